@@ -1,0 +1,32 @@
+#pragma once
+
+#include "FrameworkApi.h"
+
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+class QSettings;
+
+// Where the program keeps and finds things.
+class TAMBOR_API AppPaths
+{
+public:
+    // Folder of the running executable.
+    static QString executableDir();
+    // <executable folder>/Plugins
+    static QString pluginsDir();
+    // $XDG_DATA_HOME/Tambor (created on demand by writers).
+    static QString appDataDir();
+    // The persisted settings (organisation "Ostrand", application "Tambor").
+    static std::unique_ptr<QSettings> settings();
+
+    // The folder standing in for the root of drive C: $TAMBOR_DRIVE_C, or
+    // $XDG_DATA_HOME/Tambor/drive_c when unset.
+    static QString driveCRoot();
+    // Maps "C:\TestMode\X.txt" to <drive C root>/TestMode/X.txt. Names are matched exactly
+    // (case-sensitive). A path that does not start with "C:\" is returned with "\" turned to "/".
+    static QString mapDriveC(QStringView windowsPath);
+    // True when the marker file exists.
+    static bool markerExists(QStringView windowsPath);
+};

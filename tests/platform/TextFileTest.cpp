@@ -1,0 +1,79 @@
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+} // namespace
+
+TEST(TextFile, ReadsCrLfLfBomAndLatin1Alike)
+{
+    struct Row
+    {
+        QByteArray raw;
+        QStringList lines;
+    } rows[] = {
+        {"a,1\r\nb,2\r\n", {"a,1", "b,2"}},
+        {"a,1\nb,2", {"a,1", "b,2"}},
+        {"\xEF\xBB\xBF\"x\",\"y\"\r\n", {"\"x\",\"y\""}},
+        {"caf\xE9\r\n", {QString::fromUtf8("caf\xC3\xA9")}},
+        {"caf\xC3\xA9\n", {QString::fromUtf8("caf\xC3\xA9")}},
+        {"\r\n\r\n", {"", ""}},
+        {"", {}},
+    };
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        const QString path = dir.filePath(QStringLiteral("in.txt"));
+        writeRaw(path, row.raw);
+        QStringList lines;
+        ASSERT_TRUE(TextFile::readLines(path, &lines));
+        EXPECT_EQ(lines, row.lines) << row.raw.toStdString();
+    }
+}
+
+TEST(TextFile, WritesCrLfAndReportsMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(TextFile::writeLines(path, {QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(readAll(path), QByteArray("one\r\ntwo\r\n"));
+
+    QString error;
+    EXPECT_FALSE(TextFile::readLines(dir.filePath(QStringLiteral("none.txt")), nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, FailedSaveLeavesOldFileWhole)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores directory permissions";
+    QTemporaryDir dir;
+    const QString sub = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(sub);
+    const QString path = sub + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(TextFile::writeLines(path, {QStringLiteral("old")}));
+    ::chmod(qPrintable(sub), 0500); // no new files in the folder: the save file cannot be made
+    QString error;
+    EXPECT_FALSE(TextFile::writeLines(path, {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ::chmod(qPrintable(sub), 0700);
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+}

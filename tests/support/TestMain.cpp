@@ -1,0 +1,14 @@
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    TestEnvironment::setUp();
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tambor"));
+    QApplication::setOrganizationName(QStringLiteral("Ostrand"));
+    return RUN_ALL_TESTS();
+}
