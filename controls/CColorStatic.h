@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FrameworkApi.h"
+
+#include <QFrame>
+#include <cstdint>
+
+// The bit cell: shows one register bit as its background colour, white for 0 and light blue
+// for 1, toggled by a click unless read-only. Used by the word bar, the built-in views and
+// every plug-in.
+class TAMBOR_API CColorStatic : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kWhite = 0xFFFFFF;    // bit 0
+    static constexpr std::uint32_t kLightBlue = 0xFAC896; // bit 1 (0x00BBGGRR)
+
+    explicit CColorStatic(QWidget* parent = nullptr);
+    explicit CColorStatic(const QString& caption, QWidget* parent = nullptr);
+
+    // The bit: 1 whenever the background is anything but white.
+    bool IsSet() const { return m_bkColor != kWhite; }
+    // Light blue when on, white when off; works on read-only cells too. Always repaints.
+    void SetState(bool on);
+
+    std::uint32_t BkColor() const { return m_bkColor; }
+    void SetBkColor(std::uint32_t colorRef);
+    std::uint32_t TextColor() const { return m_textColor; }
+    void SetTextColor(std::uint32_t colorRef);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // The caption as the owner gave it ("IGN2\r\n0/1" shows as two lines).
+    void SetWindowText(const QString& caption);
+    QString GetWindowText() const { return m_caption; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // Every press of the mouse button on the cell, after any toggle. Views that want to hear
+    // of clicks (the plug-ins' cells) connect to it; the host's views do not.
+    void clicked();
+    // The state changed because of a click.
+    void toggled(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // A fast second press counts as one more press: one toggle per press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void press();
+
+    std::uint32_t m_bkColor = kWhite;
+    std::uint32_t m_textColor = 0;
+    bool m_readOnly = false;
+    QString m_caption;
+};

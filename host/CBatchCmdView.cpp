@@ -1,0 +1,3 @@
+#include "CBatchCmdView.h"
+
+CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent) {}

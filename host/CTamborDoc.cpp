@@ -1,0 +1,3 @@
+#include "CTamborDoc.h"
+
+CTamborDoc::CTamborDoc(QObject* parent) : CDocument(parent) {}

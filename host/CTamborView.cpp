@@ -1,0 +1,3 @@
+#include "CTamborView.h"
+
+CTamborView::CTamborView(QWidget* parent) : CFormView(parent) {}
