@@ -19,6 +19,13 @@ void writeFile(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
+// Literal bytes including embedded NULs.
+template <std::size_t N>
+QByteArray raw(const char (&bytes)[N])
+{
+    return QByteArray(bytes, qsizetype(N - 1));
+}
+
 QStringList listed(const CAboutDlg& dlg)
 {
     QStringList out;
@@ -62,10 +69,10 @@ TEST(CMsgBox, WithoutAutoCloseWaitsForTheUser)
 TEST(CAboutDlg, ListsDevicesWithTheirLibraryVersions)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("Lunmark.so"), QByteArray("\x7f" "ELF...TAMBOR_FILEVERSION=1.2.3.4\0...", 40));
+    writeFile(dir.filePath("Lunmark.so"), raw("\x7f" "ELF...TAMBOR_FILEVERSION=1.2.3.4\0..."));
     writeFile(dir.filePath("Bare.so"), "no tag here");
-    writeFile(dir.filePath("ZelkorBare.so"), QByteArray("TAMBOR_FILEVERSION=\0xTAMBOR_FILEVERSION=5.0.0.1\0", 48));
-    writeFile(dir.filePath("ZelkorRendle.so"), QByteArray("TAMBOR_FILEVERSION=8.1.0.2", 26));
+    writeFile(dir.filePath("ZelkorBare.so"), raw("TAMBOR_FILEVERSION=\0xTAMBOR_FILEVERSION=5.0.0.1\0"));
+    writeFile(dir.filePath("ZelkorRendle.so"), raw("TAMBOR_FILEVERSION=8.1.0.2"));
 
     struct Row
     {
