@@ -36,7 +36,9 @@ QGroupBox* box(const QString& title, QWidget* parent)
 CConfigPage1::CConfigPage1(const SpiSettings& settings, bool newProtocol, QWidget* parent) : QWidget(parent)
 {
     const SpiSheetData::PageValues v = SpiSheetData::pageValuesFor(settings);
-    auto* outer = new QHBoxLayout(this);
+    auto* page = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout;
+    page->addLayout(outer);
     auto* left = new QVBoxLayout;
     outer->addLayout(left);
 
@@ -47,10 +49,6 @@ CConfigPage1::CConfigPage1(const SpiSettings& settings, bool newProtocol, QWidge
     for (const auto& radio : SpiSheetData::clockRadios())
         clockLabels << QString::fromLatin1(radio.label);
     m_clock = radioGroup(this, clockBox, clockLayout, clockLabels, v.clockRadio);
-    auto* star = new QLabel(
-        QStringLiteral("* 2MHz, 6MHz and 12 MHz only available when using the Larkspur SPI Dongle."), clockBox);
-    star->setWordWrap(true);
-    clockLayout->addWidget(star);
     left->addWidget(clockBox);
     if (!newProtocol) {
         // The old protocol has no codes for these clocks: a stored one shows no clock at all.
@@ -111,6 +109,8 @@ CConfigPage1::CConfigPage1(const SpiSettings& settings, bool newProtocol, QWidge
     }
     typeLayout->addStretch();
     outer->addWidget(typeBox);
+    page->addWidget(new QLabel(
+        QStringLiteral("* 2MHz, 6MHz and 12 MHz only available when using the Larkspur SPI Dongle."), this));
 
     connect(m_type, &QButtonGroup::idClicked, this, &CConfigPage1::showType);
     showType(v.spiType);
