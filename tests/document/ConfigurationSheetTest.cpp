@@ -8,6 +8,7 @@
 #include "SpiWaveformPicture.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -316,3 +318,68 @@ TEST_F(ConfigurationSheetTest, CancelChangesNothing)
     EXPECT_FALSE(doc.IsModified());
 }
 
+
+TEST_F(ConfigurationSheetTest, AHandMadeFileOpensShowsItsSettingsAndIsWrittenBackAsItWas)
+{
+    QStringList lines = {
+        R"~("Tambor Configuration File (Version 6.x.x)","Verification Line")~",
+        R"("[PartName]","EEPROM, 25 series")",
+        R"("[EnableElvast]",1)", R"("[EnableFennow]",0)", R"("[EnableGarrant]",2)",
+        R"("[EnableDorrin]",0)", R"("[EnableHexlow]",0)",
+        R"("[SPIType]",5)", R"("[SPIBaudRate]",128)", R"("[SPIWordLength]","16")",
+        R"("[HardCode3BC]",0)", R"("[HardCode378]",0)", R"("[HardCode278]",0)", R"("[SerialMode]",1)",
+        R"("[CSpin]","2")", R"("[DIpin]","3")", R"("[DOpin]","12")", R"("[CLKpin]","4")",
+        R"("[BinaryMode]",#TRUE#)", R"("[CSpositive]",#TRUE#)", R"("[DIpositive]",#FALSE#)",
+        R"("[DOpositive]",#TRUE#)", R"("[MSBFirst]",#FALSE#)",
+    };
+    const char* stems[] = {"Data0", "Data1", "Data2", "Data3", "Data4", "Control0", "Control1", "Control2", "Control3"};
+    for (int i = 0; i < 9; ++i)
+        lines << QStringLiteral("\"[%1Enable]\",%2").arg(stems[i]).arg(i % 2)
+              << QStringLiteral("\"[%1Name]\",\"Pin %2\"").arg(stems[i]).arg(i)
+              << QStringLiteral("\"[%1Assignment]\",\"%2\"").arg(stems[i], i == 3 ? "LED" : "");
+    lines << R"("[EnableLog]",1)" << R"("[LogOff]",#FALSE#)" << R"("[LogForever]",#FALSE#)"
+          << R"("[LogFixedNumber]",#TRUE#)" << R"("[MessageLimit]","5")"
+          << R"("[ApplyNow]","This applies the Config Form changes above")"
+          << R"("[QuickCommand]","1 0 1 0 0 1 0 1 0 0 0 0 0 0 0 1 Status")"
+          << R"("[QuickCommand]","0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 Write Enable")"
+          << R"("[BatchItem]","1 Erase")" << R"("[BatchItem]","1 Write Enable")"
+          << R"("[BatchItem]","1 * Wait 5 s")" << R"("[BatchItem]","2 Idle")"
+          << R"("[CommandToSend]","Status")";
+    QByteArray file;
+    for (const QString& line : lines)
+        file += line.toUtf8() + "\r\n";
+
+    QTemporaryDir dir;
+    QFile out(dir.filePath("hand.spi"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    int wordLength = 8;
+    doc.SetSettingsLink({[this] { return host.settings; }, [&wordLength] { return wordLength; },
+                         [this, &wordLength](const SpiSettings& s, int n) {
+                             host.SetSpiSettings(s);
+                             wordLength = n;
+                         }});
+    ASSERT_TRUE(doc.OnOpenDocument(dir.filePath("hand.spi")));
+    EXPECT_EQ(host.settings, (SpiSettings{4, 2, 0, 1, 0, 16, 1}));
+    EXPECT_EQ(wordLength, 16);
+    EXPECT_EQ(doc.GetPartName(), "EEPROM, 25 series");
+    EXPECT_EQ(doc.FindQuickCommand("Status"),
+              (BitVector{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1}));
+
+    CConfigurationSheet sheet(host.settings, doc.GetPinNames(), false, 2);
+    CConfigPage1* page = sheet.parametersPage();
+    EXPECT_TRUE(page->typeRadio(4)->isChecked());
+    EXPECT_TRUE(page->clockRadio(5)->isChecked()); // "500 KHz"
+    EXPECT_TRUE(page->chipSelectRadio(0)->isChecked());
+    EXPECT_TRUE(page->dataInRadio(1)->isChecked());
+    EXPECT_TRUE(page->dataOutRadio(0)->isChecked());
+    EXPECT_TRUE(page->bitOrderRadio(1)->isChecked());
+    EXPECT_EQ(sheet.pinLabelsPage()->edit(3)->text(), "Pin 3");
+
+    ASSERT_TRUE(doc.OnSaveDocument(dir.filePath("back.spi")));
+    QFile back(dir.filePath("back.spi"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll().toStdString(), file.toStdString());
+}
