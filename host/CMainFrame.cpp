@@ -5,6 +5,7 @@
 #include "CTamborDoc.h"
 #include "ApplicationLook.h"
 #include "CColorStatic.h"
+#include "CCtrlMessageBar.h"
 #include "CFileView.h"
 #include "CFormView.h"
 #include "CSpiWordBar.h"
@@ -79,6 +80,12 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     for (const char* text : {"&Open", "Open &With....", "&Compile", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Remove",
                              "&Properties..."})
         m_explorerPopup->addAction(QString::fromLatin1(text));
+    // Attached as the frame always had it; no message is ever set, so it stays hidden.
+    m_messageBar = new CCtrlMessageBar(this);
+    m_messageBar->SetColors(0x525252, 0xEEEEEE);
+    m_messageBar->SetCloseButton(true);
+    m_messageBar->SetResizeAttachedWindow(true);
+    m_messageBar->Attach(m_viewStack);
     resize(1100, 760);
 }
 

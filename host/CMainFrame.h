@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+class CCtrlMessageBar;
 class CFileView;
 class CSpiWordBar;
 class CTamborApp;
@@ -110,6 +111,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_editPopup = nullptr;
     QMenu* m_explorerPopup = nullptr;
+    CCtrlMessageBar* m_messageBar = nullptr;
     ReplyDecoder::Reply m_reply;
     QString m_text; // reused for the status texts, so a word costs no allocation
 };

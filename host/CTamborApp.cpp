@@ -1,6 +1,8 @@
 #include "CTamborApp.h"
 
 #include "AppPaths.h"
+#include "CAboutDlg.h"
+#include "CConfigurationSheet.h"
 #include "CFileView.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
@@ -337,16 +339,22 @@ std::uint32_t CTamborApp::ClockCodeOfIndex(int index)
 
 void CTamborApp::OnSettings()
 {
+    CTamborDoc* doc = GetDocument();
+    if (!m_settingsSheet && doc) {
+        std::uint8_t refClock = m_writer.RefClock();
+        if (CConfigurationSheet::Run(GetMainFrame(), *doc, *this, &refClock))
+            m_writer.SetRefClock(refClock);
+        return;
+    }
     SettingsSheetValues values;
     values.settings = m_writer.Settings();
     values.clockIndex = ClockIndexOfCode(values.settings.clockCode);
     values.refClock = m_writer.RefClock();
     values.newProtocol = NewProtocol();
-    // TODO(settings sheet): run CSpiConfigSheet here once it is on main; until then the runner
-    // installed with SetSettingsSheetRunner stands in for it.
+    // A test stands in for the sheet with a runner of its own.
     if (!m_settingsSheet || !m_settingsSheet(values))
         return;
-    if (CTamborDoc* doc = GetDocument())
+    if (doc)
         doc->SetModifiedFlag(true);
     SpiSettings s = m_writer.Settings();
     if (values.settings.lsbFirst <= 1)
@@ -379,8 +387,6 @@ void CTamborApp::OnHelp()
 
 void CTamborApp::OnAppAbout()
 {
-    // TODO(about box): the about box with the plug-in list belongs to the dialogs; until it
-    // is on main this shows the version line.
-    userNotifier().messageBox(QStringLiteral("Tambor, Version 7.2.7 Build 2021-03-22"), NoticeIcon::Information,
-                              NoticeButtons::Ok, QStringLiteral("About Tambor"));
+    CAboutDlg about(m_plugins.modules().keys(), GetMainFrame(), m_pluginFolder);
+    about.exec();
 }
