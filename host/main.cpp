@@ -27,20 +27,22 @@ int main(int argc, char* argv[])
 
     CTamborApp app;
     // SIGTERM and SIGINT close the window like File > Exit, so the exit frame goes out and the
-    // reader stops. A signal during start-up ends the program as soon as the loop runs.
+    // reader stops.
+    bool closed = false;
     ShutdownSignals signals;
-    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&app] {
+    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&app, &closed] {
         if (CMainFrame* frame = app.GetMainFrame())
             frame->close();
         else
-            QCoreApplication::quit();
+            closed = true;
     });
-    if (!app.InitInstance(QCoreApplication::arguments().mid(1))) {
-        app.ExitInstance();
-        return 0;
+    const bool started = app.InitInstance(QCoreApplication::arguments().mid(1));
+    CMainFrame* frame = app.GetMainFrame();
+    // The window may have been closed already (a signal during a start-up notice).
+    if (started && frame && frame->isVisible() && !closed) {
+        QObject::connect(frame, &CMainFrame::closed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QApplication::exec();
     }
-    QObject::connect(app.GetMainFrame(), &CMainFrame::closed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
-    QApplication::exec();
     app.ExitInstance();
     return 0;
 }

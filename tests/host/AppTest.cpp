@@ -23,7 +23,11 @@
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QTreeWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -774,8 +778,8 @@ TEST_F(App, FramePanesMenusAndDocks)
 
     // The main window as users see it, kept for the CI artifacts.
     f->resize(1280, 800);
-    QDir().mkpath(TestEnvironment::binDir() + QStringLiteral("/../tests/screenshots"));
-    const QString shot = QDir::cleanPath(TestEnvironment::binDir() + QStringLiteral("/../tests/screenshots/main-window.png"));
+    QDir().mkpath(QStringLiteral(TEST_BIN_DIR "/../tests/screenshots"));
+    const QString shot = QDir::cleanPath(QStringLiteral(TEST_BIN_DIR "/../tests/screenshots/main-window.png"));
     ASSERT_TRUE(f->grab().save(shot));
     std::printf("Main window screenshot: %s\n", qPrintable(shot));
 }
@@ -815,4 +819,40 @@ TEST_F(App, HelpCommandTexts)
     EXPECT_TRUE(notes.texts().value(0).contains(QStringLiteral("A program capable of opening PDF files was not found")));
     QFile::remove(guide);
     QDir().rmdir(QFileInfo(guide).absolutePath());
+}
+
+// ---- The program itself ---------------------------------------------------------------------------
+
+TEST(Program, SigtermEndsItLikeFileExit)
+{
+    TestEnvironment::reset();
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto traceLines = [&] {
+        QFile f(trace);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    // Started up: the version reply came back.
+    ASSERT_TRUE(waitUntil([&] { return traceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
+                          20000));
+    QThread::msleep(200);
+    ::kill(program.processId(), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList out = traceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
+    ASSERT_GE(out.size(), 2);
+    EXPECT_EQ(out.first(), QStringLiteral("OUT ") + kVersionRequest);
+    EXPECT_EQ(out.last(), QStringLiteral("OUT 0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
