@@ -547,6 +547,46 @@ TEST_F(App, WordSentDisplayAndForwarding)
     EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::Word);
 }
 
+TEST_F(App, ViewMessagesChangeTheSettings)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    PostMessage(frame(), WM_SET_WORD_FORMAT, 0x118, 3); // low byte 24
+    PostMessage(frame(), WM_SET_START_PULSE_WIDTH, 0x169, 0);
+    PostMessage(frame(), WM_SELECT_SPI_PORT, 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->CurrentFrameLength(), 24);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
+    EXPECT_EQ(app->GetSpiSettings().spiType, 3u);
+    EXPECT_FALSE(frame()->wordBar()->sentCell(23)->isHidden());
+    EXPECT_TRUE(frame()->wordBar()->sentCell(24)->isHidden());
+    EXPECT_EQ(app->Writer().StartPulseWidth(), 0x69);
+    EXPECT_EQ(app->SpiPort(), 1);
+    // A length between 145 and 240 changes the frame length only.
+    PostMessage(frame(), WM_SET_WORD_FORMAT, 150, 0);
+    PostMessage(frame(), WM_SELECT_SPI_PORT, 2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->CurrentFrameLength(), 150);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
+    EXPECT_EQ(app->SpiPort(), 0);
+    // The word bar's port buttons.
+    frame()->wordBar()->spi1()->click();
+    EXPECT_EQ(app->SpiPort(), 1);
+}
+
+TEST_F(App, AReaderThatGivesUpIsTakenAsARemoval)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    notes.clear();
+    dongle->FailNextReads(20);
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 1; }));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was disconnected")});
+    EXPECT_FALSE(app->Reader().IsRunning());
+}
+
 // ---- View cache and switching -------------------------------------------------------------------
 
 TEST_F(App, ViewsAreCreatedOnceAndToldTheFirmware)
