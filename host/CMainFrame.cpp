@@ -39,6 +39,15 @@ namespace {
 constexpr std::uint32_t kOn = CColorStatic::kLightBlue;
 constexpr std::uint32_t kOff = CColorStatic::kWhite;
 
+// The generic view's own controls are shown or hidden through these invokable methods, when
+// the view has them.
+void invokeIfPresent(QObject* target, const char* name, bool on)
+{
+    const QByteArray signature = QByteArray(name) + "(bool)";
+    if (target->metaObject()->indexOfMethod(signature.constData()) >= 0)
+        QMetaObject::invokeMethod(target, name, Qt::DirectConnection, Q_ARG(bool, on));
+}
+
 QAction* addCommand(QMenu* menu, const QString& text, QObject* receiver, std::function<void()> slot)
 {
     QAction* action = menu->addAction(text);
@@ -318,7 +327,8 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         // Same register group under the other built-in device: keep the view, relabel it.
         for (const QMetaObject* mo = m_activeView->metaObject(); mo; mo = mo->superClass()) {
             if (qstrcmp(mo->className(), "CBrenlowOffOnPower") == 0) {
-                QMetaObject::invokeMethod(m_activeView.data(), "UpdateChipLabels", Qt::DirectConnection);
+                if (m_activeView->metaObject()->indexOfMethod("UpdateChipLabels()") >= 0)
+                    QMetaObject::invokeMethod(m_activeView.data(), "UpdateChipLabels", Qt::DirectConnection);
                 break;
             }
         }
@@ -469,8 +479,8 @@ void CMainFrame::OnVersionReply(const ReplyDecoder::Reply& reply)
     const bool newGeneration = reply.major >= 5;
     if (single) {
         const bool showAdc = newGeneration && AppPaths::markerExists(u"C:\\TamborShowAdc.txt");
-        QMetaObject::invokeMethod(single, "ShowPortControls", Qt::DirectConnection, Q_ARG(bool, newGeneration));
-        QMetaObject::invokeMethod(single, "ShowAdcControls", Qt::DirectConnection, Q_ARG(bool, showAdc));
+        invokeIfPresent(single, "ShowPortControls", newGeneration);
+        invokeIfPresent(single, "ShowAdcControls", showAdc);
         m_wordBar->ShowPortButtons(newGeneration);
     }
     FirmwareRecord = {0x80, reply.byte0, reply.major, reply.minor, reply.patch};

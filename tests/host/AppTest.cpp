@@ -526,6 +526,49 @@ TEST_F(App, VersionRepliesSelectTheGeneration)
     EXPECT_EQ(pane(StatusPanes::kWordSent), sent);
 }
 
+namespace {
+// Stands in for the generic view's port and ADC controls.
+class ControlsView : public CFormView
+{
+    Q_OBJECT
+public:
+    using CFormView::CFormView;
+    int port = -1;
+    int adc = -1;
+public Q_SLOTS:
+    void ShowPortControls(bool on) { port = on; }
+    void ShowAdcControls(bool on) { adc = on; }
+};
+} // namespace
+
+TEST_F(App, VersionRepliesShowTheGenericViewsControls)
+{
+    start();
+    ControlsView view;
+    frame()->m_viewCache.insert(CMainFrame::keySingleCommand(), &view);
+    struct Row
+    {
+        int major;
+        bool marker;
+        int port, adc;
+    };
+    const Row rows[] = {{5, false, 1, 0}, {5, true, 1, 1}, {4, true, 0, 0}, {6, true, 1, 1}};
+    for (const Row& r : rows) {
+        const QString marker = AppPaths::mapDriveC(u"C:\\TamborShowAdc.txt");
+        if (r.marker) {
+            QFile f(marker);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(marker);
+        }
+        receive({0xFA, std::uint8_t(r.major), 0, 0});
+        EXPECT_EQ(view.port, r.port) << r.major << r.marker;
+        EXPECT_EQ(view.adc, r.adc) << r.major << r.marker;
+        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.port == 0);
+    }
+    frame()->m_viewCache.remove(CMainFrame::keySingleCommand());
+}
+
 TEST_F(App, WordSentDisplayAndForwarding)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
@@ -896,3 +939,5 @@ TEST(Program, SigtermEndsItLikeFileExit)
     EXPECT_EQ(out.last(), QStringLiteral("OUT 0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
     EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
+
+#include "AppTest.moc"
