@@ -2,21 +2,23 @@
 
 #include "HostServicesBrenlowHost.h"
 
+#include <atomic>
+
 namespace {
-BrenlowHost* g_installed = nullptr;
+std::atomic<BrenlowHost*> g_installed{nullptr};
 }
 
 BrenlowHost::~BrenlowHost() = default;
 
 BrenlowHost& BrenlowHost::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (BrenlowHost* host = g_installed.load())
+        return *host;
     static HostServicesBrenlowHost adapter;
     return adapter;
 }
 
 void BrenlowHost::setInstance(BrenlowHost* host)
 {
-    g_installed = host;
+    g_installed.store(host);
 }
