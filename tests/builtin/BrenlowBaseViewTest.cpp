@@ -85,10 +85,11 @@ TEST_F(BrenlowBaseView, SendOutcomesReachFlagAndUser)
         host.result = c.result;
         CBrenlowBaseView::SendWord16(0x2680);
         EXPECT_EQ(notices.count(), c.notices);
-        if (c.result == BrenlowHost::SendResult::FailedReported)
+        if (c.result == BrenlowHost::SendResult::FailedReported) {
             EXPECT_FALSE(host.sendFailed.has_value()) << "the host keeps its own flag";
-        else
+        } else {
             EXPECT_EQ(host.sendFailed, std::optional<bool>(c.failed));
+        }
     }
 }
 

@@ -96,10 +96,8 @@ TEST_F(BrenlowRegisterViews, EveryRowReadsWritesAndPaintsItself)
             deliverReplies();
             EXPECT_FALSE(view->ReplyPending());
             for (int other = 0; other < view->RowCount(); ++other) {
-                if (other == r)
-                    EXPECT_EQ(rowShows(*view, other), chipValue);
-                else
-                    EXPECT_EQ(rowShows(*view, other), before[static_cast<std::size_t>(other)]) << "row " << other;
+                const std::uint8_t expectedShown = other == r ? chipValue : before[static_cast<std::size_t>(other)];
+                EXPECT_EQ(rowShows(*view, other), expectedShown) << "row " << other;
             }
         }
     }
@@ -110,8 +108,9 @@ TEST_F(BrenlowRegisterViews, CommandBytesFollowTheScheme)
     for (const BrenlowViewTable* table : BrenlowRegisterTables::All()) {
         SCOPED_TRACE(table->className);
         for (const BrenlowRow& row : table->rows) {
-            if (row.write == BrenlowWrite::Enabled)
+            if (row.write == BrenlowWrite::Enabled) {
                 EXPECT_EQ(row.writeCommand, row.readCommand + 0x10);
+            }
             EXPECT_EQ(BrenlowRegisterTables::ReadWord(row), row.readCommand << 8);
         }
     }
