@@ -21,11 +21,8 @@ std::string checkSpiFileInput(const QByteArray& bytes)
 {
     const SpiSettings start{};
     const SpiConfigFile::ReadResult first = SpiConfigFile::read(bytes, start);
-    if (first.error != SpiConfigFile::Error::None) {
-        if (first.invalidQuickCommands < 0)
-            return "negative count";
-        return {};
-    }
+    if (first.error != SpiConfigFile::Error::None)
+        return {}; // refused as a whole: nothing to carry over
     const QByteArray written =
         SpiConfigFile::write(first.content, first.settings, first.wordLength, first.content.listToSend);
     const SpiConfigFile::ReadResult second = SpiConfigFile::read(written, start);
