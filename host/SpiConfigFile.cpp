@@ -205,9 +205,6 @@ SpiConfigFile::ReadResult SpiConfigFile::read(const QByteArray& bytes, const Spi
     }
 
     SpiDocumentContent& c = r.content;
-    c.quickCommands.clear();
-    c.batches.clear();
-    c.listToSend.clear();
     int quickLength = 8;
     long long batchNumber = 0;
     QString batchName;

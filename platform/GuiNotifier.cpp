@@ -9,12 +9,21 @@
 #include <QThread>
 
 namespace {
+bool canShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && !QCoreApplication::closingDown();
+}
+
 // Runs fn on the interface thread and returns its result; a worker waits for it.
 template <typename Fn>
 auto onInterfaceThread(Fn fn) -> decltype(fn())
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
+    // Without a running application (start-up failures, shut-down) there is no window to show
+    // and no interface thread to wait for: the default answer is given.
+    if (!canShowWindows())
+        return decltype(fn()){};
+    if (QThread::currentThread() == app->thread())
         return fn();
     decltype(fn()) result{};
     QMetaObject::invokeMethod(app, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
@@ -63,6 +72,8 @@ QWidget* dialogParent()
 NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, NoticeButtons buttons,
                                      const QString& caption)
 {
+    if (!canShowWindows())
+        qWarning("%s", qPrintable(text));
     return onInterfaceThread([&] {
         QMessageBox box(toIcon(icon), caption, text, toButtons(buttons), dialogParent());
         // Escape on a Yes/No box means No, as users expect.
@@ -74,6 +85,8 @@ NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, Notic
 
 void GuiNotifier::timedNotice(const QString& text, const QString& caption, int ms)
 {
+    if (!canShowWindows())
+        qWarning("%s", qPrintable(text));
     onInterfaceThread([&] {
         CMsgBox box(dialogParent());
         box.Show(text, caption, ms, NoticeButtons::Ok, true);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -176,4 +178,23 @@ TEST_F(MessageBarFixture, HoverHighlightOnlyWhenAskedFor)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(bar.barWidget(), &leave);
     EXPECT_FALSE(bar.IsHighlighted());
+}
+
+TEST(CCtrlMessageBar, MainWindowMenuAndClientMoveBelowTheBar)
+{
+    QMainWindow frame;
+    frame.menuBar()->addMenu(QStringLiteral("&File"));
+    frame.setCentralWidget(new QLabel(QStringLiteral("view")));
+    frame.resize(500, 300);
+    frame.show();
+    CCtrlMessageBar bar;
+    ASSERT_TRUE(bar.Attach(&frame));
+    bar.SetColors(0x525252, 0xEEEEEE);
+    bar.SetMessage(QStringLiteral("Notice"));
+    QApplication::processEvents();
+    ASSERT_GT(bar.Height(), 0);
+    EXPECT_GE(frame.menuBar()->geometry().top(), bar.Height());
+    EXPECT_GE(frame.centralWidget()->geometry().top(), frame.menuBar()->geometry().bottom());
+    EXPECT_TRUE(bar.barWidget()->isVisible());
+    EXPECT_EQ(bar.barWidget()->geometry().top(), 0);
 }

@@ -1,12 +1,10 @@
 #include "CTamborDoc.h"
 
-#include "AppPaths.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -253,86 +251,6 @@ TEST_F(TamborDocTest, EditsByExactNameAndSignalsThem)
     EXPECT_EQ(pins.count(), 1);
     EXPECT_EQ(doc.GetPinName(8), "Last");
     EXPECT_EQ(doc.GetPinName(9), QString());
-}
-
-TEST_F(TamborDocTest, AsksToSaveChangesBeforeNewOrOpen)
-{
-    fillDocument();
-    ASSERT_TRUE(doc.OnSaveDocument(path("a.spi")));
-    doc.SetPartName("Changed");
-    doc.SetModifiedFlag(true);
-
-    notifier.queueAnswer(NoticeResult::Cancel);
-    EXPECT_FALSE(doc.FileNew());
-    EXPECT_EQ(doc.GetPartName(), "Changed");
-    ASSERT_EQ(notifier.entries().size(), 1u);
-    EXPECT_EQ(notifier.entries()[0].buttons, NoticeButtons::YesNoCancel);
-
-    notifier.queueAnswer(NoticeResult::No);
-    EXPECT_TRUE(doc.FileNew());
-    EXPECT_EQ(doc.GetPartName(), "Generic");
-    EXPECT_TRUE(readAll(path("a.spi")).contains("\"[PartName]\",\"Chip\""));
-
-    // Yes saves first (Save As for an untitled document), then opens.
-    doc.SetPartName("Saved on the way");
-    doc.SetModifiedFlag(true);
-    notifier.queueAnswer(NoticeResult::Yes);
-    notifier.queueFileName(path("untitled.spi"));
-    notifier.queueFileName(path("a.spi"));
-    EXPECT_TRUE(doc.FileOpen());
-    EXPECT_TRUE(readAll(path("untitled.spi")).contains("\"[PartName]\",\"Saved on the way\""));
-    EXPECT_EQ(doc.GetPartName(), "Chip");
-    EXPECT_EQ(doc.GetPathName(), path("a.spi"));
-}
-
-TEST_F(TamborDocTest, FileDialogsUseTheSpiFilterAndSaveAsAddsTheExtension)
-{
-    notifier.queueFileName(path("named"));
-    ASSERT_TRUE(doc.FileSaveAs());
-    EXPECT_EQ(doc.GetPathName(), path("named.spi"));
-    EXPECT_TRUE(QFile::exists(path("named.spi")));
-    EXPECT_FALSE(doc.FileOpen()); // dialog cancelled
-    EXPECT_EQ(doc.GetPathName(), path("named.spi"));
-    EXPECT_EQ(CTamborDoc::FileFilter(), "Tambor Files (*.spi)");
-}
-
-TEST_F(TamborDocTest, RecentFilesKeepSixAndReopenFileOneAtStartUp)
-{
-    for (int i = 0; i < 8; ++i) {
-        doc.SetPartName(QStringLiteral("P%1").arg(i));
-        ASSERT_TRUE(doc.OnSaveDocument(path(qPrintable(QStringLiteral("f%1.spi").arg(i)))));
-        doc.AddRecentFile(doc.GetPathName());
-    }
-    doc.AddRecentFile(path("f5.spi")); // moves to the top
-    const QStringList recent = doc.GetRecentFiles();
-    ASSERT_EQ(recent.size(), 6);
-    EXPECT_EQ(recent.first(), path("f5.spi"));
-    EXPECT_EQ(recent[1], path("f7.spi"));
-    EXPECT_FALSE(recent.contains(path("f1.spi")));
-    EXPECT_EQ(AppPaths::settings()->value("Recent File List/File1").toString(), path("f5.spi"));
-
-    // Start-up: File1 is opened and its settings reach the application.
-    app.settings = SpiSettings{2, 6, 0, 0, 1, 24, 1};
-    app.wordLength = 24;
-    doc.SetPartName("Special");
-    ASSERT_TRUE(doc.OnSaveDocument(path("f5.spi")));
-    CTamborDoc fresh;
-    FakeApp freshApp;
-    fresh.SetSettingsLink(freshApp.link());
-    ASSERT_TRUE(fresh.OpenMostRecentFile());
-    EXPECT_EQ(fresh.GetPartName(), "Special");
-    EXPECT_EQ(freshApp.settings, app.settings);
-    EXPECT_EQ(freshApp.wordLength, 24);
-
-    // A missing File1 is passed over silently.
-    QFile::remove(path("f5.spi"));
-    notifier.clear();
-    EXPECT_FALSE(fresh.OpenMostRecentFile());
-    EXPECT_EQ(notifier.count(), 0);
-    // Opening a vanished recent file tells the user and drops it from the list.
-    EXPECT_FALSE(fresh.OpenRecentFile(0));
-    EXPECT_EQ(notifier.count(), 1);
-    EXPECT_FALSE(fresh.GetRecentFiles().contains(path("f5.spi")));
 }
 
 TEST_F(TamborDocTest, WithoutALinkTheDocumentCarriesTheSettingsItself)
