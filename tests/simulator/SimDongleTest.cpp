@@ -175,6 +175,21 @@ TEST(SimDongle, ChipModelsAnswerPerPort)
     reply = Read(dongle, 16);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->data[5], 0xFF);
+
+    // Scripted answers first, then the fallback; a late chip answers with the frame before.
+    auto scripted = std::make_shared<SimScriptedChip>([](const SimSpiFrame& f) { return SimChipModel::BytesOf(0x77, f.mosi.size()); });
+    scripted->Queue({0x12, 0x34});
+    dongle.SetChipModel(0, scripted);
+    Write(dongle, Word16(16, 0));
+    Write(dongle, Word16(16, 0));
+    EXPECT_EQ(Read(dongle, 16)->data[5], 0x34);
+    EXPECT_EQ(Read(dongle, 16)->data[5], 0x77);
+    ASSERT_EQ(scripted->Frames().size(), 2u);
+    dongle.SetChipModel(0, std::make_shared<SimDelayLineChip>());
+    Write(dongle, Word16(16, 0xAAAA));
+    Write(dongle, Word16(16, 0x5555));
+    EXPECT_EQ(Read(dongle, 16)->data[4], 0x00);
+    EXPECT_EQ(Read(dongle, 16)->data[4], 0xAA);
 }
 
 TEST(SimDongle, ReadSizesAndPacketSizes)
