@@ -232,7 +232,7 @@ void SimDongle::Violation(const std::string& text)
 bool SimDongle::HasEndpoint(std::uint8_t address) const
 {
     std::lock_guard lock(m_lock);
-    return address == 0x81 || (address == 0x02 && m_profile.hasOutEndpoint);
+    return (address == 0x81 && m_profile.hasInEndpoint) || (address == 0x02 && m_profile.hasOutEndpoint);
 }
 
 bool SimDongle::Attached() const
@@ -256,7 +256,7 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
         std::lock_guard lock(m_lock);
         if (!m_attached)
             return UsbStatus::DeviceRemoved;
-        if (transfer.endpoint == 0x81) {
+        if (transfer.endpoint == 0x81 && m_profile.hasInEndpoint) {
             if (m_failReads > 0) {
                 --m_failReads;
                 done.push_back({&transfer, m_failStatus, 0});

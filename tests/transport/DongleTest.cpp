@@ -124,6 +124,30 @@ TEST_F(DongleTest, NothingFoundWithoutDevices)
     EXPECT_EQ(notices.count(), 0);
 }
 
+TEST_F(DongleTest, AFailedStartUndoesEveryStep)
+{
+    SimProfile broken = SimProfile::Larkspur547();
+    broken.hasInEndpoint = false;
+    auto dongle = backend->Attach(broken);
+    ASSERT_TRUE(reader.FindDongle(false));
+    EXPECT_FALSE(reader.StartReader());
+    {
+        // The device was unconfigured again: another object's configuration is the first one.
+        CUsbIo probe;
+        HDEVINFO list = CUsbIo::CreateDeviceList(DeviceName::InterfaceClassGuid);
+        ASSERT_EQ(probe.Open(0, list, DeviceName::InterfaceClassGuid), UsbStatus::Success);
+        USBIO_SET_CONFIGURATION config{};
+        config.NbOfInterfaces = 1;
+        EXPECT_EQ(probe.SetConfiguration(config), UsbStatus::Success);
+        CUsbIo::DestroyDeviceList(list);
+    }
+    // With a sound device the next start works: no buffers, pipe or device left over.
+    backend->Detach(dongle);
+    backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(reader.FindDongle(false));
+    EXPECT_TRUE(reader.StartReader());
+}
+
 TEST_F(DongleTest, WriterTakesTheReadersDevice)
 {
     backend->Attach(SimProfile::Larkspur547(), 1, "1");
