@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 // What sits behind the simulated dongle's SPI pins. For every SPI word the dongle clocks it
@@ -59,4 +62,60 @@ class SimLoopbackChip : public SimChipModel
 {
 public:
     std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override { return frame.mosi; }
+};
+
+// Answers with queued replies, oldest first; when none is queued, with `fallback` (or zeros).
+// For tests that script what a chip says.
+class SimScriptedChip : public SimChipModel
+{
+public:
+    using Fallback = std::function<std::vector<std::uint8_t>(const SimSpiFrame&)>;
+    explicit SimScriptedChip(Fallback fallback = nullptr) : m_fallback(std::move(fallback)) {}
+
+    void Queue(std::vector<std::uint8_t> reply)
+    {
+        std::lock_guard lock(m_lock);
+        m_replies.push_back(std::move(reply));
+    }
+    std::vector<SimSpiFrame> Frames() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_frames;
+    }
+    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
+    {
+        std::lock_guard lock(m_lock);
+        m_frames.push_back(frame);
+        if (!m_replies.empty()) {
+            std::vector<std::uint8_t> reply = std::move(m_replies.front());
+            m_replies.pop_front();
+            return reply;
+        }
+        return m_fallback ? m_fallback(frame) : std::vector<std::uint8_t>(frame.mosi.size(), 0);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    Fallback m_fallback;
+    std::deque<std::vector<std::uint8_t>> m_replies;
+    std::vector<SimSpiFrame> m_frames;
+};
+
+// A chip that answers one frame late: each reply carries the bits of the frame before
+// (zeros for the first).
+class SimDelayLineChip : public SimChipModel
+{
+public:
+    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
+    {
+        std::lock_guard lock(m_lock);
+        std::vector<std::uint8_t> reply = std::move(m_previous);
+        reply.resize(frame.mosi.size(), 0);
+        m_previous = frame.mosi;
+        return reply;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::uint8_t> m_previous;
 };

@@ -232,7 +232,7 @@ void SimDongle::Violation(const std::string& text)
 bool SimDongle::HasEndpoint(std::uint8_t address) const
 {
     std::lock_guard lock(m_lock);
-    return address == 0x81 || (address == 0x02 && m_profile.hasOutEndpoint);
+    return (address == 0x81 && m_profile.hasInEndpoint) || (address == 0x02 && m_profile.hasOutEndpoint);
 }
 
 bool SimDongle::Attached() const
@@ -256,7 +256,7 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
         std::lock_guard lock(m_lock);
         if (!m_attached)
             return UsbStatus::DeviceRemoved;
-        if (transfer.endpoint == 0x81) {
+        if (transfer.endpoint == 0x81 && m_profile.hasInEndpoint) {
             if (m_failReads > 0) {
                 --m_failReads;
                 done.push_back({&transfer, m_failStatus, 0});
@@ -271,11 +271,10 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
             } else if (m_stallNextWrite) {
                 m_stallNextWrite = false;
                 done.push_back({&transfer, UsbStatus::EndpointHalted, 0});
+            } else if (QueueFull() || !m_waitingWrites.empty()) {
+                m_waitingWrites.push_back(&transfer);
             } else {
-                const std::vector<std::uint8_t> packet(transfer.data, transfer.data + transfer.length);
-                Trace("OUT " + Hex(packet.data(), packet.size()));
-                ProcessOut(packet);
-                done.push_back({&transfer, UsbStatus::Success, transfer.length});
+                TakeWrite(transfer, done);
                 Deliver(done);
             }
         } else {
@@ -285,6 +284,19 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
     }
     Fire(done);
     return UsbStatus::Success;
+}
+
+bool SimDongle::QueueFull() const
+{
+    return m_packets.size() >= 64;
+}
+
+void SimDongle::TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done)
+{
+    const std::vector<std::uint8_t> packet(transfer.data, transfer.data + transfer.length);
+    Trace("OUT " + Hex(packet.data(), packet.size()));
+    ProcessOut(packet);
+    done.push_back({&transfer, UsbStatus::Success, transfer.length});
 }
 
 void SimDongle::Cancel(UsbBulkTransfer& transfer)
@@ -304,6 +316,11 @@ void SimDongle::Cancel(UsbBulkTransfer& transfer)
             done.push_back({&transfer, UsbStatus::Cancelled, 0});
             m_heldWrites.erase(held);
         }
+        auto waiting = std::find(m_waitingWrites.begin(), m_waitingWrites.end(), &transfer);
+        if (waiting != m_waitingWrites.end()) {
+            done.push_back({&transfer, UsbStatus::Cancelled, 0});
+            m_waitingWrites.erase(waiting);
+        }
         m_changed.notify_all();
     }
     Fire(done);
@@ -321,6 +338,9 @@ void SimDongle::Detach()
         for (UsbBulkTransfer* write : m_heldWrites)
             done.push_back({write, UsbStatus::DeviceRemoved, 0});
         m_heldWrites.clear();
+        for (UsbBulkTransfer* write : m_waitingWrites)
+            done.push_back({write, UsbStatus::DeviceRemoved, 0});
+        m_waitingWrites.clear();
         m_packets.clear();
         m_changed.notify_all();
     }
@@ -595,7 +615,7 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply)
             m_packets.emplace_back(reply.begin() + std::ptrdiff_t(at),
                                    reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket)));
     }
-    while (m_packets.size() > 256) {
+    while (m_packets.size() > 64) {
         m_packets.pop_front();
         Violation("reply queue full: oldest reply dropped");
     }
@@ -604,7 +624,15 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply)
 void SimDongle::Deliver(std::vector<Completion>& done)
 {
     const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
-    while (!m_reads.empty() && !m_packets.empty()) {
+    for (;;) {
+        // Writes held back by a full reply queue go on as soon as there is room.
+        while (!m_waitingWrites.empty() && !QueueFull()) {
+            UsbBulkTransfer* write = m_waitingWrites.front();
+            m_waitingWrites.pop_front();
+            TakeWrite(*write, done);
+        }
+        if (m_reads.empty() || m_packets.empty())
+            break;
         PendingRead& read = m_reads.front();
         std::vector<std::uint8_t> packet = std::move(m_packets.front());
         m_packets.pop_front();

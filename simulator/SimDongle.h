@@ -129,6 +129,8 @@ private:
     void Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r);
     std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
     void QueueReply(std::vector<std::uint8_t> reply);
+    void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
+    bool QueueFull() const;
     void Deliver(std::vector<Completion>& done);
     void Trace(const std::string& line);
     void Violation(const std::string& text);
@@ -150,6 +152,9 @@ private:
     std::deque<std::vector<std::uint8_t>> m_packets; // USB packets waiting for a read
     std::deque<PendingRead> m_reads;
     std::vector<UsbBulkTransfer*> m_heldWrites;
+    // OUT packets the firmware does not take yet because its reply queue is full (the bus
+    // keeps retrying them, as a dongle's NAK would).
+    std::deque<UsbBulkTransfer*> m_waitingWrites;
     int m_dropReplies = 0;
     int m_shortenNext = -1;
     bool m_holdNextWrite = false;

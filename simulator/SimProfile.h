@@ -10,6 +10,7 @@ struct SimProfile
     std::uint16_t productId = 0x0017;
     std::uint16_t bcdDevice = 0x0200;
     bool hasOutEndpoint = true;
+    bool hasInEndpoint = true;     // false: the reader cannot bind 0x81 (a broken device)
     bool programmed = true;        // false: boot loader or unprogrammed (no firmware answers)
     int major = 5, minor = 4, patch = 7;
     bool answersVersion = true;    // false: an old firmware that echoes the version request
