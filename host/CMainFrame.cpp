@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BrenlowViewClasses.h"
+#include "CBrenlowOffOnPower.h"
 #include "CTamborDoc.h"
 #include "ApplicationLook.h"
 #include "CColorStatic.h"
@@ -39,13 +40,13 @@ namespace {
 constexpr std::uint32_t kOn = CColorStatic::kLightBlue;
 constexpr std::uint32_t kOff = CColorStatic::kWhite;
 
-// The generic view's own controls are shown or hidden through these invokable methods, when
-// the view has them.
-void invokeIfPresent(QObject* target, const char* name, bool on)
+// The generic "Single Command" view's port and ADC controls, by their object names: the frame
+// shows them for dongles of the 16-byte generation.
+void showChildren(QWidget* view, std::initializer_list<const char*> names, bool show)
 {
-    const QByteArray signature = QByteArray(name) + "(bool)";
-    if (target->metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(target, name, Qt::DirectConnection, Q_ARG(bool, on));
+    for (const char* name : names)
+        if (auto* w = view->findChild<QWidget*>(QLatin1String(name)))
+            w->setVisible(show);
 }
 
 QAction* addCommand(QMenu* menu, const QString& text, QObject* receiver, std::function<void()> slot)
@@ -325,13 +326,8 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
 
     if (m_activeView && m_activeView->IsKindOf(r.viewClass)) {
         // Same register group under the other built-in device: keep the view, relabel it.
-        for (const QMetaObject* mo = m_activeView->metaObject(); mo; mo = mo->superClass()) {
-            if (qstrcmp(mo->className(), "CBrenlowOffOnPower") == 0) {
-                if (m_activeView->metaObject()->indexOfMethod("UpdateChipLabels()") >= 0)
-                    QMetaObject::invokeMethod(m_activeView.data(), "UpdateChipLabels", Qt::DirectConnection);
-                break;
-            }
-        }
+        if (auto* offOn = qobject_cast<CBrenlowOffOnPower*>(m_activeView.data()))
+            offOn->UpdateChipLabels();
         return m_activeView;
     }
 
@@ -479,8 +475,8 @@ void CMainFrame::OnVersionReply(const ReplyDecoder::Reply& reply)
     const bool newGeneration = reply.major >= 5;
     if (single) {
         const bool showAdc = newGeneration && AppPaths::markerExists(u"C:\\TamborShowAdc.txt");
-        invokeIfPresent(single, "ShowPortControls", newGeneration);
-        invokeIfPresent(single, "ShowAdcControls", showAdc);
+        showChildren(single, {"spi0", "spi1"}, newGeneration);
+        showChildren(single, {"readAdc", "readAdcContinuously", "adcValue", "adcChannel", "adcChannelLabel"}, showAdc);
         m_wordBar->ShowPortButtons(newGeneration);
     }
     FirmwareRecord = {0x80, reply.byte0, reply.major, reply.minor, reply.patch};

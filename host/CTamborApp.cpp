@@ -12,6 +12,7 @@
 #include "CViewTree.h"
 #include "DeviceNotifier.h"
 #include "DocTemplate.h"
+#include "HostServicesBrenlowHost.h"
 #include "RecentFileList.h"
 #include "ShellOpener.h"
 #include "UserNotifier.h"
@@ -109,9 +110,13 @@ bool CTamborApp::InitInstance(const QStringList& arguments)
     CMainFrame* frame = GetMainFrame();
     m_reader.SetMainWindow(frame);
     m_writer.SetMainWindow(frame);
+    // The built-in views read the frame's other-chip flag through this.
+    QPointer<CMainFrame> guarded(frame);
+    HostServicesBrenlowHost::setOtherChipSource([guarded] { return guarded && guarded->m_otherChip != 0; });
     connect(frame, &CMainFrame::destroyed, this, [this] {
         m_reader.SetMainWindow(nullptr);
         m_writer.SetMainWindow(nullptr);
+        HostServicesBrenlowHost::setOtherChipSource({});
     });
 
     // Arguments are taken as they are: a leading "/" starts a path here, not a flag.

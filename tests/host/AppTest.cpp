@@ -526,25 +526,24 @@ TEST_F(App, VersionRepliesSelectTheGeneration)
     EXPECT_EQ(pane(StatusPanes::kWordSent), sent);
 }
 
-namespace {
-// Stands in for the generic view's port and ADC controls.
-class ControlsView : public CFormView
-{
-    Q_OBJECT
-public:
-    using CFormView::CFormView;
-    int port = -1;
-    int adc = -1;
-public Q_SLOTS:
-    void ShowPortControls(bool on) { port = on; }
-    void ShowAdcControls(bool on) { adc = on; }
-};
-} // namespace
-
 TEST_F(App, VersionRepliesShowTheGenericViewsControls)
 {
     start();
-    ControlsView view;
+    // Stands in for the generic view's port and ADC controls, found by their names.
+    CFormView view;
+    const QStringList port{"spi0", "spi1"};
+    const QStringList adc{"readAdc", "readAdcContinuously", "adcValue", "adcChannel", "adcChannelLabel"};
+    for (const QString& name : port + adc) {
+        auto* w = new QWidget(&view);
+        w->setObjectName(name);
+        w->hide();
+    }
+    auto shown = [&](const QStringList& names) {
+        int n = 0;
+        for (const QString& name : names)
+            n += view.findChild<QWidget*>(name)->isHidden() ? 0 : 1;
+        return n;
+    };
     frame()->m_viewCache.insert(CMainFrame::keySingleCommand(), &view);
     struct Row
     {
@@ -552,7 +551,7 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
         bool marker;
         int port, adc;
     };
-    const Row rows[] = {{5, false, 1, 0}, {5, true, 1, 1}, {4, true, 0, 0}, {6, true, 1, 1}};
+    const Row rows[] = {{5, false, 2, 0}, {5, true, 2, 5}, {4, true, 0, 0}, {6, true, 2, 5}};
     for (const Row& r : rows) {
         const QString marker = AppPaths::mapDriveC(u"C:\\TamborShowAdc.txt");
         if (r.marker) {
@@ -562,8 +561,8 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
             QFile::remove(marker);
         }
         receive({0xFA, std::uint8_t(r.major), 0, 0});
-        EXPECT_EQ(view.port, r.port) << r.major << r.marker;
-        EXPECT_EQ(view.adc, r.adc) << r.major << r.marker;
+        EXPECT_EQ(shown(port), r.port) << r.major << r.marker;
+        EXPECT_EQ(shown(adc), r.adc) << r.major << r.marker;
         EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.port == 0);
     }
     frame()->m_viewCache.remove(CMainFrame::keySingleCommand());
@@ -682,6 +681,30 @@ TEST_F(App, DorrinCaptionsAndBuiltInWordLength)
     EXPECT_TRUE(bar->sentCell(16)->isHidden());
     frame()->ShowDeviceView(QStringLiteral("Brenlow"), QStringLiteral("No Such Group"));
     EXPECT_EQ(frame()->m_otherChip, 0);
+}
+
+TEST_F(App, BuiltInOffOnViewIsRelabelledForTheOtherChip)
+{
+    start();
+    const QString group = QStringLiteral("OFF/ON Control & Rev #");
+    auto captions = [](CFormView* view, const QString& text) {
+        int n = 0;
+        for (CColorStatic* cell : view->findChildren<CColorStatic*>())
+            n += cell->GetWindowText() == text ? 1 : 0;
+        return n;
+    };
+    CFormView* view = frame()->ShowDeviceView(QStringLiteral("Brenlow"), group);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "CBrenlowOffOnPower");
+    const int unused = captions(view, QStringLiteral("x")); // bits the chip does not use
+    EXPECT_EQ(captions(view, QStringLiteral("IGN2\r\n0/1")), 1);
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Caddox"), group), view);
+    EXPECT_EQ(captions(view, QStringLiteral("x")), unused + 4);
+    EXPECT_EQ(captions(view, QStringLiteral("IGN2\r\n0/1")), 0);
+    EXPECT_FALSE(frame()->m_viewCache.contains(QStringLiteral("Caddox") + group));
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Brenlow"), group), view);
+    EXPECT_EQ(captions(view, QStringLiteral("x")), unused);
+    EXPECT_EQ(captions(view, QStringLiteral("INJ2\r\nOff/On")), 1);
 }
 
 TEST_F(App, DaisyChainReconnectsWideOncePerConnection)
@@ -940,4 +963,3 @@ TEST(Program, SigtermEndsItLikeFileExit)
     EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
 
-#include "AppTest.moc"
