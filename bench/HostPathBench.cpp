@@ -1,0 +1,116 @@
+// The whole host path on the zero-latency simulated dongle: SendSpiWord until the reply has
+// reached the active view's handler, one word at a time, with the word bar and the status-bar
+// texts on. With no dongle latency, the time per word is what the host itself costs.
+#include "CMainFrame.h"
+#include "CTamborApp.h"
+#include "RecordingNotifier.h"
+#include "SimBackend.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The active view: counts the replies it is handed.
+class CountingView : public CFormView
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CountingView(QWidget* parent = nullptr) : CFormView(parent) {}
+    long replies = 0;
+
+protected:
+    LRESULT OnSpiData(WPARAM wParam, LPARAM) override
+    {
+        if (wParam & 0xFF)
+            ++replies;
+        return 0;
+    }
+};
+
+BitVector Word(std::size_t bits)
+{
+    BitVector v(bits, 0);
+    for (std::size_t i = 0; i < bits; i += 3)
+        v[i] = 1;
+    return v;
+}
+
+void HostPath(benchmark::State& state)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    auto backend = std::make_shared<SimBackend>();
+    UsbBackend::Install(backend);
+    backend->Attach(SimProfile::Larkspur547());
+    {
+        CTamborApp app;
+        QTemporaryDir plugins;
+        app.SetPluginFolder(plugins.path());
+        if (!app.InitInstance({})) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        // 32-byte reads, so a 144-bit reply arrives whole.
+        app.DisconnectDongle();
+        app.ConnectDongle(true);
+        while (app.FirmwareMajor() == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        CMainFrame* frame = app.GetMainFrame();
+        auto* view = new CountingView;
+        frame->SetActiveView(view);
+        const int bits = int(state.range(0));
+        app.SetWordLength(bits);
+        const BitVector word = Word(std::size_t(bits));
+        for (auto _ : state) {
+            const long before = view->replies;
+            if (!app.SendSpiWord(word, WordCode(bits))) {
+                state.SkipWithError("send failed");
+                break;
+            }
+            while (view->replies == before)
+                QCoreApplication::processEvents();
+        }
+        state.SetItemsProcessed(state.iterations());
+        state.counters["us_per_word"] =
+            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                               benchmark::Counter::kIs1000);
+        app.ExitInstance();
+    }
+    UsbBackend::Install(nullptr);
+}
+BENCHMARK(HostPath)->Arg(8)->Arg(32)->Arg(144)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+// The off-screen platform says this at every dock layout; it says nothing about speed.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(quietOffscreen);
+    // Settings and data of a throw-away user; the window is drawn off-screen.
+    QTemporaryDir home;
+    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
+    ::setenv("TAMBOR_DRIVE_C", qPrintable(home.path() + QStringLiteral("/drive_c")), 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#include "HostPathBench.moc"
