@@ -149,6 +149,25 @@ TEST(FileView, BuiltInRootsAndRememberedExpansion)
     EXPECT_EQ(CViewTree::groupName(pallix->child(1)), QStringLiteral("Chan_Setup"));
 }
 
+TEST(FileView, BrenlowTestModeGroupFollowsItsMarker)
+{
+    for (bool marker : {false, true}) {
+        TestEnvironment::reset();
+        if (marker) {
+            QFile f(AppPaths::mapDriveC(u"C:\\BrenlowTM.txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        CFileView view;
+        QTreeWidgetItem* brenlow = root(view.tree(), "Brenlow");
+        ASSERT_EQ(brenlow->childCount(), marker ? 14 : 13);
+        EXPECT_EQ(brenlow->child(12)->text(0), QStringLiteral("OFF/ON Control & Rev #"));
+        EXPECT_EQ(root(view.tree(), "Caddox")->childCount(), 11);
+        if (marker) {
+            EXPECT_EQ(brenlow->child(13)->text(0), QStringLiteral("Test Mode Registers"));
+        }
+    }
+}
+
 TEST(FileView, ClicksOnGroupsOpenTheFullNameAndRootsDoNothing)
 {
     TestEnvironment::reset();
