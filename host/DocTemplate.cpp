@@ -25,6 +25,18 @@ DocTemplate::~DocTemplate()
 bool DocTemplate::Create()
 {
     m_document = new CTamborDoc(this);
+    // The document carries the application's SPI settings and word length through its file.
+    CTamborApp* app = m_app;
+    if (app) {
+        CTamborDoc::SettingsLink link;
+        link.current = [app] { return app->GetSpiSettings(); };
+        link.wordLength = [app] { return app->CurrentFrameLength(); };
+        link.apply = [app](const SpiSettings& settings, int wordLength) {
+            app->SetSpiSettings(settings);
+            app->SetWordLength(wordLength);
+        };
+        m_document->SetSettingsLink(std::move(link));
+    }
     auto* frame = new CMainFrame(m_app);
     m_frame = frame;
     auto* view = qobject_cast<CFormView*>(CFormView::CreateFromClass(&CTamborView::staticMetaObject, frame));

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -573,8 +574,19 @@ TEST_F(App, WordSentDisplayAndForwarding)
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     start({}, {QStringLiteral("ZelkorPallix")});
     ASSERT_TRUE(waitForVersion());
-    CFormView* view = frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Config"));
-    ASSERT_NE(view, nullptr);
+    // The user clicks the plug-in's group in the device tree.
+    CViewTree* tree = frame()->fileView()->tree();
+    QTreeWidgetItem* pallix = tree->findItems(QStringLiteral("Pallix"), Qt::MatchExactly).value(0);
+    ASSERT_NE(pallix, nullptr);
+    pallix->setExpanded(true);
+    QTreeWidgetItem* config = CViewTree::FindTreeItem(QStringLiteral("Config"), pallix);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    tree->scrollToItem(config);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(config).center());
+    CFormView* view = frame()->GetActiveView();
+    ASSERT_STREQ(view->metaObject()->className(), "CTestPluginView");
+    EXPECT_EQ(view->property("record").toByteArray(), QByteArray("\x80\xFA\x05\x04\x07", 5));
     // The plug-in's word goes through the host callback to the dongle and back to the view.
     const int repliesBefore = property(view, "replies");
     bool sent = false;
@@ -777,6 +789,11 @@ TEST_F(App, RecentFileIsReopenedWhenItExists)
     const QString path = TestEnvironment::dataHome() + QStringLiteral("/bench.spi");
     {
         CTamborDoc doc;
+        SpiSettings settings;
+        settings.spiType = 3;
+        settings.clockCode = 2;
+        doc.SetSpiSettings(settings);
+        doc.SetWordLength(24);
         ASSERT_TRUE(doc.OnSaveDocument(path));
     }
     struct Row
@@ -791,6 +808,9 @@ TEST_F(App, RecentFileIsReopenedWhenItExists)
         AppPaths::settings()->setValue(QStringLiteral("Recent File List/File1"), r.stored);
         start();
         EXPECT_EQ(app->GetDocument()->GetPathName(), r.expected) << r.stored.toStdString();
+        // What the file holds of the SPI settings reaches the application.
+        EXPECT_EQ(app->GetSpiSettings().spiType, r.expected.isEmpty() ? 0u : 3u);
+        EXPECT_EQ(app->CurrentFrameLength(), r.expected.isEmpty() ? 8 : 24);
         app.reset();
     }
 }
