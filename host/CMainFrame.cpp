@@ -101,9 +101,8 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
 
 CMainFrame::~CMainFrame()
 {
-    // Views first, while the panes they may read still exist.
-    m_viewCache.clear();
-    m_activeView = nullptr;
+    // Views first, while the frame and the panes they may read are still whole.
+    DestroyViews();
 }
 
 void CMainFrame::createMenus()
