@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 const QString kConnected = QStringLiteral("The SPI dongle was connected");
@@ -304,6 +305,45 @@ TEST_F(App, VersionTimeoutOffersTheUpdateOnlyWhenNobodyAsked)
     EXPECT_EQ(log.back().kind, SimOutRecord::Kind::UpdateMode);
     EXPECT_EQ(log.back().bytes.size(), 8u);
     EXPECT_TRUE(dongle->InUpdateMode());
+}
+
+TEST_F(App, UpdateOfferWhoseWordIsNotWrittenClaimsNothing)
+{
+    auto dongle = backend->Attach(SimProfile::Legacy());
+    start();
+    notes.clear();
+    dongle->StallNextWrite();
+    app->OnVersionTimeout();
+    ASSERT_EQ(notes.texts().size(), 2);
+    EXPECT_EQ(notes.texts().at(1), kSendFailed);
+    EXPECT_EQ(app->DongleState(), 0);
+    EXPECT_TRUE(app->SendFailed());
+    EXPECT_FALSE(dongle->InUpdateMode());
+}
+
+TEST_F(App, WordsFromAWorkerThread)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    bool sent = false;
+    std::thread worker([&] {
+        BitVector bits(16, 0);
+        bits[0] = bits[15] = 1;
+        sent = app->SendSpiWord(bits, 16);
+    });
+    worker.join();
+    EXPECT_TRUE(sent);
+    // The notice was posted as a copy; the frame shows it when it gets to it.
+    ASSERT_TRUE(waitUntil([&] { return pane(StatusPanes::kWordSent) == QStringLiteral("Word Sent: 0x8001"); }));
+    ASSERT_TRUE(waitUntil([&] { return pane(StatusPanes::kWordReceived) == QStringLiteral("Word Rcvd: 0x8001"); }));
+    // A failure on a worker is told through the notice service, which the worker waits for.
+    app->Writer().SetFirmwareMajor(0);
+    notes.clear();
+    std::thread failing([&] { sent = app->SendSpiWord(BitVector(16, 0), 16); });
+    failing.join();
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(notes.texts(), QStringList{kSendFailed});
 }
 
 TEST_F(App, VersionTimeoutAfterRemovalSaysNothing)
@@ -668,6 +708,10 @@ TEST_F(App, ViewsAreCreatedOnceAndToldTheFirmware)
     EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Chan_Setup")), micro);
     EXPECT_FALSE(frame()->m_viewCache.contains(QStringLiteral("PallixChan_Setup")));
     EXPECT_EQ(property(micro, "records"), 2);
+    // A view that cannot be created: the old one stays, nothing is cached.
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Broken")), nullptr);
+    EXPECT_EQ(frame()->GetActiveView(), micro);
+    EXPECT_FALSE(frame()->m_viewCache.contains(QStringLiteral("PallixBroken")));
     // No view for the pair: the old one stays.
     EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Unmapped")), nullptr);
     EXPECT_EQ(frame()->GetActiveView(), micro);

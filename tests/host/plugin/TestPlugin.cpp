@@ -106,6 +106,14 @@ public:
     Q_INVOKABLE explicit CjorvaneDaisyChainView(QWidget* parent = nullptr) : CTestPluginView(parent) {}
 };
 
+// A view the host cannot create: its constructor is not invokable.
+class CNoCtorView : public CFormView
+{
+    Q_OBJECT
+public:
+    explicit CNoCtorView(QWidget* parent = nullptr) : CFormView(parent) {}
+};
+
 #ifndef TP_NO_INIT
 TAMBOR_PLUGIN_EXPORT int Init(QWidget* host, SendWordFunction send)
 {
@@ -142,6 +150,7 @@ TAMBOR_PLUGIN_EXPORT int GetRegisterNames(QStringList* names)
 {
     *names << QStringLiteral("Micro Code") << QStringLiteral("Config") << QStringLiteral("Chan_Setup")
            << QStringLiteral("Daisy Chain") << QStringLiteral("Wrong Case") << QStringLiteral("Unmapped")
+           << QStringLiteral("Broken")
            << QStringLiteral(TP_EXTRA_GROUP);
     return 0;
 }
@@ -156,6 +165,8 @@ TAMBOR_PLUGIN_EXPORT int GetViewClass(const QString* group, const QMetaObject** 
     else if (*group == QLatin1String("Daisy Chain"))
         *cls = device == QLatin1String("Tessary") ? &CTessaryDaisyChainView::staticMetaObject
                                                   : &CJorvaneDaisyChainView::staticMetaObject;
+    else if (*group == QLatin1String("Broken"))
+        *cls = &CNoCtorView::staticMetaObject;
     else if (*group == QLatin1String("Wrong Case"))
         *cls = &CjorvaneDaisyChainView::staticMetaObject;
     // "Unmapped" is listed but has no view; "Hidden" has one but is never listed.
