@@ -1,0 +1,171 @@
+// The real plug-in module, loaded from bin/Plugins the way the host loads it.
+
+#include "FakeHost.h"
+
+#include "CFormView.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+class LunmarkModule
+{
+public:
+    LunmarkModule()
+    {
+        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/ZelkorLunmark.so");
+        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
+        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
+        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
+        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
+    }
+    ~LunmarkModule() = default; // stays loaded: Qt keeps meta-objects of created views around
+
+    const QMetaObject* ClassOf(const QString& name) const
+    {
+        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
+        EXPECT_EQ(viewClass(&name, &cls), 0);
+        return cls;
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        EXPECT_EQ(registerNames(&names), 0);
+        return names;
+    }
+
+    void* handle = nullptr;
+    InitEntry init = nullptr;
+    GetDeviceNameEntry deviceName = nullptr;
+    GetRegisterNamesEntry registerNames = nullptr;
+    GetViewClassEntry viewClass = nullptr;
+};
+
+LunmarkModule& module()
+{
+    static LunmarkModule m;
+    return m;
+}
+
+void createMarker()
+{
+    QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+}
+
+const QStringList kAlways = {"Commands", "Configuration", "Tristate", "SG Wetting Level 0", "SG Wetting Level 1",
+                             "SG Wetting Level 2", "SP Wetting Level", "Cont Wet Enable", "Interrupt Enable",
+                             "LPM Configuration", "LPM Wakeup Enable", "LPM Comp Only", "LPM VT Level",
+                             "LPM Poll Level", "LPM Slow Poll", "LPM Debounce", "Amux", "Sequencial Commands"};
+const QStringList kWithMarker = {"Test Mode 0", "Test Mode 1", "Test Mode 2", "Fuses"};
+
+TEST(LunmarkPluginTest, EntryPoints)
+{
+    LunmarkModule& m = module();
+    ASSERT_NE(m.handle, nullptr) << dlerror();
+    ASSERT_TRUE(m.init && m.deviceName && m.registerNames && m.viewClass);
+    EXPECT_EQ(dlsym(m.handle, "SetDigitalOutputFunction"), nullptr);
+    EXPECT_EQ(dlsym(m.handle, "InitDataWordFunction"), nullptr);
+
+    QString name = QStringLiteral("old");
+    EXPECT_EQ(m.deviceName(&name), 0);
+    EXPECT_EQ(name, QStringLiteral("Lunmark"));
+    EXPECT_NE(m.deviceName(nullptr), 0);
+    EXPECT_NE(m.registerNames(nullptr), 0);
+    EXPECT_NE(m.viewClass(&name, nullptr), 0);
+    FakeHostWindow host;
+    EXPECT_EQ(m.init(nullptr, &FakeHost::Send), 1);
+    EXPECT_EQ(m.init(&host, nullptr), 1);
+
+    TestEnvironment::reset();
+    EXPECT_EQ(m.Names(), kAlways);
+    QStringList twice;
+    m.registerNames(&twice);
+    m.registerNames(&twice);
+    EXPECT_EQ(twice, kAlways + kAlways);
+    createMarker();
+    EXPECT_EQ(m.Names(), kAlways + kWithMarker);
+    TestEnvironment::reset();
+    EXPECT_EQ(m.Names(), kAlways);
+
+    struct Case
+    {
+        const char* group;
+        const char* className;
+    } cases[] = {
+        {"Commands", "CLunmarkCommandsView"},          {"Configuration", "CLunmarkConfigView"},
+        {"Tristate", "CLunmarkSgtristateView"},        {"SG Wetting Level 0", "CLunmarkSgWetLevel0View"},
+        {"SG Wetting Level 1", "CLunmarkSgWetLevel1View"}, {"SG Wetting Level 2", "CLunmarkSgWetLevel2View"},
+        {"SP Wetting Level", "CLunmarkSpWetLevelView"}, {"Cont Wet Enable", "CLunmarkContWetEnView"},
+        {"Interrupt Enable", "CLunmarkIntEnView"},     {"LPM Configuration", "CLunmarkLpmConfigView"},
+        {"LPM Wakeup Enable", "CLunmarkWakeupView"},   {"LPM Comp Only", "CLunmarkCompOnlyView"},
+        {"LPM VT Level", "CLunmarkLpmVtLevelView"},    {"LPM Poll Level", "CLunmarkLpmPollLevelView"},
+        {"LPM Slow Poll", "CLunmarkLpmSlowPollView"},  {"LPM Debounce", "CLunmarkLpmDebounceView"},
+        {"Amux", "CLunmarkAmuxView"},                  {"Sequencial Commands", "CLunmarkSequenceView"},
+        {"Test Mode 0", "CLunmarkTmView"},             {"Test Mode 1", "CLunmarkTestMode1View"},
+        {"Test Mode 2", "CLunmarkTestMode2View"},      {"Fuses", "CLunmarkFuseView"},
+        {"SG Configuration", "CLunmarkSgConfigView"},  {"SP Configuration", "CLunmarkSpConfigView"},
+        {"Test Mode Support", "CLunmarkTmSupport0View"},
+    };
+    for (const Case& c : cases) {
+        const QMetaObject* cls = m.ClassOf(QString::fromLatin1(c.group));
+        ASSERT_NE(cls, nullptr) << c.group;
+        EXPECT_STREQ(cls->className(), c.className);
+        EXPECT_STREQ(cls->superClass()->className(), "CLunmarkBaseView") << c.className;
+        // Every view can be created from its runtime class, the inert ones included.
+        std::unique_ptr<CFormView> view(CFormView::CreateFromClass(cls, nullptr));
+        ASSERT_NE(view, nullptr) << c.className;
+        view->InitialUpdate();
+        EXPECT_TRUE(view->IsKindOf(cls));
+    }
+    for (const char* unknown : {"amux", "", "Sequential Commands", "Fuses "})
+        EXPECT_EQ(m.ClassOf(QString::fromLatin1(unknown)), nullptr) << unknown;
+    const QMetaObject* out = reinterpret_cast<const QMetaObject*>(1);
+    EXPECT_EQ(m.viewClass(nullptr, &out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST(LunmarkPluginTest, ASequenceRunsThroughTheLoadedModule)
+{
+    LunmarkModule& m = module();
+    ASSERT_NE(m.handle, nullptr);
+    FakeHost::Reset();
+    FakeHostWindow host;
+    ASSERT_EQ(m.init(&host, &FakeHost::Send), 0);
+    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Sequencial Commands")), nullptr));
+    ASSERT_NE(view, nullptr);
+    view->InitialUpdate();
+    view->show();
+    QTest::qWait(0);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().message, WM_SET_WORD_FORMAT);
+    EXPECT_EQ(host.messages.back().wParam, 32u);
+
+    FakeHost::SetOnWord([&](std::uint32_t word) { DeliverReply(view.get(), word ^ 0xFF); });
+    QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("sequence.wait")), QStringLiteral("1"));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.insertWait")), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.insertToggle")), Qt::LeftButton);
+    auto* table = view->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
+    ASSERT_EQ(table->rowCount(), 3);
+    auto* run = view->findChild<QPushButton*>(QStringLiteral("sequence.run"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run->isEnabled(); }, 20000));
+    EXPECT_EQ(FakeHost::Codes(), (std::vector<WordCode>{253, 252}));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.clear")), Qt::LeftButton);
+    view.reset();
+    FakeHost::Reset();
+}
+
+} // namespace
