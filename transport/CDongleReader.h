@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class CDongleReader;
 
@@ -70,7 +71,8 @@ public:
 
     void SetMainWindow(QObject* mainWindow);
     QObject* MainWindow() const;
-    // Number of the running (or last) connection; a new one is taken by every StartReader.
+    // Number of the running connection (0 when none): a new one is taken by every StartReader
+    // and StopReader clears it, so replies still queued from before are recognised as stale.
     std::uint32_t Connection() const { return m_connection.load(); }
 
     static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
@@ -94,6 +96,7 @@ private:
     DongleDevice m_device;
     CUsbIo m_usbDevice;
     CSpiReader m_reader;
+    mutable std::mutex m_stateLock;
     QString m_deviceId;
     QPointer<QObject> m_mainWindow;
     std::atomic<std::uint32_t> m_connection{0};

@@ -4,6 +4,7 @@
 #include "UsbStatus.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -124,5 +125,5 @@ protected:
     UsbDeviceInfo m_device;
     bool m_configuredHere = false;
     std::uint16_t m_claimedInterface = 0;
-    std::uint8_t m_boundEndpoint = 0; // CUsbIoPipe: the endpoint this handle is bound to
+    std::atomic<std::uint8_t> m_boundEndpoint{0}; // CUsbIoPipe: the endpoint this handle is bound to
 };

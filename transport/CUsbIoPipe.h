@@ -2,6 +2,9 @@
 
 #include "CUsbIo.h"
 
+#include <mutex>
+#include <vector>
+
 class CUsbIoBuffer;
 class TransferEvent;
 
@@ -31,6 +34,13 @@ public:
 
     std::uint8_t Endpoint() const { return m_boundEndpoint; }
 
+    ~CUsbIoPipe() override;
+
 private:
     bool Submit(CUsbIoBuffer* buffer, bool in);
+    void Finished(CUsbIoBuffer* buffer);
+
+    // Recursive: a backend may complete a transfer inside Cancel.
+    std::recursive_mutex m_flightLock;
+    std::vector<CUsbIoBuffer*> m_inFlight;   // transfers started and not yet completed
 };

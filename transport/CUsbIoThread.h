@@ -39,6 +39,8 @@ protected:
 
     CUsbIoBufferPool m_bufferPool;
     std::atomic<bool> m_terminateFlag{false};
+    // Set together with the stop flag so that a wait for a transfer ends at once.
+    TransferEvent m_stopEvent;
     std::uint32_t m_maxErrorCount = 3;
     CUsbIoBuffer* m_pendingHead = nullptr;
     CUsbIoBuffer* m_pendingTail = nullptr;

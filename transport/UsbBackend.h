@@ -19,6 +19,8 @@ struct UsbDeviceInfo
     int bus = 0;
     QString portPath;                          // "4.2": port numbers from the root, dot-separated
     std::array<std::uint8_t, 18> descriptor{}; // the standard device descriptor
+    // Tells one attachment from the next at the same place (the backend's device record).
+    std::uintptr_t identity = 0;
     std::uint16_t vendorId() const { return std::uint16_t(descriptor[8] | descriptor[9] << 8); }
     std::uint16_t productId() const { return std::uint16_t(descriptor[10] | descriptor[11] << 8); }
     std::uint16_t bcdDevice() const { return std::uint16_t(descriptor[12] | descriptor[13] << 8); }
