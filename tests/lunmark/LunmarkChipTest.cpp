@@ -4,7 +4,9 @@
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
+#include "DonglePackets.h"
 #include "LunmarkChip.h"
+#include "SimDongle.h"
 #include "LunmarkGroups.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
@@ -60,6 +62,41 @@ TEST(LunmarkChipTest, PasscodesEnterTestModeAndBurnProgramsAFuse)
         chip.Transfer(w);
     EXPECT_EQ(chip.Transfer(0xC8000000), 0x25u);
     EXPECT_EQ(chip.Register(0x60), 0u);
+}
+
+// The chip behind the simulated dongle: the word a view hands the host (element i = bit i),
+// packed as the host packs it, reaches the chip most significant bit first, and the answer
+// comes back in the reply packet after its four header bytes.
+TEST(LunmarkChipTest, AnswersThroughTheSimulatedDongle)
+{
+    SimDongle dongle(SimProfile::Larkspur547());
+    auto chip = std::make_shared<LunmarkChip>();
+    dongle.SetChipModel(0, chip);
+    auto exchange = [&](std::uint32_t word) -> std::uint32_t {
+        PacketInputs in;
+        in.settings.wordLength = 32;
+        BuiltPacket packet = DonglePackets::BuildWordPacket16(in, FakeHost::BitsOf(word));
+        EXPECT_TRUE(packet.ok());
+        UsbBulkTransfer write;
+        write.endpoint = 0x02;
+        write.data = packet.bytes.data();
+        write.length = std::uint32_t(packet.size);
+        EXPECT_EQ(dongle.SubmitBulk(write), UsbStatus::Success);
+        std::array<std::uint8_t, 64> buffer{};
+        std::uint32_t received = 0;
+        UsbBulkTransfer read;
+        read.endpoint = 0x81;
+        read.data = buffer.data();
+        read.length = std::uint32_t(buffer.size());
+        read.done = [&](USBIO_STATUS, std::uint32_t length) { received = length; };
+        EXPECT_EQ(dongle.SubmitBulk(read), UsbStatus::Success);
+        EXPECT_GE(received, 8u);
+        return std::uint32_t(buffer[4]) << 24 | std::uint32_t(buffer[5]) << 16 | std::uint32_t(buffer[6]) << 8 | buffer[7];
+    };
+    EXPECT_EQ(exchange(0x0BD96DB6), 0xD96DB6u);
+    EXPECT_EQ(chip->Register(0x05), 0xD96DB6u);
+    EXPECT_EQ(exchange(0x0A000000), 0xD96DB6u);
+    EXPECT_EQ(exchange(0x3A000000), 0u);
 }
 
 // The views against the chip: the host callback hands each word to the chip and forwards its

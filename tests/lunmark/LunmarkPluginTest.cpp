@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 
 #include "CFormView.h"
+#include "TemplateAModule.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -143,7 +144,10 @@ TEST(LunmarkPluginTest, ASequenceRunsThroughTheLoadedModule)
     ASSERT_NE(m.handle, nullptr);
     FakeHost::Reset();
     FakeHostWindow host;
+    templatea::Module().Reset();
     ASSERT_EQ(m.init(&host, &FakeHost::Send), 0);
+    // The module keeps its own host link: the template code linked into this test has none.
+    EXPECT_EQ(templatea::Module().SendFunction(), nullptr);
     std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Sequencial Commands")), nullptr));
     ASSERT_NE(view, nullptr);
     view->InitialUpdate();
