@@ -65,7 +65,9 @@ void CTemplateABaseView::BuildWidgets()
         auto* grid = new QGridLayout;
         boxLayout->addLayout(grid);
         const int width = reg.Width();
-        const int lines = (width + kCellsPerLine - 1) / kCellsPerLine;
+        // Short registers stay on one line; longer ones wrap every twelve cells.
+        const int perLine = width <= 16 ? std::max(width, 1) : kCellsPerLine;
+        const int lines = (width + perLine - 1) / perLine;
         m_cells[r].assign(width, nullptr);
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
@@ -73,7 +75,7 @@ void CTemplateABaseView::BuildWidgets()
             auto* cell = new CColorStatic(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
             // Bit 0 at the right of the bottom line.
-            grid->addWidget(cell, (lines - 1) - bit / kCellsPerLine, (kCellsPerLine - 1) - bit % kCellsPerLine);
+            grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
         }
@@ -261,6 +263,13 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
     std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
+    const auto now = m_now();
+    while (!m_prefixReplies.empty() && now - m_prefixReplies.front() > std::chrono::milliseconds(1000))
+        m_prefixReplies.pop_front();
+    if (!m_prefixReplies.empty()) {
+        m_prefixReplies.pop_front();
+        return 0;
+    }
     if (replyPending.exchange(false))
         PaintReply();
     return 0;
@@ -307,8 +316,11 @@ void CTemplateABaseView::PumpStep()
 void CTemplateABaseView::ReadRegister(int reg)
 {
     const Words words = m_model.ReadWords(reg);
-    for (std::size_t i = 0; i + 1 < words.size(); ++i)
-        SendWord(words[i]);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        m_prefixReplies.push_back(m_now());
+        if (!SendWord(words[i]) && !m_prefixReplies.empty())
+            m_prefixReplies.pop_back();
+    }
     m_model.SetPending(reg, true);
     replyPending = true;
     if (!SendWord(words.back())) {

@@ -7,7 +7,10 @@
 
 #include <QPointer>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <vector>
 
 class CColorStatic;
@@ -43,6 +46,8 @@ public:
     std::uint32_t ReplyWord() const;
     bool ReplyPending() const { return replyPending.load(); }
     bool Initialised() const { return m_initialised; }
+    // The clock that ages owed replies (tests put in their own).
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> now) { m_now = std::move(now); }
 
     // The engine's button actions, also reachable without clicks.
     void ReadRegister(int reg);
@@ -72,6 +77,11 @@ private:
     void OnEditorChosen(int editor, int position);
 
     templatea::RegisterModel m_model;
+    // Replies still owed to the words a Read sends before its read word (fuse rows 2 and 3):
+    // they answer those words, not the read, and are not painted. Entries older than the
+    // reply time-out are forgotten, so a lost reply cannot swallow a later one.
+    std::deque<std::chrono::steady_clock::time_point> m_prefixReplies;
+    std::function<std::chrono::steady_clock::time_point()> m_now = [] { return std::chrono::steady_clock::now(); };
     QVBoxLayout* m_content = nullptr;
     std::vector<std::vector<CColorStatic*>> m_cells;
     std::vector<QComboBox*> m_combos;         // per editor; null for radio groups

@@ -233,4 +233,36 @@ TEST_F(ChipViewsTest, AFuseRowWrittenAndBurnedReadsBack)
     }
 }
 
+// With the host, replies arrive after the send has returned. The fuse-state write that a Read
+// of fuse row 2 or 3 sends first gets a reply too; that reply is not the row's.
+TEST_F(ChipViewsTest, ALateReplyToTheFuseStateWriteIsNotTakenForTheRow)
+{
+    std::vector<std::uint32_t> owed;
+    FakeHost::SetOnWord([&](std::uint32_t word) { owed.push_back(chip.Transfer(word)); });
+    auto deliver = [&] {
+        for (std::uint32_t reply : owed)
+            DeliverReply(current, reply);
+        owed.clear();
+    };
+    for (const GroupEntry& g : lunmark::Groups()) {
+        if (QLatin1String(g.name) != QLatin1String("Fuses"))
+            continue;
+        auto view = open(g);
+        chip.SetRegister(0x63, 0x2D); // fuse word 3
+        click(view.get(), QStringLiteral("FUSE3.Read"));
+        EXPECT_EQ(owed.size(), 2u);
+        deliver();
+        EXPECT_EQ(shownCells(view.get(), 3), 0x2Du);
+        // A reply that never came is forgotten after a second, not held against later reads.
+        auto now = std::chrono::steady_clock::now();
+        view->SetClock([&] { return now; });
+        chip.SetRegister(0x62, 0x11);
+        click(view.get(), QStringLiteral("FUSE2.Read"));
+        owed.erase(owed.begin()); // the fuse-state write's reply is lost
+        now += std::chrono::milliseconds(1001);
+        deliver();
+        EXPECT_EQ(shownCells(view.get(), 2), 0x11u);
+    }
+}
+
 } // namespace
