@@ -3,9 +3,12 @@
 #include "FakeHost.h"
 
 #include "CFormView.h"
+#include "LunmarkChip.h"
+#include "RecordingNotifier.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,37 +141,86 @@ TEST(LunmarkPluginTest, EntryPoints)
     EXPECT_EQ(out, nullptr);
 }
 
-TEST(LunmarkPluginTest, ASequenceRunsThroughTheLoadedModule)
+TEST(LunmarkPluginTest, ASequenceBuiltFromSeqButtonsRunsSavesAndLoads)
 {
     LunmarkModule& m = module();
     ASSERT_NE(m.handle, nullptr);
+    TestEnvironment::reset();
     FakeHost::Reset();
+    RecordingNotifier notifier;
+    ScopedNotifier scoped(&notifier);
     FakeHostWindow host;
     templatea::Module().Reset();
     ASSERT_EQ(m.init(&host, &FakeHost::Send), 0);
     // The module keeps its own host link: the template code linked into this test has none.
     EXPECT_EQ(templatea::Module().SendFunction(), nullptr);
-    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Sequencial Commands")), nullptr));
-    ASSERT_NE(view, nullptr);
-    view->InitialUpdate();
-    view->show();
-    QTest::qWait(0);
-    ASSERT_FALSE(host.messages.empty());
-    EXPECT_EQ(host.messages.back().message, WM_SET_WORD_FORMAT);
-    EXPECT_EQ(host.messages.back().wParam, 32u);
 
-    FakeHost::SetOnWord([&](std::uint32_t word) { DeliverReply(view.get(), word ^ 0xFF); });
-    QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("sequence.wait")), QStringLiteral("1"));
-    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.insertWait")), Qt::LeftButton);
-    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.insertToggle")), Qt::LeftButton);
-    auto* table = view->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
-    ASSERT_EQ(table->rowCount(), 3);
-    auto* run = view->findChild<QPushButton*>(QStringLiteral("sequence.run"));
-    QTest::mouseClick(run, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return run->isEnabled(); }, 20000));
-    EXPECT_EQ(FakeHost::Codes(), (std::vector<WordCode>{253, 252}));
-    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("sequence.clear")), Qt::LeftButton);
-    view.reset();
+    // The dongle with the chip behind it answers every word to the view that is shown.
+    LunmarkChip chip;
+    QObject* active = nullptr;
+    FakeHost::SetOnWord([&](std::uint32_t word) {
+        const std::uint32_t reply = chip.Transfer(word);
+        DeliverReply(active, reply);
+    });
+    auto openView = [&](const char* group) {
+        std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QString::fromLatin1(group)), nullptr));
+        EXPECT_NE(view, nullptr);
+        view->InitialUpdate();
+        view->show();
+        active = view.get();
+        return view;
+    };
+    auto click = [](QWidget* view, const char* name) {
+        auto* b = view->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+
+    {
+        auto wet = openView("SG Wetting Level 0");
+        QTest::qWait(0);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back().message, WM_SET_WORD_FORMAT);
+        EXPECT_EQ(host.messages.back().wParam, 32u);
+        click(wet.get(), "SG0-7.Seq");
+        auto amux = openView("Amux");
+        click(amux.get(), "AMUX.Seq");
+    }
+    auto sequence = openView("Sequencial Commands");
+    QTest::keyClicks(sequence->findChild<QLineEdit*>(QStringLiteral("sequence.wait")), QStringLiteral("1"));
+    click(sequence.get(), "sequence.insertWait");
+    click(sequence.get(), "sequence.insertToggle");
+    auto* table = sequence->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
+    ASSERT_EQ(table->rowCount(), 5);
+    auto text = [&](int row, int column) { return table->item(row, column) ? table->item(row, column)->text() : QString(); };
+    EXPECT_EQ(text(0, 1), QStringLiteral("SG0-7 Wet Current Level Reg Write"));
+    EXPECT_EQ(text(0, 2), QStringLiteral("BDB6DB6"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("AMUX Reg Write"));
+
+    auto* run = sequence->findChild<QPushButton*>(QStringLiteral("sequence.run"));
+    click(sequence.get(), "sequence.run");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->isEnabled(); }, 20000));
+    EXPECT_EQ(text(0, 3), QStringLiteral("00DB6DB6"));
+    EXPECT_EQ(text(1, 3), QStringLiteral("00000000"));
+    EXPECT_EQ(text(2, 3), QString());
+    EXPECT_EQ(chip.Register(0x05), 0xDB6DB6u);
+    EXPECT_EQ(FakeHost::Codes(), (std::vector<WordCode>{32, 32, 253, 252}));
+
+    const QString path = TestEnvironment::dataHome() + QStringLiteral("/run.txt");
+    notifier.queueFileName(path);
+    click(sequence.get(), "sequence.save");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("SG0-7 Wet Current Level Reg Write,BDB6DB6\r\nAMUX Reg Write,3B000000\r\n"
+                                          "Wait,1\r\nSet Data 0 High,0\r\nSet Data 0 Low,0\r\n"));
+    click(sequence.get(), "sequence.clear");
+    EXPECT_EQ(table->rowCount(), 0);
+    notifier.queueFileName(path);
+    click(sequence.get(), "sequence.load");
+    EXPECT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(text(4, 1), QStringLiteral("Set Data 0 Low"));
+    click(sequence.get(), "sequence.clear");
+    sequence.reset();
     FakeHost::Reset();
 }
 

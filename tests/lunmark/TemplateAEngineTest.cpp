@@ -188,6 +188,13 @@ TEST_F(EngineTest, ReadPendingProtocol)
     EXPECT_FALSE(view->ReplyPending()); // the base flag ends with the first reply, as the protocol has it
     EXPECT_TRUE(view->Model().Pending(0));
 
+    // A reply longer than the word fills the 32 bits and no more.
+    click(view.get(), QStringLiteral("SP.Read"));
+    BitVector longReply(144, 1);
+    SendMessageData(view.get(), WM_SPI_DATA, 40, longReply.data(), longReply.size());
+    EXPECT_EQ(view->ReplyBits().size(), 32u);
+    EXPECT_EQ(view->ReplyWord(), 0xFFFFFFFFu);
+
     // A failed send leaves nothing pending.
     view->Model().SetPending(0, false);
     FakeHost::SetResult(false);
