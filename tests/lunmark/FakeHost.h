@@ -3,11 +3,16 @@
 #include "PluginInterface.h"
 #include "WindowMessage.h"
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <vector>
+
+// Readable strings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // The host as a plug-in sees it: a send-word callback that records what it is given, and a
 // main window that records the messages posted to it.

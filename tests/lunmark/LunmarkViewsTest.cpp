@@ -168,6 +168,49 @@ TEST_F(LunmarkViewsTest, EveryButtonSendsItsWordsAndRecordsItsStep)
     }
 }
 
+TEST_F(LunmarkViewsTest, TheNineBitRegisterViews)
+{
+    struct Row
+    {
+        const char* group;
+        std::uint32_t sgRead, spRead;
+        const char* sgStep;
+        const char* spStep;
+        bool allSet;
+    } rows[] = {
+        {"Tristate", 0x06, 0x04, "SG Tristate Reg Write", "SP Tristate Reg Write", true},
+        {"Cont Wet Enable", 0x18, 0x16, "SG Continuous Wetting Current Reg Write", "SP Continuous Wetting Current Reg Write", false},
+        {"Interrupt Enable", 0x1C, 0x1A, "SG Interrupt Enable Reg Write", "SP Interrupt Enable Reg Write", true},
+        {"LPM Wakeup Enable", 0x22, 0x20, "SGWU Reg Write", "SPWU Reg Write", true},
+        {"LPM Comp Only", 0x26, 0x24, "SG Comparator Only Reg Write", "SP Comparator Only Reg Write", false},
+        {"LPM VT Level", 0x2A, 0x28, "SG LPM VT Reg Write", "SP LPM VT Reg Write", false},
+        {"LPM Poll Level", 0x2E, 0x2C, "SG Polling Current Level Reg Write", "SP Polling Current Level Reg Write", false},
+        {"LPM Slow Poll", 0x32, 0x30, "SG Slow Polling Reg Write", "SP Slow Polling Reg Write", false},
+        {"LPM Debounce", 0x36, 0x34, "SG Debounce Reg Write", "SP Debounce Reg Write", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.group);
+        SetUp();
+        auto view = open(row.group);
+        for (const char* a : {"SG.Read", "SP.Read", "SG.Seq", "SP.Seq"})
+            act(view.get(), a);
+        const std::uint32_t sgData = row.allSet ? 0x1FFFFF : 0, spData = row.allSet ? 0xFFF : 0;
+        EXPECT_EQ(FakeHost::Words(), (std::vector<std::uint32_t>{row.sgRead << 24, row.spRead << 24}));
+        auto hex = [](std::uint32_t w) { return QString::number(w, 16).toUpper(); };
+        EXPECT_EQ(Module().SequenceSteps(),
+                  (QStringList{QLatin1String(row.sgStep) + QLatin1Char(',') + hex(((row.sgRead + 1) << 24) | sgData),
+                               QLatin1String(row.spStep) + QLatin1Char(',') + hex(((row.spRead + 1) << 24) | spData)}));
+        // Clear and Enable All touch one register and send nothing.
+        FakeHost::Reset();
+        act(view.get(), "SG.Clear");
+        EXPECT_EQ(cells(view.get(), 0), 0u);
+        EXPECT_EQ(cells(view.get(), 1), spData);
+        act(view.get(), "SP.EnableAll");
+        EXPECT_EQ(cells(view.get(), 1), 0xFFFu);
+        EXPECT_TRUE(FakeHost::Words().empty());
+    }
+}
+
 struct PaintCase
 {
     const char* group;
