@@ -65,15 +65,19 @@ void CTemplateABaseView::BuildWidgets()
         auto* grid = new QGridLayout;
         boxLayout->addLayout(grid);
         const int width = reg.Width();
-        // Short registers stay on one line; longer ones wrap every twelve cells.
-        const int perLine = width <= 16 ? std::max(width, 1) : kCellsPerLine;
-        const int lines = (width + perLine - 1) / perLine;
+        // Short registers stay on one line; longer ones wrap every twelve cells. Columns share
+        // the width evenly, so a register of a few bits keeps cells of the usual size.
+        const int perLine = width <= 16 ? std::max(width, 8) : kCellsPerLine;
+        const int lines = std::max(1, (width + perLine - 1) / perLine);
+        for (int c = 0; c < perLine; ++c)
+            grid->setColumnStretch(c, 1);
         m_cells[r].assign(width, nullptr);
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
             auto* cell = new CColorStatic(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
+            cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the page scrolls instead
             // Bit 0 at the right of the bottom line.
             grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
@@ -197,6 +201,8 @@ void CTemplateABaseView::BuildWidgets()
             row->addWidget(b);
         }
     }
+    for (auto& [name, row] : groups)
+        row->addStretch();
     m_content->addStretch();
 }
 

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,8 +41,6 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     m_table->verticalHeader()->hide();
     layout->addWidget(m_table, 1);
 
-    auto* controls = new QGridLayout;
-    layout->addLayout(controls);
     auto button = [this](const QString& text, const QString& name, bool editing) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -51,11 +48,10 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
             m_editButtons.push_back(b);
         return b;
     };
-    controls->addWidget(new QLabel(QStringLiteral("Wait Time (ms)"), this), 0, 0);
     m_waitEdit = new QLineEdit(this);
     m_waitEdit->setObjectName(QStringLiteral("sequence.wait"));
+    m_waitEdit->setMaximumWidth(120);
     m_waitEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_waitEdit));
-    controls->addWidget(m_waitEdit, 0, 1);
     QPushButton* insertWait = button(QStringLiteral("Insert Wait"), QStringLiteral("sequence.insertWait"), true);
     QPushButton* toggle = button(QStringLiteral("Insert Data 0 Toggle"), QStringLiteral("sequence.insertToggle"), true);
     QPushButton* remove = button(QStringLiteral("Remove Selected Line"), QStringLiteral("sequence.remove"), true);
@@ -68,17 +64,19 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     QPushButton* stop = button(QStringLiteral("Stop"), QStringLiteral("sequence.stop"), false);
     m_loopBox = new QCheckBox(QStringLiteral("Loop"), this);
     m_loopBox->setObjectName(QStringLiteral("sequence.loop"));
-    controls->addWidget(insertWait, 0, 2);
-    controls->addWidget(toggle, 0, 3);
-    controls->addWidget(remove, 1, 0);
-    controls->addWidget(up, 1, 1);
-    controls->addWidget(down, 1, 2);
-    controls->addWidget(clear, 1, 3);
-    controls->addWidget(save, 2, 0);
-    controls->addWidget(load, 2, 1);
-    controls->addWidget(m_runButton, 3, 0);
-    controls->addWidget(stop, 3, 1);
-    controls->addWidget(m_loopBox, 3, 2);
+    const std::vector<std::vector<QWidget*>> rows = {
+        {new QLabel(QStringLiteral("Wait Time (ms)"), this), m_waitEdit, insertWait, toggle},
+        {remove, up, down, clear},
+        {save, load},
+        {m_runButton, stop, m_loopBox},
+    };
+    for (const auto& widgets : rows) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            row->addWidget(w);
+        row->addStretch();
+        layout->addLayout(row);
+    }
 
     connect(insertWait, &QPushButton::clicked, this, &SequencePanel::InsertWait);
     connect(toggle, &QPushButton::clicked, this, &SequencePanel::InsertDataToggle);
