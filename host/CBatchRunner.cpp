@@ -46,6 +46,12 @@ void CBatchRunner::setLoggingDisabled(bool disabled)
     m_loggingDisabled = disabled;
 }
 
+void CBatchRunner::setQuickCommandLookup(QuickCommandLookup lookup)
+{
+    if (!m_running)
+        m_ports.quickCommand = std::move(lookup);
+}
+
 bool CBatchRunner::start(bool continuous)
 {
     if (m_running)

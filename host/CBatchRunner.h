@@ -58,6 +58,8 @@ public:
     void setLines(const QStringList& lines);
     QStringList lines() const;
     void setLoggingDisabled(bool disabled);
+    // Only while no worker runs (the worker reads it without a lock).
+    void setQuickCommandLookup(QuickCommandLookup lookup);
     bool loggingDisabled() const { return m_loggingDisabled.load(); }
 
     // Starts a worker: one pass, or passes until stopped. False while a worker still runs.
