@@ -1,4 +1,5 @@
 #include "BatchLine.h"
+#include "FakeHost.h" // readable texts in failures
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,13 @@
 #include <QStringList>
 #include <functional>
 #include <mutex>
+#include <ostream>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Records what the batch code asks of the application, in order, one text per call:
 // "word <code> <bits from the last element down as 0/1>" and "outputs <levels in hex>" for
