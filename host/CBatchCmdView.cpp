@@ -494,6 +494,9 @@ void CBatchCmdView::OnSendContinuously()
 
 void CBatchCmdView::runEnded()
 {
+    // A notice that arrives after a newer run has started belongs to the older one.
+    if (m_runner->isRunning())
+        return;
     m_runner->join();
     m_sendOnce->setEnabled(true);
     m_sendContinuously->setText(QStringLiteral("Send Continuously"));

@@ -62,13 +62,14 @@ bool CBatchRunner::start(bool continuous)
     m_running = true;
     m_thread = std::thread([this, continuous] {
         run(continuous);
-        if (m_ports.finished)
-            m_ports.finished();
         {
             std::lock_guard lock(m_endMutex);
             m_running = false;
         }
         m_ended.notify_all();
+        // Told after the state has changed, so the receiver sees an ended run.
+        if (m_ports.finished)
+            m_ports.finished();
     });
     return true;
 }

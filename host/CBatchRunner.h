@@ -34,7 +34,7 @@ public:
         QuickCommandLookup quickCommand; // null: no document, nothing runs
         LogSink log;                     // executed lines
         Sleeper sleep;                   // null: an interruptible wait on the stop flag
-        std::function<void()> finished;  // last act of the worker
+        std::function<void()> finished;  // last act of the worker, once isRunning() is false
     };
 
     enum class PassEnd { Completed, EndRun, Stopped };
