@@ -259,6 +259,8 @@ void CBatchCmdView::fillBatchNames()
     m_batchName->clear();
     if (CTamborDoc* doc = document())
         m_batchName->addItems(sorted(doc->GetBatchNames()));
+    // Filling chooses no batch: the name field starts empty.
+    m_batchName->setCurrentIndex(-1);
 }
 
 void CBatchCmdView::insertBatchName(const QString& name)

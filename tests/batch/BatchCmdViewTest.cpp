@@ -303,6 +303,7 @@ TEST_F(BatchViewFixture, DocumentResetRefillsEverythingWithoutMarkingIt)
     EXPECT_EQ(itemTexts(list("commandsAvailable")), QStringList({"Added", "Config", "read", "Reset"}));
     EXPECT_EQ(lines(), QStringList({"Config", "* Set HI: 1  (Data 1)"}));
     EXPECT_EQ(comboTexts(batchCombo()), QStringList{"First"});
+    EXPECT_TRUE(batchCombo()->currentText().isEmpty()); // no batch chosen yet
     EXPECT_EQ(child<QLabel>("pinLabel0")->text(), QStringLiteral("Clock"));
     EXPECT_FALSE(doc.IsModified());
 
@@ -518,4 +519,12 @@ TEST_F(BatchViewFixture, StoredBatchesSurviveSavingAndReopening)
     second->OnSendOnce();
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(host.calls(), QStringList({"word 16 0000000010100101", "word 16 0001001000110100", "outputs 008"}));
+}
+
+TEST(BatchCmdViewClass, IsCreatedFromItsRuntimeClass)
+{
+    // The frame creates the view from its class the first time the group is clicked.
+    std::unique_ptr<CFormView> created(CFormView::CreateFromClass(&CBatchCmdView::staticMetaObject, nullptr));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->IsKindOf(&CBatchCmdView::staticMetaObject));
 }
