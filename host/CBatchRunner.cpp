@@ -15,10 +15,10 @@ const char* const kBadValue =
     "There was a problem converting the wait command value.  The wait time must be a number of "
     "zero or more.";
 
-// HostServices: 1 is the operational dongle.
+// Dongle state 0 is the operational dongle; a failed last send counts as not operational.
 bool operational(const HostServices& host)
 {
-    return host.DongleState() == 1 && !host.SendFailed();
+    return host.DongleState() == 0 && !host.SendFailed();
 }
 } // namespace
 

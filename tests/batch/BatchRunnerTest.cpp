@@ -119,7 +119,7 @@ TEST_F(RunnerFixture, DongleNotOperationalStopsBeforeTheFirstLine)
         int dongleState;
         bool sendFailed;
     };
-    for (const Case c : {Case{0, false}, Case{2, false}, Case{1, true}}) {
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{0, true}}) {
         host.setDongleState(c.dongleState);
         host.setSendFailed(c.sendFailed);
         notifier.clear();

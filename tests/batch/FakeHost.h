@@ -114,7 +114,7 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_calls;
     std::uint32_t m_outputs = 0;
-    int m_dongleState = 1;
+    int m_dongleState = 0; // operational
     bool m_sendFailed = false;
     bool m_failSends = false;
     std::function<void()> m_afterSend;
