@@ -1,11 +1,12 @@
 #include "GuiNotifier.h"
 
+#include "CMsgBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 // Runs fn on the interface thread and returns its result; a worker waits for it.
@@ -74,10 +75,8 @@ NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, Notic
 void GuiNotifier::timedNotice(const QString& text, const QString& caption, int ms)
 {
     onInterfaceThread([&] {
-        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, dialogParent());
-        // The timer belongs to this box and closes this box only.
-        QTimer::singleShot(ms, &box, [&box] { box.done(QMessageBox::Ok); });
-        box.exec();
+        CMsgBox box(dialogParent());
+        box.Show(text, caption, ms, NoticeButtons::Ok, true);
         return 0;
     });
 }
