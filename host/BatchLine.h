@@ -56,8 +56,8 @@ QString waitLine(std::uint32_t value, const QString& units); // "* Wait 5 s"
 // a last short group holding those bits alone, then the suffix ("Sent", "Received").
 QString formatWordLogLine(int count, const std::uint8_t* bits, const QString& suffix);
 
-// The largest wait accepted, about 290 years: far beyond any wait the dialog makes, well
-// inside 64-bit milliseconds.
+// The largest wait accepted (2^53 ms, exact as a double): far beyond any wait the dialog
+// makes (at most 10000 hrs), well inside 64-bit milliseconds.
 constexpr std::int64_t kMaxWaitMs = std::int64_t(1) << 53;
 
 } // namespace BatchLine
