@@ -13,7 +13,8 @@
 // Data bytes are in the order they travel on the wire, exactly as in the word packet: the
 // first data byte first, bit 7 of each byte first. The host sends floor(L/8) bytes; a word of
 // 32 bits with its most significant bit first arrives as mosi[0] = bits 31..24.
-// The reply goes back in the same positions (the dongle never reorders bits).
+// The reply goes back in the same positions (the dongle never reorders bits). The polarity
+// settings are not applied: models see the bits as the host packed them.
 //
 // Install a model with SimDongle::SetChipModel(port, model). Exchange runs on the thread
 // that completes the dongle's transfers; a model that keeps state guards it itself if a test

@@ -73,6 +73,11 @@ bool CUsbIoThread::ShutdownThread()
     m_terminateFlag = true;
     m_stopEvent.Set();
     AbortTransfers();
+    if (thread->get_id() == std::this_thread::get_id()) {
+        // Asked from inside the loop (a handler called directly): it ends when it returns.
+        thread->detach();
+        return false;
+    }
     if (thread->joinable())
         thread->join();
     return true;

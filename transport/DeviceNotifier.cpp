@@ -10,7 +10,8 @@
 // Shared with the backend's callback, which may outlive the notifier by a moment.
 struct DeviceNotifier::State
 {
-    std::mutex lock;
+    std::mutex control;   // serialises Start and Stop; never taken by the callback
+    std::mutex lock;      // guards owner and started
     QPointer<DeviceNotifier> owner;
     std::shared_ptr<UsbBackend> backend;
     bool started = false;
@@ -30,24 +31,26 @@ DeviceNotifier::~DeviceNotifier()
 
 bool DeviceNotifier::Start()
 {
-    std::lock_guard lock(m_state->lock);
-    if (m_state->started)
+    std::lock_guard control(m_state->control);
+    if (IsStarted())
         return true;
     auto backend = UsbBackend::Current();
     if (!backend)
         return false;
     std::weak_ptr<State> weak = m_state;
+    // No lock of ours is held here: the backend calls back under its own lock.
     const bool ok = backend->StartHotplug([weak](bool arrived, const UsbDeviceInfo& device) {
         auto state = weak.lock();
         if (!state)
             return;
         std::lock_guard lock(state->lock);
-        if (state->owner)
+        if (state->owner && state->started)
             state->owner->Report(arrived, DeviceName::InterfaceName(device.vendorId(), device.productId(),
                                                                      device.location()));
     });
     if (!ok)
         return false;
+    std::lock_guard lock(m_state->lock);
     m_state->backend = std::move(backend);
     m_state->started = true;
     return true;
@@ -55,6 +58,7 @@ bool DeviceNotifier::Start()
 
 void DeviceNotifier::Stop()
 {
+    std::lock_guard control(m_state->control);
     std::shared_ptr<UsbBackend> backend;
     {
         std::lock_guard lock(m_state->lock);

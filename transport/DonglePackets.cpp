@@ -120,9 +120,9 @@ BuiltPacket BuildWordPacket8(const PacketInputs& in, const BitVector& bits)
     }
     if (bits.size() < length)
         return Failed(PacketError::VectorTooShort);
-    // Five data bytes are all the packet holds; longer words would overrun it (and from 64
-    // bits on the outputs-only flag would collide with the length).
-    if (length > MaxBits8)
+    // Five data bytes are all the packet holds; longer words would overrun it. An outputs-only
+    // frame carries no data, but from 64 bits on its length would run into output 8's bit.
+    if (in.outputsOnly ? length > 63 : length > MaxBits8)
         return Failed(PacketError::WordTooLong);
 
     packet.bytes[0] = std::uint8_t((length & 0x7F) + (in.outputsOnly ? 0x40 : 0) + ((in.output8 & 1) << 7));

@@ -53,7 +53,8 @@ struct PacketInputs
 enum class PacketError {
     None,
     VectorTooShort,   // the bit vector holds fewer elements than the word length
-    WordTooLong,      // more bits than the packet can carry (over 40 in 8 bytes, over 224 in 32)
+    WordTooLong,      // more bits than the packet can carry (over 40 in 8 bytes, over 224 in 32;
+                      // an 8-byte outputs-only frame up to 63)
 };
 
 struct BuiltPacket

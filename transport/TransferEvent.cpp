@@ -10,8 +10,9 @@ void TransferEvent::Set()
         std::lock_guard lock(m_mutex);
         m_set = true;
         waiters = m_waiters;
+        // Under the lock: a waiter may destroy the event as soon as it sees it set.
+        m_cv.notify_all();
     }
-    m_cv.notify_all();
     // Taking the waiter's lock before notifying closes the gap between its check and its wait.
     for (const auto& waiter : waiters) {
         { std::lock_guard waiterLock(waiter->mutex); }
