@@ -903,6 +903,37 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
 }
 
+TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)
+{
+    ASSERT_TRUE(writeLines(firmwareDir.filePath(QStringLiteral("usb_spi_image_v200.s19")),
+                           sRecordLines(0x7000, std::vector<std::uint8_t>(200, 0xA5))));
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    // Update mode, asked first.
+    notes.clear();
+    EXPECT_TRUE(app->SetFirmwareUpdateMode(true));
+    EXPECT_EQ(notes.texts(), (QStringList{
+                                 QStringLiteral("Are you sure you want to set the USB SPI dongle to firmare update mode? "
+                                                "This operation cannot be undone."),
+                                 QStringLiteral("USB SPI dongle firmware update mode has been set.  Select \"Update "
+                                                "Firmware\" from the \"USB to SPI Dongle\" menu to update the firmware.")}));
+    EXPECT_TRUE(dongle->InUpdateMode());
+    EXPECT_EQ(app->DongleState(), 2);
+    // Replugged it is a boot loader, which gets the standard image at once.
+    notes.clear();
+    auto bootLoader = backend->Replug(dongle);
+    ASSERT_TRUE(waitUntil([&] { return bootLoader->ControlLog().size() == 62u + 4u; }));
+    EXPECT_EQ(notes.texts().last(), QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
+                                                   "from your computer and reconnect it to activate the new firmware."));
+    EXPECT_EQ(frame()->panes().progress()->maximum(), 61);
+    EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgress), 0);
+    // Replugged again it runs the new firmware.
+    auto programmed = backend->Replug(bootLoader);
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
 TEST_F(App, LarkspurBoardsAreSentToTheirFolder)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
@@ -969,6 +1000,26 @@ TEST_F(App, ApplicationLookIsRemembered)
     app.reset();
     start();
     EXPECT_EQ(checked(), 209);
+}
+
+TEST_F(App, ClosingKeepsTheWindowLayoutAndAsksAboutChanges)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    frame()->deviceViewDock()->hide();
+    // A modified document: "Cancel" keeps the window open.
+    app->GetDocument()->SetModifiedFlag(true);
+    notes.queueAnswer(NoticeResult::Cancel);
+    EXPECT_FALSE(frame()->close());
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_TRUE(notes.texts().last().startsWith(QStringLiteral("Save changes to")));
+    notes.queueAnswer(NoticeResult::No);
+    EXPECT_TRUE(frame()->close());
+    app.reset();
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    EXPECT_TRUE(frame()->deviceViewDock()->isHidden());
+    EXPECT_FALSE(frame()->wordBarDock()->isHidden());
 }
 
 TEST_F(App, HelpCommandTexts)
