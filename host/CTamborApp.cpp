@@ -26,7 +26,6 @@ std::atomic<CTamborApp*> g_app{nullptr};
 
 const QString kSendFailed = QStringLiteral(
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.");
-const QString kNotDetected = QStringLiteral("The SPI dongle was not detected.");
 
 // The callbacks handed to plug-ins: plain functions that reach the application object.
 bool SendWordCallback(const BitVector* bits, WordCode code)

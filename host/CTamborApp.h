@@ -153,7 +153,6 @@ private:
     int m_eraseWaitMs = 25;
     bool m_connecting = false;
     bool m_exited = false;
-    QStringList m_arguments;
     QString m_commandLineDevice;
     QString m_commandLinePath;
 
