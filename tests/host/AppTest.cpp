@@ -34,6 +34,8 @@
 #include <memory>
 #include <thread>
 
+#include <dlfcn.h>
+
 namespace {
 const QString kConnected = QStringLiteral("The SPI dongle was connected");
 const QString kSendFailed = QStringLiteral(
@@ -455,16 +457,25 @@ TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
         backend = std::make_shared<SimBackend>();
         UsbBackend::Install(backend);
         auto dongle = backend->Attach(profile);
-        start();
+        start({}, {QStringLiteral("ZelkorPallix")});
         ASSERT_TRUE(waitForVersion());
+        // Through the callbacks the plug-in was given.
+        void* handle = app->Plugins().module(QStringLiteral("Pallix"))->handle;
+        auto dataWord = reinterpret_cast<void (*)(std::uint8_t, std::uint32_t)>(::dlsym(handle, "TestCallDataWord"));
+        auto outputs = reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"));
+        ASSERT_TRUE(dataWord && outputs);
         const std::size_t before = dongle->OutLog().size();
-        app->SendDataWordCommand(3, 0x12345678);
+        dataWord(3, 0x12345678);
         if (profile.major >= 5) {
             ASSERT_EQ(dongle->OutLog().size(), before + 1);
             EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
         } else {
             EXPECT_EQ(dongle->OutLog().size(), before);
         }
+        outputs(0x103, 0x1FF);
+        EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
+        EXPECT_EQ(dongle->Outputs(), 0x03);
+        EXPECT_EQ(dongle->Output8(), 1);
         app.reset();
     }
 }
