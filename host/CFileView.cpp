@@ -36,6 +36,7 @@ CFileView::CFileView(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_toolBar);
     m_tree = new CViewTree(this);
     layout->addWidget(m_tree);
+    setFocusProxy(m_tree);
     connect(m_tree, &CViewTree::groupClicked, this, &CFileView::groupClicked);
     connect(m_tree, &CViewTree::propertiesRequested, this, &CFileView::showProperties);
 
