@@ -192,6 +192,16 @@ TEST_F(App, WithoutDongleTheProgramStaysUsable)
     EXPECT_FALSE(app->m_versionAskedByUser);
 }
 
+TEST_F(App, FailedDeviceNotificationsAreReportedAndStartUpGoesOn)
+{
+    backend->Attach(SimProfile::Larkspur547());
+    backend->SetHotplugFails(true);
+    start();
+    EXPECT_EQ(notes.texts(), (QStringList{kConnected, QStringLiteral("RegisterDeviceNotification failed")}));
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_TRUE(waitForVersion());
+}
+
 TEST_F(App, ConnectionPaths)
 {
     struct Row
