@@ -1,7 +1,5 @@
 #include "GenericWord.h"
 
-#include "NumberText.h"
-
 #include <algorithm>
 
 int GenericWord::visibleBitCount(int length)
@@ -24,11 +22,6 @@ QString GenericWord::keepRight(const QString& text, int n)
 QString GenericWord::hexText(std::uint64_t value)
 {
     return QString::number(value, 16).toUpper();
-}
-
-std::uint64_t GenericWord::parseHex(const QString& text)
-{
-    return NumberText::leadingHex(text);
 }
 
 std::uint64_t GenericWord::valueFromBits(const Bits& bits, int length)

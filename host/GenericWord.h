@@ -29,8 +29,6 @@ public:
 
     // Upper-case digits, no prefix, no leading zeros ("0" for zero).
     static QString hexText(std::uint64_t value);
-    // Leading hexadecimal number, optional "0x"; anything else (or nothing) reads as 0.
-    static std::uint64_t parseHex(const QString& text);
 
     // OR of bit i << i for i < min(length, 40).
     static std::uint64_t valueFromBits(const Bits& bits, int length);

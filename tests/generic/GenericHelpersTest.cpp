@@ -76,11 +76,6 @@ TEST(GenericWordTest, LengthsLimitsAndText)
     EXPECT_EQ(GenericWord::hexText(0), QStringLiteral("0"));
     EXPECT_EQ(GenericWord::hexText(0xabc), QStringLiteral("ABC"));
     EXPECT_EQ(GenericWord::hexText(~std::uint64_t(0)), QStringLiteral("FFFFFFFFFFFFFFFF"));
-
-    const std::pair<const char*, std::uint64_t> parsed[] = {
-        {"", 0}, {"1F", 0x1F}, {"0x1F", 0x1F}, {"001F", 0x1F}, {"1FZ9", 0x1F}, {"Z", 0}};
-    for (auto [text, value] : parsed)
-        EXPECT_EQ(GenericWord::parseHex(QString::fromLatin1(text)), value) << text;
 }
 
 TEST(GenericWordTest, BitsAndValueStayWithinButtonsAndSixtyFourBits)
