@@ -291,6 +291,7 @@ void CTamborView::OnInitialUpdate()
             // A new or opened document is copied in again; pin names may change at any time.
             connect(doc, &CTamborDoc::documentReset, this, &CTamborView::RefreshFromDocument);
             connect(doc, &CTamborDoc::pinNamesChanged, this, &CTamborView::RefreshPinLabels);
+            connect(doc, &CTamborDoc::quickCommandsChanged, this, &CTamborView::FillQuickCommands);
         }
     }
     RefreshFromDocument();
@@ -654,10 +655,19 @@ void CTamborView::RefreshPinLabels()
 
 void CTamborView::FillQuickCommands()
 {
+    // The list mirrors the document's map in the order users expect; the entry selected
+    // before stays selected while it exists. None of this counts as the user's selection.
+    const QList<QListWidgetItem*> selected = m_quickList->selectedItems();
+    const QString keep = selected.isEmpty() ? QString() : selected.first()->text();
     m_fillingQuickList = true;
     m_quickList->clear();
     if (CTamborDoc* doc = Document())
         m_quickList->addItems(GenericQuickCommandOrder::sorted(doc->GetQuickCommandNames()));
+    if (!keep.isEmpty()) {
+        const QList<QListWidgetItem*> found = m_quickList->findItems(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!found.isEmpty())
+            m_quickList->setCurrentItem(found.first());
+    }
     m_fillingQuickList = false;
 }
 
@@ -696,13 +706,7 @@ void CTamborView::OnSaveQuickCommand()
     UpdateSnapshot();
     const BitVector bits = m_snapshot.compose(CurrentLength());
     if (!doc->HasQuickCommand(name)) {
-        doc->SetQuickCommand(name, bits);
-        m_fillingQuickList = true;
-        QStringList names;
-        for (int row = 0; row < m_quickList->count(); ++row)
-            names << m_quickList->item(row)->text();
-        m_quickList->insertItem(GenericQuickCommandOrder::insertPosition(names, name), name);
-        m_fillingQuickList = false;
+        doc->SetQuickCommand(name, bits); // the list follows through quickCommandsChanged
         doc->SetModifiedFlag(true);
         return;
     }
@@ -724,19 +728,13 @@ void CTamborView::OnDeleteQuickCommand()
     const int row = m_quickList->row(selected.first());
     const QString name = selected.first()->text();
     if (CTamborDoc* doc = Document()) {
-        doc->DeleteQuickCommand(name);
+        doc->DeleteQuickCommand(name); // the list follows through quickCommandsChanged
         doc->SetModifiedFlag(true);
     }
     // Selecting the neighbour is the view's own change: it must not load that command.
     m_fillingQuickList = true;
-    delete m_quickList->takeItem(row);
-    m_quickList->clearSelection();
-    if (m_quickList->count() > 0) {
-        const int next = std::max(row - 1, 0);
-        m_quickList->setCurrentRow(next);
-    } else {
-        m_quickList->setCurrentRow(-1);
-    }
+    if (m_quickList->count() > 0)
+        m_quickList->setCurrentRow(std::min(std::max(row - 1, 0), m_quickList->count() - 1));
     m_fillingQuickList = false;
 }
 
