@@ -1,6 +1,5 @@
 #include "CTamborView.h"
 
-#include "AppPaths.h"
 #include "CHexEdit.h"
 #include "CTamborDoc.h"
 #include "GenericAdc.h"
@@ -32,17 +31,12 @@ namespace {
 constexpr int kLengths[] = {8, 16, 24, 32, 40};
 constexpr int kBitsPerRow = 8;
 constexpr std::uint8_t kAdcStatusCode = 1;
-constexpr std::uint8_t kVersionRecordCode = 0xFA;
 // Status packets arrive with their command code in the upper half of wParam.
 constexpr WPARAM kStatusPacketFlag = 0x10000;
 
 const char* const kPinDefaultNames[CTamborView::kOutputCount] = {
     "Data 0", "Data 1", "Data 2", "Data 3", "Data 4", "Control 0", "Control 1", "Control 2", "Control 3"};
 
-QString adcMarkerFile()
-{
-    return QStringLiteral("C:\\TamborShowAdc.txt");
-}
 } // namespace
 
 CTamborView::CTamborView(QWidget* parent) : CFormView(parent)
@@ -331,16 +325,21 @@ void CTamborView::OnShowWindow(bool show)
     const bool port1 = host && host->SpiPort() == 1;
     m_spi1->setChecked(port1);
     m_spi0->setChecked(!port1);
-    UpdateAdcControls();
 }
 
-void CTamborView::UpdateAdcControls()
+void CTamborView::ShowAdcControls(bool show)
 {
-    HostServices* host = HostServices::instance();
-    const bool visible = host && host->NewProtocol() && AppPaths::markerExists(adcMarkerFile());
     for (QWidget* w : std::initializer_list<QWidget*>{m_readAdc, m_adcValue, m_readAdcContinuouslyButton,
                                                       m_adcChannelLabel, m_adcChannel})
-        w->setVisible(visible);
+        w->setVisible(show);
+}
+
+void CTamborView::ShowPortControls(bool show)
+{
+    if (!show) {
+        m_spi0->hide();
+        m_spi1->hide();
+    }
 }
 
 // --- Word length and entry mode --------------------------------------------------------------
@@ -534,13 +533,10 @@ LRESULT CTamborView::OnSpiData(WPARAM wParam, LPARAM lParam)
             m_adcValue->setText(GenericAdc::voltageText(bytes[4], bytes[5]));
         return 0;
     }
+    // Count 0 is the firmware record sent after a view switch: no reply.
     const int count = int(wParam & 0xFF);
-    if (count == 0) {
-        // The firmware record after a view switch: no reply, but it tells the protocol.
-        if (bytes[0] == 0x80 && bytes[1] == kVersionRecordCode)
-            UpdateAdcControls();
+    if (count == 0)
         return 0;
-    }
     // The frame's reply array holds at most 144 bits, whatever the word code says.
     AppendLogLine(std::min(count, GenericWord::kMaxFrameBits), bytes, QStringLiteral("Received"));
     return 0;

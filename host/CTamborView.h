@@ -39,8 +39,11 @@ public:
     void RefreshPinLabels();
     // The part of the initial update that copies the document in again (new or opened file).
     void RefreshFromDocument();
-    // ADC controls: visible only with a dongle of firmware 5 or above and the marker file.
-    void UpdateAdcControls();
+    // Called by the frame on each firmware-version reply. The ADC controls are shown only
+    // with firmware 5 or above and the marker file; the SPI port radios never (the word bar
+    // carries the port choice), so only hiding them does anything.
+    Q_INVOKABLE void ShowAdcControls(bool show);
+    Q_INVOKABLE void ShowPortControls(bool show);
 
     bool SendingContinuously() const { return m_sendContinuously; }
     bool ReadingAdcContinuously() const { return m_adcContinuously; }

@@ -327,18 +327,13 @@ TEST_F(TamborViewTest, OutputButtonsSetTheApplicationsOutputs)
 TEST_F(TamborViewTest, AdcControlsReadingAndVoltage)
 {
     QPushButton* read = button(QStringLiteral("readAdc"));
-    // Shown only with new firmware and the marker file.
-    view->UpdateAdcControls();
+    // Hidden until the frame, on a version reply, shows them (it calls by name).
     EXPECT_FALSE(read->isVisibleTo(view.get()));
-    QFile marker(QDir(TestEnvironment::driveC()).filePath(QStringLiteral("TamborShowAdc.txt")));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    host.newProtocol = false;
-    view->UpdateAdcControls();
-    EXPECT_FALSE(read->isVisibleTo(view.get()));
-    host.newProtocol = true;
-    view->UpdateAdcControls();
+    ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "ShowAdcControls", Q_ARG(bool, true)));
     ASSERT_TRUE(read->isVisibleTo(view.get()));
+    EXPECT_TRUE(child<QComboBox>(QStringLiteral("adcChannel"))->isVisibleTo(view.get()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "ShowPortControls", Q_ARG(bool, true)));
+    EXPECT_FALSE(child<QRadioButton>(QStringLiteral("spi0"))->isVisibleTo(view.get()));
 
     child<QComboBox>(QStringLiteral("adcChannel"))->setCurrentIndex(15);
     QTest::mouseClick(read, Qt::LeftButton);
