@@ -1,17 +1,12 @@
 #include "CTamborDoc.h"
 
-#include "AppPaths.h"
 #include "UserNotifier.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 
 namespace {
-const QString kRecentGroup = QStringLiteral("Recent File List");
-
 bool validPin(int index)
 {
     return index >= 0 && index < CTamborDoc::PinCount;
@@ -447,161 +442,4 @@ bool CTamborDoc::OnOpenDocument(const QString& path)
 bool CTamborDoc::OnSaveDocument(const QString& path)
 {
     return SaveSpiFile(path, currentSettings(), currentWordLength());
-}
-
-// --- File commands ------------------------------------------------------------------------------
-
-QString CTamborDoc::FileFilter()
-{
-    return QStringLiteral("Tambor Files (*.spi)");
-}
-
-bool CTamborDoc::SaveModified()
-{
-    if (!IsModified())
-        return true;
-    const NoticeResult answer = userNotifier().messageBox(
-        QStringLiteral("Save changes to %1?").arg(GetTitle()), NoticeIcon::Question,
-        NoticeButtons::YesNoCancel, UserNotifier::defaultCaption());
-    if (answer == NoticeResult::Cancel)
-        return false;
-    if (answer == NoticeResult::No)
-        return true;
-    return FileSave();
-}
-
-bool CTamborDoc::FileNew()
-{
-    if (!SaveModified())
-        return false;
-    return OnNewDocument();
-}
-
-bool CTamborDoc::FileOpen()
-{
-    if (!SaveModified())
-        return false;
-    const QString dir = GetPathName().isEmpty() ? QString() : QFileInfo(GetPathName()).absolutePath();
-    const QString path = userNotifier().openFileName(QStringLiteral("Open"), dir, FileFilter());
-    if (path.isEmpty())
-        return false;
-    if (!OnOpenDocument(path))
-        return false;
-    AddRecentFile(path);
-    return true;
-}
-
-bool CTamborDoc::OpenDocumentFile(const QString& path)
-{
-    if (!SaveModified())
-        return false;
-    if (!OnOpenDocument(path))
-        return false;
-    AddRecentFile(path);
-    return true;
-}
-
-bool CTamborDoc::FileSave()
-{
-    if (GetPathName().isEmpty())
-        return FileSaveAs();
-    if (!OnSaveDocument(GetPathName()))
-        return false;
-    AddRecentFile(GetPathName());
-    return true;
-}
-
-bool CTamborDoc::FileSaveAs()
-{
-    QString suggested = GetPathName();
-    if (suggested.isEmpty())
-        suggested = GetTitle() + QStringLiteral(".spi");
-    QString path = userNotifier().saveFileName(QStringLiteral("Save As"), suggested, FileFilter());
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".spi");
-    if (!OnSaveDocument(path))
-        return false;
-    AddRecentFile(path);
-    return true;
-}
-
-// --- Recent files -------------------------------------------------------------------------------
-
-QStringList CTamborDoc::GetRecentFiles() const
-{
-    auto settings = AppPaths::settings();
-    settings->beginGroup(kRecentGroup);
-    QStringList files;
-    for (int i = 1; i <= RecentFileCount; ++i) {
-        const QString path = settings->value(QStringLiteral("File%1").arg(i)).toString();
-        if (!path.isEmpty() && path != QStringLiteral("<<NONE>>"))
-            files.append(path);
-    }
-    return files;
-}
-
-namespace {
-void storeRecentFiles(const QStringList& files)
-{
-    auto settings = AppPaths::settings();
-    settings->beginGroup(kRecentGroup);
-    for (int i = 1; i <= CTamborDoc::RecentFileCount; ++i) {
-        const QString key = QStringLiteral("File%1").arg(i);
-        if (i <= files.size())
-            settings->setValue(key, files[i - 1]);
-        else
-            settings->remove(key);
-    }
-    settings->endGroup();
-    settings->sync();
-}
-} // namespace
-
-void CTamborDoc::AddRecentFile(const QString& path)
-{
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList files = GetRecentFiles();
-    files.removeAll(absolute);
-    files.prepend(absolute);
-    while (files.size() > RecentFileCount)
-        files.removeLast();
-    storeRecentFiles(files);
-    Q_EMIT recentFilesChanged();
-}
-
-void CTamborDoc::RemoveRecentFile(const QString& path)
-{
-    QStringList files = GetRecentFiles();
-    if (files.removeAll(path) == 0)
-        return;
-    storeRecentFiles(files);
-    Q_EMIT recentFilesChanged();
-}
-
-bool CTamborDoc::OpenRecentFile(int index)
-{
-    const QStringList files = GetRecentFiles();
-    if (index < 0 || index >= files.size())
-        return false;
-    const QString path = files[index];
-    if (!QFileInfo::exists(path)) {
-        userNotifier().message(QStringLiteral("The file \"%1\" could not be opened.\r\nIt no longer exists.")
-                                   .arg(QDir::toNativeSeparators(path)));
-        RemoveRecentFile(path);
-        return false;
-    }
-    return OpenDocumentFile(path);
-}
-
-bool CTamborDoc::OpenMostRecentFile()
-{
-    const QStringList files = GetRecentFiles();
-    if (files.isEmpty() || !QFileInfo(files.first()).isFile())
-        return false;
-    if (!OnOpenDocument(files.first()))
-        return false;
-    AddRecentFile(files.first());
-    return true;
 }

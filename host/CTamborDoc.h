@@ -18,15 +18,15 @@
 //
 // The SPI settings belong to the application object. The document only carries them through a
 // file: OpenSpiFile / SaveSpiFile take and return them as values, and the framework hooks
-// (OnOpenDocument / OnSaveDocument) and the File commands reach them through a SettingsLink
-// that the application installs.
+// (OnOpenDocument / OnSaveDocument) reach them through a SettingsLink that the application
+// installs. The File commands, the "save changes?" prompt and the recent files belong to the
+// document template.
 class CTamborDoc : public CDocument
 {
     Q_OBJECT
 public:
     static constexpr int PinCount = SpiDocumentContent::PinCount;
     static constexpr int DeviceEnableCount = SpiDocumentContent::DeviceEnableCount;
-    static constexpr int RecentFileCount = 6;
 
     explicit CTamborDoc(QObject* parent = nullptr);
     ~CTamborDoc() override;
@@ -99,8 +99,9 @@ public:
     // be written; the old file stays whole and the modified flag stays set.
     bool SaveSpiFile(const QString& path, const SpiSettings& settings, int wordLength);
 
-    // How the document reaches the application's SPI settings for the framework hooks and the
-    // File commands. Without a link the document keeps a copy of its own.
+    // How the framework hooks reach the application's SPI settings. Without a link the document
+    // keeps a copy of its own. A word length the format cannot hold (a daisy-chain frame) is
+    // replaced by the last one the document read or wrote (8 at first).
     struct SettingsLink
     {
         std::function<SpiSettings()> current;                    // settings to write / read into
@@ -118,33 +119,12 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
 
-    // --- File commands (menu File) ------------------------------------------------------------
-    // Each asks "save changes?" first where a desktop program would, and reports failures.
-    bool FileNew();
-    bool FileOpen(); // file dialog "Tambor Files (*.spi)"
-    bool OpenDocumentFile(const QString& path); // recent files, start-up
-    bool FileSave(); // Save As when the document has no path yet
-    bool FileSaveAs();
-    // "Save changes?" for a modified document: Yes saves, No discards, Cancel returns false.
-    bool SaveModified();
-
-    // --- Recent files ("Recent File List", "File1" … "File6" in the settings) ------------------
-    QStringList GetRecentFiles() const;
-    void AddRecentFile(const QString& path);
-    void RemoveRecentFile(const QString& path);
-    bool OpenRecentFile(int index); // 0 = "File1"
-    // Start-up: opens "File1" when that file exists; false (and silent) otherwise.
-    bool OpenMostRecentFile();
-
-    static QString FileFilter(); // "Tambor Files (*.spi)"
-
 Q_SIGNALS:
     // New document or a file read: views copy the document again (their initial update).
     void documentReset();
     void pinNamesChanged();
     void quickCommandsChanged();
     void batchesChanged();
-    void recentFilesChanged();
 
 private:
     SpiSettings currentSettings() const;

@@ -54,10 +54,10 @@ QString flag(bool on)
     return on ? kTrue : kFalse;
 }
 
-// A line break inside a name or batch line would split the entry in two on reading.
+// A line feed inside a name or batch line would split the entry in two on reading. (A lone
+// CR is read back as it was: only the one before the line feed is taken off.)
 QString oneLine(QString text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
@@ -205,9 +205,6 @@ SpiConfigFile::ReadResult SpiConfigFile::read(const QByteArray& bytes, const Spi
     }
 
     SpiDocumentContent& c = r.content;
-    c.quickCommands.clear();
-    c.batches.clear();
-    c.listToSend.clear();
     int quickLength = 8;
     long long batchNumber = 0;
     QString batchName;

@@ -199,3 +199,19 @@ TEST_F(HexEditFixture, ChangedSignalOnEveryChange)
     edit->Convert();
     EXPECT_EQ(spy.count(), 3);
 }
+
+TEST_F(HexEditFixture, MiddleClickPasteIsCheckedToo)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "no primary selection on this platform";
+    edit->SetLimit(8);
+    edit->setText(QStringLiteral("12"));
+    clipboard->setText(QStringLiteral("zz"), QClipboard::Selection);
+    QTest::mouseClick(edit.get(), Qt::MiddleButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    clipboard->setText(QStringLiteral("ab"), QClipboard::Selection);
+    edit->setCursorPosition(2);
+    QTest::mouseClick(edit.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(edit->width() - 2, edit->height() / 2));
+    EXPECT_EQ(edit->text(), QStringLiteral("12AB"));
+}

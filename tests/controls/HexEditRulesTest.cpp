@@ -40,8 +40,9 @@ TEST(HexEditRules, TypedCharacters)
     for (const Row& r : rows) {
         const auto a = Rules::charAction(QString::fromLatin1(r.text), r.s, r.e, QChar(r.ch), r.maxLen);
         EXPECT_EQ(a.kind, r.kind) << r.text << " + " << r.ch;
-        if (r.kind != Kind::Reject)
+        if (r.kind != Kind::Reject) {
             EXPECT_EQ(a.ch, r.result ? QChar(r.result) : QChar()) << r.text << " + " << r.ch;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(WaitInput, ValuesAndUnits)
@@ -145,4 +146,24 @@ TEST_F(WaitDialogFixture, RefusesBadValuesAndUnknownUnitsAndStaysOpen)
         EXPECT_EQ(dialog.m_waitValue, 9u);
         EXPECT_EQ(dialog.m_unitsText, QStringLiteral("min"));
     }
+}
+
+TEST_F(WaitDialogFixture, ExecLoadsDefaultsAndReturnsTheChoice)
+{
+    dialog.m_waitValue = 3;
+    dialog.m_unitsText = QStringLiteral("hrs");
+    QString shownValue;
+    int shownUnit = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownValue = dialog.valueEdit()->text();
+        shownUnit = dialog.unitsCombo()->currentIndex();
+        QTest::keyClicks(dialog.valueEdit(), "250"); // overtypes the selected value
+        dialog.unitsCombo()->setCurrentIndex(0);
+        QTest::keyClick(dialog.valueEdit(), Qt::Key_Return);
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(shownValue, QStringLiteral("3"));
+    EXPECT_EQ(shownUnit, 3);
+    EXPECT_EQ(dialog.m_waitValue, 250u);
+    EXPECT_EQ(dialog.m_units, QStringLiteral("ms"));
 }

@@ -1,0 +1,126 @@
+// The packet path on the simulated dongle with zero latency: what the host itself adds per
+// word. Items per second = words per second; the time per iteration = time per word.
+#include "CDongleReader.h"
+#include "CDongleWriter.h"
+#include "DonglePackets.h"
+#include "RecordingNotifier.h"
+#include "SimBackend.h"
+#include "WindowMessage.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+namespace {
+
+BitVector Word(std::size_t bits)
+{
+    BitVector v(bits, 0);
+    for (std::size_t i = 0; i < bits; i += 3)
+        v[i] = 1;
+    return v;
+}
+
+// Counts the replies handed to the main window.
+class Frame : public QObject, public CMessageTarget
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_SPI_DATA)
+            ++replies;
+        return 0;
+    }
+    bool event(QEvent* e) override { return DispatchWindowMessage(this, e) || QObject::event(e); }
+    std::atomic<long> replies{0};
+};
+
+struct Connection
+{
+    Connection()
+    {
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        dongle = backend->Attach(SimProfile::Larkspur547());
+        reader.SetMainWindow(&frame);
+        reader.FindDongle(true);
+        reader.StartReader();
+        writer.FindDongle(true, reader.DeviceId());
+        writer.OpenWriter();
+        writer.SetFirmwareMajor(5);
+    }
+    ~Connection()
+    {
+        reader.StopReader();
+        writer.CloseWriter();
+        UsbBackend::Install(nullptr);
+    }
+    std::shared_ptr<SimBackend> backend;
+    std::shared_ptr<SimDongle> dongle;
+    Frame frame;
+    CDongleReader reader;
+    CDongleWriter writer;
+};
+
+void BuildOnly(benchmark::State& state)
+{
+    const auto bits = Word(std::size_t(state.range(0)));
+    SpiSettings settings;
+    settings.wordLength = std::uint32_t(state.range(0));
+    const PacketInputs in = PacketInputs::Make(settings, 0, 0x5A, 0, 0, 0, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DonglePackets::BuildWordPacket16(in, bits));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BuildAndWrite(benchmark::State& state)
+{
+    Connection c;
+    c.reader.StopReader(); // writes only: the dongle's reply queue holds the writes back when full
+    c.dongle->DropNextReplies(1 << 30);
+    const auto bits = Word(std::size_t(state.range(0)));
+    c.writer.SetWordLength(std::uint32_t(state.range(0)));
+    for (auto _ : state)
+        if (!c.writer.SendWord(bits))
+            state.SkipWithError("write failed");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void WriteReplyHandOff(benchmark::State& state)
+{
+    Connection c;
+    const auto bits = Word(std::size_t(state.range(0)));
+    c.writer.SetWordLength(std::uint32_t(state.range(0)));
+    long expected = c.frame.replies;
+    for (auto _ : state) {
+        if (!c.writer.SendWord(bits)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        ++expected;
+        // The reply has reached the main window when its posted copy is delivered.
+        while (c.frame.replies < expected)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BuildOnly)->Arg(16)->Arg(32)->Arg(144);
+BENCHMARK(BuildAndWrite)->Arg(32)->Arg(144);
+BENCHMARK(WriteReplyHandOff)->Arg(32)->Arg(144);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

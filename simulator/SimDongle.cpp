@@ -1,0 +1,655 @@
+#include "SimDongle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+SimDongle::SimDongle(const SimProfile& profile) : m_profile(profile), m_flash(0x10000, 0xFF) {}
+
+SimDongle::~SimDongle() = default;
+
+SimProfile SimDongle::Profile() const
+{
+    std::lock_guard lock(m_lock);
+    return m_profile;
+}
+
+std::array<std::uint8_t, 18> SimDongle::Descriptor() const
+{
+    std::lock_guard lock(m_lock);
+    const SimProfile& p = m_profile;
+    return {18, 1, 0x00, 0x02, 0xFF, 0x00, 0x00, 64,
+            0x9B, 0x5E, std::uint8_t(p.productId), std::uint8_t(p.productId >> 8),
+            std::uint8_t(p.bcdDevice), std::uint8_t(p.bcdDevice >> 8), 0, 0, 0, 1};
+}
+
+// ---- Configuration of the firmware and the chip ---------------------------------------------
+
+void SimDongle::SetChipModel(int port, std::shared_ptr<SimChipModel> model)
+{
+    std::lock_guard lock(m_lock);
+    m_chips[port & 1] = std::move(model);
+}
+
+void SimDongle::SetCommandResponder(CommandResponder responder)
+{
+    std::lock_guard lock(m_lock);
+    m_responder = std::move(responder);
+}
+
+void SimDongle::SetAdc(int channel, std::uint16_t raw)
+{
+    std::lock_guard lock(m_lock);
+    m_adc[std::size_t(channel & 15)] = raw;
+}
+
+void SimDongle::SetInput(int index, std::uint8_t level)
+{
+    std::lock_guard lock(m_lock);
+    m_inputs[std::size_t(index & 1)] = level;
+}
+
+std::vector<std::uint8_t> SimDongle::StatusPacket(std::uint8_t kind, std::uint16_t data)
+{
+    std::vector<std::uint8_t> packet(16, 0);
+    packet[0] = 0x80;
+    packet[1] = kind;
+    packet[4] = std::uint8_t(data >> 8);
+    packet[5] = std::uint8_t(data);
+    return packet;
+}
+
+void SimDongle::InjectStatusPacket(std::uint8_t kind, std::uint16_t data)
+{
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(m_lock);
+        QueueReply(StatusPacket(kind, data));
+        Deliver(done);
+    }
+    Fire(done);
+}
+
+// ---- Faults ---------------------------------------------------------------------------------
+
+void SimDongle::DropNextReplies(int count)
+{
+    std::lock_guard lock(m_lock);
+    m_dropReplies = count;
+}
+
+void SimDongle::ShortenNextReply(int bytes)
+{
+    std::lock_guard lock(m_lock);
+    m_shortenNext = bytes;
+}
+
+void SimDongle::HoldNextWrite()
+{
+    std::lock_guard lock(m_lock);
+    m_holdNextWrite = true;
+}
+
+void SimDongle::StallNextWrite()
+{
+    std::lock_guard lock(m_lock);
+    m_stallNextWrite = true;
+}
+
+void SimDongle::FailNextReads(int count, USBIO_STATUS status)
+{
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(m_lock);
+        m_failReads = count;
+        m_failStatus = status;
+        // Reads already waiting fail as well, oldest first.
+        while (m_failReads > 0 && !m_reads.empty()) {
+            done.push_back({m_reads.front().transfer, m_failStatus, 0});
+            m_reads.pop_front();
+            --m_failReads;
+        }
+    }
+    Fire(done);
+}
+
+void SimDongle::SetControlHang(bool hang)
+{
+    std::lock_guard lock(m_lock);
+    m_controlHang = hang;
+}
+
+// ---- Observation ----------------------------------------------------------------------------
+
+std::vector<SimOutRecord> SimDongle::OutLog() const
+{
+    std::lock_guard lock(m_lock);
+    return m_outLog;
+}
+
+std::vector<SimControlRecord> SimDongle::ControlLog() const
+{
+    std::lock_guard lock(m_lock);
+    return m_controlLog;
+}
+
+std::vector<std::string> SimDongle::Violations() const
+{
+    std::lock_guard lock(m_lock);
+    return m_violations;
+}
+
+std::uint8_t SimDongle::Outputs() const
+{
+    std::lock_guard lock(m_lock);
+    return m_outputs;
+}
+
+std::uint8_t SimDongle::Output8() const
+{
+    std::lock_guard lock(m_lock);
+    return m_output8;
+}
+
+std::uint8_t SimDongle::StartPulseWidth() const
+{
+    std::lock_guard lock(m_lock);
+    return m_startPulse;
+}
+
+int SimDongle::RefClock() const
+{
+    std::lock_guard lock(m_lock);
+    return m_refClock;
+}
+
+bool SimDongle::InUpdateMode() const
+{
+    std::lock_guard lock(m_lock);
+    return m_updateMode;
+}
+
+int SimDongle::PendingReads() const
+{
+    std::lock_guard lock(m_lock);
+    return int(m_reads.size());
+}
+
+int SimDongle::HeldWrites() const
+{
+    std::lock_guard lock(m_lock);
+    return int(m_heldWrites.size());
+}
+
+bool SimDongle::WaitForOutCount(std::size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_outLog.size() >= count; });
+}
+
+bool SimDongle::WaitForPendingReads(int count, int timeoutMs) const
+{
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return int(m_reads.size()) >= count; });
+}
+
+void SimDongle::SetTracePath(const QString& path)
+{
+    std::lock_guard lock(m_lock);
+    if (m_trace.is_open())
+        m_trace.close();
+    if (!path.isEmpty())
+        m_trace.open(path.toStdString(), std::ios::out | std::ios::app);
+}
+
+std::string SimDongle::Hex(const std::uint8_t* data, std::size_t count)
+{
+    std::string text;
+    char digits[4];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", data[i]);
+        if (i)
+            text += ' ';
+        text += digits;
+    }
+    return text;
+}
+
+void SimDongle::Trace(const std::string& line)
+{
+    if (m_trace.is_open())
+        m_trace << line << '\n' << std::flush;
+}
+
+void SimDongle::Violation(const std::string& text)
+{
+    m_violations.push_back(text);
+}
+
+// ---- USB side -------------------------------------------------------------------------------
+
+bool SimDongle::HasEndpoint(std::uint8_t address) const
+{
+    std::lock_guard lock(m_lock);
+    return (address == 0x81 && m_profile.hasInEndpoint) || (address == 0x02 && m_profile.hasOutEndpoint);
+}
+
+bool SimDongle::Attached() const
+{
+    std::lock_guard lock(m_lock);
+    return m_attached;
+}
+
+void SimDongle::Fire(std::vector<Completion>& done)
+{
+    for (const Completion& c : done)
+        if (c.transfer->done)
+            c.transfer->done(c.status, c.length);
+    done.clear();
+}
+
+USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
+{
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_attached)
+            return UsbStatus::DeviceRemoved;
+        if (transfer.endpoint == 0x81 && m_profile.hasInEndpoint) {
+            if (m_failReads > 0) {
+                --m_failReads;
+                done.push_back({&transfer, m_failStatus, 0});
+            } else {
+                m_reads.push_back({&transfer, 0});
+                Deliver(done);
+            }
+        } else if (transfer.endpoint == 0x02 && m_profile.hasOutEndpoint) {
+            if (m_holdNextWrite) {
+                m_holdNextWrite = false;
+                m_heldWrites.push_back(&transfer);
+            } else if (m_stallNextWrite) {
+                m_stallNextWrite = false;
+                done.push_back({&transfer, UsbStatus::EndpointHalted, 0});
+            } else if (QueueFull() || !m_waitingWrites.empty()) {
+                m_waitingWrites.push_back(&transfer);
+            } else {
+                TakeWrite(transfer, done);
+                Deliver(done);
+            }
+        } else {
+            return UsbStatus::PipeNotFound;
+        }
+        m_changed.notify_all();
+    }
+    Fire(done);
+    return UsbStatus::Success;
+}
+
+bool SimDongle::QueueFull() const
+{
+    return m_packets.size() >= 64;
+}
+
+void SimDongle::TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done)
+{
+    const std::vector<std::uint8_t> packet(transfer.data, transfer.data + transfer.length);
+    Trace("OUT " + Hex(packet.data(), packet.size()));
+    ProcessOut(packet);
+    done.push_back({&transfer, UsbStatus::Success, transfer.length});
+}
+
+void SimDongle::Cancel(UsbBulkTransfer& transfer)
+{
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(m_lock);
+        for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
+            if (it->transfer == &transfer) {
+                done.push_back({&transfer, UsbStatus::Cancelled, it->offset});
+                m_reads.erase(it);
+                break;
+            }
+        }
+        auto held = std::find(m_heldWrites.begin(), m_heldWrites.end(), &transfer);
+        if (held != m_heldWrites.end()) {
+            done.push_back({&transfer, UsbStatus::Cancelled, 0});
+            m_heldWrites.erase(held);
+        }
+        auto waiting = std::find(m_waitingWrites.begin(), m_waitingWrites.end(), &transfer);
+        if (waiting != m_waitingWrites.end()) {
+            done.push_back({&transfer, UsbStatus::Cancelled, 0});
+            m_waitingWrites.erase(waiting);
+        }
+        m_changed.notify_all();
+    }
+    Fire(done);
+}
+
+void SimDongle::Detach()
+{
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(m_lock);
+        m_attached = false;
+        for (const PendingRead& read : m_reads)
+            done.push_back({read.transfer, UsbStatus::DeviceRemoved, 0});
+        m_reads.clear();
+        for (UsbBulkTransfer* write : m_heldWrites)
+            done.push_back({write, UsbStatus::DeviceRemoved, 0});
+        m_heldWrites.clear();
+        for (UsbBulkTransfer* write : m_waitingWrites)
+            done.push_back({write, UsbStatus::DeviceRemoved, 0});
+        m_waitingWrites.clear();
+        m_packets.clear();
+        m_changed.notify_all();
+    }
+    Fire(done);
+}
+
+SimProfile SimDongle::ProfileAfterReplug() const
+{
+    std::lock_guard lock(m_lock);
+    if (m_profile.programmed && m_updateMode) {
+        SimProfile next = SimProfile::BootLoader();
+        next.programmedMajor = m_profile.programmedMajor;
+        next.programmedMinor = m_profile.programmedMinor;
+        next.programmedPatch = m_profile.programmedPatch;
+        return next;
+    }
+    if (!m_profile.programmed && m_programmedSinceErase) {
+        SimProfile next = SimProfile::Gen1();
+        next.major = m_profile.programmedMajor;
+        next.minor = m_profile.programmedMinor;
+        next.patch = m_profile.programmedPatch;
+        return next;
+    }
+    return m_profile;
+}
+
+USBIO_STATUS SimDongle::ControlOut(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
+                                   std::uint16_t index, const std::uint8_t* data, std::uint16_t length,
+                                   unsigned timeoutMs)
+{
+    std::lock_guard lock(m_lock);
+    if (!m_attached)
+        return UsbStatus::DeviceRemoved;
+    SimControlRecord record{requestType, request, value, index,
+                            std::vector<std::uint8_t>(data, data + (data ? length : 0)), timeoutMs};
+    m_controlLog.push_back(record);
+    char head[64];
+    std::snprintf(head, sizeof head, "CTRL %02x %02x %04x %04x", requestType, request, value, index);
+    Trace(record.data.empty() ? std::string(head) : std::string(head) + ' ' + Hex(record.data.data(), record.data.size()));
+    m_changed.notify_all();
+
+    if (m_controlHang)
+        return UsbStatus::Timeout; // the host's bound ran out
+    if (!m_profile.programmed || m_updateMode) {
+        switch (request) {
+        case 0x82:
+            if (index != 0xEBFF || value < 0x7000 || value >= 0xEBFF)
+                return UsbStatus::StallPid;
+            std::fill(m_flash.begin() + value, m_flash.begin() + std::min<int>(value + 0x200, 0xEBFF), 0xFF);
+            m_programmedSinceErase = false;
+            return UsbStatus::Success;
+        case 0x81:
+            if (index != value + 0x40 || length != 64 || !data || value % 0x40 != 0 || value < 0x7000 ||
+                value >= 0xEBFF)
+                return UsbStatus::StallPid;
+            for (int i = 0; i < 64; ++i) {
+                std::uint8_t& cell = m_flash[std::size_t(value + i)];
+                if ((cell & data[i]) != data[i])
+                    Violation("flash block programmed without erase at " + std::to_string(value));
+                cell &= data[i];
+            }
+            m_programmedSinceErase = true;
+            return UsbStatus::Success;
+        case 0x88:
+        case 0x89:
+            return UsbStatus::Success;
+        default:
+            return UsbStatus::StallPid;
+        }
+    }
+    Violation("vendor request " + std::to_string(request) + " to a running firmware");
+    return UsbStatus::StallPid;
+}
+
+// ---- Firmware ---------------------------------------------------------------------------------
+
+void SimDongle::ProcessOut(const std::vector<std::uint8_t>& packet)
+{
+    SimOutRecord r;
+    r.bytes = packet;
+    if (!m_profile.programmed) {
+        Violation("OUT packet to a dongle without firmware");
+    } else if (m_updateMode) {
+        // Waiting for the programming: words are taken and ignored.
+    } else if (packet.size() == 8) {
+        Process8(packet, r);
+    } else if (packet.size() == 16 || packet.size() == 32) {
+        Process16(packet, r);
+    } else {
+        Violation("OUT packet of " + std::to_string(packet.size()) + " bytes");
+    }
+    m_outLog.push_back(std::move(r));
+}
+
+std::vector<std::uint8_t> SimDongle::Clock(int port, const SimOutRecord& r)
+{
+    SimSpiFrame frame;
+    frame.port = port;
+    frame.bitCount = r.bitCount;
+    frame.spiType = r.spiType;
+    frame.clockIndex = r.clock;
+    frame.csActiveHigh = r.bytes.size() > 1 && (r.bytes[1] & 0x08);
+    frame.mosi = r.mosi;
+    std::vector<std::uint8_t> miso;
+    if (m_chips[port & 1])
+        miso = m_chips[port & 1]->Exchange(frame);
+    else
+        miso = frame.mosi;
+    miso.resize(frame.mosi.size(), 0);
+    return miso;
+}
+
+void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
+{
+    const bool newFirmware = m_profile.major >= 5;
+    if (p[0] == 0 && (p[1] == 0x16 || p[1] == 0x26)) {
+        r.kind = SimOutRecord::Kind::Watchdog;
+        if (newFirmware || m_profile.bcdDevice != 0x0100)
+            Violation("watchdog frame to a dongle without a watchdog");
+        return;
+    }
+    r.spiType = p[1] & 7;
+    r.clock = p[1] >> 6;
+    r.output8 = p[0] >> 7;
+    r.outputs = p[2];
+    if (r.spiType == 7) {
+        r.kind = SimOutRecord::Kind::UpdateMode;
+        m_updateMode = true;
+        return;
+    }
+    std::uint32_t length = p[0] & 0x7F;
+    const bool outputsOnly = (length & 0x40) != 0;
+    if (outputsOnly)
+        length -= 0x40;
+    r.bitCount = length;
+    if (newFirmware && !(length == 9 && !outputsOnly))
+        Violation("8-byte packet to firmware 5 or later");
+    m_outputs = p[2];
+    m_output8 = p[0] >> 7;
+
+    if (length == 9 && !outputsOnly) {
+        r.kind = SimOutRecord::Kind::VersionRequest;
+        if (m_profile.answersVersion)
+            QueueReply({0xFA, std::uint8_t(m_profile.major), std::uint8_t(m_profile.minor),
+                        std::uint8_t(m_profile.patch), 0, 0, 0, 0});
+        else
+            QueueReply({p[0], p[1], p[2], 0, 0, 0, 0, 0}); // an old firmware echoes it like a word
+        return;
+    }
+    if (length == 14 && !outputsOnly) {
+        r.kind = SimOutRecord::Kind::ExitFrame;
+        m_outputs = 0;
+        m_output8 = 0;
+        return;
+    }
+    if (outputsOnly) {
+        r.kind = SimOutRecord::Kind::OutputsOnly;
+        r.startPulseWidth = p[3];
+        m_startPulse = p[3];
+        QueueReply({p[0], p[1], p[2], 0, 0, 0, 0, 0});
+        return;
+    }
+    r.kind = SimOutRecord::Kind::Word;
+    if (length > 40)
+        Violation("word of " + std::to_string(length) + " bits in an 8-byte packet");
+    const std::size_t count = std::min<std::size_t>(length / 8, 5);
+    r.mosi.assign(p.begin() + 3, p.begin() + 3 + std::ptrdiff_t(count));
+    const std::vector<std::uint8_t> miso = Clock(0, r);
+    std::vector<std::uint8_t> reply(8, 0);
+    std::copy(p.begin(), p.begin() + 3, reply.begin());
+    std::copy(miso.begin(), miso.end(), reply.begin() + 3);
+    QueueReply(std::move(reply));
+}
+
+void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
+{
+    if (m_profile.major < 5) {
+        Violation("16/32-byte packet to an 8-byte firmware");
+        return;
+    }
+    if (p.size() == 16 && p[0] == 0x80) {
+        r.kind = SimOutRecord::Kind::Command;
+        r.commandKind = p[1];
+        r.commandValue = std::uint32_t(p[4]) << 24 | std::uint32_t(p[5]) << 16 | std::uint32_t(p[6]) << 8 | p[7];
+        std::optional<std::vector<std::uint8_t>> answer;
+        if (m_responder) {
+            answer = m_responder(r.commandKind, r.commandValue);
+        } else {
+            switch (r.commandKind) {
+            case 1:
+            case 10:
+                answer = StatusPacket(r.commandKind, m_adc[r.commandValue & 15]);
+                break;
+            case 2:
+                answer = StatusPacket(2, std::uint16_t(m_inputs[0] << 8));
+                break;
+            case 5:
+                answer = StatusPacket(5, std::uint16_t(m_inputs[0] << 8 | m_inputs[1]));
+                break;
+            default:
+                break; // PWM, lines, pulses: state only
+            }
+        }
+        if (answer)
+            QueueReply(std::move(*answer));
+        return;
+    }
+    if (p[0] == 0 && (p[2] & 0x40)) {
+        r.kind = SimOutRecord::Kind::ReferenceClock;
+        m_refClock = (p[2] >> 3) & 7;
+        return;
+    }
+    r.bitCount = p[0];
+    r.spiType = p[1] & 7;
+    r.port = p[1] >> 7;
+    r.clock = p[2] & 7;
+    r.output8 = p[2] >> 7;
+    r.outputs = p[3];
+    const bool outputsOnly = (p[1] & 0x40) != 0;
+    if (r.spiType == 7) {
+        r.kind = SimOutRecord::Kind::UpdateMode;
+        m_updateMode = true;
+        return;
+    }
+    m_outputs = p[3];
+    m_output8 = p[2] >> 7;
+    if (r.bitCount == 14 && !outputsOnly) {
+        r.kind = SimOutRecord::Kind::ExitFrame;
+        m_outputs = 0;
+        m_output8 = 0;
+        return;
+    }
+    if (outputsOnly) {
+        r.kind = SimOutRecord::Kind::OutputsOnly;
+        r.startPulseWidth = p[4];
+        m_startPulse = p[4];
+        std::vector<std::uint8_t> reply(16, 0);
+        std::copy(p.begin(), p.begin() + 4, reply.begin());
+        QueueReply(std::move(reply));
+        return;
+    }
+    r.kind = SimOutRecord::Kind::Word;
+    const std::size_t expected = r.bitCount > 96 ? 32 : 16;
+    if (p.size() != expected)
+        Violation("word of " + std::to_string(r.bitCount) + " bits in a " + std::to_string(p.size()) + "-byte packet");
+    const std::size_t count = std::min<std::size_t>(r.bitCount / 8, p.size() - 4);
+    r.mosi.assign(p.begin() + 4, p.begin() + 4 + std::ptrdiff_t(count));
+    const std::vector<std::uint8_t> miso = Clock(r.port, r);
+    std::vector<std::uint8_t> reply(p.size(), 0);
+    std::copy(p.begin(), p.begin() + 4, reply.begin());
+    std::copy(miso.begin(), miso.end(), reply.begin() + 4);
+    QueueReply(std::move(reply));
+}
+
+void SimDongle::QueueReply(std::vector<std::uint8_t> reply)
+{
+    if (m_dropReplies > 0) {
+        --m_dropReplies;
+        return;
+    }
+    if (m_shortenNext >= 0) {
+        reply.resize(std::min<std::size_t>(reply.size(), std::size_t(m_shortenNext)));
+        m_shortenNext = -1;
+    }
+    // Split into USB packets; a reply that fills its last packet has no end marker, so the
+    // read goes on with the next reply (as on the bus).
+    const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
+    if (reply.empty()) {
+        m_packets.emplace_back();
+    } else {
+        for (std::size_t at = 0; at < reply.size(); at += maxPacket)
+            m_packets.emplace_back(reply.begin() + std::ptrdiff_t(at),
+                                   reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket)));
+    }
+    while (m_packets.size() > 64) {
+        m_packets.pop_front();
+        Violation("reply queue full: oldest reply dropped");
+    }
+}
+
+void SimDongle::Deliver(std::vector<Completion>& done)
+{
+    const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
+    for (;;) {
+        // Writes held back by a full reply queue go on as soon as there is room.
+        while (!m_waitingWrites.empty() && !QueueFull()) {
+            UsbBulkTransfer* write = m_waitingWrites.front();
+            m_waitingWrites.pop_front();
+            TakeWrite(*write, done);
+        }
+        if (m_reads.empty() || m_packets.empty())
+            break;
+        PendingRead& read = m_reads.front();
+        std::vector<std::uint8_t> packet = std::move(m_packets.front());
+        m_packets.pop_front();
+        const std::uint32_t room = read.transfer->length - read.offset;
+        if (packet.size() > room) {
+            // More than the read can take: babble; the read ends with what it had.
+            done.push_back({read.transfer, UsbStatus::Babble, read.offset});
+            m_reads.pop_front();
+            continue;
+        }
+        if (!packet.empty())
+            std::memcpy(read.transfer->data + read.offset, packet.data(), packet.size());
+        read.offset += std::uint32_t(packet.size());
+        if (packet.size() < maxPacket || read.offset == read.transfer->length) {
+            Trace("IN " + Hex(read.transfer->data, read.offset));
+            done.push_back({read.transfer, UsbStatus::Success, read.offset});
+            m_reads.pop_front();
+        }
+    }
+}

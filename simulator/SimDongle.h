@@ -1,0 +1,172 @@
+#pragma once
+
+#include "SimChipModel.h"
+#include "SimProfile.h"
+#include "UsbBackend.h"
+
+#include <QString>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One OUT packet as the simulated dongle understood it.
+struct SimOutRecord
+{
+    enum class Kind { Word, VersionRequest, ExitFrame, OutputsOnly, UpdateMode, Watchdog, Command,
+                      ReferenceClock, Ignored };
+    Kind kind = Kind::Ignored;
+    std::vector<std::uint8_t> bytes;  // the packet as written
+    std::uint32_t bitCount = 0;       // L
+    std::vector<std::uint8_t> mosi;   // data bytes of a word
+    std::uint32_t spiType = 0;
+    int port = 0;
+    std::uint32_t clock = 0;
+    std::uint8_t outputs = 0;
+    std::uint8_t output8 = 0;
+    std::uint8_t startPulseWidth = 0;
+    std::uint8_t commandKind = 0;
+    std::uint32_t commandValue = 0;
+};
+
+struct SimControlRecord
+{
+    std::uint8_t requestType = 0, request = 0;
+    std::uint16_t value = 0, index = 0;
+    std::vector<std::uint8_t> data;
+    unsigned timeoutMs = 0;
+};
+
+// The stand-in for the dongle's hardware and firmware: decodes the packets the host writes,
+// clocks SPI words through a chip model, queues replies for the reads the host keeps
+// pending, answers the vendor requests of the firmware programming, and records everything
+// for tests. Transfers complete at once, on the thread that caused them (zero latency).
+class SimDongle
+{
+public:
+    explicit SimDongle(const SimProfile& profile);
+    ~SimDongle();
+
+    SimProfile Profile() const;
+    std::array<std::uint8_t, 18> Descriptor() const;
+
+    // ---- What sits behind the pins and how the firmware answers ---------------------------
+    // Chip model of SPI port 0 or 1 (null: loopback).
+    void SetChipModel(int port, std::shared_ptr<SimChipModel> model);
+    // Answers a command packet (firmware 5 and up): return the 16-byte status packet to send,
+    // or nothing. Null restores the default responder.
+    using CommandResponder = std::function<std::optional<std::vector<std::uint8_t>>(std::uint8_t kind, std::uint32_t value)>;
+    void SetCommandResponder(CommandResponder responder);
+    void SetAdc(int channel, std::uint16_t raw);     // default responder: kinds 1 and 10
+    void SetInput(int index, std::uint8_t level);    // default responder: kinds 2 and 5 (1 = no fault)
+    // A status packet the firmware sends on its own: 80 kind 00 00 data(MSB) data(LSB) 0...
+    void InjectStatusPacket(std::uint8_t kind, std::uint16_t data);
+    static std::vector<std::uint8_t> StatusPacket(std::uint8_t kind, std::uint16_t data);
+
+    // ---- Fault injection ----------------------------------------------------------------
+    void DropNextReplies(int count);                  // replies not sent
+    void ShortenNextReply(int bytes);                 // next reply cut to `bytes`
+    void HoldNextWrite();                             // next OUT never completes (until cancelled)
+    void StallNextWrite();                            // next OUT ends with a halted endpoint
+    void FailNextReads(int count, USBIO_STATUS status = UsbStatus::RequestFailed);
+    void SetControlHang(bool hang);                   // control requests time out
+
+    // ---- Observation --------------------------------------------------------------------
+    std::vector<SimOutRecord> OutLog() const;
+    std::vector<SimControlRecord> ControlLog() const;
+    std::vector<std::string> Violations() const;
+    std::uint8_t Outputs() const;
+    std::uint8_t Output8() const;
+    std::uint8_t StartPulseWidth() const;
+    int RefClock() const;                             // -1 until set
+    bool InUpdateMode() const;
+    int PendingReads() const;
+    int HeldWrites() const;
+    const std::vector<std::uint8_t>& Flash() const { return m_flash; }
+    // Waits (bounded) until the dongle has seen `count` OUT packets; true when it has.
+    bool WaitForOutCount(std::size_t count, int timeoutMs) const;
+    // Waits (bounded) until `count` reads are pending.
+    bool WaitForPendingReads(int count, int timeoutMs) const;
+
+    // Appends one line per transfer to `path` (empty: no trace).
+    void SetTracePath(const QString& path);
+
+    // ---- USB side (used by the simulated backend) ---------------------------------------
+    USBIO_STATUS SubmitBulk(UsbBulkTransfer& transfer);
+    void Cancel(UsbBulkTransfer& transfer);
+    USBIO_STATUS ControlOut(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                            const std::uint8_t* data, std::uint16_t length, unsigned timeoutMs);
+    bool HasEndpoint(std::uint8_t address) const;
+    // Unplugged: every transfer in flight ends with DeviceRemoved, later ones fail.
+    void Detach();
+    bool Attached() const;
+    // The personality after a replug: update mode -> boot loader; boot loader with a
+    // programmed image -> application firmware. Resets the firmware state.
+    SimProfile ProfileAfterReplug() const;
+
+private:
+    struct Completion
+    {
+        UsbBulkTransfer* transfer;
+        USBIO_STATUS status;
+        std::uint32_t length;
+    };
+    struct PendingRead
+    {
+        UsbBulkTransfer* transfer;
+        std::uint32_t offset;
+    };
+
+    void ProcessOut(const std::vector<std::uint8_t>& packet);
+    void Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r);
+    void Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r);
+    std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
+    void QueueReply(std::vector<std::uint8_t> reply);
+    void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
+    bool QueueFull() const;
+    void Deliver(std::vector<Completion>& done);
+    void Trace(const std::string& line);
+    void Violation(const std::string& text);
+    static std::string Hex(const std::uint8_t* data, std::size_t count);
+    static void Fire(std::vector<Completion>& done);
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    SimProfile m_profile;
+    bool m_attached = true;
+    bool m_updateMode = false;
+    std::uint8_t m_outputs = 0, m_output8 = 0, m_startPulse = 0;
+    int m_refClock = -1;
+    std::array<std::uint16_t, 16> m_adc{};
+    std::array<std::uint8_t, 2> m_inputs{{1, 1}};
+    std::shared_ptr<SimChipModel> m_chips[2];
+    CommandResponder m_responder;
+
+    std::deque<std::vector<std::uint8_t>> m_packets; // USB packets waiting for a read
+    std::deque<PendingRead> m_reads;
+    std::vector<UsbBulkTransfer*> m_heldWrites;
+    // OUT packets the firmware does not take yet because its reply queue is full (the bus
+    // keeps retrying them, as a dongle's NAK would).
+    std::deque<UsbBulkTransfer*> m_waitingWrites;
+    int m_dropReplies = 0;
+    int m_shortenNext = -1;
+    bool m_holdNextWrite = false;
+    bool m_stallNextWrite = false;
+    int m_failReads = 0;
+    USBIO_STATUS m_failStatus = UsbStatus::RequestFailed;
+    bool m_controlHang = false;
+
+    std::vector<SimOutRecord> m_outLog;
+    std::vector<SimControlRecord> m_controlLog;
+    std::vector<std::string> m_violations;
+    std::vector<std::uint8_t> m_flash;
+    bool m_programmedSinceErase = false;
+    std::ofstream m_trace;
+};

@@ -1,0 +1,109 @@
+#include "SimProfile.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+SimProfile SimProfile::Gen1()
+{
+    SimProfile p;
+    p.name = QStringLiteral("gen1");
+    p.bcdDevice = 0x0100;
+    p.major = 2, p.minor = 0, p.patch = 0;
+    return p;
+}
+
+SimProfile SimProfile::Larkspur4()
+{
+    SimProfile p;
+    p.name = QStringLiteral("larkspur4");
+    p.major = 4, p.minor = 1, p.patch = 0;
+    return p;
+}
+
+SimProfile SimProfile::Larkspur547()
+{
+    return SimProfile();
+}
+
+SimProfile SimProfile::Larkspur560()
+{
+    SimProfile p;
+    p.name = QStringLiteral("larkspur560");
+    p.major = 5, p.minor = 6, p.patch = 0;
+    return p;
+}
+
+SimProfile SimProfile::Legacy()
+{
+    SimProfile p = Gen1();
+    p.name = QStringLiteral("legacy");
+    p.answersVersion = false;
+    return p;
+}
+
+SimProfile SimProfile::BootLoader()
+{
+    SimProfile p;
+    p.name = QStringLiteral("bootloader");
+    p.productId = 0xFFFF;
+    p.bcdDevice = 0x0100;
+    p.hasOutEndpoint = false;
+    p.programmed = false;
+    p.major = p.minor = p.patch = 0;
+    return p;
+}
+
+SimProfile SimProfile::Unprogrammed()
+{
+    SimProfile p = BootLoader();
+    p.name = QStringLiteral("unprogrammed");
+    p.productId = 0x0017;
+    return p;
+}
+
+SimProfile SimProfile::Named(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("gen1"))
+        return Gen1();
+    if (n == QLatin1String("larkspur4"))
+        return Larkspur4();
+    if (n == QLatin1String("larkspur560"))
+        return Larkspur560();
+    if (n == QLatin1String("legacy"))
+        return Legacy();
+    if (n == QLatin1String("bootloader"))
+        return BootLoader();
+    if (n == QLatin1String("unprogrammed"))
+        return Unprogrammed();
+    return Larkspur547();
+}
+
+SimProfile SimProfile::WithFirmware(const QString& version)
+{
+    const QStringList parts = version.trimmed().split(QLatin1Char('.'));
+    bool ok = parts.size() == 3;
+    int numbers[3] = {5, 4, 7};
+    for (int i = 0; ok && i < 3; ++i) {
+        numbers[i] = parts[i].toInt(&ok);
+        ok = ok && numbers[i] >= 0 && numbers[i] <= 255;
+    }
+    if (!ok)
+        return Larkspur547();
+    SimProfile p = numbers[0] >= 4 ? Larkspur547() : Gen1();
+    p.name = QStringLiteral("firmware ") + version.trimmed();
+    p.major = numbers[0], p.minor = numbers[1], p.patch = numbers[2];
+    return p;
+}
+
+SimProfile SimProfile::FromEnvironment()
+{
+    if (qEnvironmentVariable("TAMBOR_SIM_BOOTLOADER").trimmed() == QLatin1String("1"))
+        return BootLoader();
+    const QString backend = qEnvironmentVariable("TAMBOR_USB_BACKEND").trimmed();
+    const int colon = backend.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && colon + 1 < backend.size())
+        return Named(backend.mid(colon + 1));
+    const QString firmware = qEnvironmentVariable("TAMBOR_SIM_FIRMWARE");
+    return firmware.trimmed().isEmpty() ? Larkspur547() : WithFirmware(firmware);
+}

@@ -1,0 +1,445 @@
+#include "CDongleReader.h"
+#include "CDongleWriter.h"
+#include "SimFixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFile>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+BitVector BitsOf(std::uint64_t value, std::size_t count)
+{
+    BitVector bits(count, 0);
+    for (std::size_t i = 0; i < count && i < 64; ++i)
+        bits[i] = std::uint8_t((value >> i) & 1);
+    return bits;
+}
+
+// The application's connection order: reader first, then the writer on the same device.
+class DongleTest : public SimTest
+{
+protected:
+    bool Connect(bool wide = false)
+    {
+        reader.SetMainWindow(&frame);
+        writer.SetMainWindow(&frame);
+        if (!reader.FindDongle(wide) || !reader.StartReader())
+            return false;
+        return writer.FindDongle(wide, reader.DeviceId()) && writer.OpenWriter();
+    }
+    void Disconnect()
+    {
+        reader.StopReader();
+        writer.CloseWriter();
+        reader.ClearDeviceId();
+    }
+    std::vector<QByteArray> Replies() const
+    {
+        std::vector<QByteArray> result;
+        for (const auto& m : frame.Messages(WM_SPI_DATA))
+            result.push_back(m.data);
+        return result;
+    }
+
+    MessageRecorder frame;
+    CDongleReader reader;
+    CDongleWriter writer;
+};
+
+} // namespace
+
+TEST_F(DongleTest, DiscoveryTakesTransferSizeFromTheRelease)
+{
+    struct Case
+    {
+        SimProfile profile;
+        bool wide;
+        int size;
+    } cases[] = {
+        {SimProfile::Gen1(), false, 8},
+        {SimProfile::Gen1(), true, 8},
+        {SimProfile::Larkspur547(), false, 16},
+        {SimProfile::Larkspur547(), true, 32},
+    };
+    for (const Case& c : cases) {
+        auto dongle = backend->Attach(c.profile, 1, "3");
+        CDongleReader r;
+        ASSERT_TRUE(r.FindDongle(c.wide));
+        EXPECT_EQ(r.TransferSize(), c.size) << c.profile.name.toStdString() << " wide " << c.wide;
+        backend->Detach(dongle);
+    }
+    // Another release keeps the size of the previous search.
+    SimProfile odd = SimProfile::Larkspur547();
+    odd.bcdDevice = 0x0300;
+    auto first = backend->Attach(SimProfile::Larkspur547(), 1, "1");
+    CDongleReader r;
+    ASSERT_TRUE(r.FindDongle(true));
+    backend->Detach(first);
+    backend->Attach(odd, 1, "2");
+    ASSERT_TRUE(r.FindDongle(false));
+    EXPECT_EQ(r.TransferSize(), 32);
+
+    // Only the searches without wide announce themselves.
+    EXPECT_EQ(notices.texts().count(QStringLiteral("The SPI dongle was connected")), 3);
+}
+
+TEST_F(DongleTest, DiscoveryPassesOverTakenDevicesAndOtherProducts)
+{
+    SimProfile busy = SimProfile::Larkspur547();
+    busy.claimedElsewhere = true;
+    SimProfile locked = SimProfile::Larkspur547();
+    locked.openFails = true;
+    SimProfile unreadable = SimProfile::Larkspur547();
+    unreadable.descriptorFails = true;
+    backend->Attach(SimProfile::BootLoader(), 1, "1");
+    backend->Attach(busy, 1, "2");
+    backend->Attach(locked, 1, "3");
+    backend->Attach(unreadable, 1, "4");
+    backend->Attach(SimProfile::Larkspur547(), 1, "10");
+
+    CDongleReader r;
+    ASSERT_TRUE(r.FindDongle(false));
+    EXPECT_EQ(r.DeviceId(), QStringLiteral("USB#VID_5E9B&PID_0017#1&10&0"));
+
+    // The boot loader is found when asked for.
+    r.SetProductId(0xFFFF);
+    ASSERT_TRUE(r.FindDongle(false));
+    EXPECT_EQ(r.DeviceId(), QStringLiteral("USB#VID_5E9B&PID_FFFF#1&1&0"));
+}
+
+TEST_F(DongleTest, NothingFoundWithoutDevices)
+{
+    CDongleReader r;
+    EXPECT_FALSE(r.FindDongle(false));
+    EXPECT_FALSE(r.StartReader());
+    CDongleWriter w;
+    EXPECT_FALSE(w.FindDongle(false));
+    EXPECT_FALSE(w.OpenWriter());
+    EXPECT_FALSE(w.WritePacket(reinterpret_cast<const std::uint8_t*>("\x01"), 1));
+    EXPECT_EQ(w.LastStatus(), UsbStatus::DeviceNotOpen);
+    EXPECT_EQ(notices.count(), 0);
+}
+
+TEST_F(DongleTest, AFailedStartUndoesEveryStep)
+{
+    SimProfile broken = SimProfile::Larkspur547();
+    broken.hasInEndpoint = false;
+    auto dongle = backend->Attach(broken);
+    ASSERT_TRUE(reader.FindDongle(false));
+    EXPECT_FALSE(reader.StartReader());
+    {
+        // The device was unconfigured again: another object's configuration is the first one.
+        CUsbIo probe;
+        HDEVINFO list = CUsbIo::CreateDeviceList(DeviceName::InterfaceClassGuid);
+        ASSERT_EQ(probe.Open(0, list, DeviceName::InterfaceClassGuid), UsbStatus::Success);
+        USBIO_SET_CONFIGURATION config{};
+        config.NbOfInterfaces = 1;
+        EXPECT_EQ(probe.SetConfiguration(config), UsbStatus::Success);
+        CUsbIo::DestroyDeviceList(list);
+    }
+    // With a sound device the next start works: no buffers, pipe or device left over.
+    backend->Detach(dongle);
+    backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(reader.FindDongle(false));
+    EXPECT_TRUE(reader.StartReader());
+}
+
+TEST_F(DongleTest, WriterTakesTheReadersDevice)
+{
+    backend->Attach(SimProfile::Larkspur547(), 1, "1");
+    auto second = backend->Attach(SimProfile::Larkspur547(), 1, "2");
+    CDongleReader r;
+    r.SetMainWindow(&frame);
+    // The reader's search takes the first; pretend it took the second by searching it alone.
+    SimProfile taken = SimProfile::Larkspur547();
+    ASSERT_TRUE(r.FindDongle(false));
+    CDongleWriter w;
+    ASSERT_TRUE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&2&0")));
+    ASSERT_TRUE(w.OpenWriter());
+    w.SetFirmwareMajor(5);
+    ASSERT_TRUE(w.SendWord(BitsOf(0xA5, 8)));
+    EXPECT_EQ(second->OutLog().size(), 1u) << "the word went to the dongle at the required place";
+    EXPECT_FALSE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&7&0")));
+}
+
+TEST_F(DongleTest, WordsAndRepliesRoundTripOnBothGenerations)
+{
+    struct Case
+    {
+        SimProfile profile;
+        std::uint32_t length;
+        std::uint64_t value;
+        int packetSize;
+        int dataAt;
+    } cases[] = {
+        {SimProfile::Gen1(), 16, 0x1234, 8, 3},
+        {SimProfile::Gen1(), 40, 0xA1B2C3D4E5, 8, 3},
+        {SimProfile::Larkspur547(), 32, 0xDEADBEEF, 16, 4},
+        {SimProfile::Larkspur547(), 96, 0x0102030405060708, 16, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile.name.toStdString() + " " + std::to_string(c.length));
+        auto dongle = backend->Attach(c.profile);
+        ASSERT_TRUE(Connect());
+        writer.SetFirmwareMajor(std::uint8_t(c.profile.major));
+        writer.SetWordLength(c.length);
+        frame.Clear();
+        ASSERT_TRUE(writer.SendWord(BitsOf(c.value, c.length)));
+
+        // The notice carries the word's bits; the reply echoes the header and the data.
+        const auto sent = frame.Messages(WM_SPI_WORD_SENT);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].wParam, c.length);
+        EXPECT_EQ(sent[0].data, QByteArray(reinterpret_cast<const char*>(BitsOf(c.value, c.length).data()), int(c.length)));
+        ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
+        const auto reply = frame.Messages(WM_SPI_DATA)[0];
+        EXPECT_EQ(CDongleReader::ByteCountOf(reply.wParam), c.packetSize);
+        EXPECT_EQ(CDongleReader::ConnectionOf(reply.wParam), reader.Connection());
+        const auto out = dongle->OutLog();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(reply.data.left(c.dataAt), QByteArray(reinterpret_cast<const char*>(out[0].bytes.data()), c.dataAt));
+        // Loopback: the data bytes come back as sent; the low 64 bits sit in the last bytes.
+        const int byteCount = int(c.length / 8);
+        const int from = c.dataAt + std::max(0, byteCount - 8);
+        std::uint64_t back = 0;
+        for (int i = from; i < c.dataAt + byteCount; ++i)
+            back = back << 8 | std::uint8_t(reply.data[i]);
+        EXPECT_EQ(back, c.value);
+        EXPECT_TRUE(dongle->Violations().empty());
+        Disconnect();
+        backend->Detach(dongle);
+    }
+}
+
+TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetWordLength(24);
+    writer.SetOutputs(0x0F);
+    writer.SetStartPulseWidth(105);
+
+    // Version request before the version is known; any other word fails without a packet.
+    EXPECT_FALSE(writer.SendWord(BitsOf(0, 24)));
+    ASSERT_TRUE(writer.SendWord(BitVector(16, 0), SendOptions::VersionRequest()));
+    ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
+    EXPECT_EQ(Replies()[0].left(4), QByteArray("\xFA\x05\x04\x07", 4));
+    writer.SetFirmwareMajor(5);
+
+    ASSERT_TRUE(writer.SendWord(BitVector(24, 0), SendOptions::OutputsOnly()));
+    ASSERT_TRUE(writer.SendWord(BitVector(24, 0), SendOptions::UpdateMode()));
+    const SpiSettings after = writer.Settings();
+    EXPECT_EQ(after.wordLength, 24u);
+    EXPECT_EQ(after.spiType, 0u) << "options never change the shared settings";
+
+    const auto out = dongle->OutLog();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, SimOutRecord::Kind::VersionRequest);
+    EXPECT_EQ(out[0].bytes.size(), 8u) << "always the 8-byte packet";
+    EXPECT_EQ(out[1].kind, SimOutRecord::Kind::OutputsOnly);
+    EXPECT_EQ(dongle->StartPulseWidth(), 105);
+    EXPECT_EQ(dongle->Outputs(), 0x0F);
+    EXPECT_EQ(out[2].kind, SimOutRecord::Kind::UpdateMode);
+    EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty()) << "none of these frames is announced";
+    EXPECT_TRUE(dongle->Violations().empty());
+}
+
+TEST_F(DongleTest, ConcurrentSendersNeverMixTheirFrames)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    std::atomic<bool> stop{false};
+    std::atomic<int> words{0};
+    std::thread worker([&] {
+        while (!stop) {
+            SendOptions o;
+            o.storeWordLength = 32;
+            if (writer.SendWord(BitsOf(0x12345678, 32), o))
+                ++words;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        writer.SendWord(BitVector(32, 0), SendOptions::OutputsOnly());
+        writer.SendWord(BitVector(16, 0), SendOptions::VersionRequest());
+    }
+    ASSERT_TRUE(dongle->WaitForOutCount(std::size_t(400 + 50), 5000));
+    stop = true;
+    worker.join();
+    int seen = 0;
+    for (const SimOutRecord& r : dongle->OutLog()) {
+        if (r.kind == SimOutRecord::Kind::Word) {
+            ++seen;
+            EXPECT_EQ(r.bitCount, 32u);
+            EXPECT_EQ(r.spiType, 0u);
+            EXPECT_EQ(r.bytes[1] & 0x40, 0) << "a word never carries the outputs-only flag";
+        }
+    }
+    EXPECT_EQ(seen, words.load());
+    for (const auto& v : dongle->Violations())
+        ADD_FAILURE() << v;
+}
+
+TEST_F(DongleTest, AGivenUpWriteIsCancelledBeforeItsBufferGoes)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWriteWait(1, 50);
+    dongle->HoldNextWrite();
+    EXPECT_FALSE(writer.SendWord(BitsOf(0xAA, 8)));
+    EXPECT_EQ(writer.LastStatus(), UsbStatus::Timeout);
+    EXPECT_EQ(dongle->HeldWrites(), 0) << "the transfer was cancelled and collected";
+    // The notice went out before the write, so the failed word is still shown as sent.
+    EXPECT_EQ(frame.Messages(WM_SPI_WORD_SENT).size(), 1u);
+    EXPECT_TRUE(writer.SendWord(BitsOf(0x55, 8))) << "the next word goes through";
+
+    dongle->StallNextWrite();
+    EXPECT_FALSE(writer.SendWord(BitsOf(0x55, 8)));
+    EXPECT_EQ(writer.LastStatus(), UsbStatus::EndpointHalted);
+}
+
+TEST_F(DongleTest, CloseWriterEndsAWriteInFlight)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    dongle->HoldNextWrite();
+    std::atomic<bool> result{true};
+    std::thread sender([&] { result = writer.SendWord(BitsOf(0xAA, 8)); });
+    ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    writer.CloseWriter();
+    sender.join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.SendWord(BitsOf(0xAA, 8)));
+    EXPECT_EQ(writer.LastStatus(), UsbStatus::DeviceNotOpen);
+}
+
+TEST_F(DongleTest, ReaderStopsAfterFourErrorsAndSaysSo)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    dongle->FailNextReads(4);
+    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; }));
+    EXPECT_EQ(stopped[0][0].toUInt(), reader.Connection());
+    EXPECT_FALSE(reader.IsRunning());
+    Disconnect();
+    EXPECT_EQ(stopped.count(), 1);
+}
+
+TEST_F(DongleTest, ShutdownWhileRepliesFlowAndStaleRepliesAreMarked)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    const std::uint32_t first = reader.Connection();
+    EXPECT_NE(first, 0u);
+    std::atomic<bool> stop{false};
+    std::thread poller([&] {
+        while (!stop)
+            dongle->InjectStatusPacket(5, 0x0101);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Replies().size() >= 20; }));
+    reader.StopReader(); // must not wait for this thread to handle the replies
+    EXPECT_FALSE(reader.IsRunning());
+    EXPECT_EQ(dongle->PendingReads(), 0);
+    EXPECT_EQ(reader.Connection(), 0u) << "replies still queued are now stale";
+    stop = true;
+    poller.join();
+    EXPECT_EQ(dongle->PendingReads(), 0);
+
+    ASSERT_TRUE(reader.FindDongle(false));
+    ASSERT_TRUE(reader.StartReader()) << "a second start on the configured device succeeds";
+    EXPECT_NE(reader.Connection(), first);
+    dongle->InjectStatusPacket(1, 7);
+    auto current = [&] {
+        for (const auto& m : frame.Messages(WM_SPI_DATA))
+            if (CDongleReader::ConnectionOf(m.wParam) == reader.Connection())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(current));
+    // Replies handed over before the stop carry the old number (or 0 during the shutdown),
+    // so the frame can tell them from the new connection's.
+    int stale = 0;
+    for (const auto& m : frame.Messages(WM_SPI_DATA)) {
+        const std::uint32_t tag = CDongleReader::ConnectionOf(m.wParam);
+        EXPECT_TRUE(tag == first || tag == 0 || tag == reader.Connection());
+        stale += tag != reader.Connection();
+    }
+    EXPECT_GE(stale, 20);
+}
+
+TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    dongle->HoldNextWrite();
+    std::atomic<bool> result{true};
+    std::thread sender([&] { result = writer.SendWord(BitsOf(0xAA, 8)); });
+    ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    backend->Detach(dongle);
+    sender.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(writer.LastStatus(), UsbStatus::DeviceRemoved);
+    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; })) << "a reader that lost its device ends";
+    Disconnect();
+
+    // Plugged in again at the same place: found and opened afresh.
+    auto again = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(writer.SendWord(BitsOf(0x3C, 8)));
+    EXPECT_EQ(again->OutLog().size(), 1u);
+}
+
+TEST_F(DongleTest, BootLoaderWriterStaysOpenForVendorRequests)
+{
+    auto dongle = backend->Attach(SimProfile::BootLoader());
+    reader.SetProductId(0xFFFF);
+    ASSERT_TRUE(reader.FindDongle(false));
+    ASSERT_TRUE(reader.StartReader());
+    EXPECT_FALSE(writer.FindDongle(false, reader.DeviceId())) << "no application firmware there";
+    writer.SetProductId(0xFFFF);
+    ASSERT_TRUE(writer.FindDongle(false, reader.DeviceId()));
+    EXPECT_FALSE(writer.OpenWriter()) << "a boot loader has no OUT endpoint";
+    EXPECT_TRUE(writer.IsDeviceOpen());
+    std::vector<std::uint8_t> block(64, 0x5A);
+    EXPECT_EQ(writer.VendorOutRequest(0x82, 0x7000, 0xEBFF), UsbStatus::Success);
+    EXPECT_EQ(writer.VendorOutRequest(0x81, 0x7040, 0x7080, block.data(), 64), UsbStatus::Success);
+    EXPECT_EQ(dongle->Flash()[0x7040], 0x5A);
+    EXPECT_TRUE(dongle->Violations().empty());
+    writer.CloseWriter();
+    EXPECT_EQ(writer.VendorOutRequest(0x88, 0, 0), UsbStatus::DeviceNotOpen);
+}
+
+TEST_F(DongleTest, TraceHasOneLinePerTransferInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    backend->SetTracePath(path);
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(writer.SendWord(BitsOf(0xBEEF, 16)));
+    ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
+    EXPECT_EQ(writer.VendorOutRequest(0x88, 0, 0), UsbStatus::StallPid) << "not in update mode";
+    Disconnect();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("OUT 10 30 02 00 be ef 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(lines[1], QStringLiteral("IN 10 30 02 00 be ef 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(lines[2], QStringLiteral("CTRL 40 88 0000 0000"));
+}

@@ -1,0 +1,159 @@
+#include "CDongleReader.h"
+
+#include "DongleDiscovery.h"
+#include "UserNotifier.h"
+
+#include <QByteArray>
+#include <cstdio>
+
+namespace {
+std::atomic<std::uint32_t> g_lastConnection{0};
+}
+
+void CSpiReader::ProcessData(CUsbIoBuffer* buffer)
+{
+    const USBIO_STATUS status = buffer->Status;
+    if (status != UsbStatus::Success) {
+        // Our own shutdown cancels the reads still pending: nothing to report.
+        if (status == UsbStatus::Cancelled && m_owner.ShutdownRequested())
+            return;
+        char text[256];
+        CUsbIo::GetErrorText(text, sizeof text, status);
+        std::fprintf(stderr, "ProcessData: %s\n", text);
+        return;
+    }
+    m_owner.PostData(buffer->Buffer(), int(buffer->BytesTransferred));
+}
+
+void CSpiReader::OnThreadExit()
+{
+    if (m_endedByErrors && !m_owner.ShutdownRequested())
+        Q_EMIT m_owner.readerStoppedByErrors(m_owner.Connection());
+}
+
+CDongleReader::CDongleReader() : m_reader(*this)
+{
+    m_device.endpointAddress = 0x81;
+    m_device.maximumTransferSize = 4096;
+}
+
+CDongleReader::~CDongleReader()
+{
+    StopReader();
+    CUsbIo::DestroyDeviceList(m_device.deviceList);
+    m_device.deviceList = nullptr;
+}
+
+void CDongleReader::SetProductId(std::uint16_t productId)
+{
+    m_device.productId = productId;
+}
+
+std::uint16_t CDongleReader::ProductId() const
+{
+    return m_device.productId;
+}
+
+bool CDongleReader::FindDongle(bool wide)
+{
+    QString instanceId;
+    if (!FindDongleDevice(m_device, wide, QString(), &instanceId))
+        return false;
+    {
+        std::lock_guard lock(m_stateLock);
+        m_deviceId = DeviceName::StoredId(instanceId);
+    }
+    if (!wide)
+        userNotifier().timedNotice(QStringLiteral("The SPI dongle was connected"), UserNotifier::defaultCaption(), 1500);
+    return true;
+}
+
+bool CDongleReader::StartReader()
+{
+    if (m_device.deviceIndex < 0 || !m_device.deviceList)
+        return false;
+    const char* guid = DeviceName::InterfaceClassGuid;
+    if (m_usbDevice.Open(m_device.deviceIndex, m_device.deviceList, guid, true) != UsbStatus::Success)
+        return false;
+    const USBIO_STATUS configured = m_usbDevice.SetConfiguration(MakeConfiguration(m_device));
+    if (configured != UsbStatus::Success && configured != UsbStatus::AlreadyConfigured) {
+        m_usbDevice.Close();
+        return false;
+    }
+    auto undo = [this] {
+        m_reader.FreeBuffers();
+        m_reader.Close();
+        m_usbDevice.Unconfigure();
+        m_usbDevice.Close();
+    };
+    if (m_reader.Bind(m_device.deviceIndex, m_device.endpointAddress, m_device.deviceList, guid, true) !=
+        UsbStatus::Success) {
+        undo();
+        return false;
+    }
+    if (!m_reader.AllocateBuffers(m_device.transferSize, 5)) {
+        undo();
+        return false;
+    }
+    m_stopping = false;
+    m_connection = ++g_lastConnection;
+    if (!m_reader.StartThread(3)) {
+        userNotifier().message(QStringLiteral("Unable to start worker thread.\n"));
+        m_connection = 0;
+        undo();
+        return false;
+    }
+    return true;
+}
+
+void CDongleReader::StopReader()
+{
+    m_stopping = true;
+    // Replies of this connection still queued for the frame are now stale.
+    m_connection = 0;
+    m_reader.ShutdownThread();
+    m_reader.FreeBuffers();
+    m_reader.Close();
+    m_usbDevice.Unconfigure();
+    m_usbDevice.Close();
+}
+
+bool CDongleReader::IsRunning() const
+{
+    return m_reader.ThreadRunning();
+}
+
+QString CDongleReader::DeviceId() const
+{
+    std::lock_guard lock(m_stateLock);
+    return m_deviceId;
+}
+
+void CDongleReader::ClearDeviceId()
+{
+    std::lock_guard lock(m_stateLock);
+    m_deviceId.clear();
+}
+
+void CDongleReader::SetMainWindow(QObject* mainWindow)
+{
+    std::lock_guard lock(m_stateLock);
+    m_mainWindow = mainWindow;
+}
+
+QObject* CDongleReader::MainWindow() const
+{
+    std::lock_guard lock(m_stateLock);
+    return m_mainWindow.data();
+}
+
+void CDongleReader::PostData(const std::uint8_t* data, int count)
+{
+    QObject* target = MainWindow();
+    if (!target)
+        return;
+    // Copied and posted: the reader never waits for the interface thread, and the buffer is
+    // read into again at once.
+    PostMessageData(target, WM_SPI_DATA, MakeDataWParam(count, m_connection.load()),
+                    QByteArray(reinterpret_cast<const char*>(data), count));
+}

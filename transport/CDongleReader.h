@@ -1,0 +1,104 @@
+#pragma once
+
+#include "CUsbIo.h"
+#include "CUsbIoThread.h"
+#include "DongleDevice.h"
+#include "WindowMessage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+class CDongleReader;
+
+// The reader thread: hands every completed read to the main frame.
+class CSpiReader : public CUsbIoReader
+{
+public:
+    explicit CSpiReader(CDongleReader& owner) : m_owner(owner) {}
+    // Status 0: posts a copy of the bytes as WM_SPI_DATA to the main window (never waits for
+    // it). Otherwise "ProcessData: <text>\n" on stderr, except for transfers cancelled by our
+    // own shutdown.
+    void ProcessData(CUsbIoBuffer* buffer) override;
+    bool EndedByErrors() const { return m_endedByErrors; }
+
+protected:
+    void OnThreadExit() override;
+
+private:
+    CDongleReader& m_owner;
+};
+
+// The IN side of the dongle: discovery, configuration and the reader thread.
+//
+// Replies reach the main window as posted WM_SPI_DATA messages that own a copy of the bytes:
+//   wParam = byte count (bits 0-7) | connection number << 8, lParam = the copy's address
+// valid while the handler runs. The connection number (ConnectionOf) tells replies of an
+// earlier connection from current ones: the frame drops a reply whose number is not
+// Connection(). Interface thread only, except where said.
+class CDongleReader : public QObject
+{
+    Q_OBJECT
+public:
+    CDongleReader();
+    ~CDongleReader() override;
+
+    void SetProductId(std::uint16_t productId);
+    std::uint16_t ProductId() const;
+    DongleDevice& Device() { return m_device; }
+    std::uint8_t TransferSize() const { return m_device.transferSize; }
+
+    // Fresh device list; takes the first device of the vendor and product id whose probe
+    // succeeds; sets the transfer size from bcdDevice (0x0100 -> 8, 0x0200 -> 32 when wide,
+    // else 16, other -> unchanged); keeps the stored device id. Unless wide, shows the timed
+    // notice "The SPI dongle was connected" (1500 ms).
+    bool FindDongle(bool wide);
+    // Opens and configures the device, binds 0x81, allocates 5 buffers of the transfer size
+    // and starts the reader thread (at most 3 errors in a row). Every step is undone on failure.
+    bool StartReader();
+    // Stops and joins the thread, frees the buffers, closes the pipe; unconfigures and closes
+    // the device. Never waits for the interface thread, so it is safe there.
+    void StopReader();
+    bool IsRunning() const;
+
+    // Upper case, '\' -> '#': "USB#VID_5E9B&PID_0017#1&4.2&0"; empty when none is connected.
+    QString DeviceId() const;
+    void ClearDeviceId();
+
+    void SetMainWindow(QObject* mainWindow);
+    QObject* MainWindow() const;
+    // Number of the running connection (0 when none): a new one is taken by every StartReader
+    // and StopReader clears it, so replies still queued from before are recognised as stale.
+    std::uint32_t Connection() const { return m_connection.load(); }
+
+    static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
+    static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t(wParam >> 8); }
+    static WPARAM MakeDataWParam(int count, std::uint32_t connection)
+    {
+        return WPARAM(count & 0xFF) | (WPARAM(connection) << 8);
+    }
+
+Q_SIGNALS:
+    // The thread ended by itself after more than 3 failed reads in a row: the frame treats
+    // this like the removal of the dongle. Emitted from the reader thread (queued to
+    // receivers of other threads); compare `connection` with Connection().
+    void readerStoppedByErrors(quint32 connection);
+
+private:
+    friend class CSpiReader;
+    void PostData(const std::uint8_t* data, int count);
+    bool ShutdownRequested() const { return m_stopping.load(); }
+
+    DongleDevice m_device;
+    CUsbIo m_usbDevice;
+    CSpiReader m_reader;
+    mutable std::mutex m_stateLock;
+    QString m_deviceId;
+    QPointer<QObject> m_mainWindow;
+    std::atomic<std::uint32_t> m_connection{0};
+    std::atomic<bool> m_stopping{false};
+};

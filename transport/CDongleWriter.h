@@ -1,0 +1,137 @@
+#pragma once
+
+#include "CUsbIo.h"
+#include "CUsbIoThread.h"
+#include "DongleDevice.h"
+#include "DonglePackets.h"
+#include "PluginInterface.h"
+#include "SpiSettings.h"
+
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+class QObject;
+
+// The OUT side of the dongle: the SPI settings and output levels carried by every packet,
+// discovery and opening of endpoint 0x02, and the packet writer.
+//
+// Thread safety: every member may be called from any thread. One lock serialises the state
+// (settings, outputs, ...) with the building of a packet, and the writes to the dongle; the
+// word-sent notice goes out between the two, with no lock held, so a handler that sends a
+// word of its own, or waits for a worker that is sending, cannot dead-lock on the writer.
+// The host's own frames (version request, exit frame, update mode, outputs-only) are options
+// of the send call (SendOptions), never temporary changes of the shared settings.
+class CDongleWriter
+{
+public:
+    CDongleWriter();
+    ~CDongleWriter();
+    CDongleWriter(const CDongleWriter&) = delete;
+    CDongleWriter& operator=(const CDongleWriter&) = delete;
+
+    // ---- SPI settings and packet fields --------------------------------------------------
+    SpiSettings Settings() const;
+    void SetSettings(const SpiSettings& settings);
+    void SetWordLength(std::uint32_t length);
+    void SetSpiType(std::uint32_t spiType);
+
+    std::uint8_t Outputs() const;               // bits 0..7 = digital outputs 0..7
+    void SetOutputs(std::uint8_t outputs);
+    // Sets and clears bits of the outputs byte in one step (codes 252/253 change bit 0).
+    void ChangeOutputs(std::uint8_t setMask, std::uint8_t clearMask);
+    std::uint8_t Output8() const;               // bit 0 = digital output 8
+    void SetOutput8(std::uint8_t output8);
+    std::uint8_t StartPulseWidth() const;       // sent in outputs-only frames
+    void SetStartPulseWidth(std::uint8_t width);
+    std::uint8_t FirmwareMajor() const;         // 0 until the version reply
+    void SetFirmwareMajor(std::uint8_t major);
+    std::uint8_t SpiPort() const;               // 1 = SPI port 1 (16-byte generation)
+    void SetSpiPort(std::uint8_t port);
+    std::uint8_t RefClock() const;              // reference-clock code 0..7, initially 2
+    void SetRefClock(std::uint8_t code);
+    std::uint32_t DataWord() const { return 0; } // always 0 in this program
+
+    // ---- Sending ------------------------------------------------------------------------
+    // Where word-sent notices go: WM_SPI_WORD_SENT, wParam = word length, lParam = the bits
+    // (one byte per bit, element i = bit i). From the main window's thread it is a direct
+    // call with the caller's vector; from any other thread a copy is posted in order
+    // (SendMessageData), so a sending worker never waits for the interface thread.
+    void SetMainWindow(QObject* mainWindow);
+
+    // The one send entry. Stores options.storeWordLength first (if set), then picks the packet:
+    // a word length of 9 always goes as the 8-byte packet; otherwise firmware major 0 fails
+    // without a packet, 1..4 take BuildWordPacket8, 5 and up BuildWordPacket16.
+    // True when the packet was written and completed.
+    bool SendWord(const BitVector& bits, const SendOptions& options = {});
+    // The two generations, chosen by the caller (the built-in views call these directly).
+    // The current settings apply, with `options` over them for this packet only.
+    // False: vector shorter than the word length, word too long for the packet, or the write
+    // failed. The notice (when due) precedes the write, so a word whose write fails is still
+    // shown as sent.
+    bool BuildWordPacket8(const BitVector& bits, const SendOptions& options = {});
+    bool BuildWordPacket16(const BitVector& bits, const SendOptions& options = {});
+    // A 16-byte command packet (firmware 5 and up; the caller checks the generation).
+    bool SendCommand(std::uint8_t kind, std::uint32_t value);
+    // Stores the reference-clock code and writes its 16-byte command.
+    bool SendReferenceClock(std::uint8_t code);
+
+    // Writes `count` (1..255) bytes to endpoint 0x02 and waits for completion in steps of
+    // 100 ms, at most 50 steps (about 5 s); a write given up is cancelled and has completed
+    // before its buffer is released. False when not open or the transfer did not complete
+    // with status 0; LastStatus() then tells why.
+    bool WritePacket(const std::uint8_t* bytes, int count);
+    USBIO_STATUS LastStatus() const;
+    // Tests shorten the wait: `stepMs` per wait, `steps` time-outs before giving up.
+    void SetWriteWait(int stepMs, int steps);
+
+    // ---- Device -------------------------------------------------------------------------
+    DongleDevice& Device() { return m_device; }
+    void SetProductId(std::uint16_t productId);
+    std::uint16_t ProductId() const;
+    // Looks for the dongle (see CDongleReader::FindDongle). With `sameDeviceAs` (the reader's
+    // stored device id) only a device at the same USB location is taken, so words and replies
+    // travel through the same dongle when two are plugged in. Shows nothing.
+    bool FindDongle(bool wide, const QString& sameDeviceAs = QString());
+    // Opens and configures the device found and binds endpoint 0x02. When the bind fails (a
+    // boot loader has no OUT endpoint) the device stays open and configured, because the
+    // firmware update sends its vendor requests through it; CloseWriter undoes it.
+    bool OpenWriter();
+    bool IsOpen() const;          // OUT pipe bound
+    bool IsDeviceOpen() const;    // device object open (also without a pipe)
+    // Cancels a write in flight, waits for the writer lock, then unbinds and closes pipe and
+    // device; later sends fail cleanly (DeviceNotOpen).
+    void CloseWriter();
+    // A vendor OUT request on the device's default pipe, bounded by 5 s (firmware update).
+    USBIO_STATUS VendorOutRequest(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                                  const std::uint8_t* data = nullptr, std::uint16_t length = 0);
+
+private:
+    BuiltPacket BuildLocked(int generation, const BitVector& bits, const SendOptions& options);
+    bool Send(int generation, const BitVector& bits, const SendOptions& options);
+    bool WriteLocked(const std::uint8_t* bytes, int count);
+
+    mutable std::mutex m_lock;      // the writer lock: state + build, and the write
+    SpiSettings m_settings;
+    std::uint8_t m_output8 = 0;
+    std::uint8_t m_outputs = 0;
+    std::uint8_t m_startPulseWidth = 0;
+    std::atomic<std::uint8_t> m_firmwareMajor{0};
+    std::uint8_t m_spiPort = 0;
+    std::uint8_t m_refClock = 2;
+    std::atomic<USBIO_STATUS> m_lastStatus{0};
+    int m_waitStepMs = 100;
+    int m_waitSteps = 50;
+    QPointer<QObject> m_mainWindow;
+
+    std::mutex m_writeLock;         // held for the write itself
+    std::mutex m_inFlightLock;
+    CUsbIoBuffer* m_inFlight = nullptr;
+    std::atomic<bool> m_closing{false};
+
+    DongleDevice m_device;
+    CUsbIo m_usbDevice;
+    CUsbIoWriter m_pipe;
+};
