@@ -48,10 +48,21 @@ CTamborView::CTamborView(QWidget* parent) : CFormView(parent)
 CTamborView::~CTamborView()
 {
     // The workers read this view's snapshot: end them while it is still whole.
-    m_sendContinuously = false;
-    m_adcContinuously = false;
+    StopWorkers();
+}
+
+void CTamborView::StopWorkers()
+{
     m_sender.stop();
     m_adcReader.stop();
+    if (m_sendContinuously) {
+        m_sendContinuously = false;
+        RestoreSendButtons();
+    }
+    if (m_adcContinuously) {
+        m_adcContinuously = false;
+        RestoreAdcButtons();
+    }
 }
 
 // --- Building ----------------------------------------------------------------------------

@@ -45,6 +45,10 @@ public:
     Q_INVOKABLE void ShowAdcControls(bool show);
     Q_INVOKABLE void ShowPortControls(bool show);
 
+    // Ends continuous sending and reading and joins both workers (the application may call
+    // it at exit before it stops the reader; the destructor does it too).
+    Q_INVOKABLE void StopWorkers();
+
     bool SendingContinuously() const { return m_sendContinuously; }
     bool ReadingAdcContinuously() const { return m_adcContinuously; }
     QStringList LogLines() const;

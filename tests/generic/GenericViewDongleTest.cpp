@@ -125,6 +125,7 @@ TEST_F(GenericViewOnDongle, WordsInBothModesReachTheDongleAndComeBack)
         }
         EXPECT_TRUE(logHas(word + QStringLiteral("Sent")));
         EXPECT_TRUE(logHas(word + QStringLiteral("Received"))); // the dongle loops the word back
+        EXPECT_EQ(view->LogLines().count(word + QStringLiteral("Sent")), 1);
 
         // Binary: bit 1 only.
         click(QStringLiteral("binary"));
@@ -152,6 +153,16 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
     EXPECT_TRUE(waitUntil([&] { return view->LogLines().count(QStringLiteral("0x00 Received")) >= 10; }));
+
+    // At exit the application ends the loop and joins it before the dongle goes away.
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(dongle->WaitForOutCount(dongle->OutLog().size() + 3, 5000));
+    view->StopWorkers();
+    EXPECT_FALSE(view->SendingContinuously());
+    EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
+    const std::size_t stopped = dongle->OutLog().size();
+    EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8)); // the pipe is free again
+    EXPECT_EQ(dongle->OutLog().size(), stopped + 1);
 }
 
 TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)
