@@ -98,12 +98,13 @@ void CTamborView::BuildControls()
     lengthRow->addStretch();
     left->addLayout(lengthRow);
 
-    // Forty bits, most significant of each byte on the left, bits 7..0 in the first row.
+    // Forty bits read like the hexadecimal word: the highest byte on top, each byte's most
+    // significant bit on the left.
     auto* bitGrid = new QGridLayout;
     bitGrid->setHorizontalSpacing(2);
     bitGrid->setVerticalSpacing(0);
     for (int i = 0; i < GenericWord::kButtonCount; ++i) {
-        const int row = (i / kBitsPerRow) * 2;
+        const int row = (GenericWord::kButtonCount / kBitsPerRow - 1 - i / kBitsPerRow) * 2;
         const int column = kBitsPerRow - 1 - i % kBitsPerRow;
         auto* label = new QLabel(QString::number(i), this);
         label->setAlignment(Qt::AlignCenter);
