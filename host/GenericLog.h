@@ -10,7 +10,7 @@ class GenericLog
 public:
     // "0x" + the word in groups of eight bits from the top ("%02X " each; a short last group
     // holds the remaining low bits) + suffix: 0xABC over 12 bits gives "0xAB 0C Sent".
-    // bits[i] is bit i of the word; `count` is clamped to 0..144 by the caller's contract.
+    // bits[i] is bit i of the word; the caller keeps `count` within the bits it holds.
     static QString formatLine(int count, const std::uint8_t* bits, const QString& suffix);
 
     static QString defaultFileName() { return QStringLiteral("TamborLog.txt"); }
