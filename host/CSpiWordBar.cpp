@@ -43,7 +43,7 @@ CSpiWordBar::CSpiWordBar(QWidget* parent) : QWidget(parent)
         m_received[std::size_t(bit)] = make(3);
     }
     for (int b = 1; b < kBits / 8; ++b)
-        grid->setColumnMinimumWidth(columnOf(8 * b) - 1, 10);
+        grid->setColumnMinimumWidth(columnOf(8 * b - 1) - 1, 10);
     // The lamps keep their spacing; extra width goes to the right of the bar.
     grid->setColumnStretch(kLastColumn + 1, 1);
 

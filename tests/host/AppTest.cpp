@@ -121,6 +121,10 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
     EXPECT_FALSE(app->VersionTimer().isActive());
     EXPECT_TRUE(frame()->isVisible());
     EXPECT_EQ(frame()->GetActiveView()->metaObject(), &CTamborView::staticMetaObject);
+    // The generic view's port buttons come with the 16-byte generation.
+    auto* spi0 = frame()->GetActiveView()->findChild<QWidget*>(QStringLiteral("spi0"));
+    ASSERT_NE(spi0, nullptr);
+    EXPECT_FALSE(spi0->isHidden());
 
     app->ExitInstance();
     const QStringList out = outPackets(*dongle);

@@ -70,7 +70,7 @@ TEST(SpiWordBar, LampsAreReadOnlyAndLaidOutMsbLeft)
     EXPECT_LT(bar.sentCell(8)->x(), bar.sentCell(7)->x());
     // The byte gap is wider than the step between two bits of one byte.
     const int step = bar.sentCell(0)->x() - bar.sentCell(1)->x();
-    EXPECT_GT(bar.sentCell(7)->x() - bar.sentCell(8)->x(), step);
+    EXPECT_GE(bar.sentCell(7)->x() - bar.sentCell(8)->x(), step + 8);
     EXPECT_EQ(bar.receivedCell(5)->x(), bar.sentCell(5)->x());
     EXPECT_GT(bar.receivedCell(5)->y(), bar.sentCell(5)->y());
 
