@@ -7,6 +7,7 @@
 #include "SimBackend.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,8 @@ BitVector Word(std::size_t bits)
     return v;
 }
 
+// state.range(1): 1 = the generic view keeps its session log (as it starts), 0 = the user
+// ticked "Disable Logging (Improves Speed)".
 void HostPath(benchmark::State& state)
 {
     RecordingNotifier notes;
@@ -62,6 +65,11 @@ void HostPath(benchmark::State& state)
         while (app.FirmwareMajor() == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         CMainFrame* frame = app.GetMainFrame();
+        if (state.range(1) == 0) {
+            if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
+                if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                    box->click();
+        }
         auto* view = new CountingView;
         frame->SetActiveView(view);
         const int bits = int(state.range(0));
@@ -84,7 +92,11 @@ void HostPath(benchmark::State& state)
     }
     UsbBackend::Install(nullptr);
 }
-BENCHMARK(HostPath)->Arg(8)->Arg(32)->Arg(144)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(HostPath)
+    ->ArgsProduct({{8, 32, 144}, {0, 1}})
+    ->ArgNames({"bits", "log"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 
