@@ -78,6 +78,7 @@ public:
     int FirmwareMajor() const override { return m_writer.FirmwareMajor(); }
     int DongleState() const override { return int(m_dongleState.load()); }
     bool SendFailed() const override { return m_sendFailed.load() != 0; }
+    void SetSendFailed(bool failed) override { m_sendFailed = failed ? 1 : 0; }
     QWidget* MainWindow() const override;
 
     // The SPI settings sheet (command "Settings ...").

@@ -39,6 +39,9 @@ public:
     virtual int FirmwareMajor() const = 0;  // 0 until the version reply
     virtual int DongleState() const = 0;    // 0 operational, 1 not found, 2 needs programming
     virtual bool SendFailed() const = 0;    // outcome of the last send
+    // Records a send that failed before it reached SendSpiWord (e.g. a view that found no
+    // firmware version), so the batch runner sees it like any other failure.
+    virtual void SetSendFailed(bool failed) { (void)failed; }
 
     // The main frame (target of WM_SET_WORD_FORMAT and friends); may be null in tests.
     virtual QWidget* MainWindow() const = 0;

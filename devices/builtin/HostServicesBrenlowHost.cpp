@@ -46,7 +46,11 @@ BrenlowHost::SendResult HostServicesBrenlowHost::SendWord16(const BitVector& bit
     return services->SendSpiWord(bits, 16) ? SendResult::Sent : SendResult::FailedReported;
 }
 
-void HostServicesBrenlowHost::SetSendFailed(bool) {}
+void HostServicesBrenlowHost::SetSendFailed(bool failed)
+{
+    if (HostServices* services = HostServices::instance())
+        services->SetSendFailed(failed);
+}
 
 std::optional<bool> HostServicesBrenlowHost::OtherChip() const
 {

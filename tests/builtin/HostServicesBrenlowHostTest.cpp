@@ -45,6 +45,7 @@ public:
     SpiSettings settings;
     std::vector<std::pair<BitVector, WordCode>> sent;
     int failureNotices = 0;
+    bool failedFlag = false;
 
     bool SendSpiWord(const BitVector& bits, WordCode code) override
     {
@@ -70,6 +71,7 @@ public:
     int FirmwareMajor() const override { return firmwareMajor; }
     int DongleState() const override { return 1; }
     bool SendFailed() const override { return !sendSucceeds; }
+    void SetSendFailed(bool failed) override { failedFlag = failed; }
     QWidget* MainWindow() const override { return mainWindow; }
 };
 
@@ -147,6 +149,8 @@ TEST_F(HostServicesAdapter, UnknownFirmwareSendsNothing)
     EXPECT_TRUE(services.sent.empty());
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(notices.texts()[0].startsWith("Failed to send SPI word."));
+    // The batch runner stops on the host's failure flag, so the view must set it too.
+    EXPECT_TRUE(services.failedFlag);
 }
 
 TEST_F(HostServicesAdapter, OtherChipComesFromTheFrame)
