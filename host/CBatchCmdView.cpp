@@ -1,3 +1,565 @@
 #include "CBatchCmdView.h"
 
-CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent) {}
+#include "BatchLine.h"
+#include "CBatchRunner.h"
+#include "CTamborDoc.h"
+#include "CWaitDialog.h"
+#include "TextFile.h"
+#include "UserNotifier.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const char* const kDefaultPinNames[CBatchCmdView::PinCount] = {
+    "Data 0", "Data 1", "Data 2", "Data 3", "Data 4", "Control 0", "Control 1", "Control 2", "Control 3"};
+
+// Replies of a word carry at most this many bits; larger counts are status packets.
+constexpr WPARAM kMaxWordBits = 144;
+
+// The order of a sorted list box: case-insensitive, ties broken by the exact text.
+bool sortsBefore(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+QStringList sorted(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), sortsBefore);
+    return names;
+}
+
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+} // namespace
+
+CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent)
+{
+    buildForm();
+
+    CBatchRunner::Ports ports;
+    // The worker only reports; the interface thread shows (events to a deleted view are
+    // dropped, and the view joins the worker before it goes away).
+    ports.log = [this](const QString& line) {
+        QMetaObject::invokeMethod(this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
+    };
+    ports.finished = [this] { QMetaObject::invokeMethod(this, [this] { runEnded(); }, Qt::QueuedConnection); };
+    m_runner = std::make_unique<CBatchRunner>(ports);
+}
+
+CBatchCmdView::~CBatchCmdView()
+{
+    // A worker may be waiting for the user's answer, which the interface thread shows.
+    m_runner->stopAndJoin([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+}
+
+void CBatchCmdView::buildForm()
+{
+    auto* top = new QHBoxLayout(this);
+
+    // Session log.
+    auto* logBox = new QGroupBox(QStringLiteral("Batch Command Session Log"), this);
+    auto* logLayout = new QVBoxLayout(logBox);
+    m_log = new QListWidget(logBox);
+    m_log->setObjectName(QStringLiteral("sessionLog"));
+    logLayout->addWidget(m_log);
+    auto* logButtons = new QHBoxLayout;
+    auto* saveLog = makeButton(QStringLiteral("Save"), QStringLiteral("saveLog"), logBox);
+    auto* clearLog = makeButton(QStringLiteral("Clear"), QStringLiteral("clearLog"), logBox);
+    logButtons->addWidget(saveLog);
+    logButtons->addWidget(clearLog);
+    logLayout->addLayout(logButtons);
+    m_logWords = new QCheckBox(QStringLiteral("Log SPI Words Sent and Received"), logBox);
+    m_logWords->setObjectName(QStringLiteral("logWords"));
+    m_disableLogging = new QCheckBox(QStringLiteral("Disable Logging (Improves Speed)"), logBox);
+    m_disableLogging->setObjectName(QStringLiteral("disableLogging"));
+    logLayout->addWidget(m_logWords);
+    logLayout->addWidget(m_disableLogging);
+    top->addWidget(logBox, 2);
+
+    // Quick commands available.
+    auto* availableLayout = new QVBoxLayout;
+    availableLayout->addWidget(new QLabel(QStringLiteral("Commands Available"), this));
+    m_available = new QListWidget(this);
+    m_available->setObjectName(QStringLiteral("commandsAvailable"));
+    availableLayout->addWidget(m_available);
+    top->addLayout(availableLayout, 2);
+
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch();
+    auto* add = makeButton(QStringLiteral("----->"), QStringLiteral("addCommand"), this);
+    auto* remove = makeButton(QStringLiteral("<-----"), QStringLiteral("removeLine"), this);
+    arrows->addWidget(add);
+    arrows->addWidget(remove);
+    arrows->addStretch();
+    top->addLayout(arrows);
+
+    // The batch being edited, its name and the run controls.
+    auto* sendLayout = new QVBoxLayout;
+    sendLayout->addWidget(new QLabel(QStringLiteral("Commands To Send"), this));
+    m_commands = new QListWidget(this);
+    m_commands->setObjectName(QStringLiteral("commandsToSend"));
+    sendLayout->addWidget(m_commands);
+    auto* editButtons = new QGridLayout;
+    auto* moveUp = makeButton(QStringLiteral("Move Up"), QStringLiteral("moveUp"), this);
+    auto* moveDown = makeButton(QStringLiteral("Move Down"), QStringLiteral("moveDown"), this);
+    auto* addPause = makeButton(QStringLiteral("Add Pause"), QStringLiteral("addPause"), this);
+    auto* addWait = makeButton(QStringLiteral("Add Wait"), QStringLiteral("addWait"), this);
+    auto* clearAll = makeButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), this);
+    editButtons->addWidget(moveUp, 0, 0);
+    editButtons->addWidget(moveDown, 0, 1);
+    editButtons->addWidget(addPause, 1, 0);
+    editButtons->addWidget(addWait, 1, 1);
+    editButtons->addWidget(clearAll, 2, 0, 1, 2);
+    sendLayout->addLayout(editButtons);
+
+    sendLayout->addWidget(new QLabel(QStringLiteral("Batch Name"), this));
+    m_batchName = new QComboBox(this);
+    m_batchName->setObjectName(QStringLiteral("batchName"));
+    m_batchName->setEditable(true);
+    // The typed name is only a name for Save and Delete, never a new entry by itself.
+    m_batchName->setInsertPolicy(QComboBox::NoInsert);
+    sendLayout->addWidget(m_batchName);
+    auto* batchButtons = new QHBoxLayout;
+    auto* saveBatch = makeButton(QStringLiteral("Save"), QStringLiteral("saveBatch"), this);
+    auto* deleteBatch = makeButton(QStringLiteral("Delete"), QStringLiteral("deleteBatch"), this);
+    batchButtons->addWidget(saveBatch);
+    batchButtons->addWidget(deleteBatch);
+    sendLayout->addLayout(batchButtons);
+
+    auto* runButtons = new QHBoxLayout;
+    m_sendOnce = makeButton(QStringLiteral("Send Once"), QStringLiteral("sendOnce"), this);
+    m_sendContinuously = makeButton(QStringLiteral("Send Continuously"), QStringLiteral("sendContinuously"), this);
+    runButtons->addWidget(m_sendOnce);
+    runButtons->addWidget(m_sendContinuously);
+    sendLayout->addLayout(runButtons);
+    top->addLayout(sendLayout, 3);
+
+    // One row per output: its label, then High and Low.
+    auto* pins = new QGridLayout;
+    for (int n = 0; n < PinCount; ++n) {
+        m_pinLabels[n] = new QLabel(QString::fromLatin1(kDefaultPinNames[n]), this);
+        m_pinLabels[n]->setObjectName(QStringLiteral("pinLabel%1").arg(n));
+        auto* high = makeButton(QStringLiteral("High ==>"), QStringLiteral("high%1").arg(n), this);
+        auto* low = makeButton(QStringLiteral("Low ==>"), QStringLiteral("low%1").arg(n), this);
+        pins->addWidget(m_pinLabels[n], n, 0);
+        pins->addWidget(high, n, 1);
+        pins->addWidget(low, n, 2);
+        connect(high, &QPushButton::clicked, this, [this, n] { AddPinLine(n, true); });
+        connect(low, &QPushButton::clicked, this, [this, n] { AddPinLine(n, false); });
+    }
+    auto* pinColumn = new QVBoxLayout;
+    pinColumn->addLayout(pins);
+    pinColumn->addStretch();
+    top->addLayout(pinColumn, 2);
+
+    connect(saveLog, &QPushButton::clicked, this, &CBatchCmdView::OnSaveLog);
+    connect(clearLog, &QPushButton::clicked, this, &CBatchCmdView::OnClearLog);
+    connect(m_disableLogging, &QCheckBox::clicked, this, &CBatchCmdView::OnDisableLogging);
+    connect(add, &QPushButton::clicked, this, &CBatchCmdView::OnAddQuickCommand);
+    connect(m_available, &QListWidget::itemDoubleClicked, this, &CBatchCmdView::OnAddQuickCommand);
+    connect(remove, &QPushButton::clicked, this, &CBatchCmdView::OnRemoveLine);
+    connect(moveUp, &QPushButton::clicked, this, &CBatchCmdView::OnMoveUp);
+    connect(moveDown, &QPushButton::clicked, this, &CBatchCmdView::OnMoveDown);
+    connect(addPause, &QPushButton::clicked, this, &CBatchCmdView::OnAddPause);
+    connect(addWait, &QPushButton::clicked, this, &CBatchCmdView::OnAddWait);
+    connect(clearAll, &QPushButton::clicked, this, &CBatchCmdView::OnClearAll);
+    connect(m_batchName, &QComboBox::activated, this, &CBatchCmdView::OnBatchSelected);
+    connect(saveBatch, &QPushButton::clicked, this, &CBatchCmdView::OnSaveBatch);
+    connect(deleteBatch, &QPushButton::clicked, this, &CBatchCmdView::OnDeleteBatch);
+    connect(m_sendOnce, &QPushButton::clicked, this, &CBatchCmdView::OnSendOnce);
+    connect(m_sendContinuously, &QPushButton::clicked, this, &CBatchCmdView::OnSendContinuously);
+}
+
+CTamborDoc* CBatchCmdView::document() const
+{
+    return qobject_cast<CTamborDoc*>(GetDocument());
+}
+
+void CBatchCmdView::SetWaitPrompt(WaitPrompt prompt)
+{
+    m_waitPrompt = std::move(prompt);
+}
+
+bool CBatchCmdView::IsRunning() const
+{
+    return m_runner->isRunning();
+}
+
+QStringList CBatchCmdView::CommandsToSend() const
+{
+    QStringList lines;
+    lines.reserve(m_commands->count());
+    for (int i = 0; i < m_commands->count(); ++i)
+        lines << m_commands->item(i)->text();
+    return lines;
+}
+
+// --- Filling from the document ------------------------------------------------------------------
+
+void CBatchCmdView::OnInitialUpdate()
+{
+    CTamborDoc* doc = document();
+    if (!doc)
+        return;
+    if (!m_connectedToDocument) {
+        m_connectedToDocument = true;
+        // A new or opened document is copied into the view again.
+        connect(doc, &CTamborDoc::documentReset, this, &CBatchCmdView::fillFromDocument);
+        connect(doc, &CTamborDoc::pinNamesChanged, this, &CBatchCmdView::RefreshPinLabels);
+    }
+    fillFromDocument();
+}
+
+void CBatchCmdView::fillFromDocument()
+{
+    CTamborDoc* doc = document();
+    if (!doc)
+        return;
+    fillAvailableCommands();
+    setCommandLines(doc->GetListToSend(), -1);
+    commandsChanged(false);
+    fillBatchNames();
+    RefreshPinLabels();
+}
+
+void CBatchCmdView::OnShowWindow(bool show)
+{
+    // Quick commands saved in the generic view meanwhile appear.
+    if (show && document())
+        fillAvailableCommands();
+}
+
+void CBatchCmdView::fillAvailableCommands()
+{
+    m_available->clear();
+    if (CTamborDoc* doc = document())
+        m_available->addItems(sorted(doc->GetQuickCommandNames()));
+}
+
+void CBatchCmdView::fillBatchNames()
+{
+    m_batchName->clear();
+    if (CTamborDoc* doc = document())
+        m_batchName->addItems(sorted(doc->GetBatchNames()));
+    // Filling chooses no batch: the name field starts empty.
+    m_batchName->setCurrentIndex(-1);
+}
+
+void CBatchCmdView::insertBatchName(const QString& name)
+{
+    int index = 0;
+    while (index < m_batchName->count() && sortsBefore(m_batchName->itemText(index), name))
+        ++index;
+    m_batchName->insertItem(index, name);
+}
+
+void CBatchCmdView::removeBatchName(const QString& name)
+{
+    // The exact name: with "a" and "A", or "Test" and "Test 2", only the one meant goes.
+    const int index = m_batchName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        m_batchName->removeItem(index);
+}
+
+void CBatchCmdView::RefreshPinLabels()
+{
+    CTamborDoc* doc = document();
+    for (int n = 0; n < PinCount; ++n)
+        m_pinLabels[n]->setText(doc ? doc->GetPinName(n) : QString::fromLatin1(kDefaultPinNames[n]));
+}
+
+// --- Editing the list -------------------------------------------------------------------------------
+
+void CBatchCmdView::setCommandLines(const QStringList& lines, int selected)
+{
+    m_commands->clear();
+    m_commands->addItems(lines);
+    if (selected >= 0 && selected < m_commands->count())
+        m_commands->setCurrentRow(selected);
+}
+
+void CBatchCmdView::appendCommandLine(const QString& line)
+{
+    m_commands->addItem(line);
+    commandsChanged(true);
+}
+
+void CBatchCmdView::commandsChanged(bool markModified)
+{
+    const QStringList lines = CommandsToSend();
+    // A running batch reads its lines from here, so edits take effect within the pass.
+    m_runner->setLines(lines);
+    if (CTamborDoc* doc = document()) {
+        doc->SetBatchEditList(lines);
+        if (markModified)
+            doc->SetModifiedFlag(true);
+    }
+}
+
+void CBatchCmdView::AddPinLine(int output, bool high)
+{
+    std::optional<QString> pinName;
+    if (CTamborDoc* doc = document())
+        pinName = doc->GetPinName(output);
+    appendCommandLine(BatchLine::setLine(output, high, pinName));
+}
+
+void CBatchCmdView::OnAddQuickCommand()
+{
+    QListWidgetItem* item = m_available->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    appendCommandLine(item->text());
+}
+
+namespace {
+int selectedRow(const QListWidget* list)
+{
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+} // namespace
+
+void CBatchCmdView::OnRemoveLine()
+{
+    QStringList lines = CommandsToSend();
+    int selected = selectedRow(m_commands);
+    if (!BatchListOps::remove(lines, selected))
+        return;
+    setCommandLines(lines, selected);
+    commandsChanged(true);
+}
+
+void CBatchCmdView::OnMoveUp()
+{
+    QStringList lines = CommandsToSend();
+    int selected = selectedRow(m_commands);
+    if (!BatchListOps::moveUp(lines, selected))
+        return;
+    setCommandLines(lines, selected);
+    commandsChanged(true);
+}
+
+void CBatchCmdView::OnMoveDown()
+{
+    QStringList lines = CommandsToSend();
+    int selected = selectedRow(m_commands);
+    if (!BatchListOps::moveDown(lines, selected))
+        return;
+    setCommandLines(lines, selected);
+    commandsChanged(true);
+}
+
+void CBatchCmdView::OnAddPause()
+{
+    appendCommandLine(BatchLine::pauseLine());
+}
+
+void CBatchCmdView::OnAddWait()
+{
+    CWaitDialog dialog(this);
+    dialog.m_waitValue = m_lastWaitValue;
+    dialog.m_unitsText = m_lastWaitUnits;
+    const int result = m_waitPrompt ? m_waitPrompt(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return;
+    m_lastWaitValue = dialog.m_waitValue;
+    m_lastWaitUnits = dialog.m_unitsText;
+    appendCommandLine(BatchLine::waitLine(dialog.m_waitValue, dialog.m_units));
+}
+
+void CBatchCmdView::OnClearAll()
+{
+    m_commands->clear();
+    commandsChanged(true);
+}
+
+// --- Named batches ---------------------------------------------------------------------------------
+
+void CBatchCmdView::OnBatchSelected(int index)
+{
+    CTamborDoc* doc = document();
+    if (!doc || index < 0)
+        return;
+    QStringList lines;
+    if (!doc->GetBatch(m_batchName->itemText(index), &lines))
+        return;
+    setCommandLines(lines, -1);
+    commandsChanged(true);
+}
+
+void CBatchCmdView::OnSaveBatch()
+{
+    CTamborDoc* doc = document();
+    const QString name = m_batchName->currentText();
+    if (name.isEmpty()) {
+        userNotifier().message(QStringLiteral("Please enter a batch name"));
+        return;
+    }
+    if (!doc)
+        return;
+    if (doc->HasBatch(name)) {
+        if (!userNotifier().question(
+                QStringLiteral("The batch command named %1 already exists.  Do you want to replace it?").arg(name)))
+            return;
+        removeBatchName(name);
+    }
+    doc->SetBatch(name, CommandsToSend());
+    insertBatchName(name);
+    m_batchName->setCurrentIndex(m_batchName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    doc->SetModifiedFlag(true);
+    userNotifier().message(QStringLiteral("Batch command saved."), NoticeIcon::Information);
+}
+
+void CBatchCmdView::OnDeleteBatch()
+{
+    CTamborDoc* doc = document();
+    const QString name = m_batchName->currentText();
+    if (name.isEmpty()) {
+        userNotifier().message(QStringLiteral("Please select a batch command to delete"));
+        return;
+    }
+    if (!doc || !doc->HasBatch(name))
+        return;
+    if (!userNotifier().question(
+            QStringLiteral("Are you sure you want to delete the batch command named %1?").arg(name)))
+        return;
+    doc->DeleteBatch(name);
+    removeBatchName(name);
+    // Removing the entry may select another one; the typed name stays.
+    m_batchName->setEditText(name);
+    doc->SetModifiedFlag(true);
+}
+
+// --- Running -----------------------------------------------------------------------------------------
+
+void CBatchCmdView::startRun(bool continuous)
+{
+    if (m_runner->isRunning())
+        return;
+    if (CTamborDoc* doc = document()) {
+        // The document looks quick commands up under its own lock, so the interface stays live.
+        m_runner->setQuickCommandLookup([doc](const QString& name) { return doc->FindQuickCommand(name); });
+    } else {
+        m_runner->setQuickCommandLookup({});
+    }
+    m_runner->setLines(CommandsToSend());
+    m_runner->setLoggingDisabled(m_disableLogging->isChecked());
+    if (!m_runner->start(continuous))
+        return;
+    m_sendOnce->setEnabled(false);
+    if (continuous) {
+        m_sendContinuously->setText(QStringLiteral("Stop"));
+        m_batchName->setEnabled(false);
+    } else {
+        m_sendContinuously->setEnabled(false);
+    }
+}
+
+void CBatchCmdView::OnSendOnce()
+{
+    if (!m_runner->isRunning())
+        startRun(false);
+}
+
+void CBatchCmdView::OnSendContinuously()
+{
+    if (m_runner->isRunning()) {
+        // Stop: the run ends at once, also in the middle of a wait. The button stays off until
+        // the worker has ended, so a second run cannot start beside it.
+        if (m_runner->continuousRun()) {
+            m_runner->requestStop();
+            m_sendContinuously->setEnabled(false);
+        }
+        return;
+    }
+    startRun(true);
+}
+
+void CBatchCmdView::runEnded()
+{
+    // A notice that arrives after a newer run has started belongs to the older one.
+    if (m_runner->isRunning())
+        return;
+    m_runner->join();
+    m_sendOnce->setEnabled(true);
+    m_sendContinuously->setText(QStringLiteral("Send Continuously"));
+    m_sendContinuously->setEnabled(true);
+    m_batchName->setEnabled(true);
+    Q_EMIT runFinished();
+}
+
+// --- Log ----------------------------------------------------------------------------------------------
+
+void CBatchCmdView::appendLog(const QString& line)
+{
+    m_log->addItem(line);
+    m_log->scrollToBottom();
+}
+
+void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const QString& suffix)
+{
+    // Status packets (count in the upper half) and the firmware record (count 0) are no words.
+    if (count == 0 || count > kMaxWordBits || !bits)
+        return;
+    if (!m_logWords->isChecked() || !m_runner->continuousRun())
+        return;
+    appendLog(BatchLine::formatWordLogLine(int(count), reinterpret_cast<const std::uint8_t*>(bits), suffix));
+}
+
+LRESULT CBatchCmdView::OnSpiData(WPARAM wParam, LPARAM lParam)
+{
+    logWord(wParam, lParam, QStringLiteral("Received"));
+    return 0;
+}
+
+LRESULT CBatchCmdView::OnWordSent(WPARAM wParam, LPARAM lParam)
+{
+    logWord(wParam, lParam, QStringLiteral("Sent"));
+    return 0;
+}
+
+void CBatchCmdView::OnDisableLogging()
+{
+    const bool disabled = m_disableLogging->isChecked();
+    m_runner->setLoggingDisabled(disabled);
+    m_logWords->setEnabled(!disabled);
+}
+
+void CBatchCmdView::OnSaveLog()
+{
+    QString path = userNotifier().saveFileName(QStringLiteral("Save As"), QStringLiteral("TamborLog.txt"),
+                                               QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    QStringList lines;
+    for (int i = 0; i < m_log->count(); ++i)
+        lines << m_log->item(i)->text();
+    if (!TextFile::writeLines(path, lines))
+        userNotifier().message(QStringLiteral("Unable to open log file\n"));
+}
+
+void CBatchCmdView::OnClearLog()
+{
+    m_log->clear();
+}

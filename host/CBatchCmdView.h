@@ -2,10 +2,102 @@
 
 #include "CFormView.h"
 
-// Placeholder until the view is built.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CBatchRunner;
+class CTamborDoc;
+class CWaitDialog;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// "Batch Commands" of the generic device: builds a batch list from quick commands, output
+// pin settings, pauses and waits, keeps named batches in the document, runs the list once or
+// over and over through a CBatchRunner, and keeps a session log.
 class CBatchCmdView : public CFormView
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit CBatchCmdView(QWidget* parent = nullptr);
+    // Stops and joins a running batch first.
+    ~CBatchCmdView() override;
+
+    static constexpr int PinCount = 9;
+
+    // Runs the prepared wait dialog and returns its result (QDialog::Accepted on OK). The
+    // default is exec(); tests fill the fields and accept instead of waiting on a modal window.
+    using WaitPrompt = std::function<int(CWaitDialog& dialog)>;
+    void SetWaitPrompt(WaitPrompt prompt);
+
+    // Labels of outputs 0..8 from the document's pin names (also after the pin-label page).
+    void RefreshPinLabels();
+    // The lines of "Commands To Send", first to last.
+    QStringList CommandsToSend() const;
+    bool IsRunning() const;
+
+    // The operations behind the controls.
+    void AddPinLine(int output, bool high);
+    void OnAddQuickCommand();
+    void OnRemoveLine();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnAddPause();
+    void OnAddWait();
+    void OnClearAll();
+    void OnBatchSelected(int index);
+    void OnSaveBatch();
+    void OnDeleteBatch();
+    void OnSendOnce();
+    void OnSendContinuously();
+    void OnSaveLog();
+    void OnClearLog();
+    void OnDisableLogging();
+
+Q_SIGNALS:
+    // A run ended and the controls are restored.
+    void runFinished();
+
+protected:
+    void OnInitialUpdate() override;
+    void OnShowWindow(bool show) override;
+    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnWordSent(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CTamborDoc* document() const;
+    void buildForm();
+    void fillFromDocument();
+    void fillAvailableCommands();
+    void fillBatchNames();
+    void insertBatchName(const QString& name);
+    void removeBatchName(const QString& name);
+    void setCommandLines(const QStringList& lines, int selected);
+    void appendCommandLine(const QString& line);
+    // Hands the list to the runner and the document; marks the document modified.
+    void commandsChanged(bool markModified);
+    void appendLog(const QString& line);
+    void logWord(WPARAM count, LPARAM bits, const QString& suffix);
+    void startRun(bool continuous);
+    void runEnded();
+
+    QListWidget* m_available = nullptr;  // "Commands Available"
+    QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
+    QListWidget* m_log = nullptr;        // "Batch Command Session Log"
+    QComboBox* m_batchName = nullptr;
+    QLabel* m_pinLabels[PinCount] = {};
+    QPushButton* m_sendOnce = nullptr;
+    QPushButton* m_sendContinuously = nullptr;
+    QCheckBox* m_logWords = nullptr;
+    QCheckBox* m_disableLogging = nullptr;
+
+    std::uint32_t m_lastWaitValue = 1;
+    QString m_lastWaitUnits = QStringLiteral("s");
+    WaitPrompt m_waitPrompt;
+    bool m_connectedToDocument = false;
+    std::unique_ptr<CBatchRunner> m_runner;
 };

@@ -37,7 +37,7 @@ public:
 
     virtual bool NewProtocol() const = 0;   // firmware major 5 or above, known
     virtual int FirmwareMajor() const = 0;  // 0 until the version reply
-    virtual int DongleState() const = 0;    // 0 none, 1 operational, 2 boot loader
+    virtual int DongleState() const = 0;    // 0 operational, 1 not found, 2 needs programming
     virtual bool SendFailed() const = 0;    // outcome of the last send
 
     // The main frame (target of WM_SET_WORD_FORMAT and friends); may be null in tests.

@@ -1,9 +1,8 @@
+#include "CMainFrame.h"
+#include "CTamborApp.h"
 #include "ShutdownSignals.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 
 #include <cstdio>
 
@@ -22,20 +21,28 @@ int main(int argc, char* argv[])
                              "WAYLAND_DISPLAY are not set).\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tambor"));
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tambor"));
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* exitAction = file->addAction(QStringLiteral("E&xit"));
-    QObject::connect(exitAction, &QAction::triggered, &window, &QMainWindow::close);
-
+    CTamborApp app;
+    // SIGTERM and SIGINT close the window like File > Exit, so the exit frame goes out and the
+    // reader stops.
+    bool closed = false;
     ShutdownSignals signals;
-    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &window, &QMainWindow::close);
-
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
+    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&app, &closed] {
+        if (CMainFrame* frame = app.GetMainFrame())
+            frame->close();
+        else
+            closed = true;
+    });
+    const bool started = app.InitInstance(QCoreApplication::arguments().mid(1));
+    CMainFrame* frame = app.GetMainFrame();
+    // The window may have been closed already (a signal during a start-up notice).
+    if (started && frame && frame->isVisible() && !closed) {
+        QObject::connect(frame, &CMainFrame::closed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QApplication::exec();
+    }
+    app.ExitInstance();
+    return 0;
 }

@@ -1,19 +1,29 @@
 #include "GuiNotifier.h"
 
+#include "CMsgBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 namespace {
+bool canShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && !QCoreApplication::closingDown();
+}
+
 // Runs fn on the interface thread and returns its result; a worker waits for it.
 template <typename Fn>
 auto onInterfaceThread(Fn fn) -> decltype(fn())
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
+    // Without a running application (start-up failures, shut-down) there is no window to show
+    // and no interface thread to wait for: the default answer is given.
+    if (!canShowWindows())
+        return decltype(fn()){};
+    if (QThread::currentThread() == app->thread())
         return fn();
     decltype(fn()) result{};
     QMetaObject::invokeMethod(app, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
@@ -62,6 +72,8 @@ QWidget* dialogParent()
 NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, NoticeButtons buttons,
                                      const QString& caption)
 {
+    if (!canShowWindows())
+        qWarning("%s", qPrintable(text));
     return onInterfaceThread([&] {
         QMessageBox box(toIcon(icon), caption, text, toButtons(buttons), dialogParent());
         // Escape on a Yes/No box means No, as users expect.
@@ -73,11 +85,11 @@ NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, Notic
 
 void GuiNotifier::timedNotice(const QString& text, const QString& caption, int ms)
 {
+    if (!canShowWindows())
+        qWarning("%s", qPrintable(text));
     onInterfaceThread([&] {
-        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, dialogParent());
-        // The timer belongs to this box and closes this box only.
-        QTimer::singleShot(ms, &box, [&box] { box.done(QMessageBox::Ok); });
-        box.exec();
+        CMsgBox box(dialogParent());
+        box.Show(text, caption, ms, NoticeButtons::Ok, true);
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -105,13 +106,22 @@ double NumberText::leadingDouble(QStringView t, bool* ok)
     for (qsizetype i = start; i < t.size() && t[i].unicode() < 0x80; ++i)
         ascii.push_back(char(t[i].unicode()));
     const char* first = ascii.c_str();
-    if (!ascii.empty() && ascii[0] == '+')
+    const char* last = ascii.c_str() + ascii.size();
+    // from_chars takes no '+'; one '+' is allowed before the digits, as atof does ("+-1" is no number).
+    if (!ascii.empty() && ascii[0] == '+' && (ascii.size() < 2 || ascii[1] != '-'))
         ++first;
     double value = 0.0;
-    const auto result = std::from_chars(first, ascii.c_str() + ascii.size(), value, std::chars_format::general);
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
     const bool parsed = result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
-    if (result.ec == std::errc::result_out_of_range)
-        value = std::numeric_limits<double>::infinity() * (ascii[0] == '-' ? -1 : 1);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives an infinity, too small a zero, each with its sign.
+        const bool negative = *first == '-';
+        const char* e = std::find_if(first, result.ptr, [](char c) { return c == 'e' || c == 'E'; });
+        const bool tiny = e != result.ptr && e + 1 != result.ptr && e[1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        if (negative)
+            value = -value;
+    }
     if (ok)
         *ok = parsed;
     return parsed ? value : 0.0;

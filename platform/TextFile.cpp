@@ -50,7 +50,9 @@ bool TextFile::readLines(const QString& path, QStringList* lines, QString* error
 bool TextFile::writeText(const QString& path, const QString& text, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count:
+    // a buffered flush at commit() can drop the rest and still report success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;

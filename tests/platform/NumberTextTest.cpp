@@ -84,3 +84,23 @@ TEST(NumberText, DoublesIgnoreTheDesktopLocale)
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+TEST(NumberText, DoubleEdgeRows)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        const char* text;
+        double value;
+        bool ok;
+    } rows[] = {
+        {"+2.5", 2.5, true},   {"+-2", 0.0, false},  {"1e999", inf, true},
+        {"-1e999", -inf, true}, {"1e-999", 0.0, true}, {".5x", 0.5, true},
+        {"", 0.0, false},      {"-", 0.0, false},
+    };
+    for (const Row& r : rows) {
+        bool ok = !r.ok;
+        EXPECT_EQ(NumberText::leadingDouble(QString::fromLatin1(r.text), &ok), r.value) << r.text;
+        EXPECT_EQ(ok, r.ok) << r.text;
+    }
+}

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,4 +78,31 @@ TEST(TextFile, FailedSaveLeavesOldFileWhole)
     EXPECT_FALSE(error.isEmpty());
     ::chmod(qPrintable(sub), 0700);
     EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+}
+
+// Works for root too: a file-size limit makes the save's write fail where permissions would not.
+TEST(TextFile, SaveThatCannotBeWrittenLeavesOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    ASSERT_TRUE(TextFile::writeLines(path, {QStringLiteral("old")}));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    QString error;
+    const bool written = TextFile::writeLines(path, {QStringLiteral("a line that is longer than sixteen bytes")}, &error);
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
 }

@@ -1,0 +1,3 @@
+#include "CBrenlowBatterySwitch.h"
+
+CBrenlowBatterySwitch::CBrenlowBatterySwitch(QWidget* parent) : CBrenlowBaseView(BrenlowRegisterTables::BatterySwitch(), parent) {}

@@ -1,0 +1,3 @@
+#include "CBrenlowIgnition1.h"
+
+CBrenlowIgnition1::CBrenlowIgnition1(QWidget* parent) : CBrenlowBaseView(BrenlowRegisterTables::Ignition1(), parent) {}

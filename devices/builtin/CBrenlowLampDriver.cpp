@@ -1,0 +1,3 @@
+#include "CBrenlowLampDriver.h"
+
+CBrenlowLampDriver::CBrenlowLampDriver(QWidget* parent) : CBrenlowBaseView(BrenlowRegisterTables::LampDriver(), parent) {}

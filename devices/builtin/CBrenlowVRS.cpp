@@ -1,0 +1,3 @@
+#include "CBrenlowVRS.h"
+
+CBrenlowVRS::CBrenlowVRS(QWidget* parent) : CBrenlowBaseView(BrenlowRegisterTables::VRS(), parent) {}

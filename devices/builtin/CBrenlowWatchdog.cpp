@@ -1,0 +1,3 @@
+#include "CBrenlowWatchdog.h"
+
+CBrenlowWatchdog::CBrenlowWatchdog(QWidget* parent) : CBrenlowBaseView(BrenlowRegisterTables::Watchdog(), parent) {}

@@ -1,0 +1,392 @@
+#include "CTamborApp.h"
+
+#include "AppPaths.h"
+#include "CAboutDlg.h"
+#include "CConfigurationSheet.h"
+#include "CFileView.h"
+#include "CFormView.h"
+#include "CMainFrame.h"
+#include "CSpiWordBar.h"
+#include "CTamborCommandLineInfo.h"
+#include "CTamborDoc.h"
+#include "CViewTree.h"
+#include "DeviceNotifier.h"
+#include "DocTemplate.h"
+#include "RecentFileList.h"
+#include "ShellOpener.h"
+#include "UserNotifier.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+std::atomic<CTamborApp*> g_app{nullptr};
+
+const QString kSendFailed = QStringLiteral(
+    "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.");
+const QString kNotDetected = QStringLiteral("The SPI dongle was not detected.");
+
+// The callbacks handed to plug-ins: plain functions that reach the application object.
+bool SendWordCallback(const BitVector* bits, WordCode code)
+{
+    HostServices* host = HostServices::instance();
+    if (!host || !bits)
+        return false;
+    return host->SendSpiWord(*bits, code);
+}
+
+void SetDigitalOutputsCallback(std::uint32_t values, std::uint32_t mask)
+{
+    if (HostServices* host = HostServices::instance())
+        host->SetDigitalOutputs(values, mask);
+}
+
+void SendDataWordCommandCallback(std::uint8_t kind, std::uint32_t value)
+{
+    if (HostServices* host = HostServices::instance())
+        host->SendDataWordCommand(kind, value);
+}
+} // namespace
+
+CTamborApp* theApp()
+{
+    return g_app.load();
+}
+
+CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
+{
+    m_reader.SetProductId(DeviceName::DongleProductId);
+    m_writer.SetProductId(DeviceName::DongleProductId);
+    m_versionTimer.setSingleShot(true);
+    m_versionTimer.setInterval(3000);
+    connect(&m_versionTimer, &QTimer::timeout, this, &CTamborApp::OnVersionTimeout);
+    g_app.store(this);
+    HostServices::setInstance(this);
+}
+
+CTamborApp::~CTamborApp()
+{
+    ExitInstance();
+    if (HostServices::instance() == this)
+        HostServices::setInstance(nullptr);
+    CTamborApp* self = this;
+    g_app.compare_exchange_strong(self, nullptr);
+}
+
+CMainFrame* CTamborApp::GetMainFrame() const
+{
+    return m_docTemplate ? m_docTemplate->frame() : nullptr;
+}
+
+QWidget* CTamborApp::MainWindow() const
+{
+    return GetMainFrame();
+}
+
+CTamborDoc* CTamborApp::GetDocument() const
+{
+    return m_docTemplate ? m_docTemplate->document() : nullptr;
+}
+
+QString CTamborApp::FirmwareFolder() const
+{
+    if (!m_firmwareFolder.isEmpty())
+        return m_firmwareFolder;
+    return AppPaths::executableDir() + QStringLiteral("/SPI Dongle Firmware");
+}
+
+// ---- Start-up and exit ----------------------------------------------------------------------
+
+bool CTamborApp::InitInstance(const QStringList& arguments)
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral("tambor"));
+    m_docTemplate = std::make_unique<DocTemplate>(this);
+    if (!m_docTemplate->Create()) {
+        m_docTemplate.reset();
+        return false;
+    }
+    CMainFrame* frame = GetMainFrame();
+    m_reader.SetMainWindow(frame);
+    m_writer.SetMainWindow(frame);
+    connect(frame, &CMainFrame::destroyed, this, [this] {
+        m_reader.SetMainWindow(nullptr);
+        m_writer.SetMainWindow(nullptr);
+    });
+
+    // Arguments are taken as they are: a leading "/" starts a path here, not a flag.
+    CTamborCommandLineInfo commandLine;
+    commandLine.Parse(arguments);
+    m_docTemplate->OnFileNew();
+
+    // The command line never names a file to open, so the latest document is reopened.
+    const QString recent = RecentFileList::storedFirst();
+    if (recent != QLatin1String("<<NONE>>") && QFileInfo(recent).isFile())
+        m_docTemplate->OpenDocumentFile(recent);
+
+    frame->RestoreWindowState();
+    frame->show();
+
+    LoadPlugins();
+    ConnectDongle(false);
+    RegisterDeviceNotifications();
+
+    if (commandLine.hasDevice()) {
+        m_commandLineDevice = commandLine.deviceName(AppPaths::markerExists(u"C:\\Corvane.txt"));
+        m_commandLinePath = commandLine.path();
+        OpenCommandLineDevice();
+    }
+    return true;
+}
+
+void CTamborApp::LoadPlugins()
+{
+    const QString folder = m_pluginFolder.isEmpty() ? AppPaths::pluginsDir() : m_pluginFolder;
+    CMainFrame* frame = GetMainFrame();
+    PluginLoader::Callbacks callbacks{&SendWordCallback, &SetDigitalOutputsCallback, &SendDataWordCommandCallback};
+    m_plugins.LoadPlugins(folder, frame, callbacks, frame ? frame->fileView() : nullptr);
+}
+
+void CTamborApp::RegisterDeviceNotifications()
+{
+    CMainFrame* frame = GetMainFrame();
+    m_notifier = std::make_unique<DeviceNotifier>();
+    auto deliver = [this](DeviceChangeFilter::Event event, const QString& name) {
+        CMainFrame* f = GetMainFrame();
+        if (!f)
+            return;
+        if (m_connecting) {
+            // A notice during a connection (its notices run a nested loop) waits until the
+            // connection is made, so a removal cannot tear it down half-way.
+            connect(this, &CTamborApp::connectFinished, f,
+                    [f, event, name] { f->OnDeviceChange(event, name); }, Qt::SingleShotConnection);
+            return;
+        }
+        f->OnDeviceChange(event, name);
+    };
+    connect(m_notifier.get(), &DeviceNotifier::arrived, frame,
+            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::Arrival, name); });
+    connect(m_notifier.get(), &DeviceNotifier::removed, frame,
+            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::RemoveComplete, name); });
+    // A reader that gave up after repeated errors has lost its dongle: treat it as removed.
+    connect(&m_reader, &CDongleReader::readerStoppedByErrors, frame, [this, deliver](quint32 connection) {
+        if (connection == m_reader.Connection() && !m_reader.DeviceId().isEmpty())
+            deliver(DeviceChangeFilter::Event::RemoveComplete, m_reader.DeviceId());
+    });
+    if (!m_notifier->Start())
+        userNotifier().message(QStringLiteral("RegisterDeviceNotification failed"));
+}
+
+void CTamborApp::OpenCommandLineDevice()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    CViewTree* tree = frame->fileView()->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* device = CViewTree::FindTreeItem(m_commandLineDevice, tree->topLevelItem(i));
+        if (!device)
+            continue;
+        device->setExpanded(true);
+        for (int c = 0; c < device->childCount(); ++c) {
+            if (QTreeWidgetItem* micro = CViewTree::FindTreeItem(QStringLiteral("Micro Code"), device->child(c))) {
+                tree->setCurrentItem(micro);
+                break;
+            }
+        }
+        break;
+    }
+    // Only the device's own "Micro Code" view is given the list: any other view would not
+    // know what to do with it.
+    if (CFormView* view = frame->ShowDeviceView(m_commandLineDevice, QStringLiteral("Micro Code")))
+        PostMessageText(view, WM_LOAD_COMMAND_FILE, 0, m_commandLinePath);
+}
+
+int CTamborApp::ExitInstance()
+{
+    if (m_exited)
+        return 0;
+    m_exited = true;
+    m_versionTimer.stop();
+    if (m_notifier)
+        m_notifier->Stop();
+    CMainFrame* frame = GetMainFrame();
+    // Views stop and join their workers when they go; that must happen before the exit
+    // frame, so no word follows it.
+    if (frame)
+        frame->DestroyViews();
+    if (m_dongleState.load() == kOperational) {
+        // Chosen by the firmware generation (none while it is unknown); the frame is told as of
+        // any word.
+        m_writer.SendWord(BitVector(16, 0), SendOptions::ExitFrame());
+    }
+    m_reader.StopReader();
+    if (m_docTemplate)
+        m_docTemplate->DestroyFrame();
+    m_docTemplate.reset();
+    m_notifier.reset();
+    m_writer.CloseWriter();
+    // Plug-in code may only go once nothing of it (views, metaobjects in use) is left.
+    m_plugins.unloadMapped();
+    return 0;
+}
+
+// ---- Word sending ---------------------------------------------------------------------------
+
+bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code)
+{
+    return SendSpiWord(bits, code, SendOptions{});
+}
+
+bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOptions& base)
+{
+    if (code > 240) {
+        m_wordCode = 32;
+        if (code == 253 || code == 252) {
+            if (code == 253)
+                m_writer.ChangeOutputs(0x01, 0);
+            else
+                m_writer.ChangeOutputs(0, 0x01);
+            SendDigitalOutputs();
+            return true;
+        }
+    } else {
+        m_wordCode = code;
+    }
+    SendOptions options = base;
+    if (code <= 144 || code >= 241)
+        options.storeWordLength = code;
+    if (m_writer.SendWord(bits, options)) {
+        m_sendFailed = 0;
+        return true;
+    }
+    reportSendFailure();
+    return false;
+}
+
+void CTamborApp::reportSendFailure()
+{
+    m_sendFailed = 1;
+    // From a worker this waits for the interface thread to show the box, as it always did.
+    userNotifier().message(kSendFailed, NoticeIcon::Exclamation);
+}
+
+bool CTamborApp::SendDigitalOutputs()
+{
+    const WordCode length = m_wordCode.load();
+    return SendSpiWord(BitVector(length, 0), length, SendOptions::OutputsOnly());
+}
+
+void CTamborApp::SetDigitalOutputs(std::uint32_t values, std::uint32_t mask)
+{
+    {
+        std::lock_guard lock(m_outputLock);
+        for (int i = 0; i < 8; ++i) {
+            if (mask & (1u << i))
+                m_outputs = std::uint8_t((m_outputs & ~(1u << i)) | (values & (1u << i)));
+        }
+        if (mask & 0x100)
+            m_output8 = std::uint8_t((values >> 8) & 1);
+        // The host's levels overwrite what codes 252/253 left in the writer.
+        m_writer.SetOutput8(m_output8);
+        m_writer.SetOutputs(m_outputs);
+    }
+    SendDigitalOutputs();
+}
+
+std::uint32_t CTamborApp::DigitalOutputs() const
+{
+    return std::uint32_t(m_writer.Outputs()) | (std::uint32_t(m_writer.Output8() & 1) << 8);
+}
+
+void CTamborApp::SendDataWordCommand(std::uint8_t kind, std::uint32_t value)
+{
+    if (m_newProtocol.load() != 1)
+        return;
+    m_writer.SendCommand(kind, value);
+}
+
+bool CTamborApp::WritePacket(const std::uint8_t* bytes, int count)
+{
+    return m_writer.WritePacket(bytes, count);
+}
+
+void CTamborApp::SetWordLength(int bits)
+{
+    m_wordCode = std::uint8_t(bits);
+    if (bits <= 144 || bits > 240)
+        m_writer.SetWordLength(std::uint32_t(bits));
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    if (QThread::currentThread() == frame->thread())
+        frame->wordBar()->SetWordLength(bits);
+    else
+        QMetaObject::invokeMethod(frame, [frame, bits] { frame->wordBar()->SetWordLength(bits); }, Qt::QueuedConnection);
+}
+
+int CTamborApp::ClockIndexOfCode(std::uint32_t clockCode)
+{
+    static const int kIndex[] = {2, 4, 5, 6, 0, 1, 3};
+    return clockCode < 7 ? kIndex[clockCode] : 2;
+}
+
+std::uint32_t CTamborApp::ClockCodeOfIndex(int index)
+{
+    static const std::uint32_t kCode[] = {4, 5, 0, 6, 1, 2, 3};
+    return index >= 0 && index < 7 ? kCode[index] : 0;
+}
+
+void CTamborApp::OnSettings()
+{
+    CTamborDoc* doc = GetDocument();
+    if (!m_settingsSheet && doc) {
+        std::uint8_t refClock = m_writer.RefClock();
+        if (CConfigurationSheet::Run(GetMainFrame(), *doc, *this, &refClock))
+            m_writer.SetRefClock(refClock);
+        return;
+    }
+    SettingsSheetValues values;
+    values.settings = m_writer.Settings();
+    values.clockIndex = ClockIndexOfCode(values.settings.clockCode);
+    values.refClock = m_writer.RefClock();
+    values.newProtocol = NewProtocol();
+    // A test stands in for the sheet with a runner of its own.
+    if (!m_settingsSheet || !m_settingsSheet(values))
+        return;
+    if (doc)
+        doc->SetModifiedFlag(true);
+    SpiSettings s = m_writer.Settings();
+    if (values.settings.lsbFirst <= 1)
+        s.lsbFirst = values.settings.lsbFirst;
+    s.spiType = values.settings.spiType;
+    s.clockCode = ClockCodeOfIndex(values.clockIndex);
+    s.diPolarity = values.settings.diPolarity;
+    s.doPolarity = values.settings.doPolarity;
+    s.csPolarity = values.settings.csPolarity;
+    m_writer.SetSettings(s);
+    if (NewProtocol())
+        m_writer.SendReferenceClock(std::uint8_t(values.refClock & 7));
+}
+
+// ---- Other commands -------------------------------------------------------------------------
+
+void CTamborApp::OnHelp()
+{
+    const QString path = AppPaths::executableDir() + QStringLiteral("/Documents/Wexmoorguide.pdf");
+    if (!QFileInfo::exists(path)) {
+        userNotifier().message(QStringLiteral("The Tambor help document could not be opened.  Try reinstalling Tambor to "
+                                              "correct this problem."));
+        return;
+    }
+    if (!ShellOpener::open(path))
+        userNotifier().message(QStringLiteral(
+            "The Tambor help document could not be opened.  A program capable of opening PDF files was not found on the "
+            "computer.  You must install a program such as Adobe Reader to view the help file."));
+}
+
+void CTamborApp::OnAppAbout()
+{
+    CAboutDlg about(m_plugins.modules().keys(), GetMainFrame(), m_pluginFolder);
+    about.exec();
+}

@@ -1,0 +1,77 @@
+#include "ReplyDecoder.h"
+
+#include <algorithm>
+
+void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol, int wordCode, Reply* reply)
+{
+    Reply& r = *reply;
+    r.bits.fill(0);
+    r.length = std::clamp(wordCode, 0, kMaxReplyBits);
+    r.major = r.minor = r.patch = 0;
+    if (!bytes || count <= 0) {
+        r.kind = Kind::Empty;
+        r.byte0 = r.byte1 = 0;
+        return;
+    }
+    auto at = [&](int i) -> std::uint8_t { return i < count ? bytes[i] : 0; };
+    r.byte0 = at(0);
+    r.byte1 = at(1);
+
+    const int dataStart = newProtocol ? 4 : 3;
+    const std::uint8_t flags = newProtocol ? r.byte1 : r.byte0;
+    // The first data byte carries the word's most significant eight bits; only whole bytes
+    // that were actually received are unpacked.
+    const int wholeBytes = r.length / 8;
+    for (int b = 0; b < wholeBytes && dataStart + b < count; ++b) {
+        const std::uint8_t value = bytes[dataStart + b];
+        const int top = r.length - 1 - 8 * b;
+        for (int k = 0; k < 8; ++k)
+            r.bits[std::size_t(top - k)] = (value >> (7 - k)) & 1;
+    }
+
+    if (r.byte0 == 0xFA) {
+        r.kind = Kind::Version;
+        r.major = at(1);
+        r.minor = at(2);
+        r.patch = at(3);
+    } else if (r.byte0 == 9) {
+        r.kind = Kind::Ignored;
+    } else if (newProtocol && r.length <= 96 && (r.byte0 & 0x80)) {
+        r.kind = Kind::Status;
+    } else if (flags & 0x40) {
+        r.kind = Kind::OutputsOnly;
+    } else {
+        r.kind = Kind::SpiReply;
+    }
+}
+
+void ReplyDecoder::appendHex(QString& out, const std::uint8_t* bits, int n)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    auto put = [&](unsigned value) {
+        out += QLatin1Char(digits[(value >> 4) & 0xF]);
+        out += QLatin1Char(digits[value & 0xF]);
+    };
+    int i = n;
+    for (; i >= 8; i -= 8) {
+        unsigned value = 0;
+        for (int k = 1; k <= 8; ++k)
+            value = (value << 1) | (bits[i - k] ? 1u : 0u);
+        put(value);
+    }
+    if (i > 0) {
+        unsigned value = 0;
+        for (int k = 1; k <= i; ++k)
+            value = (value << 1) | (bits[i - k] ? 1u : 0u);
+        put(value);
+    }
+}
+
+QString ReplyDecoder::hexText(const QString& prefix, const std::uint8_t* bits, int n)
+{
+    QString out;
+    out.reserve(prefix.size() + 2 * ((n + 7) / 8));
+    out += prefix;
+    appendHex(out, bits, n);
+    return out;
+}

@@ -1,0 +1,371 @@
+#include "CTemplateABaseView.h"
+
+#include "AppPaths.h"
+#include "CColorStatic.h"
+#include "TemplateAModule.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+using namespace templatea;
+
+namespace {
+constexpr int kCellsPerLine = 12;
+constexpr int kEditorsPerLine = 8;
+
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+CTemplateABaseView::CTemplateABaseView(const ViewSpec& spec, QWidget* parent)
+    : CFormView(parent), m_hHostWnd(Module().HostWindow()), m_replyBits(32, 0), m_model(spec)
+{
+    BuildWidgets();
+}
+
+CTemplateABaseView::~CTemplateABaseView() = default;
+
+void CTemplateABaseView::BuildWidgets()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    m_content = new QVBoxLayout(page);
+
+    const ViewSpec& spec = m_model.Spec();
+    m_cells.resize(spec.regs.size());
+    for (int r = 0; r < int(spec.regs.size()); ++r) {
+        const RegisterSpec& reg = spec.regs[r];
+        auto* box = new QGroupBox(reg.title, page);
+        box->setObjectName(reg.key);
+        auto* boxLayout = new QVBoxLayout(box);
+        auto* grid = new QGridLayout;
+        boxLayout->addLayout(grid);
+        const int width = reg.Width();
+        // Short registers stay on one line; longer ones wrap every twelve cells. Columns share
+        // the width evenly, so a register of a few bits keeps cells of the usual size.
+        const int perLine = width <= 16 ? std::max(width, 8) : kCellsPerLine;
+        const int lines = std::max(1, (width + perLine - 1) / perLine);
+        for (int c = 0; c < perLine; ++c)
+            grid->setColumnStretch(c, 1);
+        m_cells[r].assign(width, nullptr);
+        for (int bit = 0; bit < width; ++bit) {
+            if (reg.captions[bit].isNull())
+                continue; // held and sent, never shown
+            auto* cell = new CColorStatic(reg.captions[bit], box);
+            cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
+            cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the page scrolls instead
+            // Bit 0 at the right of the bottom line.
+            grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
+            connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
+            m_cells[r][bit] = cell;
+        }
+        auto* buttons = new QHBoxLayout;
+        boxLayout->addLayout(buttons);
+        if (reg.buttons & ReadButton) {
+            auto* b = makeButton(QStringLiteral("Read"), reg.key + QStringLiteral(".Read"), box);
+            connect(b, &QPushButton::clicked, this, [this, r] { ReadRegister(r); });
+            buttons->addWidget(b);
+        }
+        if (reg.buttons & WriteButton) {
+            auto* b = makeButton(QStringLiteral("Write"), reg.key + QStringLiteral(".Write"), box);
+            connect(b, &QPushButton::clicked, this, [this, r] { WriteRegister(r); });
+            buttons->addWidget(b);
+        }
+        if (reg.buttons & SeqButton) {
+            auto* b = makeButton(QStringLiteral("> Seq"), reg.key + QStringLiteral(".Seq"), box);
+            connect(b, &QPushButton::clicked, this, [this, r] { SeqRegister(r); });
+            buttons->addWidget(b);
+        }
+        if (reg.buttons & ClearButton) {
+            auto* b = makeButton(QStringLiteral("Clear Bits"), reg.key + QStringLiteral(".Clear"), box);
+            connect(b, &QPushButton::clicked, this, [this, r] {
+                m_model.ClearAll(r);
+                SyncCells(r);
+            });
+            buttons->addWidget(b);
+        }
+        if (reg.buttons & EnableAllButton) {
+            const QString text = reg.enableAllTwoLines ? QStringLiteral("Enable All\nBits")
+                                                       : QStringLiteral("Enable All Bits");
+            auto* b = makeButton(text, reg.key + QStringLiteral(".EnableAll"), box);
+            connect(b, &QPushButton::clicked, this, [this, r] {
+                m_model.EnableAll(r);
+                SyncCells(r);
+            });
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        if (!reg.defaultText.isEmpty())
+            boxLayout->addWidget(new QLabel(reg.defaultText, box));
+        m_content->addWidget(box);
+    }
+
+    m_combos.assign(spec.editors.size(), nullptr);
+    m_radioGroups.assign(spec.editors.size(), nullptr);
+    m_listed.assign(spec.editors.size(), {});
+    QGridLayout* editorGrid = nullptr;
+    int levelIndex = 0;
+    for (int e = 0; e < int(spec.editors.size()); ++e) {
+        const EditorSpec& ed = spec.editors[e];
+        auto* box = new QGroupBox(ed.title, page);
+        box->setObjectName(ed.key);
+        auto* boxLayout = new QVBoxLayout(box);
+        if (ed.kind == EditorSpec::Kind::Combo) {
+            auto* combo = new QComboBox(box);
+            combo->setObjectName(ed.key + QStringLiteral(".list"));
+            // Only a choice the user makes has an effect, never the view's own selection.
+            connect(combo, &QComboBox::activated, this, [this, e](int pos) { OnEditorChosen(e, pos); });
+            boxLayout->addWidget(combo);
+            m_combos[e] = combo;
+        } else {
+            auto* group = new QButtonGroup(box);
+            for (int c = 0; c < int(ed.choices.size()); ++c) {
+                auto* radio = new QRadioButton(ed.choices[c].text, box);
+                radio->setObjectName(QStringLiteral("%1.%2").arg(ed.key).arg(c));
+                group->addButton(radio, c);
+                boxLayout->addWidget(radio);
+            }
+            connect(group, &QButtonGroup::idClicked, this, [this, e](int id) { OnEditorChosen(e, id); });
+            m_radioGroups[e] = group;
+            m_listed[e] = ed.choices;
+        }
+        if (ed.level) {
+            // Level lists lie under the cells in input order, input 0 at the right.
+            if (!editorGrid) {
+                editorGrid = new QGridLayout;
+                m_content->addLayout(editorGrid);
+            }
+            editorGrid->addWidget(box, levelIndex / kEditorsPerLine, (kEditorsPerLine - 1) - levelIndex % kEditorsPerLine);
+            ++levelIndex;
+        } else {
+            m_content->addWidget(box);
+        }
+    }
+
+    if (!spec.bulk.empty()) {
+        auto* row = new QHBoxLayout;
+        for (int i = 0; i < int(spec.bulk.size()); ++i) {
+            const BulkSpec& bulk = spec.bulk[i];
+            auto* b = makeButton(bulk.caption, QStringLiteral("bulk.%1").arg(i), page);
+            connect(b, &QPushButton::clicked, this, [this, code = bulk.code] {
+                m_model.ApplyBulk(code);
+                for (int r = 0; r < m_model.RegisterCount(); ++r)
+                    SyncCells(r);
+            });
+            row->addWidget(b);
+        }
+        m_content->addLayout(row);
+    }
+
+    std::map<QString, QHBoxLayout*> groups;
+    for (int c = 0; c < int(spec.commands.size()); ++c) {
+        const CommandSpec& cmd = spec.commands[c];
+        QHBoxLayout*& row = groups[cmd.group];
+        if (!row) {
+            auto* box = new QGroupBox(cmd.group, page);
+            row = new QHBoxLayout(box);
+            m_content->addWidget(box);
+        }
+        if (!cmd.words.empty()) {
+            auto* b = makeButton(cmd.caption, cmd.key, page);
+            connect(b, &QPushButton::clicked, this, [this, c] { RunCommand(c); });
+            row->addWidget(b);
+        }
+        if (!cmd.seqName.isEmpty()) {
+            auto* b = makeButton(QStringLiteral("> Seq"), cmd.key + QStringLiteral(".Seq"), page);
+            connect(b, &QPushButton::clicked, this, [this, c] { SeqCommand(c); });
+            row->addWidget(b);
+        }
+    }
+    for (auto& [name, row] : groups)
+        row->addStretch();
+    m_content->addStretch();
+}
+
+CColorStatic* CTemplateABaseView::Cell(int reg, int bit) const
+{
+    if (reg < 0 || reg >= int(m_cells.size()) || bit < 0 || bit >= int(m_cells[reg].size()))
+        return nullptr;
+    return m_cells[reg][bit];
+}
+
+QComboBox* CTemplateABaseView::EditorCombo(int editor) const
+{
+    return (editor >= 0 && editor < int(m_combos.size())) ? m_combos[editor] : nullptr;
+}
+
+std::uint32_t CTemplateABaseView::ReplyWord() const
+{
+    std::uint32_t word = 0;
+    for (int i = 0; i < 32 && i < int(m_replyBits.size()); ++i)
+        if (m_replyBits[i])
+            word |= 1u << i;
+    return word;
+}
+
+void CTemplateABaseView::OnInitialUpdate()
+{
+    if (m_initialised)
+        return;
+    const ViewSpec& spec = m_model.Spec();
+    const bool testMode = !spec.testModeMarker.isEmpty() && AppPaths::markerExists(spec.testModeMarker);
+    for (int e = 0; e < int(spec.editors.size()); ++e) {
+        const int initial = spec.editors[e].initial;
+        if (QComboBox* combo = m_combos[e]) {
+            m_listed[e] = m_model.VisibleChoices(e, testMode);
+            for (const Choice& c : m_listed[e])
+                combo->addItem(c.text);
+            combo->setCurrentIndex(initial);
+        } else if (QAbstractButton* b = m_radioGroups[e]->button(initial)) {
+            b->setChecked(true);
+        }
+    }
+    m_model.ApplyInitial(testMode);
+    for (int r = 0; r < m_model.RegisterCount(); ++r)
+        SyncCells(r);
+    m_initialised = true;
+}
+
+void CTemplateABaseView::OnShowWindow(bool show)
+{
+    if (!show)
+        return;
+    // The host normally runs the set-up before the first show; make sure it has happened.
+    InitialUpdate();
+    m_replyBits.resize(32, 0);
+    if (m_hHostWnd)
+        PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, 32, 0);
+}
+
+LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
+{
+    const std::size_t count = wParam & 0xFF;
+    // A count of 0 (status packet, firmware record) carries no reply and ends no read.
+    if (count == 0 || lParam == 0)
+        return 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
+    std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
+    const auto now = m_now();
+    while (!m_prefixReplies.empty() && now - m_prefixReplies.front() > std::chrono::milliseconds(1000))
+        m_prefixReplies.pop_front();
+    if (!m_prefixReplies.empty()) {
+        m_prefixReplies.pop_front();
+        return 0;
+    }
+    if (replyPending.exchange(false))
+        PaintReply();
+    return 0;
+}
+
+void CTemplateABaseView::PaintReply()
+{
+    for (int r : m_model.TakeRegistersToPaint()) {
+        m_model.PaintFromReply(r, m_replyBits);
+        SyncCells(r);
+    }
+}
+
+bool CTemplateABaseView::SendWord(std::uint32_t word)
+{
+    BitVector bits(32);
+    for (int i = 0; i < 32; ++i)
+        bits[i] = (word >> i) & 1u;
+    bool ok = false;
+    if (SendWordFunction send = Module().SendFunction())
+        ok = send(&bits, 32);
+    PumpStep();
+    return ok;
+}
+
+bool CTemplateABaseView::SendCode(WordCode code)
+{
+    BitVector bits(32, 0);
+    if (SendWordFunction send = Module().SendFunction())
+        send(&bits, code);
+    PumpStep();
+    return false;
+}
+
+void CTemplateABaseView::PumpStep()
+{
+    // Lets a reply that is already queued be handled inside the send, as the read-pending
+    // protocol expects. User input stays queued so a second click cannot re-enter a handler;
+    // worker threads have no queue to pump.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CTemplateABaseView::ReadRegister(int reg)
+{
+    const Words words = m_model.ReadWords(reg);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        m_prefixReplies.push_back(m_now());
+        if (!SendWord(words[i]) && !m_prefixReplies.empty())
+            m_prefixReplies.pop_back();
+    }
+    m_model.SetPending(reg, true);
+    replyPending = true;
+    if (!SendWord(words.back())) {
+        // Nothing will answer a word that was not sent.
+        m_model.SetPending(reg, false);
+        replyPending = m_model.AnyPending();
+    }
+}
+
+void CTemplateABaseView::WriteRegister(int reg)
+{
+    for (std::uint32_t w : m_model.WriteWords(reg))
+        SendWord(w);
+}
+
+void CTemplateABaseView::SeqRegister(int reg) { AppendStep(m_model.SeqEntry(reg)); }
+
+void CTemplateABaseView::RunCommand(int command)
+{
+    for (std::uint32_t w : m_model.Spec().commands.at(command).words)
+        SendWord(w);
+}
+
+void CTemplateABaseView::SeqCommand(int command) { AppendStep(m_model.CommandSeqEntry(command)); }
+
+void CTemplateABaseView::AppendStep(const QString& entry) { Module().SequenceSteps().append(entry); }
+
+void CTemplateABaseView::SyncCells(int reg)
+{
+    for (int bit = 0; bit < int(m_cells[reg].size()); ++bit)
+        if (CColorStatic* cell = m_cells[reg][bit])
+            cell->SetState(m_model.Bit(reg, bit));
+}
+
+void CTemplateABaseView::OnEditorChosen(int editor, int position)
+{
+    const auto& listed = m_listed.at(editor);
+    if (position < 0 || position >= int(listed.size()))
+        return;
+    m_model.ApplyCode(editor, listed[position].code);
+    SyncCells(m_model.Spec().editors[editor].reg);
+}

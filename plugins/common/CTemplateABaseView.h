@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CFormView.h"
+#include "PluginInterface.h"
+#include "RegisterModel.h"
+#include "ViewSpec.h"
+
+#include <QPointer>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class CColorStatic;
+class QButtonGroup;
+class QComboBox;
+class QVBoxLayout;
+
+// The base of every template-A view: the host link, the 32-bit word (7-bit address, write
+// bit 24, 24 data bits), the read-pending protocol and "> Seq" entries, and the engine that
+// builds a register view from its table and runs it.
+class CTemplateABaseView : public CFormView
+{
+    Q_OBJECT
+public:
+    explicit CTemplateABaseView(const templatea::ViewSpec& spec, QWidget* parent = nullptr);
+    ~CTemplateABaseView() override;
+
+    // Sends one word through the host (element i = bit i, code 32); false when the host
+    // refused it or Init never succeeded. May be called from a worker thread.
+    bool SendWord(std::uint32_t word);
+    // Outputs-only codes (252/253 = Data 0 low/high); the result is of no use.
+    bool SendCode(WordCode code);
+
+    // Paints what the reply in m_replyBits answers. Called only while a reply is pending.
+    virtual void PaintReply();
+
+    templatea::RegisterModel& Model() { return m_model; }
+    const templatea::RegisterModel& Model() const { return m_model; }
+    int FormId() const { return m_model.Spec().formId; }
+    CColorStatic* Cell(int reg, int bit) const;
+    QComboBox* EditorCombo(int editor) const;
+    const BitVector& ReplyBits() const { return m_replyBits; }
+    std::uint32_t ReplyWord() const;
+    bool ReplyPending() const { return replyPending.load(); }
+    bool Initialised() const { return m_initialised; }
+    // The clock that ages owed replies (tests put in their own).
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> now) { m_now = std::move(now); }
+
+    // The engine's button actions, also reachable without clicks.
+    void ReadRegister(int reg);
+    void WriteRegister(int reg);
+    void SeqRegister(int reg);
+    void RunCommand(int command);
+    void SeqCommand(int command);
+
+protected:
+    void OnInitialUpdate() override;
+    void OnShowWindow(bool show) override;
+    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
+
+    void AppendStep(const QString& entry);
+    void SyncCells(int reg);
+    // Where derived views put widgets of their own.
+    QVBoxLayout* ContentLayout() const { return m_content; }
+
+    QPointer<QWidget> m_hHostWnd;
+    std::atomic<bool> replyPending{false};
+    bool m_initialised = false;
+    BitVector m_replyBits;
+
+private:
+    void BuildWidgets();
+    void PumpStep();
+    void OnEditorChosen(int editor, int position);
+
+    templatea::RegisterModel m_model;
+    // Replies still owed to the words a Read sends before its read word (fuse rows 2 and 3):
+    // they answer those words, not the read, and are not painted. Entries older than the
+    // reply time-out are forgotten, so a lost reply cannot swallow a later one.
+    std::deque<std::chrono::steady_clock::time_point> m_prefixReplies;
+    std::function<std::chrono::steady_clock::time_point()> m_now = [] { return std::chrono::steady_clock::now(); };
+    QVBoxLayout* m_content = nullptr;
+    std::vector<std::vector<CColorStatic*>> m_cells;
+    std::vector<QComboBox*> m_combos;         // per editor; null for radio groups
+    std::vector<QButtonGroup*> m_radioGroups; // per editor; null for combos
+    std::vector<std::vector<templatea::Choice>> m_listed; // choices each editor lists
+};

@@ -1,0 +1,221 @@
+// The batch view in the running program, against the simulated dongle.
+#include "CBatchCmdView.h"
+#include "CMainFrame.h"
+#include "CTamborApp.h"
+#include "CTamborDoc.h"
+#include "CWaitDialog.h"
+#include "FakeHost.h" // readable texts in failures
+#include "RecordingNotifier.h"
+#include "SimBackend.h"
+#include "TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+BitVector bitsOf(std::uint64_t value, int count)
+{
+    BitVector bits(count);
+    for (int i = 0; i < count; ++i)
+        bits[i] = (value >> i) & 1;
+    return bits;
+}
+
+QString hex(const std::vector<std::uint8_t>& bytes)
+{
+    QStringList parts;
+    for (std::uint8_t b : bytes)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
+    return parts.join(QLatin1Char(' '));
+}
+
+// One OUT packet as "word <bits> <data>" or "outputs <outputs> <output 8>".
+QString describe(const SimOutRecord& r)
+{
+    switch (r.kind) {
+    case SimOutRecord::Kind::Word:
+        return QStringLiteral("word %1 %2").arg(r.bitCount).arg(hex(r.mosi));
+    case SimOutRecord::Kind::OutputsOnly:
+        return QStringLiteral("outputs %1 %2").arg(r.outputs, 2, 16, QLatin1Char('0')).arg(r.output8);
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+class BatchOnDongle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::reset();
+        m_cwd = QDir::currentPath();
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        dongle = backend->Attach(SimProfile::Larkspur547());
+        QDir().mkpath(m_folder.path() + QStringLiteral("/Plugins"));
+        app = std::make_unique<CTamborApp>();
+        app->SetPluginFolder(m_folder.path() + QStringLiteral("/Plugins"));
+        app->SetFirmwareFolder(m_folder.path());
+        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->FirmwareMajor() != 0; }, 5000));
+
+        doc = app->GetDocument();
+        doc->SetQuickCommand(QStringLiteral("Reset"), bitsOf(0xA5, 8));
+        doc->SetQuickCommand(QStringLiteral("Status"), bitsOf(0x3C, 8));
+        view = qobject_cast<CBatchCmdView*>(
+            app->GetMainFrame()->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands")));
+        ASSERT_NE(view, nullptr);
+        view->SetWaitPrompt([this](CWaitDialog& dialog) {
+            dialog.show();
+            dialog.valueEdit()->selectAll();
+            QTest::keyClicks(dialog.valueEdit(), waitValue);
+            dialog.unitsCombo()->lineEdit()->selectAll();
+            QTest::keyClicks(dialog.unitsCombo()->lineEdit(), waitUnits);
+            dialog.accept();
+            return dialog.result();
+        });
+        notes.clear();
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        UsbBackend::Install(nullptr);
+        QDir::setCurrent(m_cwd);
+    }
+
+    template <typename T = QPushButton>
+    T* child(const char* name) const
+    {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void addCommand(const QString& name)
+    {
+        QListWidget* available = child<QListWidget>("commandsAvailable");
+        available->setCurrentItem(available->findItems(name, Qt::MatchExactly).value(0));
+        click("addCommand");
+    }
+    void addWait(const char* value, const char* units)
+    {
+        waitValue = value;
+        waitUnits = units;
+        click("addWait");
+    }
+    QStringList logLines() const
+    {
+        QStringList lines;
+        const QListWidget* log = child<QListWidget>("sessionLog");
+        for (int i = 0; i < log->count(); ++i)
+            lines << log->item(i)->text();
+        return lines;
+    }
+    // The packets written since `from`.
+    QStringList packetsSince(std::size_t from) const
+    {
+        QStringList out;
+        const std::vector<SimOutRecord> log = dongle->OutLog();
+        for (std::size_t i = from; i < log.size(); ++i)
+            out << describe(log[i]);
+        return out;
+    }
+    bool runToEnd(const char* button)
+    {
+        QSignalSpy ended(view, &CBatchCmdView::runFinished);
+        click(button);
+        return ended.wait(10000);
+    }
+
+    RecordingNotifier notes;
+    ScopedNotifier scope{&notes};
+    std::shared_ptr<SimBackend> backend;
+    std::shared_ptr<SimDongle> dongle;
+    std::unique_ptr<CTamborApp> app;
+    CTamborDoc* doc = nullptr;
+    CBatchCmdView* view = nullptr;
+    const char* waitValue = "1";
+    const char* waitUnits = "ms";
+
+private:
+    QTemporaryDir m_folder;
+    QString m_cwd;
+};
+} // namespace
+
+TEST_F(BatchOnDongle, SendOnceWritesThePacketsInOrder)
+{
+    addCommand(QStringLiteral("Reset"));
+    click("high3");
+    addWait("5", "ms");
+    click("high8");
+    click("low3");
+    addCommand(QStringLiteral("Status"));
+    const std::size_t before = dongle->OutLog().size();
+    ASSERT_TRUE(runToEnd("sendOnce"));
+
+    EXPECT_EQ(packetsSince(before), QStringList({"word 8 a5", "outputs 08 0", "outputs 08 1", "outputs 00 1",
+                                                 "word 8 3c"}));
+    EXPECT_EQ(logLines(), view->CommandsToSend());
+    // The outputs are the program's one output state.
+    EXPECT_EQ(app->DigitalOutputs(), 0x100u);
+    EXPECT_EQ(notes.count(), 0);
+}
+
+TEST_F(BatchOnDongle, ContinuousRunLogsWordsAndStopsInTheMiddleOfAWait)
+{
+    addCommand(QStringLiteral("Reset"));
+    addWait("2", "hrs");
+    addCommand(QStringLiteral("Status"));
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    const std::size_t before = dongle->OutLog().size();
+
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    // The frame passes the word sent and the looped-back reply on to the view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 4; }, 10000));
+    // The reply comes through the reader thread, so it may land before or after the wait line.
+    QStringList logged = logLines();
+    logged.sort();
+    EXPECT_EQ(logged, QStringList({"* Wait 2 hrs", "0xA5 Received", "0xA5 Sent", "Reset"}));
+    click("sendContinuously"); // Stop, two hours early
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(packetsSince(before), QStringList{"word 8 a5"});
+    EXPECT_EQ(child("sendContinuously")->text(), QStringLiteral("Send Continuously"));
+}
+
+TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)
+{
+    addCommand(QStringLiteral("Status"));
+    click("low0");
+    QComboBox* names = child<QComboBox>("batchName");
+    names->lineEdit()->setText(QStringLiteral("Bring up"));
+    click("saveBatch");
+    click("clearAll");
+    addCommand(QStringLiteral("Reset"));
+
+    const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("bench.spi"));
+    ASSERT_TRUE(doc->SaveSpiFile(path, app->GetSpiSettings(), 8));
+    // Away from the file, then back.
+    doc->SetBatch(QStringLiteral("Bring up"), {});
+    click("clearAll");
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+
+    EXPECT_EQ(view->CommandsToSend(), QStringList{"Reset"});
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("Bring up"));
+    Q_EMIT names->activated(0);
+    EXPECT_EQ(view->CommandsToSend(), QStringList({"Status", "* Set LO: 0  (Data 0)"}));
+
+    const std::size_t before = dongle->OutLog().size();
+    ASSERT_TRUE(runToEnd("sendOnce"));
+    EXPECT_EQ(packetsSince(before), QStringList({"word 8 3c", "outputs 00 0"}));
+}

@@ -1,0 +1,104 @@
+#include "CColorStatic.h"
+#include "ColorRef.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+QColor shownBackground(CColorStatic& cell)
+{
+    const QImage image = cell.grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+struct EventCounter : QObject
+{
+    int doubleClicks = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        doubleClicks += event->type() == QEvent::MouseButtonDblClick;
+        return false;
+    }
+};
+} // namespace
+
+TEST(CColorStatic, ClicksToggleUnlessReadOnly)
+{
+    struct Row
+    {
+        const char* what;
+        std::uint32_t start; // 0: a new cell
+        bool readOnly;
+        int clicks;
+        bool expectSet;
+        int expectToggles;
+    } rows[] = {
+        {"new cell", 0, false, 0, false, 0},
+        {"one click", 0, false, 1, true, 1},
+        {"two clicks", 0, false, 2, false, 2},
+        {"owner colour reads 1", 0xFF0000, false, 0, true, 0},
+        {"owner colour, click", 0x123456, false, 1, false, 1},
+        {"read-only ignores clicks", 0, true, 3, false, 0},
+        {"read-only keeps owner colour", 0xFAC896, true, 1, true, 0},
+    };
+    for (const Row& r : rows) {
+        CColorStatic cell(QStringLiteral("IGN2\r\n0/1"));
+        cell.resize(40, 30);
+        if (r.start)
+            cell.SetBkColor(r.start);
+        cell.SetReadOnly(r.readOnly);
+        QSignalSpy clicked(&cell, &CColorStatic::clicked);
+        QSignalSpy toggled(&cell, &CColorStatic::toggled);
+        for (int i = 0; i < r.clicks; ++i)
+            QTest::mouseClick(&cell, Qt::LeftButton);
+        EXPECT_EQ(cell.IsSet(), r.expectSet) << r.what;
+        EXPECT_EQ(toggled.count(), r.expectToggles) << r.what;
+        // Every click is reported, so views that listen for clicks hear them all.
+        EXPECT_EQ(clicked.count(), r.clicks) << r.what;
+    }
+}
+
+TEST(CColorStatic, SetStateWorksOnReadOnlyCellsAndPaintsTheBit)
+{
+    CColorStatic cell;
+    cell.resize(40, 30);
+    cell.SetReadOnly(true);
+    EXPECT_EQ(shownBackground(cell), fromColorRef(CColorStatic::kWhite));
+    cell.SetState(true);
+    EXPECT_TRUE(cell.IsSet());
+    EXPECT_EQ(cell.BkColor(), 0xFAC896u);
+    // 0xFAC896 is light blue RGB(150, 200, 250), not orange.
+    EXPECT_EQ(shownBackground(cell), QColor(150, 200, 250));
+    cell.SetState(false);
+    EXPECT_FALSE(cell.IsSet());
+    EXPECT_EQ(shownBackground(cell), QColor(255, 255, 255));
+}
+
+TEST(CColorStatic, FastDoubleClickTogglesOncePerPress)
+{
+    CColorStatic cell;
+    cell.resize(40, 30);
+    cell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell));
+    QSignalSpy toggled(&cell, &CColorStatic::toggled);
+    EventCounter counter;
+    cell.installEventFilter(&counter);
+    QTest::mouseDClick(cell.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    ASSERT_EQ(counter.doubleClicks, 1); // the real double-click path was taken
+    EXPECT_EQ(toggled.count(), 2);
+    EXPECT_FALSE(cell.IsSet());
+}
+
+TEST(CColorStatic, CaptionLineBreaks)
+{
+    CColorStatic cell;
+    cell.SetWindowText(QStringLiteral("Do\r\n5"));
+    EXPECT_EQ(cell.GetWindowText(), QStringLiteral("Do\r\n5")); // kept as the owner gave it
+    EXPECT_EQ(cell.accessibleName(), QStringLiteral("Do\n5"));  // shown on two lines
+    const int twoLines = cell.sizeHint().height();
+    cell.SetWindowText(QStringLiteral("Do5"));
+    EXPECT_LT(cell.sizeHint().height(), twoLines);
+}

@@ -1,0 +1,158 @@
+#include "GenericAdc.h"
+#include "GenericLog.h"
+#include "GenericQuickCommandOrder.h"
+#include "GenericWord.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+GenericWord::Bits bitsOf(std::uint64_t value)
+{
+    GenericWord::Bits bits{};
+    for (int i = 0; i < GenericWord::kButtonCount; ++i)
+        bits[i] = (value >> i) & 1u;
+    return bits;
+}
+
+std::vector<std::uint8_t> arrayOf(std::uint64_t value, int count)
+{
+    std::vector<std::uint8_t> bits(std::size_t(std::max(count, 1)), 0);
+    for (int i = 0; i < count && i < 64; ++i)
+        bits[i] = (value >> i) & 1u;
+    return bits;
+}
+} // namespace
+
+TEST(GenericLogTest, LineGroupsBitsFromTheTop)
+{
+    struct Case { std::uint64_t value; int count; const char* suffix; const char* line; };
+    const Case cases[] = {
+        {0x1234, 16, "Sent", "0x12 34 Sent"},
+        {0xABC, 12, "Received", "0xAB 0C Received"},
+        {0xA5C3, 16, "Received", "0xA5 C3 Received"},
+        {0x5, 3, "Sent", "0x05 Sent"},
+        {0xA5, 8, "Sent", "0xA5 Sent"},
+        {0x8000000001ull, 40, "Sent", "0x80 00 00 00 01 Sent"},
+        {0x1FF, 9, "Sent", "0xFF 01 Sent"},
+    };
+    for (const Case& c : cases) {
+        const auto bits = arrayOf(c.value, c.count);
+        EXPECT_EQ(GenericLog::formatLine(c.count, bits.data(), QString::fromLatin1(c.suffix)),
+                  QString::fromLatin1(c.line))
+            << c.line;
+    }
+}
+
+TEST(GenericLogTest, SaveWritesCrLfLinesAndReportsFailure)
+{
+    TestEnvironment::reset();
+    const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("TamborLog.txt"));
+    ASSERT_TRUE(GenericLog::save(path, {QStringLiteral("0x12 34 Sent"), QStringLiteral("0x12 34 Received")}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("0x12 34 Sent\r\n0x12 34 Received\r\n"));
+
+    EXPECT_FALSE(GenericLog::save(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("no/such/dir/x.txt")),
+                                  {QStringLiteral("x")}));
+
+    EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
+    EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
+}
+
+TEST(GenericWordTest, LengthsLimitsAndText)
+{
+    const std::pair<int, int> visible[] = {{8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40},
+                                           {12, 8}, {48, 8}, {144, 8}, {0, 8}};
+    for (auto [length, shown] : visible)
+        EXPECT_EQ(GenericWord::visibleBitCount(length), shown) << length;
+    EXPECT_EQ(GenericWord::hexLimit(8), 2);
+    EXPECT_EQ(GenericWord::hexLimit(40), 10);
+    EXPECT_EQ(GenericWord::keepRight(QStringLiteral("1234"), 2), QStringLiteral("34"));
+    EXPECT_EQ(GenericWord::keepRight(QStringLiteral("34"), 4), QStringLiteral("34"));
+
+    EXPECT_EQ(GenericWord::hexText(0), QStringLiteral("0"));
+    EXPECT_EQ(GenericWord::hexText(0xabc), QStringLiteral("ABC"));
+    EXPECT_EQ(GenericWord::hexText(~std::uint64_t(0)), QStringLiteral("FFFFFFFFFFFFFFFF"));
+}
+
+TEST(GenericWordTest, BitsAndValueStayWithinButtonsAndSixtyFourBits)
+{
+    // Only positions below min(length, 40) come from the buttons.
+    const GenericWord::Bits all = bitsOf(0xFFFFFFFFFFull);
+    EXPECT_EQ(GenericWord::valueFromBits(all, 8), 0xFFu);
+    EXPECT_EQ(GenericWord::valueFromBits(all, 40), 0xFFFFFFFFFFull);
+    EXPECT_EQ(GenericWord::valueFromBits(all, 144), 0xFFFFFFFFFFull);
+
+    GenericWord::Bits bits = bitsOf(0xFF00);
+    GenericWord::setBitsFromValue(bits, 0x12, 8); // upper buttons keep their state
+    EXPECT_EQ(GenericWord::valueFromBits(bits, 40), 0xFF12u);
+    GenericWord::setBitsFromValue(bits, ~std::uint64_t(0), 144); // no write past 40
+    EXPECT_EQ(GenericWord::valueFromBits(bits, 40), 0xFFFFFFFFFFull);
+
+    BitVector long80(80, 1);
+    EXPECT_EQ(GenericWord::valueFromVector(long80), ~std::uint64_t(0));
+    EXPECT_EQ(GenericWord::valueFromVector(BitVector{1, 0, 1}), 5u);
+}
+
+TEST(GenericWordTest, ComposeVectorInBothModes)
+{
+    struct Case { bool binary; std::uint64_t buttons; std::uint64_t value; int length; int firstOne; int lastOne; int ones; };
+    const Case cases[] = {
+        // Binary: elements come from the 40 buttons; beyond 40 stay 0.
+        {true, 0xFFFFFFFFFFull, 0, 8, 0, 7, 8},
+        {true, 0xFFFFFFFFFFull, 0, 32, 0, 31, 32},
+        {true, 0xFFFFFFFFFFull, 0, 144, 0, 39, 40},
+        // Hex: elements from the value; at or above 64 stay 0.
+        {false, 0, ~std::uint64_t(0), 16, 0, 15, 16},
+        {false, 0, ~std::uint64_t(0), 144, 0, 63, 64},
+        {false, 0, 0x8001, 16, 0, 15, 2},
+        {false, 0xFF, 0, 8, -1, -1, 0}, // hex mode ignores the buttons
+    };
+    for (const Case& c : cases) {
+        const BitVector v = GenericWord::composeVector(c.binary, bitsOf(c.buttons), c.value, c.length);
+        ASSERT_EQ(int(v.size()), c.length);
+        int first = -1, last = -1, ones = 0;
+        for (int i = 0; i < c.length; ++i)
+            if (v[i]) {
+                if (first < 0)
+                    first = i;
+                last = i;
+                ++ones;
+            }
+        EXPECT_EQ(first, c.firstOne) << c.length;
+        EXPECT_EQ(last, c.lastOne) << c.length;
+        EXPECT_EQ(ones, c.ones) << c.length;
+    }
+}
+
+TEST(GenericAdcTest, RequestPacketAndVoltageText)
+{
+    for (int channel : {0, 7, 15}) {
+        const auto packet = GenericAdc::requestPacket(channel);
+        for (int i = 0; i < 16; ++i) {
+            const int expected = i == 0 ? 0x80 : i == 1 ? 1 : i == 7 ? channel : 0;
+            EXPECT_EQ(packet[i], expected) << "channel " << channel << " byte " << i;
+        }
+    }
+    const std::tuple<int, int, const char*> readings[] = {
+        {0xFF, 0xFF, "3.30 V"}, {0x80, 0x00, "1.65 V"}, {0, 0, "0.00 V"}, {0x3F, 0xFF, "0.82 V"}};
+    for (auto [high, low, text] : readings)
+        EXPECT_EQ(GenericAdc::voltageText(std::uint8_t(high), std::uint8_t(low)), QString::fromLatin1(text));
+}
+
+TEST(GenericQuickCommandOrderTest, SortsWithoutRegardToCase)
+{
+    // Ordinal order would put every upper-case name before "alpha2" and "beta".
+    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Cmd2"), QStringLiteral("reset"),
+                               QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("Reset")};
+    EXPECT_EQ(GenericQuickCommandOrder::sorted(names),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
+                           QStringLiteral("Cmd2"), QStringLiteral("Reset"), QStringLiteral("reset")}));
+    const QStringList sorted = GenericQuickCommandOrder::sorted(names);
+    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("BETA2")), 3);
+    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("aaa")), 0);
+    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("zed")), 6);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SimBackend.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Processes events until `done` holds or `ms` pass; true when it held.
+bool waitUntil(const std::function<bool()>& done, int ms = 5000);
+
+// "09 30 00 ..." of a packet.
+QString hexBytes(const std::vector<std::uint8_t>& bytes);
+// The OUT packets of a simulated dongle, as hex lines.
+QStringList outPackets(const SimDongle& dongle);
+
+// A "Plugins" folder with copies of the named test plug-ins.
+class PluginFolder
+{
+public:
+    explicit PluginFolder(const QStringList& plugins);
+    QString path() const { return m_dir.path() + QStringLiteral("/Plugins"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// An S-record image with S1 records of `bytes` at `address` (and an S0 and S9 around them).
+QStringList sRecordLines(std::uint16_t address, const std::vector<std::uint8_t>& bytes);
+bool writeLines(const QString& path, const QStringList& lines);
+
+// A backend over the simulated one whose devices of one product id lack one endpoint.
+class EndpointHidingBackend : public UsbBackend
+{
+public:
+    EndpointHidingBackend(std::shared_ptr<SimBackend> inner, std::uint16_t productId, std::uint8_t endpoint)
+        : m_inner(std::move(inner)), m_productId(productId), m_endpoint(endpoint)
+    {
+    }
+    std::vector<UsbDeviceInfo> Enumerate(std::uint16_t vendorId) override { return m_inner->Enumerate(vendorId); }
+    USBIO_STATUS Open(const UsbDeviceInfo& device, std::shared_ptr<UsbDeviceHandle>& handle) override;
+    USBIO_STATUS Probe(const UsbDeviceInfo& device) override { return m_inner->Probe(device); }
+    bool StartHotplug(HotplugCallback callback) override { return m_inner->StartHotplug(std::move(callback)); }
+    void StopHotplug() override { m_inner->StopHotplug(); }
+    QString Name() const override { return QStringLiteral("hiding sim"); }
+
+private:
+    std::shared_ptr<SimBackend> m_inner;
+    std::uint16_t m_productId;
+    std::uint8_t m_endpoint;
+};

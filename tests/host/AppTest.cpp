@@ -1,0 +1,943 @@
+#include "AppPaths.h"
+#include "AppSupport.h"
+#include "CColorStatic.h"
+#include "CFileView.h"
+#include "CMainFrame.h"
+#include "CSpiWordBar.h"
+#include "CTamborApp.h"
+#include "CTamborDoc.h"
+#include "CTamborView.h"
+#include "CViewTree.h"
+#include "DocTemplate.h"
+#include "RecordingNotifier.h"
+#include "ShellOpener.h"
+#include "StatusPanes.h"
+#include "TestEnvironment.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QCoreApplication>
+#include <QTreeWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QString kConnected = QStringLiteral("The SPI dongle was connected");
+const QString kSendFailed = QStringLiteral(
+    "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.");
+const QString kVersionRequest = QStringLiteral("09 30 00 00 00 00 00 00");
+
+class App : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::reset();
+        m_cwd = QDir::currentPath();
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        ShellOpener::setOpener([this](const QString& path) {
+            opened << path;
+            return openerResult;
+        });
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ShellOpener::setOpener({});
+        UsbBackend::Install(nullptr);
+        QDir::setCurrent(m_cwd);
+    }
+
+    CTamborApp& start(const QStringList& args = {}, const QStringList& plugins = {})
+    {
+        folder = std::make_unique<PluginFolder>(plugins);
+        app = std::make_unique<CTamborApp>();
+        app->SetPluginFolder(folder->path());
+        app->SetFirmwareFolder(firmwareDir.path());
+        app->SetEraseWait(0);
+        EXPECT_TRUE(app->InitInstance(args));
+        return *app;
+    }
+    bool waitForVersion()
+    {
+        return waitUntil([&] { return app->FirmwareMajor() != 0; });
+    }
+    CMainFrame* frame() const { return app->GetMainFrame(); }
+    QString pane(int id) const { return frame()->panes().text(id); }
+    // Sends a received buffer to the frame as the reader does.
+    void receive(const std::vector<std::uint8_t>& bytes)
+    {
+        frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection()),
+                            reinterpret_cast<LPARAM>(bytes.data()));
+    }
+
+    RecordingNotifier notes;
+    ScopedNotifier scope{&notes};
+    std::shared_ptr<SimBackend> backend;
+    QTemporaryDir firmwareDir;
+    QStringList opened;
+    bool openerResult = true;
+    std::unique_ptr<PluginFolder> folder;
+    std::unique_ptr<CTamborApp> app;
+
+private:
+    QString m_cwd;
+};
+
+int property(QObject* o, const char* name)
+{
+    return o->property(name).toInt();
+}
+} // namespace
+
+// ---- Start-up, version and exit -----------------------------------------------------------------
+
+TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    EXPECT_EQ(notes.texts(), QStringList{kConnected});
+    EXPECT_EQ(app->DongleState(), 0);
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 5.4.7"));
+    EXPECT_EQ(frame()->FirmwareRecord, (std::array<std::uint8_t, 5>{0x80, 0xFA, 5, 4, 7}));
+    EXPECT_TRUE(app->NewProtocol());
+    EXPECT_FALSE(app->VersionTimer().isActive());
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(frame()->GetActiveView()->metaObject(), &CTamborView::staticMetaObject);
+
+    app->ExitInstance();
+    const QStringList out = outPackets(*dongle);
+    ASSERT_GE(out.size(), 2);
+    EXPECT_EQ(out.first(), kVersionRequest);
+    EXPECT_EQ(out.last(), QStringLiteral("0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_FALSE(app->Reader().IsRunning());
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+}
+
+TEST_F(App, ExitFramePerGeneration)
+{
+    struct Row
+    {
+        SimProfile profile;
+        bool forgetVersion;
+        QString last; // "" = no exit frame
+    };
+    const std::vector<Row> rows = {
+        {SimProfile::Gen1(), false, QStringLiteral("0e 30 00 00 00 00 00 00")},
+        {SimProfile::Larkspur4(), false, QStringLiteral("0e 30 00 00 00 00 00 00")},
+        {SimProfile::Larkspur560(), false, QStringLiteral("0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00")},
+        {SimProfile::Larkspur547(), true, QString()},   // version never known
+        {SimProfile::Unprogrammed(), false, QString()}, // needs programming
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile.name.toStdString());
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        auto dongle = backend->Attach(row.profile);
+        notes.queueAnswer(NoticeResult::No); // "not programmed, program it now?"
+        start();
+        if (row.profile.answersVersion && row.profile.programmed) {
+            ASSERT_TRUE(waitForVersion());
+        }
+        if (row.forgetVersion)
+            app->Writer().SetFirmwareMajor(0);
+        const int before = int(dongle->OutLog().size());
+        app->ExitInstance();
+        const QStringList out = outPackets(*dongle);
+        if (row.last.isEmpty()) {
+            EXPECT_EQ(out.size(), before);
+        } else {
+            ASSERT_EQ(out.size(), before + 1);
+            EXPECT_EQ(out.last(), row.last);
+        }
+        EXPECT_FALSE(app->Reader().IsRunning());
+        EXPECT_EQ(app->GetSpiSettings().wordLength, 8u);
+        app.reset();
+        notes.clear();
+    }
+}
+
+TEST_F(App, WithoutDongleTheProgramStaysUsable)
+{
+    start();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB to SPI Device was Not Found.")});
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("The SPI dongle was not detected."));
+    notes.clear();
+    EXPECT_FALSE(app->SendSpiWord(BitVector(16, 0), 16));
+    EXPECT_TRUE(app->SendFailed());
+    EXPECT_EQ(notes.texts(), QStringList{kSendFailed});
+    EXPECT_NE(frame()->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands")), nullptr);
+    notes.clear();
+    app->OnGetFirmwareVersion();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
+    // No request went out, so no later reply may show a box nobody asked for.
+    EXPECT_FALSE(app->m_versionAskedByUser);
+}
+
+TEST_F(App, ConnectionPaths)
+{
+    struct Row
+    {
+        const char* name;
+        SimProfile profile;
+        std::vector<NoticeResult> answers;
+        std::uint32_t state;
+        QStringList texts;
+        bool versionRequested;
+        bool programmed; // flash requests went out
+    };
+    const QString notProgrammed =
+        QStringLiteral("The USB SPI Dongle is not programmed.  Do you want to program it now? (recommended)");
+    const QString programmedOk = QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
+                                                "from your computer and reconnect it to activate the new firmware.");
+    const std::vector<Row> rows = {
+        {"application firmware", SimProfile::Larkspur547(), {}, 0, {kConnected}, true, false},
+        {"boot loader", SimProfile::BootLoader(), {}, 2,
+         {kConnected, QStringLiteral("Programming stardard USB SPI dongle firmware image."), programmedOk}, false, true},
+        {"unbindable OUT, yes", SimProfile::Unprogrammed(), {NoticeResult::Yes}, 2, {kConnected, notProgrammed, programmedOk},
+         false, true},
+        {"unbindable OUT, no", SimProfile::Unprogrammed(), {NoticeResult::No}, 2, {kConnected, notProgrammed}, false, false},
+    };
+    // The standard image: a few bytes in two blocks.
+    ASSERT_TRUE(writeLines(firmwareDir.filePath(QStringLiteral("usb_spi_image_v200.s19")),
+                           sRecordLines(0x7000, std::vector<std::uint8_t>(80, 0x5A))));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        auto dongle = backend->Attach(row.profile);
+        for (NoticeResult a : row.answers)
+            notes.queueAnswer(a);
+        start();
+        EXPECT_EQ(app->DongleState(), int(row.state));
+        QStringList texts = notes.texts();
+        EXPECT_EQ(texts, row.texts);
+        const QStringList out = outPackets(*dongle);
+        EXPECT_EQ(!out.isEmpty() && out.first() == kVersionRequest, row.versionRequested);
+        const auto control = dongle->ControlLog();
+        if (row.programmed) {
+            // 62 erase requests, then the two marked 64-byte blocks.
+            ASSERT_EQ(control.size(), 64u);
+            EXPECT_EQ(control[0].request, 0x82);
+            EXPECT_EQ(control[0].value, 0x7000);
+            EXPECT_EQ(control[0].index, 0xEBFF);
+            EXPECT_EQ(control[61].value, 0x7000 + 61 * 0x200);
+            EXPECT_EQ(control[62].request, 0x81);
+            EXPECT_EQ(control[62].value, 0x7000);
+            EXPECT_EQ(control[62].index, 0x7040);
+            EXPECT_EQ(control[63].value, 0x7040);
+            EXPECT_EQ(control[63].data.size(), 64u);
+            EXPECT_EQ(control[63].data[15], 0x5A);
+            EXPECT_EQ(control[63].data[16], 0xFF);
+            EXPECT_EQ(pane(StatusPanes::kFirmware), StatusPanes::initialFirmwareText());
+            // The progress display is gone again.
+            EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgress), 0);
+            EXPECT_EQ(frame()->panes().text(StatusPanes::kProgressText), QString());
+        } else {
+            EXPECT_TRUE(control.empty());
+        }
+        app.reset();
+        notes.clear();
+    }
+}
+
+TEST_F(App, BootLoaderWhoseReaderCannotStartEndsSilently)
+{
+    backend->Attach(SimProfile::BootLoader());
+    UsbBackend::Install(std::make_shared<EndpointHidingBackend>(backend, 0xFFFF, 0x81));
+    start();
+    EXPECT_EQ(notes.texts(), QStringList{kConnected});
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_FALSE(app->Reader().IsRunning());
+}
+
+TEST_F(App, VersionTimeoutOffersTheUpdateOnlyWhenNobodyAsked)
+{
+    auto dongle = backend->Attach(SimProfile::Legacy());
+    start();
+    EXPECT_EQ(outPackets(*dongle).value(0), kVersionRequest);
+    EXPECT_TRUE(app->VersionTimer().isActive());
+    EXPECT_EQ(app->VersionTimer().interval(), 3000);
+    const QString offer = QStringLiteral(
+        "The USB SPI dongle version could not be determined. The firmware may need to be updated. Do you want to update "
+        "it now?\r\n\r\nThis update method will not work for the Larkspur board version of the SPI dongle.");
+    const QString followUp = QStringLiteral("Click OK on this message box and then remove and reconnect the USB SPI "
+                                            "dongle to continue the firmware update process.");
+
+    // Asked from the menu: the mild text.
+    notes.clear();
+    app->OnGetFirmwareVersion();
+    EXPECT_EQ(outPackets(*dongle).size(), 2);
+    app->OnVersionTimeout();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle firmware version could not be determined.  "
+                                                        "It may have old firmware that does not support version information.")});
+    EXPECT_EQ(pane(StatusPanes::kFirmware), StatusPanes::initialFirmwareText());
+
+    // Automatic, answered No: nothing changes.
+    notes.clear();
+    notes.queueAnswer(NoticeResult::No);
+    app->OnVersionTimeout();
+    EXPECT_EQ(notes.texts(), QStringList{offer});
+    EXPECT_EQ(app->DongleState(), 0);
+
+    // Answered Yes: the update-mode word goes out as an 8-byte packet of SPI type 7.
+    notes.clear();
+    app->OnVersionTimeout();
+    EXPECT_EQ(notes.texts(), (QStringList{offer, followUp}));
+    EXPECT_EQ(app->DongleState(), 2);
+    const auto log = dongle->OutLog();
+    EXPECT_EQ(log.back().kind, SimOutRecord::Kind::UpdateMode);
+    EXPECT_EQ(log.back().bytes.size(), 8u);
+    EXPECT_TRUE(dongle->InUpdateMode());
+}
+
+TEST_F(App, VersionTimeoutAfterRemovalSaysNothing)
+{
+    auto dongle = backend->Attach(SimProfile::Legacy());
+    start();
+    EXPECT_TRUE(app->VersionTimer().isActive());
+    app->DisconnectDongle();
+    EXPECT_FALSE(app->VersionTimer().isActive());
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_FALSE(app->NewProtocol());
+    EXPECT_EQ(app->FirmwareMajor(), 0);
+    EXPECT_TRUE(app->Reader().DeviceId().isEmpty());
+    // A time-out that fires anyway (or an offer accepted after the dongle left) claims nothing.
+    notes.clear();
+    app->OnVersionTimeout();
+    EXPECT_FALSE(notes.texts().contains(QStringLiteral("Click OK on this message box and then remove and reconnect the "
+                                                       "USB SPI dongle to continue the firmware update process.")));
+}
+
+TEST_F(App, GetFirmwareVersionByState)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    notes.clear();
+    app->OnGetFirmwareVersion();
+    ASSERT_TRUE(waitUntil([&] { return notes.count() == 1; }));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("SPI Dongle Firmware Ver: 5.4.7")});
+    EXPECT_FALSE(app->m_versionAskedByUser);
+    notes.clear();
+    app->m_dongleState = 2;
+    app->OnGetFirmwareVersion();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle is not operational and must be programmed before "
+                                                        "the version number can be retrieved.")});
+}
+
+// ---- Word sending -------------------------------------------------------------------------------
+
+TEST_F(App, WordCodes)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    notes.clear();
+    // 145..240: frame length only.
+    app->SetWordLength(16);
+    EXPECT_TRUE(app->SendSpiWord(BitVector(200, 0), 200));
+    EXPECT_EQ(app->CurrentFrameLength(), 200);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 16u);
+    // 253: output 0 set and sent alone.
+    const std::size_t before = dongle->OutLog().size();
+    EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 253));
+    EXPECT_EQ(app->CurrentFrameLength(), 32);
+    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
+    EXPECT_EQ(dongle->Outputs() & 1, 1);
+    EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 252));
+    EXPECT_EQ(dongle->Outputs() & 1, 0);
+    // 254 has no frame in the 16-byte generation: it fails and is reported.
+    EXPECT_FALSE(app->SendSpiWord(BitVector(16, 0), 254));
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 254u);
+    EXPECT_EQ(app->CurrentFrameLength(), 32);
+    EXPECT_EQ(notes.texts(), QStringList{kSendFailed});
+    EXPECT_TRUE(app->SendFailed());
+    EXPECT_TRUE(app->SendSpiWord(BitVector(24, 1), 24));
+    EXPECT_FALSE(app->SendFailed());
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
+}
+
+TEST_F(App, DigitalOutputsCallbackTable)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    struct Row
+    {
+        std::uint32_t values, mask;
+        std::uint8_t outputs, output8;
+    };
+    const Row rows[] = {
+        {0x1FF, 0x100, 0x00, 1},  // only output 8
+        {0x0A5, 0x0FF, 0xA5, 1},
+        {0x000, 0x000, 0xA5, 1},  // nothing changes, the frame still goes out
+        {0xE00, 0xE01, 0xA4, 1},  // mask bits above 8 are ignored
+        {0x000, 0x100, 0xA4, 0},
+    };
+    for (const Row& r : rows) {
+        const std::size_t before = dongle->OutLog().size();
+        app->SetDigitalOutputs(r.values, r.mask);
+        ASSERT_EQ(dongle->OutLog().size(), before + 1);
+        EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
+        EXPECT_EQ(dongle->Outputs(), r.outputs);
+        EXPECT_EQ(dongle->Output8(), r.output8);
+        EXPECT_EQ(app->DigitalOutputs(), std::uint32_t(r.outputs) | (std::uint32_t(r.output8) << 8));
+    }
+    // A code-253 effect is overwritten by the host's own levels.
+    app->SendSpiWord(BitVector(32, 0), 253);
+    EXPECT_EQ(dongle->Outputs() & 1, 1);
+    app->SetDigitalOutputs(0, 0x02);
+    EXPECT_EQ(dongle->Outputs() & 1, 0);
+}
+
+TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
+{
+    for (const SimProfile& profile : {SimProfile::Larkspur547(), SimProfile::Larkspur4()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        auto dongle = backend->Attach(profile);
+        start();
+        ASSERT_TRUE(waitForVersion());
+        const std::size_t before = dongle->OutLog().size();
+        app->SendDataWordCommand(3, 0x12345678);
+        if (profile.major >= 5) {
+            ASSERT_EQ(dongle->OutLog().size(), before + 1);
+            EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
+        } else {
+            EXPECT_EQ(dongle->OutLog().size(), before);
+        }
+        app.reset();
+    }
+}
+
+TEST_F(App, SettingsCommandSendsTheReferenceClockOnlyOnOk)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    const std::size_t before = dongle->OutLog().size();
+    app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues&) { return false; });
+    app->OnSettings();
+    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_FALSE(app->GetDocument()->IsModified());
+    app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
+        EXPECT_EQ(v.clockIndex, 2); // clock code 0 = 4 MHz
+        EXPECT_TRUE(v.newProtocol);
+        v.clockIndex = 0;           // 12 MHz
+        v.refClock = 3;
+        v.settings.spiType = 2;
+        return true;
+    });
+    app->OnSettings();
+    EXPECT_TRUE(app->GetDocument()->IsModified());
+    EXPECT_EQ(app->GetSpiSettings().clockCode, 4u);
+    EXPECT_EQ(app->GetSpiSettings().spiType, 2u);
+    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("00 00 58 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+}
+
+// ---- Reply dispatch and word display ------------------------------------------------------------
+
+TEST_F(App, ReplyDispatch)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start({}, {QStringLiteral("ZelkorPallix")});
+    ASSERT_TRUE(waitForVersion());
+    CFormView* view = frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Config"));
+    ASSERT_NE(view, nullptr);
+    app->SetWordLength(16);
+    const QString rcvd = pane(StatusPanes::kWordReceived);
+
+    // A status packet goes to the active view only, and shows nothing.
+    receive({0x85, 0x21, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(property(view, "statusPackets"), 1);
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), rcvd);
+    // Outputs-only replies and version-request echoes are ignored.
+    receive({0x10, 0x40, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    receive({9, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(property(view, "replies"), 0);
+    // A reply of an earlier connection is dropped.
+    const std::vector<std::uint8_t> stale{0x10, 0, 0, 0, 0x12, 0x34};
+    frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(6, app->Reader().Connection() + 1),
+                        reinterpret_cast<LPARAM>(stale.data()));
+    EXPECT_EQ(property(view, "replies"), 0);
+
+    // An SPI reply: shown, lamps lit, the views get the bits.
+    receive({0x10, 0x00, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x1234"));
+    EXPECT_EQ(property(view, "replies"), 1);
+    EXPECT_EQ(property(view, "lastReplyBits"), 16);
+    const QByteArray bits = view->property("lastReply").toByteArray();
+    for (int i = 0; i < 16; ++i) {
+        const bool on = (0x1234 >> i) & 1;
+        EXPECT_EQ(bits.at(i), on ? 1 : 0) << i;
+        EXPECT_EQ(frame()->wordBar()->receivedCell(i)->IsSet(), on) << i;
+    }
+    // Codes above 144 reach the views clamped, with every element they may read.
+    app->SetWordLength(200);
+    receive(std::vector<std::uint8_t>(32, 0x01));
+    EXPECT_EQ(property(view, "lastReplyBits"), 144);
+    // A 48-bit word: 40 lamps, twelve digits.
+    app->SetWordLength(48);
+    receive({0x10, 0x00, 0, 0, 0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0xFFEEDDCCBBAA"));
+    EXPECT_TRUE(frame()->wordBar()->receivedCell(39)->IsSet()); // bit 39 of 0xFFEEDDCCBBAA
+    // A hidden word bar gets no lamps; the text still changes.
+    frame()->wordBarDock()->hide();
+    app->SetWordLength(16);
+    receive({0x10, 0x00, 0, 0, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x0000"));
+    EXPECT_TRUE(frame()->wordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
+}
+
+TEST_F(App, VersionRepliesSelectTheGeneration)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_FALSE(frame()->wordBar()->spi0()->isHidden());
+    const QString sent = pane(StatusPanes::kWordSent);
+    receive({0xFA, 4, 2, 9});
+    EXPECT_FALSE(app->NewProtocol());
+    EXPECT_EQ(app->FirmwareMajor(), 4);
+    EXPECT_TRUE(frame()->wordBar()->spi0()->isHidden());
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 4.2.9"));
+    receive({0xFA, 5, 4, 1});
+    EXPECT_TRUE(app->NewProtocol());
+    EXPECT_EQ(frame()->FirmwareRecord, (std::array<std::uint8_t, 5>{0x80, 0xFA, 5, 4, 1}));
+    EXPECT_EQ(pane(StatusPanes::kWordSent), sent);
+}
+
+namespace {
+// Stands in for the generic view's port and ADC controls.
+class ControlsView : public CFormView
+{
+    Q_OBJECT
+public:
+    using CFormView::CFormView;
+    int port = -1;
+    int adc = -1;
+public Q_SLOTS:
+    void ShowPortControls(bool on) { port = on; }
+    void ShowAdcControls(bool on) { adc = on; }
+};
+} // namespace
+
+TEST_F(App, VersionRepliesShowTheGenericViewsControls)
+{
+    start();
+    ControlsView view;
+    frame()->m_viewCache.insert(CMainFrame::keySingleCommand(), &view);
+    struct Row
+    {
+        int major;
+        bool marker;
+        int port, adc;
+    };
+    const Row rows[] = {{5, false, 1, 0}, {5, true, 1, 1}, {4, true, 0, 0}, {6, true, 1, 1}};
+    for (const Row& r : rows) {
+        const QString marker = AppPaths::mapDriveC(u"C:\\TamborShowAdc.txt");
+        if (r.marker) {
+            QFile f(marker);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(marker);
+        }
+        receive({0xFA, std::uint8_t(r.major), 0, 0});
+        EXPECT_EQ(view.port, r.port) << r.major << r.marker;
+        EXPECT_EQ(view.adc, r.adc) << r.major << r.marker;
+        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.port == 0);
+    }
+    frame()->m_viewCache.remove(CMainFrame::keySingleCommand());
+}
+
+TEST_F(App, WordSentDisplayAndForwarding)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start({}, {QStringLiteral("ZelkorPallix")});
+    ASSERT_TRUE(waitForVersion());
+    CFormView* view = frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Config"));
+    ASSERT_NE(view, nullptr);
+    // The plug-in's word goes through the host callback to the dongle and back to the view.
+    const int repliesBefore = property(view, "replies");
+    bool sent = false;
+    QMetaObject::invokeMethod(view, "sendWord", Q_RETURN_ARG(bool, sent), Q_ARG(int, 12), Q_ARG(qulonglong, 0xABC));
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(pane(StatusPanes::kWordSent), QStringLiteral("Word Sent: 0xAB0C"));
+    EXPECT_EQ(property(view, "wordsSent"), 1);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(frame()->wordBar()->sentCell(i)->IsSet(), bool((0xABC >> i) & 1)) << i;
+    ASSERT_TRUE(waitUntil([&] { return property(view, "replies") > repliesBefore; }));
+    EXPECT_EQ(property(view, "lastReplyBits"), 12);
+    EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::Word);
+}
+
+TEST_F(App, ViewMessagesChangeTheSettings)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    PostMessage(frame(), WM_SET_WORD_FORMAT, 0x118, 3); // low byte 24
+    PostMessage(frame(), WM_SET_START_PULSE_WIDTH, 0x169, 0);
+    PostMessage(frame(), WM_SELECT_SPI_PORT, 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->CurrentFrameLength(), 24);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
+    EXPECT_EQ(app->GetSpiSettings().spiType, 3u);
+    EXPECT_FALSE(frame()->wordBar()->sentCell(23)->isHidden());
+    EXPECT_TRUE(frame()->wordBar()->sentCell(24)->isHidden());
+    EXPECT_EQ(app->Writer().StartPulseWidth(), 0x69);
+    EXPECT_EQ(app->SpiPort(), 1);
+    // A length between 145 and 240 changes the frame length only.
+    PostMessage(frame(), WM_SET_WORD_FORMAT, 150, 0);
+    PostMessage(frame(), WM_SELECT_SPI_PORT, 2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->CurrentFrameLength(), 150);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
+    EXPECT_EQ(app->SpiPort(), 0);
+    // The word bar's port buttons.
+    frame()->wordBar()->spi1()->click();
+    EXPECT_EQ(app->SpiPort(), 1);
+}
+
+TEST_F(App, AReaderThatGivesUpIsTakenAsARemoval)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    notes.clear();
+    dongle->FailNextReads(20);
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 1; }));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was disconnected")});
+    EXPECT_FALSE(app->Reader().IsRunning());
+}
+
+// ---- View cache and switching -------------------------------------------------------------------
+
+TEST_F(App, ViewsAreCreatedOnceAndToldTheFirmware)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start({}, {QStringLiteral("ZelkorPallix")});
+    CFormView* generic = frame()->GetActiveView();
+    // Before the version reply the record is all zero.
+    CFormView* micro = frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+    ASSERT_NE(micro, nullptr);
+    EXPECT_EQ(frame()->GetActiveView(), micro);
+    EXPECT_EQ(property(micro, "initialUpdates"), 1);
+    EXPECT_EQ(micro->property("record").toByteArray(), QByteArray(5, 0));
+    EXPECT_EQ(micro->GetDocument(), app->GetDocument());
+    ASSERT_TRUE(waitForVersion());
+
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command")), generic);
+    EXPECT_FALSE(micro->isVisible());
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code")), micro);
+    EXPECT_EQ(property(micro, "initialUpdates"), 1);
+    EXPECT_EQ(property(micro, "records"), 2);
+    EXPECT_EQ(micro->property("record").toByteArray(), QByteArray("\x80\xFA\x05\x04\x07", 5));
+    EXPECT_TRUE(frame()->m_viewCache.contains(QStringLiteral("PallixMicro Code")));
+    // A group whose class is the active view's keeps that view.
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Chan_Setup")), micro);
+    EXPECT_FALSE(frame()->m_viewCache.contains(QStringLiteral("PallixChan_Setup")));
+    EXPECT_EQ(property(micro, "records"), 2);
+    // No view for the pair: the old one stays.
+    EXPECT_EQ(frame()->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Unmapped")), nullptr);
+    EXPECT_EQ(frame()->GetActiveView(), micro);
+    EXPECT_TRUE(micro->isVisible());
+}
+
+TEST_F(App, DorrinCaptionsAndBuiltInWordLength)
+{
+    start({}, {QStringLiteral("ZelkorDorrin")});
+    CSpiWordBar* bar = frame()->wordBar();
+    ASSERT_NE(frame()->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("Config")), nullptr);
+    EXPECT_EQ(bar->receivedCell(0)->GetWindowText(), QStringLiteral("Do\r\n0"));
+    EXPECT_EQ(bar->receivedCell(22)->GetWindowText(), QStringLiteral("L01\r\n-G"));
+    EXPECT_EQ(bar->receivedCell(18)->GetWindowText(), QStringLiteral("18"));
+    EXPECT_EQ(bar->receivedCell(35)->GetWindowText(), QStringLiteral("35"));
+    // The built-in family forces 16 bits even for a group it does not know; captions reset.
+    app->SetWordLength(32);
+    frame()->ShowDeviceView(QStringLiteral("Caddox"), QStringLiteral("No Such Group"));
+    EXPECT_EQ(bar->receivedCell(22)->GetWindowText(), QStringLiteral("22"));
+    EXPECT_EQ(app->CurrentFrameLength(), 16);
+    EXPECT_EQ(app->GetSpiSettings().wordLength, 16u);
+    EXPECT_EQ(frame()->m_otherChip, 1);
+    EXPECT_TRUE(bar->sentCell(16)->isHidden());
+    frame()->ShowDeviceView(QStringLiteral("Brenlow"), QStringLiteral("No Such Group"));
+    EXPECT_EQ(frame()->m_otherChip, 0);
+}
+
+TEST_F(App, DaisyChainReconnectsWideOncePerConnection)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start({}, {QStringLiteral("ZelkorJorvane")});
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_EQ(app->Reader().TransferSize(), 16);
+    const int versionRequests = int(outPackets(*dongle).count(kVersionRequest));
+    notes.clear();
+    CFormView* chain = frame()->ShowDeviceView(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(app->Reader().TransferSize(), 32);
+    EXPECT_EQ(frame()->m_wideReconnectDone, 1);
+    EXPECT_TRUE(notes.texts().isEmpty()); // silent: no "connected" notice
+    EXPECT_EQ(chain->property("record").toByteArray(), QByteArray("\x80\xFA\x05\x04\x07", 5));
+    EXPECT_EQ(outPackets(*dongle).count(kVersionRequest), versionRequests + 1);
+    ASSERT_TRUE(waitForVersion());
+    frame()->ShowDeviceView(QStringLiteral("Jorvane"), QStringLiteral("Config"));
+    frame()->ShowDeviceView(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    EXPECT_EQ(outPackets(*dongle).count(kVersionRequest), versionRequests + 1);
+
+    // Removal: the notice, the flag cleared and the version forgotten.
+    const QString id = app->Reader().DeviceId();
+    backend->Detach(dongle);
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 1; }));
+    EXPECT_EQ(frame()->m_wideReconnectDone, 0);
+    EXPECT_EQ(frame()->FirmwareRecord, (std::array<std::uint8_t, 5>{}));
+    EXPECT_TRUE(notes.texts().contains(QStringLiteral("The SPI dongle was disconnected")));
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
+    // A removal notice while nothing is connected changes nothing.
+    notes.clear();
+    frame()->OnDeviceChange(DeviceChangeFilter::Event::RemoveComplete,
+                            QStringLiteral("\\\\?\\") + id + QStringLiteral("#{3f6a91c2-5d07-4b8e-a1e3-90c47d2b6e15}"));
+    EXPECT_TRUE(notes.texts().isEmpty());
+    // Arrival connects again.
+    backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0; }));
+    ASSERT_TRUE(waitForVersion());
+}
+
+// ---- Command line and recent file ---------------------------------------------------------------
+
+TEST_F(App, CommandLineDeviceGetsItsMicroCodeViewAndTheList)
+{
+    backend->Attach(SimProfile::Larkspur547());
+    start({QStringLiteral("Pallix"), QStringLiteral("/tmp/list.txt")}, {QStringLiteral("ZelkorPallix")});
+    CFormView* view = frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "CTestPluginView");
+    EXPECT_EQ(frame()->CachedView(QStringLiteral("PallixMicro Code")), view);
+    ASSERT_TRUE(waitUntil([&] { return property(view, "commandFiles") == 1; }));
+    EXPECT_EQ(view->property("commandFile").toString(), QStringLiteral("/tmp/list.txt"));
+    QTreeWidgetItem* current = frame()->fileView()->tree()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), QStringLiteral("Micro Code"));
+    EXPECT_TRUE(current->parent()->isExpanded());
+}
+
+TEST_F(App, CommandLineDeviceWithoutPlugInLeavesTheGenericView)
+{
+    start({QStringLiteral("Quarrow"), QStringLiteral("/tmp/list.txt")});
+    EXPECT_EQ(frame()->GetActiveView()->metaObject(), &CTamborView::staticMetaObject);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame()->m_viewCache.size(), 1);
+}
+
+TEST_F(App, RecentFileIsReopenedWhenItExists)
+{
+    const QString path = TestEnvironment::dataHome() + QStringLiteral("/bench.spi");
+    {
+        CTamborDoc doc;
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    struct Row
+    {
+        QString stored;
+        QString expected;
+    };
+    const Row rows[] = {{path, path},
+                        {TestEnvironment::dataHome() + QStringLiteral("/gone.spi"), QString()},
+                        {QStringLiteral("<<NONE>>"), QString()}};
+    for (const Row& r : rows) {
+        AppPaths::settings()->setValue(QStringLiteral("Recent File List/File1"), r.stored);
+        start();
+        EXPECT_EQ(app->GetDocument()->GetPathName(), r.expected) << r.stored.toStdString();
+        app.reset();
+    }
+}
+
+// ---- Firmware update from the menu --------------------------------------------------------------
+
+TEST_F(App, FirmwareUpdateFromAChosenFile)
+{
+    auto dongle = backend->Attach(SimProfile::BootLoader());
+    notes.queueFileName(QString()); // the standard image is missing: no file, nothing programmed
+    start();
+    EXPECT_EQ(app->DongleState(), 2);
+    EXPECT_TRUE(dongle->ControlLog().empty());
+    EXPECT_TRUE(notes.texts().contains(QStringLiteral("Error in reading the S-Record file required to program the USB SPI "
+                                                      "dongle!")));
+    // Cancelled dialog: nothing sent, state unchanged.
+    notes.clear();
+    app->UpdateFirmware();
+    EXPECT_TRUE(dongle->ControlLog().empty());
+    EXPECT_EQ(app->DongleState(), 2);
+    // A bad file: its message, nothing programmed.
+    const QString bad = firmwareDir.filePath(QStringLiteral("bad.s19"));
+    writeLines(bad, {QStringLiteral("S1077040010G030470")});
+    notes.clear();
+    notes.queueFileName(bad);
+    app->UpdateFirmware();
+    EXPECT_EQ(notes.texts(), (QStringList{QStringLiteral("Invalid Hex Number!"),
+                                          QStringLiteral("Error in reading the S-Record file required to program the USB "
+                                                         "SPI dongle!")}));
+    EXPECT_TRUE(dongle->ControlLog().empty());
+    // A good one: erased, programmed, and after a replug the new firmware runs.
+    const QString good = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    writeLines(good, sRecordLines(0x7200, {1, 2, 3, 4}));
+    notes.clear();
+    notes.queueFileName(good);
+    app->UpdateFirmware();
+    const auto control = dongle->ControlLog();
+    ASSERT_EQ(control.size(), 63u);
+    EXPECT_EQ(control.back().request, 0x81);
+    EXPECT_EQ(control.back().value, 0x7200);
+    EXPECT_EQ(app->Image()[0xEA00], std::uint8_t(1 + 2 + 3 + 4 + 0xFF * (0xFF - 4)));
+    EXPECT_EQ(notes.texts().last(), QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
+                                                   "from your computer and reconnect it to activate the new firmware."));
+    auto replugged = backend->Replug(dongle);
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
+TEST_F(App, LarkspurBoardsAreSentToTheirFolder)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    notes.clear();
+    app->UpdateFirmware();
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_TRUE(notes.texts().first().startsWith(QStringLiteral("Automatic firmware update using Tambor is not currently "
+                                                                "available for the Larkspur board")));
+    EXPECT_TRUE(notes.texts().first().endsWith(firmwareDir.path() + QStringLiteral(".\r\n\r\n Do you want to open the "
+                                                                                    "firmware folder?")));
+    EXPECT_EQ(opened, QStringList{firmwareDir.path()});
+    openerResult = false;
+    notes.clear();
+    app->UpdateFirmware();
+    EXPECT_EQ(notes.texts().last(), QStringLiteral("Could not open the firmware folder. Please try to open it manually."));
+    EXPECT_TRUE(dongle->ControlLog().empty());
+    EXPECT_EQ(app->DongleState(), 0);
+}
+
+// ---- Frame ----------------------------------------------------------------------------------------
+
+TEST_F(App, FramePanesMenusAndDocks)
+{
+    start();
+    CMainFrame* f = frame();
+    EXPECT_EQ(pane(StatusPanes::kWordSent), QStringLiteral("Word Sent: 0x00000000000000"));
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x00000000000000"));
+    EXPECT_EQ(StatusPanes::initialFirmwareText(), QStringLiteral("SPI Dongle FW Ver: Unknown      "));
+    EXPECT_EQ(f->panes().paneWidth(StatusPanes::kProgress), 0);
+    QStringList menus;
+    for (QAction* a : f->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Configuration", "&USB to SPI Dongle", "&Help"}));
+    EXPECT_EQ(f->wordBarDock()->windowTitle(), QStringLiteral("SPI Words"));
+    EXPECT_EQ(f->wordBarDock()->allowedAreas(), Qt::TopDockWidgetArea);
+    EXPECT_EQ(f->dockWidgetArea(f->wordBarDock()), Qt::TopDockWidgetArea);
+    EXPECT_EQ(f->deviceViewDock()->windowTitle(), QStringLiteral("Device View"));
+    EXPECT_EQ(f->dockWidgetArea(f->deviceViewDock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(f->explorerPopup()->title(), QStringLiteral("Explorer"));
+    EXPECT_EQ(f->editPopup()->title(), QStringLiteral("Edit"));
+
+    // The main window as users see it, kept for the CI artifacts.
+    f->resize(1280, 800);
+    QDir().mkpath(QStringLiteral(TEST_BIN_DIR "/../tests/screenshots"));
+    const QString shot = QDir::cleanPath(QStringLiteral(TEST_BIN_DIR "/../tests/screenshots/main-window.png"));
+    ASSERT_TRUE(f->grab().save(shot));
+    std::printf("Main window screenshot: %s\n", qPrintable(shot));
+}
+
+TEST_F(App, ApplicationLookIsRemembered)
+{
+    start();
+    auto checked = [&] {
+        QAction* a = frame()->lookActions()->checkedAction();
+        return a ? a->data().toInt() : -1;
+    };
+    EXPECT_EQ(checked(), 216);
+    for (QAction* a : frame()->lookActions()->actions())
+        if (a->data().toInt() == 209)
+            a->trigger();
+    EXPECT_EQ(AppPaths::settings()->value(QStringLiteral("ApplicationLook")).toInt(), 209);
+    app.reset();
+    start();
+    EXPECT_EQ(checked(), 209);
+}
+
+TEST_F(App, HelpCommandTexts)
+{
+    start();
+    notes.clear();
+    const QString guide = AppPaths::executableDir() + QStringLiteral("/Documents/Wexmoorguide.pdf");
+    ASSERT_FALSE(QFile::exists(guide));
+    app->OnHelp();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The Tambor help document could not be opened.  Try reinstalling "
+                                                        "Tambor to correct this problem.")});
+    QDir().mkpath(QFileInfo(guide).absolutePath());
+    QFile(guide).open(QIODevice::WriteOnly);
+    notes.clear();
+    openerResult = false;
+    app->OnHelp();
+    EXPECT_EQ(opened, QStringList{guide});
+    EXPECT_TRUE(notes.texts().value(0).contains(QStringLiteral("A program capable of opening PDF files was not found")));
+    QFile::remove(guide);
+    QDir().rmdir(QFileInfo(guide).absolutePath());
+}
+
+// ---- The program itself ---------------------------------------------------------------------------
+
+TEST(Program, SigtermEndsItLikeFileExit)
+{
+    TestEnvironment::reset();
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto traceLines = [&] {
+        QFile f(trace);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    // Started up: the version reply came back.
+    ASSERT_TRUE(waitUntil([&] { return traceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
+                          20000));
+    QThread::msleep(200);
+    ::kill(program.processId(), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList out = traceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
+    ASSERT_GE(out.size(), 2);
+    EXPECT_EQ(out.first(), QStringLiteral("OUT ") + kVersionRequest);
+    EXPECT_EQ(out.last(), QStringLiteral("OUT 0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
+}
+
+#include "AppTest.moc"

@@ -1,0 +1,241 @@
+#include "AppPaths.h"
+#include "BrenlowViewClasses.h"
+#include "CColorStatic.h"
+#include "CFileView.h"
+#include "CSpiWordBar.h"
+#include "CViewTree.h"
+#include "ExpandedDevicesFile.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// ---- Word bar ---------------------------------------------------------------------------
+
+namespace {
+int visibleCount(const CSpiWordBar& bar, bool sent)
+{
+    int n = 0;
+    for (int i = 0; i < CSpiWordBar::kBits; ++i) {
+        CColorStatic* c = sent ? bar.sentCell(i) : bar.receivedCell(i);
+        if (!c->isHidden())
+            ++n;
+        else if (i < 8)
+            ADD_FAILURE() << "bit " << i << " hidden";
+    }
+    return n;
+}
+} // namespace
+
+TEST(SpiWordBar, WordLengthSequence)
+{
+    CSpiWordBar bar;
+    bar.show();
+    struct Step
+    {
+        int n;
+        int visible;
+    };
+    const Step steps[] = {{32, 32}, {8, 8}, {12, 8}, {40, 40}, {48, 40}, {16, 16}, {24, 24}};
+    for (const Step& s : steps) {
+        bar.SetWordLength(s.n);
+        EXPECT_EQ(visibleCount(bar, true), s.visible) << s.n;
+        EXPECT_EQ(visibleCount(bar, false), s.visible) << s.n;
+        // Visible lamps are always the low bits.
+        for (int i = 0; i < CSpiWordBar::kBits; ++i)
+            ASSERT_EQ(!bar.sentCell(i)->isHidden(), i < s.visible) << s.n << " bit " << i;
+    }
+    for (int i = 0; i < CSpiWordBar::kBits; ++i) {
+        EXPECT_EQ(bar.sentCell(i)->GetWindowText(), QString::number(i));
+        EXPECT_EQ(bar.receivedCell(i)->GetWindowText(), QString::number(i));
+    }
+}
+
+TEST(SpiWordBar, LampsAreReadOnlyAndLaidOutMsbLeft)
+{
+    CSpiWordBar bar;
+    bar.SetWordLength(40);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_LT(bar.sentCell(39)->x(), bar.sentCell(0)->x());
+    EXPECT_LT(bar.sentCell(8)->x(), bar.sentCell(7)->x());
+    // The byte gap is wider than the step between two bits of one byte.
+    const int step = bar.sentCell(0)->x() - bar.sentCell(1)->x();
+    EXPECT_GT(bar.sentCell(7)->x() - bar.sentCell(8)->x(), step);
+    EXPECT_EQ(bar.receivedCell(5)->x(), bar.sentCell(5)->x());
+    EXPECT_GT(bar.receivedCell(5)->y(), bar.sentCell(5)->y());
+
+    for (CColorStatic* cell : {bar.sentCell(3), bar.receivedCell(20), bar.legendCell(0), bar.legendCell(1)}) {
+        const std::uint32_t before = cell->BkColor();
+        QTest::mouseClick(cell, Qt::LeftButton);
+        EXPECT_EQ(cell->BkColor(), before);
+    }
+    EXPECT_EQ(bar.legendCell(0)->BkColor(), 0xFFFFFFu);
+    EXPECT_EQ(bar.legendCell(1)->BkColor(), 0xFAC896u);
+    EXPECT_TRUE(bar.spi0()->isHidden());
+    EXPECT_TRUE(bar.spi1()->isHidden());
+    EXPECT_TRUE(bar.spi0()->isChecked());
+    EXPECT_EQ(bar.spi0()->text(), QStringLiteral("SPI 0"));
+
+    QSignalSpy ports(&bar, &CSpiWordBar::portCommand);
+    bar.ShowPortButtons(true);
+    QTest::mouseClick(bar.spi1(), Qt::LeftButton);
+    ASSERT_EQ(ports.count(), 1);
+    EXPECT_EQ(ports.at(0).at(0).toInt(), CSpiWordBar::kIdSpi1);
+}
+
+// ---- Device tree ------------------------------------------------------------------------
+
+TEST(ViewTree, GroupDisplayNames)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Amux", "Amux"}, {"A_B", "B"}, {"A_B_C", "B_C"}, {"_X", "X"}, {"X_", ""}};
+    for (const auto& [full, shown] : rows)
+        EXPECT_EQ(CViewTree::GroupDisplayName(QString::fromLatin1(full)), QString::fromLatin1(shown)) << full;
+}
+
+namespace {
+QTreeWidgetItem* root(CViewTree* tree, const QString& name)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == name)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+void writeExpanded(const QString& text)
+{
+    const QString path = ExpandedDevicesFile::path();
+    ExpandedDevicesFile::write(path, {});
+    TextFile::writeText(path, text);
+}
+} // namespace
+
+TEST(FileView, BuiltInRootsAndRememberedExpansion)
+{
+    TestEnvironment::reset();
+    writeExpanded(QStringLiteral("Caddox\nNoSuchDevice\n"));
+    auto view = std::make_unique<CFileView>();
+    CViewTree* tree = view->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Generic"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Caddox"));
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("Brenlow"));
+    QTreeWidgetItem* generic = root(tree, "Generic");
+    ASSERT_EQ(generic->childCount(), 2);
+    EXPECT_EQ(generic->child(0)->text(0), QStringLiteral("Single Command"));
+    EXPECT_EQ(generic->child(1)->text(0), QStringLiteral("Batch Commands"));
+    EXPECT_TRUE(generic->font(0).bold());
+    // The built-in family lists what the built-in views offer.
+    EXPECT_EQ(root(tree, "Brenlow")->childCount(), BrenlowViewClasses::groups(QStringLiteral("Brenlow")).size());
+    EXPECT_EQ(root(tree, "Caddox")->childCount(), BrenlowViewClasses::groups(QStringLiteral("Caddox")).size());
+    EXPECT_TRUE(generic->isExpanded());
+    EXPECT_TRUE(root(tree, "Caddox")->isExpanded());
+    EXPECT_FALSE(root(tree, "Brenlow")->isExpanded());
+
+    view->AddPluginDevice(QStringLiteral("Pallix"), {QStringLiteral("Micro Code"), QStringLiteral("Chan_Setup")});
+    QTreeWidgetItem* pallix = root(tree, "Pallix");
+    ASSERT_NE(pallix, nullptr);
+    EXPECT_EQ(pallix->child(1)->text(0), QStringLiteral("Setup"));
+    EXPECT_EQ(CViewTree::groupName(pallix->child(1)), QStringLiteral("Chan_Setup"));
+}
+
+TEST(FileView, ClicksOnGroupsOpenTheFullNameAndRootsDoNothing)
+{
+    TestEnvironment::reset();
+    CFileView view;
+    view.AddPluginDevice(QStringLiteral("Pallix"), {QStringLiteral("Micro Code"), QStringLiteral("Chan_Setup")});
+    view.resize(300, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CViewTree* tree = view.tree();
+    QTreeWidgetItem* pallix = root(tree, "Pallix");
+    pallix->setExpanded(true);
+    QSignalSpy spy(&view, &CFileView::groupClicked);
+    auto click = [&](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    click(pallix->child(1));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("Pallix"));
+    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("Chan_Setup"));
+    click(root(tree, "Generic")->child(1));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("Generic"));
+    EXPECT_EQ(spy.at(1).at(1).toString(), QStringLiteral("Batch Commands"));
+    click(pallix);
+    EXPECT_EQ(spy.count(), 2);
+    // Moving the selection with the keyboard does not switch views.
+    tree->setFocus();
+    tree->setCurrentItem(root(tree, "Generic")->child(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(FileView, SavesEveryExpandedRootEvenWhenScrolledAway)
+{
+    TestEnvironment::reset();
+    {
+        CFileView view;
+        for (int i = 0; i < 30; ++i)
+            view.AddPluginDevice(QStringLiteral("Dev%1").arg(i), {QStringLiteral("A"), QStringLiteral("B")});
+        view.resize(250, 200);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        CViewTree* tree = view.tree();
+        root(tree, "Generic")->setExpanded(false);
+        root(tree, "Brenlow")->setExpanded(true);
+        tree->scrollToBottom();
+        ASSERT_GT(tree->verticalScrollBar()->value(), 0);
+    }
+    QFile f(ExpandedDevicesFile::path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Brenlow\n"));
+    f.close();
+    // "Generic" opens expanded again at the next start.
+    CFileView again;
+    EXPECT_TRUE(root(again.tree(), "Generic")->isExpanded());
+    EXPECT_TRUE(root(again.tree(), "Brenlow")->isExpanded());
+}
+
+TEST(FileView, FindTreeItemSearchesOneSubtreeDepthFirst)
+{
+    TestEnvironment::reset();
+    CFileView view;
+    view.AddPluginDevice(QStringLiteral("Twin"), {QStringLiteral("Config")});
+    view.AddPluginDevice(QStringLiteral("Twin"), {QStringLiteral("Micro Code")});
+    CViewTree* tree = view.tree();
+    QTreeWidgetItem* first = nullptr;
+    int firstIndex = -1;
+    for (int i = 0; i < tree->topLevelItemCount() && !first; ++i) {
+        first = CViewTree::FindTreeItem(QStringLiteral("Twin"), tree->topLevelItem(i));
+        firstIndex = i;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, tree->topLevelItem(3));
+    EXPECT_EQ(firstIndex, 3);
+    EXPECT_EQ(CViewTree::FindTreeItem(QStringLiteral("Micro Code"), first), nullptr);
+    EXPECT_NE(CViewTree::FindTreeItem(QStringLiteral("Micro Code"), tree->topLevelItem(4)), nullptr);
+    EXPECT_EQ(CViewTree::FindTreeItem(QStringLiteral("micro code"), tree->topLevelItem(4)), nullptr);
+}
+
+TEST(FileView, PropertiesCommandShowsItsNotice)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    CFileView view;
+    auto* toolBarAction = view.findChild<QToolBar*>()->actions().first();
+    toolBarAction->trigger();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Properties....")});
+}

@@ -1,0 +1,404 @@
+// The plug-in's views, built from their tables, driven through their widgets.
+
+#include "FakeHost.h"
+
+#include "CColorStatic.h"
+#include "CTemplateABaseView.h"
+#include "LabelTable.h"
+#include "LunmarkGroups.h"
+#include "TemplateAModule.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace templatea;
+
+namespace {
+
+const QMetaObject* classOf(const char* group)
+{
+    for (const GroupEntry& g : lunmark::Groups())
+        if (QLatin1String(g.name) == QLatin1String(group))
+            return g.viewClass;
+    return nullptr;
+}
+
+class LunmarkViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::reset();
+        FakeHost::Reset();
+        Module().Reset();
+        Module().Init(&host, &FakeHost::Send);
+    }
+    void TearDown() override { Module().Reset(); }
+
+    std::unique_ptr<CTemplateABaseView> open(const char* group)
+    {
+        const QMetaObject* cls = classOf(group);
+        EXPECT_NE(cls, nullptr) << group;
+        std::unique_ptr<CTemplateABaseView> view(static_cast<CTemplateABaseView*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
+        view->InitialUpdate();
+        view->show();
+        return view;
+    }
+
+    // Actions: "NAME" clicks the button or cell of that object name, "NAME=i" chooses item i
+    // of a list, "reply HEX" delivers a reply.
+    static void act(CTemplateABaseView* view, const std::string& action)
+    {
+        const QString a = QString::fromStdString(action);
+        if (a.startsWith(QLatin1String("reply "))) {
+            DeliverReply(view, a.mid(6).toUInt(nullptr, 16));
+            return;
+        }
+        if (a.contains(QLatin1Char('='))) {
+            auto* combo = view->findChild<QComboBox*>(a.section(QLatin1Char('='), 0, 0));
+            ASSERT_NE(combo, nullptr) << action;
+            const int index = a.section(QLatin1Char('='), 1).toInt();
+            combo->setCurrentIndex(index);
+            Q_EMIT combo->activated(index);
+            return;
+        }
+        QWidget* w = view->findChild<QWidget*>(a);
+        ASSERT_NE(w, nullptr) << action;
+        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    }
+
+    static std::uint32_t cells(CTemplateABaseView* view, int reg) { return view->Model().Value(reg); }
+
+    FakeHostWindow host;
+};
+
+struct WordCase
+{
+    const char* group;
+    std::vector<std::string> actions;
+    std::vector<std::uint32_t> words;
+    QStringList steps;
+};
+
+TEST_F(LunmarkViewsTest, EveryButtonSendsItsWordsAndRecordsItsStep)
+{
+    const WordCase cases[] = {
+        // Bit registers
+        {"LPM Comp Only", {"SG.cell.0", "SG.cell.20", "SG.Write", "SG.Seq"}, {0x27100001}, {"SG Comparator Only Reg Write,27100001"}},
+        {"LPM Comp Only", {"SP.cell.0", "SP.Seq"}, {}, {"SP Comparator Only Reg Write,25000001"}},
+        {"Cont Wet Enable", {"SP.EnableAll", "SP.Write", "SP.Clear", "SP.Write"}, {0x17000FFF, 0x17000000}, {}},
+        {"Interrupt Enable", {"SG.Write", "SP.Write"}, {0x1D1FFFFF, 0x1B000FFF}, {}},
+        {"LPM Debounce", {"SG.Write", "SG.EnableAll", "SG.Clear"}, {0x37000000}, {}},
+        {"Tristate", {"SG.Write", "SP.Seq"}, {0x071FFFFF}, {"SP Tristate Reg Write,5000FFF"}},
+        {"LPM Wakeup Enable", {"SG.Seq", "SP.Seq"}, {}, {"SGWU Reg Write,231FFFFF", "SPWU Reg Write,21000FFF"}},
+        // Commands
+        {"Commands", {"SPSTATUS.Read", "FAULT.Read", "SGSTATUS.Read"}, {0x3C000000, 0x42000000, 0x3E000000}, {}},
+        {"Commands", {"readAll"}, {0x3C000000, 0x3C000000, 0x42000000, 0x42000000, 0x3E000000, 0x3E000000}, {}},
+        {"Commands", {"goToLpm", "wake", "intPulse", "spiCheck", "reset"}, {0x39000000, 0x3C000000, 0x47000000, 0, 0x49000000}, {}},
+        {"Commands", {"goToLpm.Seq", "wake.Seq", "intPulse.Seq", "spiCheck.Seq", "reset.Seq"}, {},
+         {"Go To LPM Reg Write,39000000", "Wake Via SPI Reg Read,3C000000", "Interrupt Pulse Request,47000000",
+          "SPI Check,0", "Software Reset,49000000"}},
+        {"Commands", {"SPSTATUS.cell.0", "FAULT.Seq", "SGSTATUS.Seq", "SPSTATUS.Seq"}, {},
+         {"Fault Status Reg Read,42000001", "SG Status Reg Read,3E000001", "SP Status Reg Read,3C000001"}},
+        // Configuration
+        {"Configuration", {"CONFIG.Write", "amuxConfig.2", "CONFIG.Write", "amuxConfig.0", "CONFIG.Write"},
+         {0x030080FF, 0x0300B0FF, 0x030080FF}, {}},
+        {"Configuration", {"intbOutput.1", "CONFIG.Seq"}, {}, {"Device Config Reg Write,300C0FF"}},
+        {"Configuration", {"wakeVddq.1", "vbatpOv.1", "sbPollTimer.1", "amuxConfig.1", "CONFIG.Write", "CONFIG.Read"},
+         {0x030320FF, 0x02000000}, {}},
+        // AMUX
+        {"Amux", {"channel.list=33", "AMUX.Write", "asett.1", "AMUX.Write", "AMUX.Seq", "AMUX.Read"},
+         {0x3B000021, 0x3B000061, 0x3A000000}, {"AMUX Reg Write,3B000061"}},
+        // LPM configuration
+        {"LPM Configuration", {"LPM.Write", "intTimer.list=1", "pollTime.list=4", "LPM.Write", "LPM.Read"},
+         {0x1F00000F, 0x1F000088, 0x1E000000}, {}},
+        {"LPM Configuration", {"goToLpm", "goToLpm.Seq", "wake", "wake.Seq", "LPM.Seq"}, {0x39000000, 0x3E000000},
+         {"Go To LPM Reg Write,3900000F", "Wake Via SPI Reg Read,3C00000F", "LPM Config Reg Write,1F00000F"}},
+        {"LPM Configuration", {"intTimer.list=15", "pollTime.list=0", "LPM.cell.7", "goToLpm.Seq", "wake.Seq"}, {},
+         {"Go To LPM Reg Write,39000070", "Wake Via SPI Reg Read,3C000070"}},
+        // Wetting levels
+        {"SG Wetting Level 0", {"SG0-7.Write", "SG0-7.Seq", "SG5.list=2", "SG0-7.Write", "SG0-7.Read"},
+         {0x0BDB6DB6, 0x0BD96DB6, 0x0A000000}, {"SG0-7 Wet Current Level Reg Write,BDB6DB6"}},
+        {"SG Wetting Level 1", {"SG8-15.Write", "SG8-15.Read", "SG8-15.Seq"}, {0x0DDB6DB6, 0x0C000000},
+         {"SG8-15 Wet Current Level Reg Write,DDB6DB6"}},
+        {"SG Wetting Level 2", {"SG16-20.Write", "bulk.7", "SG16-20.Write", "SG16-20.Read", "SG16-20.Seq"},
+         {0x0F006DB6, 0x0F007FFF, 0x0E000000}, {"SG16-20 Wet Current Level Reg Write,F007FFF"}},
+        {"SP Wetting Level", {"SP0-7.Write", "SP8-11.Write", "bulk.0", "SP0-7.Write", "SP8-11.Write", "SP0-7.Read", "SP8-11.Read"},
+         {0x09DB6DB6, 0x11000DB6, 0x09000000, 0x11000000, 0x08000000, 0x10000000}, {}},
+        {"SP Wetting Level", {"SP11.list=7", "SP0.list=0", "SP0-7.Seq", "SP8-11.Seq"}, {},
+         {"SP0-7 Wet Current Level Reg Write,9DB6DB0", "SP8-11 Wet Current Level Reg Write,11000FB6"}},
+        {"SG Wetting Level 0", {"SG0-7.cell.23", "SG0-7.Write"}, {0x0B5B6DB6}, {}},
+        // Fuses
+        {"Fuses", {"FUSE1.cell.0", "FUSE1.cell.2", "FUSE1.Write", "FUSE1.Seq"}, {0xCF000038, 0xD5000001, 0xD3000005},
+         {"Fuse 1 Reg Write,D3000005"}},
+        {"Fuses", {"FUSE6.Write", "FUSE3.Read", "FUSE4.Read", "FUSE2.Read", "FUSE0.Read", "MIRROR.Read"},
+         {0xCF000038, 0xD5000006, 0xD3000000, 0xCF000038, 0xC6000000, 0xC8000000, 0xCF000038, 0xC4000000, 0xC0000000,
+          0xD4000000},
+         {}},
+        {"Fuses", {"intPulse", "passcodes", "writeFst", "burn", "burn.Seq", "readFst"},
+         {0x47000000, 0x814D8A2F, 0x8119C6E3, 0x817B0352, 0xCF000038, 0xCF00003D, 0xCE000000}, {"Burn Fuse,CF00003D"}},
+        // Test modes
+        {"Test Mode 0", {"TM0.Read", "TM1.Read", "TM1.cell.0", "TM1.cell.1", "TM1.Write", "TM7.Read", "TM6.Write"},
+         {0x80000000, 0x82000000, 0x83000003, 0x8E000000, 0x8D000000}, {}},
+        {"Test Mode 0", {"leaveTm", "intPulse", "passcodes", "readAll"},
+         {0x81000000, 0x47000000, 0x814D8A2F, 0x8119C6E3, 0x817B0352, 0x3C000000, 0x3C000000, 0x42000000, 0x42000000}, {}},
+        {"Test Mode 1", {"TM8.Read", "TM8.Write", "TM13.cell.4", "TM13.Write", "TM11.Read", "TM12.Write"},
+         {0x90000000, 0x91000000, 0x9F000010, 0x98000000, 0x9B000000}, {}},
+        {"Test Mode 2", {"FST.Read", "FADDR.Read", "FDATA.Write", "FMIRROR.Read", "FCELL.Read", "FCELL.cell.7", "FCELL.Write"},
+         {0xCE000000, 0xD0000000, 0xD3000000, 0xD4000000, 0xD6000000, 0xD7000080}, {}},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + ": " + c.actions.front());
+        SetUp();
+        auto view = open(c.group);
+        FakeHost::Reset();
+        for (const std::string& a : c.actions)
+            act(view.get(), a);
+        EXPECT_EQ(FakeHost::Words(), c.words);
+        EXPECT_EQ(Module().SequenceSteps(), c.steps);
+    }
+}
+
+TEST_F(LunmarkViewsTest, TheNineBitRegisterViews)
+{
+    struct Row
+    {
+        const char* group;
+        std::uint32_t sgRead, spRead;
+        const char* sgStep;
+        const char* spStep;
+        bool allSet;
+    } rows[] = {
+        {"Tristate", 0x06, 0x04, "SG Tristate Reg Write", "SP Tristate Reg Write", true},
+        {"Cont Wet Enable", 0x18, 0x16, "SG Continuous Wetting Current Reg Write", "SP Continuous Wetting Current Reg Write", false},
+        {"Interrupt Enable", 0x1C, 0x1A, "SG Interrupt Enable Reg Write", "SP Interrupt Enable Reg Write", true},
+        {"LPM Wakeup Enable", 0x22, 0x20, "SGWU Reg Write", "SPWU Reg Write", true},
+        {"LPM Comp Only", 0x26, 0x24, "SG Comparator Only Reg Write", "SP Comparator Only Reg Write", false},
+        {"LPM VT Level", 0x2A, 0x28, "SG LPM VT Reg Write", "SP LPM VT Reg Write", false},
+        {"LPM Poll Level", 0x2E, 0x2C, "SG Polling Current Level Reg Write", "SP Polling Current Level Reg Write", false},
+        {"LPM Slow Poll", 0x32, 0x30, "SG Slow Polling Reg Write", "SP Slow Polling Reg Write", false},
+        {"LPM Debounce", 0x36, 0x34, "SG Debounce Reg Write", "SP Debounce Reg Write", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.group);
+        SetUp();
+        auto view = open(row.group);
+        for (const char* a : {"SG.Read", "SP.Read", "SG.Seq", "SP.Seq"})
+            act(view.get(), a);
+        const std::uint32_t sgData = row.allSet ? 0x1FFFFF : 0, spData = row.allSet ? 0xFFF : 0;
+        EXPECT_EQ(FakeHost::Words(), (std::vector<std::uint32_t>{row.sgRead << 24, row.spRead << 24}));
+        auto hex = [](std::uint32_t w) { return QString::number(w, 16).toUpper(); };
+        EXPECT_EQ(Module().SequenceSteps(),
+                  (QStringList{QLatin1String(row.sgStep) + QLatin1Char(',') + hex(((row.sgRead + 1) << 24) | sgData),
+                               QLatin1String(row.spStep) + QLatin1Char(',') + hex(((row.spRead + 1) << 24) | spData)}));
+        // Clear and Enable All touch one register and send nothing.
+        FakeHost::Reset();
+        act(view.get(), "SG.Clear");
+        EXPECT_EQ(cells(view.get(), 0), 0u);
+        EXPECT_EQ(cells(view.get(), 1), spData);
+        act(view.get(), "SP.EnableAll");
+        EXPECT_EQ(cells(view.get(), 1), 0xFFFu);
+        EXPECT_TRUE(FakeHost::Words().empty());
+    }
+}
+
+struct PaintCase
+{
+    const char* group;
+    std::vector<std::string> actions;
+    std::vector<std::uint32_t> cellsAfter; // every register's cells, in table order
+};
+
+TEST_F(LunmarkViewsTest, RepliesPaintTheRegisterThatWasRead)
+{
+    const PaintCase cases[] = {
+        {"Commands", {"SPSTATUS.Read", "reply 00C00001"}, {0x00C00001, 0, 0}},
+        {"Commands", {"FAULT.Read", "reply 00001001"}, {0, 0x1001, 0}},
+        {"Commands", {"SGSTATUS.Read", "reply FFFFFFFF"}, {0, 0, 0xFFFFFF}},
+        {"Commands", {"wake", "reply FFFFFFFF", "readAll", "reply FFFFFFFF"}, {0, 0, 0}},
+        {"LPM Comp Only", {"SG.cell.3", "SP.Read", "reply FFFFFFFF"}, {0x8, 0xFFF}},
+        {"LPM Comp Only", {"SG.Read", "reply 00300001"}, {0x100001, 0}},
+        // A reply while nothing is pending paints nothing; a failed or count-0 one ends nothing.
+        {"Interrupt Enable", {"reply 0"}, {0x1FFFFF, 0xFFF}},
+        {"Configuration", {"CONFIG.Read", "reply 00020000"}, {0x20000}},
+        {"Configuration", {"CONFIG.Read", "reply FFFFFFFF"}, {0x3FFFF}},
+        {"Amux", {"channel.list=3", "AMUX.Read", "reply 000000C1"}, {0xC1}},
+        {"LPM Configuration", {"LPM.Read", "reply 000001A5"}, {0xA5}},
+        {"SG Wetting Level 1", {"SG8-15.Read", "reply FFFFFFFF"}, {0xFFFFFF}},
+        {"SG Wetting Level 2", {"SG16-20.Read", "reply 00001234"}, {0x1234}},
+        {"SP Wetting Level", {"SP8-11.Read", "reply 00000FFF"}, {0xDB6DB6, 0xFFF}},
+        // SP0-7 unanswered, then SP8-11: the next reply goes to SP0-7.
+        {"SP Wetting Level", {"SP0-7.Read", "SP8-11.Read", "reply 00000000"}, {0, 0xDB6}},
+        {"Fuses", {"MIRROR.Read", "reply FFFFFFFF"}, {0, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"Fuses", {"FUSE5.Read", "reply 0000002A"}, {0, 0, 0, 0, 0, 0x2A, 0, 0}},
+        {"Test Mode 0", {"TM5.Read", "reply 00000005"}, {0, 0, 0, 0, 0, 0x5, 0, 0}},
+        {"Test Mode 0", {"TM0.Read", "TM1.Read", "reply 00000003"}, {1, 3, 0, 0, 0, 0, 0, 0}},
+        {"Test Mode 1", {"TM9.Read", "TM13.Read", "reply 0000001F"}, {0, 0x1F, 0, 0, 0, 0}},
+        {"Test Mode 2", {"FST.Read", "FDATA.Read", "reply 000000FF"}, {0xFF, 0, 0xFF, 0, 0}},
+    };
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + ": " + c.actions.front());
+        SetUp();
+        auto view = open(c.group);
+        for (const std::string& a : c.actions)
+            act(view.get(), a);
+        std::vector<std::uint32_t> got;
+        for (int r = 0; r < view->Model().RegisterCount(); ++r)
+            got.push_back(cells(view.get(), r));
+        EXPECT_EQ(got, c.cellsAfter);
+        // The cells show what the model holds.
+        for (int r = 0; r < view->Model().RegisterCount(); ++r)
+            for (int bit = 0; bit < view->Model().Spec().regs[r].Width(); ++bit) {
+                if (CColorStatic* cell = view->Cell(r, bit)) {
+                    EXPECT_EQ(cell->IsSet(), view->Model().Bit(r, bit)) << r << "/" << bit;
+                }
+            }
+    }
+}
+
+TEST_F(LunmarkViewsTest, EditorsAreNotMovedByRepliesAndHiddenBitsTravel)
+{
+    auto amux = open("Amux");
+    act(amux.get(), "channel.list=3");
+    act(amux.get(), "AMUX.Read");
+    act(amux.get(), "reply 00000081");
+    EXPECT_EQ(amux->findChild<QComboBox*>(QStringLiteral("channel.list"))->currentIndex(), 3);
+    EXPECT_TRUE(amux->findChild<QRadioButton*>(QStringLiteral("asett.0"))->isChecked());
+    EXPECT_EQ(amux->Cell(0, 7), nullptr);
+    FakeHost::Reset();
+    act(amux.get(), "AMUX.Write");
+    act(amux.get(), "AMUX.Seq");
+    EXPECT_EQ(FakeHost::Words(), std::vector<std::uint32_t>{0x3B000081});
+    EXPECT_EQ(Module().SequenceSteps(), QStringList{"AMUX Reg Write,3B000081"});
+
+    auto config = open("Configuration");
+    act(config.get(), "CONFIG.Read");
+    act(config.get(), "reply 00020000");
+    EXPECT_TRUE(config->findChild<QRadioButton*>(QStringLiteral("sbPollTimer.0"))->isChecked());
+
+    auto wet = open("SG Wetting Level 1");
+    act(wet.get(), "SG8-15.Read");
+    act(wet.get(), "reply FFFFFFFF");
+    for (int k = 8; k < 16; ++k)
+        EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG%1.list").arg(k))->currentText(), QStringLiteral("16ma"));
+
+    // A second set-up changes nothing.
+    act(wet.get(), "SG8.list=0");
+    wet->hide();
+    wet->show();
+    EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG8.list"))->count(), 8);
+    EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG8.list"))->currentIndex(), 0);
+}
+
+TEST_F(LunmarkViewsTest, TestModeChannelsNeedTheMarkerFile)
+{
+    auto plain = open("Amux");
+    auto* combo = plain->findChild<QComboBox*>(QStringLiteral("channel.list"));
+    ASSERT_EQ(combo->count(), 36);
+    EXPECT_EQ(combo->itemText(35), QStringLiteral("Voltage at SG5 terminal / 6"));
+
+    QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    auto test = open("Amux");
+    combo = test->findChild<QComboBox*>(QStringLiteral("channel.list"));
+    ASSERT_EQ(combo->count(), 46);
+    const std::pair<int, std::uint32_t> codes[] = {{36, 32}, {39, 35}, {40, 36}, {43, 36}, {44, 40}, {45, 41}};
+    for (auto [index, code] : codes) {
+        act(test.get(), "channel.list=" + std::to_string(index));
+        EXPECT_EQ(test->Model().Value(0) & 0x3F, code) << index;
+    }
+    EXPECT_EQ(combo->itemText(44), QStringLiteral("3.1v Reference voltage"));
+}
+
+TEST_F(LunmarkViewsTest, CaptionsAndDefaultTextsFollowTheForms)
+{
+    auto tristate = open("Tristate");
+    EXPECT_EQ(tristate->Cell(0, 20)->GetWindowText(), QStringLiteral("SG20"));
+    EXPECT_EQ(tristate->Model().Spec().regs[1].title,
+              QStringLiteral("SP Tristate Register (Clear to untristate, highlight blue to tristate)"));
+    EXPECT_EQ(tristate->Model().Spec().regs[1].defaultText, QStringLiteral("Default = Tristate (highlighted)"));
+    auto poll = open("LPM Poll Level");
+    EXPECT_EQ(poll->Model().Spec().regs[1].title,
+              QStringLiteral("SP LPM Current Level Register (Clear to use LPM Current level, highlighted blue to use Iwet level)"));
+    auto wake = open("LPM Wakeup Enable");
+    EXPECT_EQ(wake->Model().Spec().regs[1].title,
+              QStringLiteral("SP Wake Up Register (Clear to not allow SG to wake IC, hightlighted blue to enable wake up)"));
+    auto commands = open("Commands");
+    EXPECT_EQ(commands->Cell(0, 22)->GetWindowText(), QStringLiteral("intflg"));
+    EXPECT_EQ(commands->Cell(1, 9)->GetWindowText(), QStringLiteral("Hash Fault"));
+    EXPECT_EQ(commands->Cell(2, 23)->GetWindowText(), QStringLiteral("Fault Status"));
+    auto fuses = open("Fuses");
+    EXPECT_EQ(fuses->Cell(3, 5)->GetWindowText(), QStringLiteral("Wafer X [2]"));
+    EXPECT_EQ(fuses->Cell(5, 4)->GetWindowText(), QStringLiteral("Wafer Y [6]"));
+    auto lpm = open("LPM Configuration");
+    auto* poll_list = lpm->findChild<QComboBox*>(QStringLiteral("pollTime.list"));
+    EXPECT_EQ(poll_list->currentText(), QStringLiteral("64ms (def)"));
+    EXPECT_EQ(poll_list->itemText(4), QStringLiteral("32ms"));
+    EXPECT_EQ(lpm->findChild<QComboBox*>(QStringLiteral("intTimer.list"))->itemText(15), QStringLiteral("512ms"));
+    auto sp = open("SP Wetting Level");
+    EXPECT_EQ(sp->Cell(1, 11)->GetWindowText(), QStringLiteral("SP11 Bit\r\n 2"));
+    EXPECT_EQ(sp->findChild<QComboBox*>(QStringLiteral("SP3.list"))->itemText(0), QStringLiteral("2mA"));
+}
+
+// Read bytes are even and write bytes follow them; a register address means one register
+// everywhere in the plug-in.
+TEST_F(LunmarkViewsTest, RegisterMapIsConsistent)
+{
+    std::map<int, std::set<QString>> titlesByRead;
+    for (const GroupEntry& g : lunmark::Groups()) {
+        std::unique_ptr<QObject> object(g.viewClass->newInstance(Q_ARG(QWidget*, nullptr)));
+        auto* view = static_cast<CTemplateABaseView*>(object.get());
+        for (const RegisterSpec& r : view->Model().Spec().regs) {
+            SCOPED_TRACE(r.title.toStdString());
+            ASSERT_GE(r.readByte, 0);
+            EXPECT_EQ(r.readByte % 2, 0);
+            if (r.writeByte >= 0 && r.key.left(4) != QLatin1String("FUSE")) {
+                EXPECT_EQ(r.writeByte, r.readByte + 1);
+            }
+            if (r.buttons & SeqButton) {
+                EXPECT_FALSE(r.seqName.isEmpty());
+            }
+            titlesByRead[r.readByte].insert(r.title);
+        }
+    }
+    for (const auto& [read, titles] : titlesByRead) {
+        if (read == 0xD4) { // the fuse mirror, shown by the fuse view and by Test Mode 2
+            EXPECT_EQ(titles, (std::set<QString>{"FUSE Parity and Lock", "Fuse Mirror"}));
+        } else {
+            EXPECT_EQ(titles.size(), 1u) << "read byte " << read;
+        }
+    }
+    EXPECT_EQ(titlesByRead.count(0x90), 1u); // TM8
+    EXPECT_EQ(titlesByRead[0x8E], std::set<QString>{"TM7 - Test Comp LV"});
+}
+
+TEST(LunmarkLabelTest, EntriesTheViewsRunnerAndFileDependOn)
+{
+    using lunmark::LabelTable;
+    const std::pair<int, const char*> entries[] = {
+        {0, "All Functions Disabled"}, {21, "Voltage at SG20"}, {22, "Voltage at SP0"}, {33, "Voltage at SP11"},
+        {35, "Voltage at SG5 terminal / 6"}, {45, "Vptat"}, {53, "AMUX Reg Write"},
+        {67, "SG Continuous Wetting Current Reg Write"}, {86, "SP LPM VT Reg Write"},
+        {87, "SG0-7 Wet Current Level Reg Write"}, {91, "SP8-11 Wet Current Level Reg Write"}, {96, "SPI Check"},
+        {100, "SGWUD Reg Write"}, {101, "Goto Flash Mode"}, {104, "Goto Reset Mode"}, {108, "Burn Fuse"},
+        {109, "Fuse 0 Reg Write"}, {117, "Fuse 8 Reg Write"}, {119, "Assert Safeb Pin"}, {120, "Multiple Commands"},
+        {121, "Wait"}, {122, "Set Data 0 High"}, {123, "Set Data 0 Low"}, {124, "2mA"}, {125, "6ma"}, {131, "20ma"},
+        {132, "3ms"}, {140, "32ms"}, {147, "64ms (def)"}, {148, "Off (def)"}, {156, "4ms"}, {163, "512ms"},
+    };
+    for (auto [index, text] : entries)
+        EXPECT_EQ(LabelTable::Text(index), QLatin1String(text)) << index;
+    EXPECT_TRUE(LabelTable::Text(164).isNull());
+    EXPECT_TRUE(LabelTable::Text(-1).isNull());
+}
+
+} // namespace
