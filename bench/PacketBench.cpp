@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -106,8 +109,42 @@ void WriteReplyHandOff(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The floor of any hand-off to another thread on this machine: one wake of a waiting thread
+// and one back (two wakes per iteration); the reply hand-off needs one.
+void ThreadWakeFloor(benchmark::State& state)
+{
+    std::mutex lock;
+    std::condition_variable cv;
+    long turn = 0;
+    bool stop = false;
+    std::thread echo([&] {
+        std::unique_lock l(lock);
+        for (;;) {
+            cv.wait(l, [&] { return stop || turn % 2 == 1; });
+            if (stop)
+                return;
+            ++turn;
+            cv.notify_all();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock l(lock);
+        ++turn;
+        cv.notify_all();
+        cv.wait(l, [&] { return turn % 2 == 0; });
+    }
+    {
+        std::lock_guard l(lock);
+        stop = true;
+    }
+    cv.notify_all();
+    echo.join();
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(ThreadWakeFloor);
 BENCHMARK(BuildOnly)->Arg(16)->Arg(32)->Arg(144);
 BENCHMARK(BuildAndWrite)->Arg(32)->Arg(144);
 BENCHMARK(WriteReplyHandOff)->Arg(32)->Arg(144);

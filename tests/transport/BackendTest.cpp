@@ -4,7 +4,9 @@
 #include "DeviceNotifier.h"
 #include "SimFixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
@@ -121,6 +123,29 @@ TEST(SimEnvironment, BackendAndProfileFromTheEnvironment)
         reader.StopReader();
         writer.CloseWriter();
     }
+}
+
+TEST(SimEnvironment, TraceFileFromTheEnvironment)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("trace.txt")).toLocal8Bit();
+    ScopedEnv backendEnv("TAMBOR_USB_BACKEND", "sim");
+    ScopedEnv traceEnv("TAMBOR_SIM_TRACE", path.constData());
+    ScopedEnv firmwareEnv("TAMBOR_SIM_FIRMWARE", "2.0.0");
+    FreshSetup setup;
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    {
+        CDongleWriter writer;
+        ASSERT_TRUE(writer.FindDongle(false));
+        ASSERT_TRUE(writer.OpenWriter());
+        ASSERT_TRUE(writer.SendWord(BitVector(16, 0), SendOptions::VersionRequest()));
+        const std::uint8_t block[2] = {0xAB, 0x01};
+        writer.VendorOutRequest(0x81, 0x7000, 0x7040, block, 2);
+    }
+    QFile file(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("OUT 09 30 00 00 00 00 00 00\nCTRL 40 81 7000 7040 ab 01\n"));
 }
 
 using Notifier = SimTest;
