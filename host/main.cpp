@@ -3,6 +3,8 @@
 #include "ShutdownSignals.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -28,13 +30,30 @@ int main(int argc, char* argv[])
     CTamborApp app;
     // SIGTERM and SIGINT close the window like File > Exit, so the exit frame goes out and the
     // reader stops.
+    // A modal box open at that moment (a start-up notice, "Not Found", a question) is dismissed
+    // first, and so is any box that start-up or shut-down opens after it, or the program would
+    // wait for a user who asked it to end.
     bool closed = false;
     ShutdownSignals signals;
-    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&app, &closed] {
+    QTimer dismissModal;
+    dismissModal.setInterval(50);
+    QObject::connect(&dismissModal, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&app, &closed, &dismissModal] {
+        closed = true;
+        if (!dismissModal.isActive()) {
+            dismissModal.start();
+            Q_EMIT dismissModal.timeout({});
+        }
         if (CMainFrame* frame = app.GetMainFrame())
-            frame->close();
-        else
-            closed = true;
+            QTimer::singleShot(0, frame, [frame, &dismissModal] {
+                // Unsaved changes: the "save changes?" question is dismissed as Cancel, so the
+                // window stays and nothing is lost; from then on boxes are the user's again.
+                if (!frame->close())
+                    dismissModal.stop();
+            });
     });
     const bool started = app.InitInstance(QCoreApplication::arguments().mid(1));
     CMainFrame* frame = app.GetMainFrame();

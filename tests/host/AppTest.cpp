@@ -1103,3 +1103,25 @@ TEST(Program, SigtermEndsItLikeFileExit)
     EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
 
+
+TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
+{
+    // No dongle on the real USB backend: start-up shows "Not Found" and waits for the user.
+    TestEnvironment::reset();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TAMBOR_USB_BACKEND"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Whether the signal comes before or while the box is up, the program must end by itself.
+    QThread::msleep(1500);
+    ::kill(program.processId(), SIGTERM);
+    const bool finished = program.waitForFinished(20000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
