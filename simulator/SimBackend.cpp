@@ -1,5 +1,7 @@
 #include "SimBackend.h"
 
+#include "LunmarkChip.h"
+
 #include "DeviceName.h"
 
 #include <QStringList>
@@ -217,7 +219,13 @@ std::shared_ptr<SimBackend> CreateSimBackendFromEnvironment()
     const QString trace = qEnvironmentVariable("TAMBOR_SIM_TRACE");
     if (!trace.isEmpty())
         backend->SetTracePath(trace);
-    backend->Attach(SimProfile::FromEnvironment());
+    std::shared_ptr<SimDongle> dongle = backend->Attach(SimProfile::FromEnvironment());
+    // A chip behind the pins, so a plug-in's views can be tried without hardware.
+    if (qEnvironmentVariable("TAMBOR_SIM_CHIP").trimmed().compare(QLatin1String("lunmark"), Qt::CaseInsensitive) == 0) {
+        auto chip = std::make_shared<LunmarkChip>();
+        dongle->SetChipModel(0, chip);
+        dongle->SetChipModel(1, chip);
+    }
     return backend;
 }
 

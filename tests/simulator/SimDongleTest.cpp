@@ -293,3 +293,26 @@ TEST(SimDongle, FirmwareUpdateFromApplicationToBootLoaderAndBack)
     ASSERT_TRUE(version);
     EXPECT_EQ(version->data[0], 0xFA);
 }
+
+TEST(SimDongle, EnvironmentPutsTheLunmarkChipBehindThePins)
+{
+    ::setenv("TAMBOR_SIM_CHIP", "lunmark", 1);
+    auto backend = CreateSimBackendFromEnvironment();
+    ::unsetenv("TAMBOR_SIM_CHIP");
+    ASSERT_EQ(backend->Dongles().size(), 1u);
+    SimDongle& dongle = *backend->Dongles().front();
+    // Write 0xC1 to register 0x1D, then read it back: the chip answers the stored value.
+    Write(dongle, Word16(32, 0x3B0000C1));
+    ASSERT_TRUE(Read(dongle, 16));
+    Write(dongle, Word16(32, 0x3A000000));
+    auto reply = Read(dongle, 16);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Bytes(reply->data.begin() + 4, reply->data.begin() + 8), (Bytes{0x00, 0x00, 0x00, 0xC1}));
+    // Without the setting the dongle loops the word back.
+    auto plain = CreateSimBackendFromEnvironment();
+    SimDongle& loop = *plain->Dongles().front();
+    Write(loop, Word16(32, 0x3A000000));
+    reply = Read(loop, 16);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Bytes(reply->data.begin() + 4, reply->data.begin() + 8), (Bytes{0x3A, 0x00, 0x00, 0x00}));
+}
