@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "TemplateAModule.h"
+#include "WrappingBitCell.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -56,6 +57,8 @@ void CTemplateABaseView::BuildWidgets()
     m_content = new QVBoxLayout(page);
 
     const ViewSpec& spec = m_model.Spec();
+    // Button rows of the register boxes: a command whose group is a register's box sits there.
+    std::map<QString, QHBoxLayout*> registerRows;
     m_cells.resize(spec.regs.size());
     for (int r = 0; r < int(spec.regs.size()); ++r) {
         const RegisterSpec& reg = spec.regs[r];
@@ -75,9 +78,8 @@ void CTemplateABaseView::BuildWidgets()
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
-            auto* cell = new CColorStatic(reg.captions[bit], box);
+            auto* cell = new WrappingBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
-            cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the page scrolls instead
             // Bit 0 at the right of the bottom line.
             grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
@@ -119,6 +121,7 @@ void CTemplateABaseView::BuildWidgets()
             buttons->addWidget(b);
         }
         buttons->addStretch();
+        registerRows.emplace(reg.title, buttons);
         if (!reg.defaultText.isEmpty())
             boxLayout->addWidget(new QLabel(reg.defaultText, box));
         m_content->addWidget(box);
@@ -184,21 +187,34 @@ void CTemplateABaseView::BuildWidgets()
     std::map<QString, QHBoxLayout*> groups;
     for (int c = 0; c < int(spec.commands.size()); ++c) {
         const CommandSpec& cmd = spec.commands[c];
-        QHBoxLayout*& row = groups[cmd.group];
-        if (!row) {
-            auto* box = new QGroupBox(cmd.group, page);
-            row = new QHBoxLayout(box);
-            m_content->addWidget(box);
+        QHBoxLayout* row = nullptr;
+        int at = -1; // append
+        if (auto found = registerRows.find(cmd.group); found != registerRows.end()) {
+            row = found->second;
+            at = row->count() - 1; // before the row's stretch
+        } else {
+            QHBoxLayout*& own = groups[cmd.group];
+            if (!own) {
+                auto* box = new QGroupBox(cmd.group, page);
+                own = new QHBoxLayout(box);
+                m_content->addWidget(box);
+            }
+            row = own;
         }
+        auto place = [&](QPushButton* b) {
+            row->insertWidget(at, b);
+            if (at >= 0)
+                ++at;
+        };
         if (!cmd.words.empty()) {
             auto* b = makeButton(cmd.caption, cmd.key, page);
             connect(b, &QPushButton::clicked, this, [this, c] { RunCommand(c); });
-            row->addWidget(b);
+            place(b);
         }
         if (!cmd.seqName.isEmpty()) {
             auto* b = makeButton(QStringLiteral("> Seq"), cmd.key + QStringLiteral(".Seq"), page);
             connect(b, &QPushButton::clicked, this, [this, c] { SeqCommand(c); });
-            row->addWidget(b);
+            place(b);
         }
     }
     for (auto& [name, row] : groups)
