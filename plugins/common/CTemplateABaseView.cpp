@@ -21,12 +21,22 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace templatea;
 
 namespace {
 constexpr int kCellsPerLine = 12;
-constexpr int kEditorsPerLine = 8;
+constexpr int kBulkPerLine = 4;     // eight "Set all to ..." buttons do not fit one line of a narrow view
+constexpr int kFieldBoxesPerLine = 2; // radio groups and lists of their own
+constexpr int kCommandBoxesPerLine = 3;
+
+// Adds boxes to a grid `perLine` wide, in reading order.
+void addToFlow(QGridLayout* grid, QWidget* w, int perLine)
+{
+    const int n = grid->count();
+    grid->addWidget(w, n / perLine, n % perLine);
+}
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -59,6 +69,14 @@ void CTemplateABaseView::BuildWidgets()
     const ViewSpec& spec = m_model.Spec();
     // Button rows of the register boxes: a command whose group is a register's box sits there.
     std::map<QString, QHBoxLayout*> registerRows;
+    std::vector<QVBoxLayout*> registerBoxes;
+    struct CellGrid
+    {
+        QGridLayout* grid;
+        int perLine;
+        int lines;
+    };
+    std::vector<CellGrid> cellGrids;
     m_cells.resize(spec.regs.size());
     for (int r = 0; r < int(spec.regs.size()); ++r) {
         const RegisterSpec& reg = spec.regs[r];
@@ -80,11 +98,14 @@ void CTemplateABaseView::BuildWidgets()
                 continue; // held and sent, never shown
             auto* cell = new WrappingBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
-            // Bit 0 at the right of the bottom line.
-            grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
+            // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
+            // lists under each line (an empty row takes no room).
+            grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
         }
+        registerBoxes.push_back(boxLayout);
+        cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;
         boxLayout->addLayout(buttons);
         if (reg.buttons & ReadButton) {
@@ -130,8 +151,10 @@ void CTemplateABaseView::BuildWidgets()
     m_combos.assign(spec.editors.size(), nullptr);
     m_radioGroups.assign(spec.editors.size(), nullptr);
     m_listed.assign(spec.editors.size(), {});
-    QGridLayout* editorGrid = nullptr;
-    int levelIndex = 0;
+    // Level lists sit in their register's box, each under its own input's cells; other
+    // editors share lines.
+    std::set<int> levelRegisters;
+    QGridLayout* fieldGrid = nullptr;
     for (int e = 0; e < int(spec.editors.size()); ++e) {
         const EditorSpec& ed = spec.editors[e];
         auto* box = new QGroupBox(ed.title, page);
@@ -156,21 +179,25 @@ void CTemplateABaseView::BuildWidgets()
             m_radioGroups[e] = group;
             m_listed[e] = ed.choices;
         }
-        if (ed.level) {
-            // Level lists lie under the cells in input order, input 0 at the right.
-            if (!editorGrid) {
-                editorGrid = new QGridLayout;
-                m_content->addLayout(editorGrid);
-            }
-            editorGrid->addWidget(box, levelIndex / kEditorsPerLine, (kEditorsPerLine - 1) - levelIndex % kEditorsPerLine);
-            ++levelIndex;
+        const CellGrid* under = (ed.level && ed.reg >= 0 && ed.reg < int(cellGrids.size())) ? &cellGrids[ed.reg] : nullptr;
+        const int top = ed.lsb + ed.width - 1;
+        if (under && ed.lsb / under->perLine == top / under->perLine && ed.width <= under->perLine) {
+            boxLayout->setContentsMargins(4, 2, 4, 4);
+            const int line = ed.lsb / under->perLine;
+            under->grid->addWidget(box, 2 * ((under->lines - 1) - line) + 1, (under->perLine - 1) - top % under->perLine,
+                                   1, ed.width);
+            levelRegisters.insert(ed.reg);
         } else {
-            m_content->addWidget(box);
+            if (!fieldGrid) {
+                fieldGrid = new QGridLayout;
+                m_content->addLayout(fieldGrid);
+            }
+            addToFlow(fieldGrid, box, kFieldBoxesPerLine);
         }
     }
 
     if (!spec.bulk.empty()) {
-        auto* row = new QHBoxLayout;
+        auto* row = new QGridLayout;
         for (int i = 0; i < int(spec.bulk.size()); ++i) {
             const BulkSpec& bulk = spec.bulk[i];
             auto* b = makeButton(bulk.caption, QStringLiteral("bulk.%1").arg(i), page);
@@ -179,12 +206,17 @@ void CTemplateABaseView::BuildWidgets()
                 for (int r = 0; r < m_model.RegisterCount(); ++r)
                     SyncCells(r);
             });
-            row->addWidget(b);
+            addToFlow(row, b, kBulkPerLine);
         }
-        m_content->addLayout(row);
+        // With lists in two registers the buttons stand between the two, as they act on both.
+        if (levelRegisters.size() > 1)
+            m_content->insertLayout(m_content->indexOf(registerBoxes[1]->parentWidget()), row);
+        else
+            m_content->addLayout(row);
     }
 
     std::map<QString, QHBoxLayout*> groups;
+    QGridLayout* commandGrid = nullptr;
     for (int c = 0; c < int(spec.commands.size()); ++c) {
         const CommandSpec& cmd = spec.commands[c];
         QHBoxLayout* row = nullptr;
@@ -197,7 +229,11 @@ void CTemplateABaseView::BuildWidgets()
             if (!own) {
                 auto* box = new QGroupBox(cmd.group, page);
                 own = new QHBoxLayout(box);
-                m_content->addWidget(box);
+                if (!commandGrid) {
+                    commandGrid = new QGridLayout;
+                    m_content->addLayout(commandGrid);
+                }
+                addToFlow(commandGrid, box, kCommandBoxesPerLine);
             }
             row = own;
         }

@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -443,7 +445,8 @@ TEST_F(LunmarkViewsTest, TestModeCommandsSitInThePasscodeBox)
 
 // At the size a view gets in the main window, no caption is cut off: every cell is as wide as
 // its widest word and as high as its wrapped lines, and its tool tip holds the full caption.
-TEST_F(LunmarkViewsTest, EveryCaptionIsReadable)
+// Nothing needs a sideways scroll bar.
+TEST_F(LunmarkViewsTest, EveryCaptionIsReadableAndNothingScrollsSideways)
 {
     QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -452,8 +455,11 @@ TEST_F(LunmarkViewsTest, EveryCaptionIsReadable)
     for (const GroupEntry& g : lunmark::Groups()) {
         SCOPED_TRACE(g.name);
         auto view = open(g.name);
-        view->resize(1000, 650);
+        view->resize(900, 650);
         QApplication::processEvents();
+        if (auto* scroll = view->findChild<QScrollArea*>()) {
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
         for (int r = 0; r < view->Model().RegisterCount(); ++r)
             for (int bit = 0; bit < view->Model().Spec().regs[r].Width(); ++bit) {
                 CColorStatic* cell = view->Cell(r, bit);
@@ -470,6 +476,31 @@ TEST_F(LunmarkViewsTest, EveryCaptionIsReadable)
             }
     }
     EXPECT_GT(checked, 400);
+}
+
+// Each level list stands under its own input's three cells, in both wetting layouts.
+TEST_F(LunmarkViewsTest, LevelListsStandUnderTheirInputsCells)
+{
+    for (const char* group : {"SG Wetting Level 0", "SG Wetting Level 2", "SP Wetting Level"}) {
+        SCOPED_TRACE(group);
+        auto view = open(group);
+        view->resize(900, 650);
+        QApplication::processEvents();
+        const ViewSpec& spec = view->Model().Spec();
+        for (const EditorSpec& e : spec.editors) {
+            auto* box = view->findChild<QGroupBox*>(e.key);
+            ASSERT_NE(box, nullptr) << e.key.toStdString();
+            const QRect list(box->mapTo(view.get(), QPoint(0, 0)), box->size());
+            CColorStatic* low = view->Cell(e.reg, e.lsb);
+            CColorStatic* high = view->Cell(e.reg, e.lsb + 2);
+            const QRect lowCell(low->mapTo(view.get(), QPoint(0, 0)), low->size());
+            const QRect highCell(high->mapTo(view.get(), QPoint(0, 0)), high->size());
+            EXPECT_GE(list.top(), lowCell.bottom()) << e.key.toStdString();
+            EXPECT_LE(list.left(), highCell.center().x()) << e.key.toStdString();
+            EXPECT_GE(list.right(), lowCell.center().x()) << e.key.toStdString();
+            EXPECT_LT(list.top() - lowCell.bottom(), 3 * lowCell.height()) << e.key.toStdString();
+        }
+    }
 }
 
 // Read bytes are even and write bytes follow them; a register address means one register
