@@ -104,6 +104,15 @@ void CTemplateABaseView::BuildWidgets()
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
         }
+        // Every cell of the register asks for the width of its widest word, so the columns
+        // share the room evenly instead of following their captions' lengths.
+        int widest = 0;
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                widest = std::max(widest, cell->minimumSizeHint().width());
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                static_cast<WrappingBitCell*>(cell)->SetPreferredWidth(widest);
         registerBoxes.push_back(boxLayout);
         cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;

@@ -51,12 +51,21 @@ QSize WrappingBitCell::minimumSizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
+void WrappingBitCell::SetPreferredWidth(int width)
+{
+    m_preferredWidth = width;
+    updateGeometry();
+}
+
 QSize WrappingBitCell::sizeHint() const
 {
-    const int frame = 2 * frameWidth();
-    const int natural = fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, ShownText()).width();
-    const int textWidth = qMax(WidestWord(), qMin(natural, kNaturalMax));
-    const int w = qMax(kMinWidth, textWidth + 2 * kPadX + frame);
+    int w = minimumSizeHint().width();
+    if (m_preferredWidth > 0) {
+        w = qMax(w, m_preferredWidth);
+    } else {
+        const int natural = fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, ShownText()).width();
+        w = qMax(w, qMin(natural, kNaturalMax) + 2 * kPadX + 2 * frameWidth());
+    }
     return QSize(w, heightForWidth(w));
 }
 

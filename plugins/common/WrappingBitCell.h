@@ -16,6 +16,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // Cells of one register ask for the same width, so that their columns come out even.
+    void SetPreferredWidth(int width);
+
     // The caption as drawn: "\r\n" as a line break.
     QString ShownText() const;
 
@@ -26,4 +29,6 @@ protected:
 private:
     int WidestWord() const;
     QSize TextSize(int width) const;
+
+    int m_preferredWidth = 0;
 };
