@@ -23,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace templatea;
 
@@ -353,6 +354,48 @@ TEST_F(LunmarkViewsTest, CaptionsAndDefaultTextsFollowTheForms)
     auto sp = open("SP Wetting Level");
     EXPECT_EQ(sp->Cell(1, 11)->GetWindowText(), QStringLiteral("SP11 Bit\r\n 2"));
     EXPECT_EQ(sp->findChild<QComboBox*>(QStringLiteral("SP3.list"))->itemText(0), QStringLiteral("2mA"));
+}
+
+// The group map in listing order: class and form of every group.
+TEST_F(LunmarkViewsTest, GroupsMapToTheirClassesAndForms)
+{
+    const std::tuple<const char*, const char*, int> expected[] = {
+        {"Commands", "CLunmarkCommandsView", 2320},
+        {"Configuration", "CLunmarkConfigView", 2321},
+        {"Tristate", "CLunmarkSgtristateView", 2336},
+        {"SG Wetting Level 0", "CLunmarkSgWetLevel0View", 2338},
+        {"SG Wetting Level 1", "CLunmarkSgWetLevel1View", 2339},
+        {"SG Wetting Level 2", "CLunmarkSgWetLevel2View", 999},
+        {"SP Wetting Level", "CLunmarkSpWetLevelView", 2343},
+        {"Cont Wet Enable", "CLunmarkContWetEnView", 2322},
+        {"Interrupt Enable", "CLunmarkIntEnView", 2325},
+        {"LPM Configuration", "CLunmarkLpmConfigView", 2327},
+        {"LPM Wakeup Enable", "CLunmarkWakeupView", 2349},
+        {"LPM Comp Only", "CLunmarkCompOnlyView", 2326},
+        {"LPM VT Level", "CLunmarkLpmVtLevelView", 2330},
+        {"LPM Poll Level", "CLunmarkLpmPollLevelView", 2328},
+        {"LPM Slow Poll", "CLunmarkLpmSlowPollView", 2329},
+        {"LPM Debounce", "CLunmarkLpmDebounceView", 2341},
+        {"Amux", "CLunmarkAmuxView", 2319},
+        {"Sequencial Commands", "CLunmarkSequenceView", 2332},
+        {"Test Mode 0", "CLunmarkTmView", 2344},
+        {"Test Mode 1", "CLunmarkTestMode1View", 2345},
+        {"Test Mode 2", "CLunmarkTestMode2View", 2346},
+        {"Fuses", "CLunmarkFuseView", 2323},
+        {"SG Configuration", "CLunmarkSgConfigView", 2333},
+        {"SP Configuration", "CLunmarkSpConfigView", 2342},
+        {"Test Mode Support", "CLunmarkTmSupport0View", 2347},
+    };
+    const auto& groups = lunmark::Groups();
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& [name, cls, form] = expected[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QLatin1String(groups[i].name), QLatin1String(name));
+        EXPECT_EQ(QLatin1String(groups[i].viewClass->className()), QLatin1String(cls));
+        std::unique_ptr<QObject> object(groups[i].viewClass->newInstance(Q_ARG(QWidget*, nullptr)));
+        EXPECT_EQ(static_cast<CTemplateABaseView*>(object.get())->FormId(), form);
+    }
 }
 
 // Every cell caption of the irregular rows, bit 0 first, as the forms have them.
