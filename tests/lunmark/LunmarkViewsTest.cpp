@@ -1,6 +1,7 @@
 // The plug-in's views, built from their tables, driven through their widgets.
 
 #include "FakeHost.h"
+#include "ModuleFixture.h"
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
@@ -37,18 +38,13 @@ const QMetaObject* classOf(const char* group)
     return nullptr;
 }
 
-class LunmarkViewsTest : public ::testing::Test
+class LunmarkViewsTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        FakeHost::Reset();
-        Module().Reset();
-        Module().Init(&host, &FakeHost::Send);
+        ModuleFixture::SetUp();
     }
-    void TearDown() override { Module().Reset(); }
-
     std::unique_ptr<CTemplateABaseView> open(const char* group)
     {
         const QMetaObject* cls = classOf(group);
@@ -84,7 +80,6 @@ protected:
 
     static std::uint32_t cells(CTemplateABaseView* view, int reg) { return view->Model().Value(reg); }
 
-    FakeHostWindow host;
 };
 
 struct WordCase
