@@ -4,7 +4,7 @@
 #include "CTamborDoc.h"
 #include "GenericAdc.h"
 #include "GenericLog.h"
-#include "GenericQuickCommandOrder.h"
+#include "QuickCommandOrder.h"
 #include "HostServices.h"
 #include "UserNotifier.h"
 
@@ -670,7 +670,7 @@ void CTamborView::FillQuickCommands()
     m_fillingQuickList = true;
     m_quickList->clear();
     if (CTamborDoc* doc = Document())
-        m_quickList->addItems(GenericQuickCommandOrder::sorted(doc->GetQuickCommandNames()));
+        m_quickList->addItems(QuickCommandOrder::sorted(doc->GetQuickCommandNames()));
     if (!keep.isEmpty()) {
         const QList<QListWidgetItem*> found = m_quickList->findItems(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!found.isEmpty())

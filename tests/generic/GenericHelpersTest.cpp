@@ -1,7 +1,7 @@
 #include "GenericAdc.h"
 #include "GenericLog.h"
-#include "GenericQuickCommandOrder.h"
 #include "GenericWord.h"
+#include "QuickCommandOrder.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -143,16 +143,22 @@ TEST(GenericAdcTest, RequestPacketAndVoltageText)
         EXPECT_EQ(GenericAdc::voltageText(std::uint8_t(high), std::uint8_t(low)), QString::fromLatin1(text));
 }
 
-TEST(GenericQuickCommandOrderTest, SortsWithoutRegardToCase)
+TEST(QuickCommandOrderTest, SortsWithoutRegardToCaseWithOneFixedOrderForTies)
 {
     // Ordinal order would put every upper-case name before "alpha2" and "beta".
     const QStringList names = {QStringLiteral("beta"), QStringLiteral("Cmd2"), QStringLiteral("reset"),
                                QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("Reset")};
-    EXPECT_EQ(GenericQuickCommandOrder::sorted(names),
-              (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
-                           QStringLiteral("Cmd2"), QStringLiteral("Reset"), QStringLiteral("reset")}));
-    const QStringList sorted = GenericQuickCommandOrder::sorted(names);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("BETA2")), 3);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("aaa")), 0);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("zed")), 6);
+    const QStringList expected = {QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
+                                  QStringLiteral("Cmd2"), QStringLiteral("Reset"), QStringLiteral("reset")};
+    EXPECT_EQ(QuickCommandOrder::sorted(names), expected);
+    // Names equal but for case come out the same whatever order they went in.
+    QStringList reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(QuickCommandOrder::sorted(reversed), expected);
+    EXPECT_FALSE(QuickCommandOrder::lessThan(QStringLiteral("x"), QStringLiteral("x")));
+    EXPECT_NE(QuickCommandOrder::lessThan(QStringLiteral("Reset"), QStringLiteral("reset")),
+              QuickCommandOrder::lessThan(QStringLiteral("reset"), QStringLiteral("Reset")));
+
+    const std::pair<const char*, int> inserts[] = {{"BETA2", 3}, {"aaa", 0}, {"zed", 6}, {"Alpha", 1}, {"cmd2", 4}};
+    for (auto [name, position] : inserts)
+        EXPECT_EQ(QuickCommandOrder::insertPosition(expected, QString::fromLatin1(name)), position) << name;
 }
