@@ -4,6 +4,7 @@
 #include "CTamborDoc.h"
 #include "GenericAdc.h"
 #include "GenericLog.h"
+#include "GenericLogView.h"
 #include "QuickCommandOrder.h"
 #include "HostServices.h"
 #include "UserNotifier.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,10 +142,8 @@ void CTamborView::BuildControls()
     // Session log.
     auto* logBox = new QGroupBox(QStringLiteral("SPI Word Session Log"), this);
     auto* logLayout = new QVBoxLayout(logBox);
-    m_log = new QListWidget(logBox);
+    m_log = new GenericLogView(logBox);
     m_log->setObjectName(QStringLiteral("log"));
-    // Continuous sending adds lines as fast as the dongle takes words: keep each one cheap.
-    m_log->setUniformItemSizes(true);
     logLayout->addWidget(m_log);
     auto* logRow = new QHBoxLayout;
     auto* saveLog = new QPushButton(QStringLiteral("Save"), logBox);
@@ -242,7 +240,7 @@ void CTamborView::BuildControls()
     connect(m_sendContinuouslyButton, &QPushButton::clicked, this, &CTamborView::OnSendContinuously);
     connect(m_disableLogging, &QCheckBox::clicked, this, [this](bool checked) { m_loggingEnabled = !checked; });
     connect(saveLog, &QPushButton::clicked, this, &CTamborView::OnSaveLog);
-    connect(clearLog, &QPushButton::clicked, m_log, &QListWidget::clear);
+    connect(clearLog, &QPushButton::clicked, m_log, &GenericLogView::clear);
     connect(quickSave, &QPushButton::clicked, this, &CTamborView::OnSaveQuickCommand);
     connect(quickDelete, &QPushButton::clicked, this, &CTamborView::OnDeleteQuickCommand);
     connect(m_quickList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -530,7 +528,7 @@ LRESULT CTamborView::OnWordSent(WPARAM wParam, LPARAM lParam)
     const auto* bits = reinterpret_cast<const std::uint8_t*>(lParam);
     const int count = int(std::min<WPARAM>(wParam, GenericWord::kMaxFrameBits));
     if (bits && count > 0)
-        AppendLogLine(count, bits, QStringLiteral("Sent"));
+        AppendLogLine(count, bits, "Sent");
     return 0;
 }
 
@@ -550,32 +548,25 @@ LRESULT CTamborView::OnSpiData(WPARAM wParam, LPARAM lParam)
     if (count == 0)
         return 0;
     // The frame's reply array holds at most 144 bits, whatever the word code says.
-    AppendLogLine(std::min(count, GenericWord::kMaxFrameBits), bytes, QStringLiteral("Received"));
+    AppendLogLine(std::min(count, GenericWord::kMaxFrameBits), bytes, "Received");
     return 0;
 }
 
 // --- Session log ---------------------------------------------------------------------------------
 
-void CTamborView::AppendLogLine(int count, const std::uint8_t* bits, const QString& suffix)
+void CTamborView::AppendLogLine(int count, const std::uint8_t* bits, const char* suffix)
 {
     if (!m_loggingEnabled)
         return;
-    m_log->addItem(GenericLog::formatLine(count, bits, suffix));
-    // One scroll for a burst of lines, once the interface thread is idle again.
-    if (!m_scrollPending) {
-        m_scrollPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_scrollPending = false;
-            m_log->scrollToBottom();
-        });
-    }
+    char line[GenericLog::kMaxLineLength];
+    m_log->appendLine(line, GenericLog::formatLine(count, bits, suffix, line));
 }
 
 QStringList CTamborView::LogLines() const
 {
     QStringList lines;
     for (int row = 0; row < m_log->count(); ++row)
-        lines << m_log->item(row)->text();
+        lines << m_log->line(row);
     return lines;
 }
 
@@ -585,7 +576,7 @@ void CTamborView::OnSaveLog()
                                                        GenericLog::fileFilter());
     if (chosen.isEmpty())
         return;
-    if (!GenericLog::save(GenericLog::withDefaultExtension(chosen), LogLines()))
+    if (!m_log->lines().save(GenericLog::withDefaultExtension(chosen)))
         userNotifier().message(QStringLiteral("Unable to open log file\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "CTamborView.h"
 #include "FakeHost.h"
 #include "GenericAdc.h"
+#include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,7 +62,7 @@ protected:
     QPushButton* button(const QString& name) { return child<QPushButton>(name); }
     QPushButton* bit(int i) { return button(QStringLiteral("bit%1").arg(i)); }
     CHexEdit* hexWord() { return child<CHexEdit>(QStringLiteral("hexWord")); }
-    QListWidget* log() { return child<QListWidget>(QStringLiteral("log")); }
+    GenericLogView* log() { return child<GenericLogView>(QStringLiteral("log")); }
     QListWidget* quickList() { return child<QListWidget>(QStringLiteral("quickCommands")); }
     void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void clickLength(int n) { click(QStringLiteral("length%1").arg(n)); }
@@ -154,7 +156,7 @@ TEST_F(TamborViewTest, SendOnceInBinaryAndHexAtEveryLength)
         EXPECT_EQ(host.sends().back().bits, vectorOf(0xA5, n));
         EXPECT_EQ(host.sends().back().code, n);
         ASSERT_GE(log()->count(), 2);
-        EXPECT_EQ(log()->item(log()->count() - 1)->text(),
+        EXPECT_EQ(log()->line(log()->count() - 1),
                   QStringLiteral("0x") + QStringLiteral("00 ").repeated(n / 8 - 1) + QStringLiteral("A5 Sent"));
 
         // Back to binary: the buttons take the hexadecimal value.
@@ -256,7 +258,7 @@ TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
     ASSERT_TRUE(host.waitForSends(again + 3));
     EXPECT_EQ(host.maxConcurrentSends.load(), 1);
     QTRY_VERIFY(log()->count() > 0);
-    EXPECT_EQ(log()->item(0)->text(), QStringLiteral("0x02 Sent"));
+    EXPECT_EQ(log()->line(0), QStringLiteral("0x02 Sent"));
 
     // Destroyed while running: the worker is joined with the view, nothing is sent after.
     view.reset();
@@ -301,10 +303,21 @@ TEST_F(TamborViewTest, LogLinesRepliesStatusPacketsAndDisableLogging)
     click(QStringLiteral("disableLogging"));
     deliverReply(0x12, 8);
     EXPECT_EQ(log()->count(), 4);
-    EXPECT_EQ(log()->item(3)->text(), QStringLiteral("0x12 Received"));
+    EXPECT_EQ(log()->line(3), QStringLiteral("0x12 Received"));
+
+    // A burst of lines: the list catches up and shows the last one.
+    for (int i = 0; i < 200; ++i)
+        deliverReply(std::uint64_t(i), 8);
+    EXPECT_EQ(log()->count(), 204);
+    EXPECT_EQ(log()->line(203), QStringLiteral("0xC7 Received"));
+    QScrollBar* scroll = log()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    QTRY_COMPARE(scroll->value(), scroll->maximum());
+    EXPECT_EQ(log()->topRow() + log()->viewport()->height() / (log()->fontMetrics().height() + 2), 204);
 
     click(QStringLiteral("clearLog"));
     EXPECT_EQ(log()->count(), 0);
+    QTRY_COMPARE(scroll->maximum(), 0);
 }
 
 TEST_F(TamborViewTest, OutputButtonsSetTheApplicationsOutputs)

@@ -1,5 +1,6 @@
 #include "GenericAdc.h"
 #include "GenericLog.h"
+#include "GenericLogLines.h"
 #include "GenericWord.h"
 #include "QuickCommandOrder.h"
 #include "TestEnvironment.h"
@@ -46,17 +47,38 @@ TEST(GenericLogTest, LineGroupsBitsFromTheTop)
     }
 }
 
-TEST(GenericLogTest, SaveWritesCrLfLinesAndReportsFailure)
+TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
 {
     TestEnvironment::reset();
+    // Enough lines to fill several storage blocks: none may be lost or changed.
+    GenericLogLines lines;
+    char text[GenericLog::kMaxLineLength];
+    const int total = 20000;
+    for (int i = 0; i < total; ++i) {
+        const auto bits = arrayOf(std::uint64_t(i), 144);
+        lines.append(text, GenericLog::formatLine(144, bits.data(), i % 2 ? "Received" : "Sent", text));
+    }
+    ASSERT_EQ(lines.count(), std::size_t(total));
+    EXPECT_EQ(QString(lines.line(0)), QStringLiteral("0x") + QStringLiteral("00 ").repeated(18) + QStringLiteral("Sent"));
+    EXPECT_EQ(QString(lines.line(total - 1)),
+              QStringLiteral("0x") + QStringLiteral("00 ").repeated(16) + QStringLiteral("4E 1F Received"));
+    EXPECT_EQ(lines.longestLine(), 2 + 54 + 8);
+
     const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("TamborLog.txt"));
-    ASSERT_TRUE(GenericLog::save(path, {QStringLiteral("0x12 34 Sent"), QStringLiteral("0x12 34 Received")}));
+    ASSERT_TRUE(lines.save(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("0x12 34 Sent\r\n0x12 34 Received\r\n"));
+    const QList<QByteArray> written = file.readAll().split('\n');
+    ASSERT_EQ(written.size(), total + 1); // the last line end leaves an empty rest
+    for (int row : {0, 1, 4095, 12345, total - 1})
+        EXPECT_EQ(written[row], QString(lines.line(std::size_t(row))).toLatin1() + '\r') << row;
+    EXPECT_TRUE(written.last().isEmpty());
 
-    EXPECT_FALSE(GenericLog::save(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("no/such/dir/x.txt")),
-                                  {QStringLiteral("x")}));
+    // A place that cannot be written is reported.
+    EXPECT_FALSE(lines.save(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("no/such/dir/x.txt"))));
+    lines.clear();
+    EXPECT_EQ(lines.count(), 0u);
+    EXPECT_TRUE(QString(lines.line(0)).isEmpty());
 
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
