@@ -99,11 +99,12 @@ void CTamborView::BuildControls()
     left->addLayout(lengthRow);
 
     // Forty bits read like the hexadecimal word: the highest byte on top, each byte's most
-    // significant bit on the left.
+    // significant bit on the left. Made in that reading order, so Tab goes the same way.
     auto* bitGrid = new QGridLayout;
     bitGrid->setHorizontalSpacing(2);
     bitGrid->setVerticalSpacing(0);
-    for (int i = 0; i < GenericWord::kButtonCount; ++i) {
+    bitGrid->setColumnStretch(kBitsPerRow, 1);
+    for (int i = GenericWord::kButtonCount - 1; i >= 0; --i) {
         const int row = (GenericWord::kButtonCount / kBitsPerRow - 1 - i / kBitsPerRow) * 2;
         const int column = kBitsPerRow - 1 - i % kBitsPerRow;
         auto* label = new QLabel(QString::number(i), this);
@@ -125,7 +126,12 @@ void CTamborView::BuildControls()
     m_hexWord->setAlignment(Qt::AlignRight);
     m_hexWord->SetLimit(2);
     m_hexWord->hide();
-    left->addWidget(m_hexWord);
+    // Room for the sixteen digits of the longest value, not the whole width of the view.
+    m_hexWord->setFixedWidth(m_hexWord->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('F'))) + 12);
+    auto* hexRow = new QHBoxLayout;
+    hexRow->addWidget(m_hexWord);
+    hexRow->addStretch();
+    left->addLayout(hexRow);
     // A mirror for the workers, not a handler: programmatic changes must reach it too.
     connect(m_hexWord, &QLineEdit::textChanged, this, [this] { UpdateSnapshot(); });
 

@@ -182,6 +182,22 @@ TEST_F(TamborViewTest, ShorterLengthCutsTheHexTextForGood)
     EXPECT_EQ(host.sends().back().bits, BitVector(16, 0));
 }
 
+TEST_F(TamborViewTest, TabGoesThroughTheBitsInReadingOrder)
+{
+    clickLength(16);
+    // The top row holds the highest bits, each row's highest bit on the left.
+    EXPECT_LT(bit(15)->y(), bit(7)->y());
+    EXPECT_LT(bit(15)->x(), bit(8)->x());
+    const auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (int i = 15; i > 0; --i)
+        EXPECT_EQ(nextTabStop(bit(i)), bit(i - 1)) << i;
+}
+
 TEST_F(TamborViewTest, ClickingTheModeInUseKeepsTheBits)
 {
     QTest::mouseClick(bit(3), Qt::LeftButton);
