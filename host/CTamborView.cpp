@@ -1,6 +1,8 @@
 #include "CTamborView.h"
 
 #include "CHexEdit.h"
+#include "CMainFrame.h"
+#include "CSpiWordBar.h"
 #include "CTamborDoc.h"
 #include "GenericAdc.h"
 #include "GenericLog.h"
@@ -295,6 +297,7 @@ void CTamborView::OnInitialUpdate()
         m_hexWord->SetHexColors(0x000000, 0xFFFFFF);
         m_binary->setChecked(true);
         SelectWordLength(8);
+        ShowWordBarLength(8);
         m_spi0->setChecked(true);
         m_initialised = true;
         if (CTamborDoc* doc = Document()) {
@@ -321,8 +324,10 @@ void CTamborView::RefreshFromDocument()
     else
         ApplyHex();
 
-    if (HostServices::instance())
+    if (HostServices::instance()) {
         SelectWordLength(CurrentLength());
+        ShowWordBarLength(CurrentLength());
+    }
 
     if (doc)
         doc->SetModifiedFlag(false);
@@ -331,6 +336,14 @@ void CTamborView::RefreshFromDocument()
     m_loggingEnabled = true;
     m_adcChannel->setCurrentIndex(0);
     UpdateSnapshot();
+}
+
+void CTamborView::ShowWordBarLength(int n)
+{
+    HostServices* host = HostServices::instance();
+    auto* frame = host ? qobject_cast<CMainFrame*>(host->MainWindow()) : nullptr;
+    if (frame && frame->wordBar())
+        frame->wordBar()->SetWordLength(n);
 }
 
 void CTamborView::OnShowWindow(bool show)

@@ -73,6 +73,7 @@ private:
     void ApplyBinary();
     void ApplyHex();
     void ShowWordBits(int n);
+    void ShowWordBarLength(int n);
     void OnBitButton(int i);
     bool BinaryMode() const;
     GenericWord::Bits ButtonBits() const;
