@@ -336,6 +336,28 @@ TEST_F(TamborViewTest, LogLinesRepliesStatusPacketsAndDisableLogging)
     QTRY_COMPARE(scroll->maximum(), 0);
 }
 
+TEST_F(TamborViewTest, LogLinesArePickedWithTheMouseAndTheKeys)
+{
+    for (int i = 0; i < 100; ++i)
+        deliverReply(std::uint64_t(i), 8);
+    GenericLogView* list = log();
+    QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    const int rowHeight = list->fontMetrics().height() + 2;
+    // The second line in sight.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, rowHeight + rowHeight / 2));
+    EXPECT_EQ(list->currentRow(), list->topRow() + 1);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->topRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 99);
+    EXPECT_EQ(list->topRow(), list->verticalScrollBar()->maximum());
+    QTest::keyClick(list, Qt::Key_Down); // stays on the last line
+    EXPECT_EQ(list->currentRow(), 99);
+}
+
 TEST_F(TamborViewTest, OutputButtonsSetTheApplicationsOutputs)
 {
     click(QStringLiteral("high6"));
