@@ -3,6 +3,7 @@
 // texts on. With no dongle latency, the time per word is what the host itself costs.
 #include "CMainFrame.h"
 #include "CTamborApp.h"
+#include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 
@@ -43,7 +44,9 @@ BitVector Word(std::size_t bits)
 }
 
 // state.range(1): 1 = the generic view keeps its session log (as it starts), 0 = the user
-// ticked "Disable Logging (Improves Speed)".
+// ticked "Disable Logging (Improves Speed)". state.range(2): 0 = another view is active (the
+// generic view, hidden, still logs every word), 1 = the generic view is the active one on
+// screen, drawing its log as it grows (the replies are then counted by its log lines).
 void HostPath(benchmark::State& state)
 {
     RecordingNotifier notes;
@@ -65,36 +68,55 @@ void HostPath(benchmark::State& state)
         while (app.FirmwareMajor() == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         CMainFrame* frame = app.GetMainFrame();
-        if (state.range(1) == 0) {
-            if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
-                if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
-                    box->click();
+        frame->show();
+        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
+        auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
+        if (!log) {
+            state.SkipWithError("no generic view");
+            return;
         }
-        auto* view = new CountingView;
-        frame->SetActiveView(view);
+        if (state.range(1) == 0)
+            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                box->click();
+        const bool genericActive = state.range(2) == 1;
+        CountingView* view = nullptr;
+        if (genericActive) {
+            frame->SetActiveView(generic);
+        } else {
+            view = new CountingView;
+            frame->SetActiveView(view);
+        }
         const int bits = int(state.range(0));
         app.SetWordLength(bits);
         const BitVector word = Word(std::size_t(bits));
         for (auto _ : state) {
-            const long before = view->replies;
+            const long before = genericActive ? log->count() : view->replies;
             if (!app.SendSpiWord(word, WordCode(bits))) {
                 state.SkipWithError("send failed");
                 break;
             }
-            while (view->replies == before)
-                QCoreApplication::processEvents();
+            // Sent and received lines, or the reply handed to the counting view.
+            if (genericActive)
+                while (log->count() < before + 2)
+                    QCoreApplication::processEvents();
+            else
+                while (view->replies == before)
+                    QCoreApplication::processEvents();
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["us_per_word"] =
             benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                benchmark::Counter::kIs1000);
+        state.counters["log_lines"] = double(log->count());
         app.ExitInstance();
     }
     UsbBackend::Install(nullptr);
 }
 BENCHMARK(HostPath)
-    ->ArgsProduct({{8, 32, 144}, {0, 1}})
-    ->ArgNames({"bits", "log"})
+    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}})
+    ->Args({8, 1, 1})
+    ->Args({144, 1, 1})
+    ->ArgNames({"bits", "log", "generic_shown"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

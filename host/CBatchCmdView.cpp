@@ -4,6 +4,7 @@
 #include "CBatchRunner.h"
 #include "CTamborDoc.h"
 #include "CWaitDialog.h"
+#include "QuickCommandOrder.h"
 #include "TextFile.h"
 #include "UserNotifier.h"
 
@@ -28,19 +29,6 @@ const char* const kDefaultPinNames[CBatchCmdView::PinCount] = {
 
 // Replies of a word carry at most this many bits; larger counts are status packets.
 constexpr WPARAM kMaxWordBits = 144;
-
-// The order of a sorted list box: case-insensitive, ties broken by the exact text.
-bool sortsBefore(const QString& a, const QString& b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
-QStringList sorted(QStringList names)
-{
-    std::stable_sort(names.begin(), names.end(), sortsBefore);
-    return names;
-}
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -253,14 +241,14 @@ void CBatchCmdView::fillAvailableCommands()
 {
     m_available->clear();
     if (CTamborDoc* doc = document())
-        m_available->addItems(sorted(doc->GetQuickCommandNames()));
+        m_available->addItems(QuickCommandOrder::sorted(doc->GetQuickCommandNames()));
 }
 
 void CBatchCmdView::fillBatchNames()
 {
     m_batchName->clear();
     if (CTamborDoc* doc = document())
-        m_batchName->addItems(sorted(doc->GetBatchNames()));
+        m_batchName->addItems(QuickCommandOrder::sorted(doc->GetBatchNames()));
     // Filling chooses no batch: the name field starts empty.
     m_batchName->setCurrentIndex(-1);
 }
@@ -268,7 +256,7 @@ void CBatchCmdView::fillBatchNames()
 void CBatchCmdView::insertBatchName(const QString& name)
 {
     int index = 0;
-    while (index < m_batchName->count() && sortsBefore(m_batchName->itemText(index), name))
+    while (index < m_batchName->count() && QuickCommandOrder::lessThan(m_batchName->itemText(index), name))
         ++index;
     m_batchName->insertItem(index, name);
 }

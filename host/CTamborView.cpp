@@ -1,10 +1,13 @@
 #include "CTamborView.h"
 
 #include "CHexEdit.h"
+#include "CMainFrame.h"
+#include "CSpiWordBar.h"
 #include "CTamborDoc.h"
 #include "GenericAdc.h"
 #include "GenericLog.h"
-#include "GenericQuickCommandOrder.h"
+#include "GenericLogView.h"
+#include "QuickCommandOrder.h"
 #include "HostServices.h"
 #include "UserNotifier.h"
 
@@ -22,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,11 +101,12 @@ void CTamborView::BuildControls()
     left->addLayout(lengthRow);
 
     // Forty bits read like the hexadecimal word: the highest byte on top, each byte's most
-    // significant bit on the left.
+    // significant bit on the left. Made in that reading order, so Tab goes the same way.
     auto* bitGrid = new QGridLayout;
     bitGrid->setHorizontalSpacing(2);
     bitGrid->setVerticalSpacing(0);
-    for (int i = 0; i < GenericWord::kButtonCount; ++i) {
+    bitGrid->setColumnStretch(kBitsPerRow, 1);
+    for (int i = GenericWord::kButtonCount - 1; i >= 0; --i) {
         const int row = (GenericWord::kButtonCount / kBitsPerRow - 1 - i / kBitsPerRow) * 2;
         const int column = kBitsPerRow - 1 - i % kBitsPerRow;
         auto* label = new QLabel(QString::number(i), this);
@@ -125,7 +128,12 @@ void CTamborView::BuildControls()
     m_hexWord->setAlignment(Qt::AlignRight);
     m_hexWord->SetLimit(2);
     m_hexWord->hide();
-    left->addWidget(m_hexWord);
+    // Room for the sixteen digits of the longest value, not the whole width of the view.
+    m_hexWord->setFixedWidth(m_hexWord->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('F'))) + 12);
+    auto* hexRow = new QHBoxLayout;
+    hexRow->addWidget(m_hexWord);
+    hexRow->addStretch();
+    left->addLayout(hexRow);
     // A mirror for the workers, not a handler: programmatic changes must reach it too.
     connect(m_hexWord, &QLineEdit::textChanged, this, [this] { UpdateSnapshot(); });
 
@@ -142,10 +150,8 @@ void CTamborView::BuildControls()
     // Session log.
     auto* logBox = new QGroupBox(QStringLiteral("SPI Word Session Log"), this);
     auto* logLayout = new QVBoxLayout(logBox);
-    m_log = new QListWidget(logBox);
+    m_log = new GenericLogView(logBox);
     m_log->setObjectName(QStringLiteral("log"));
-    // Continuous sending adds lines as fast as the dongle takes words: keep each one cheap.
-    m_log->setUniformItemSizes(true);
     logLayout->addWidget(m_log);
     auto* logRow = new QHBoxLayout;
     auto* saveLog = new QPushButton(QStringLiteral("Save"), logBox);
@@ -242,7 +248,7 @@ void CTamborView::BuildControls()
     connect(m_sendContinuouslyButton, &QPushButton::clicked, this, &CTamborView::OnSendContinuously);
     connect(m_disableLogging, &QCheckBox::clicked, this, [this](bool checked) { m_loggingEnabled = !checked; });
     connect(saveLog, &QPushButton::clicked, this, &CTamborView::OnSaveLog);
-    connect(clearLog, &QPushButton::clicked, m_log, &QListWidget::clear);
+    connect(clearLog, &QPushButton::clicked, m_log, &GenericLogView::clear);
     connect(quickSave, &QPushButton::clicked, this, &CTamborView::OnSaveQuickCommand);
     connect(quickDelete, &QPushButton::clicked, this, &CTamborView::OnDeleteQuickCommand);
     connect(m_quickList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -291,6 +297,7 @@ void CTamborView::OnInitialUpdate()
         m_hexWord->SetHexColors(0x000000, 0xFFFFFF);
         m_binary->setChecked(true);
         SelectWordLength(8);
+        ShowWordBarLength(8);
         m_spi0->setChecked(true);
         m_initialised = true;
         if (CTamborDoc* doc = Document()) {
@@ -317,8 +324,10 @@ void CTamborView::RefreshFromDocument()
     else
         ApplyHex();
 
-    if (HostServices::instance())
+    if (HostServices::instance()) {
         SelectWordLength(CurrentLength());
+        ShowWordBarLength(CurrentLength());
+    }
 
     if (doc)
         doc->SetModifiedFlag(false);
@@ -327,6 +336,14 @@ void CTamborView::RefreshFromDocument()
     m_loggingEnabled = true;
     m_adcChannel->setCurrentIndex(0);
     UpdateSnapshot();
+}
+
+void CTamborView::ShowWordBarLength(int n)
+{
+    HostServices* host = HostServices::instance();
+    auto* frame = host ? qobject_cast<CMainFrame*>(host->MainWindow()) : nullptr;
+    if (frame && frame->wordBar())
+        frame->wordBar()->SetWordLength(n);
 }
 
 void CTamborView::OnShowWindow(bool show)
@@ -530,7 +547,7 @@ LRESULT CTamborView::OnWordSent(WPARAM wParam, LPARAM lParam)
     const auto* bits = reinterpret_cast<const std::uint8_t*>(lParam);
     const int count = int(std::min<WPARAM>(wParam, GenericWord::kMaxFrameBits));
     if (bits && count > 0)
-        AppendLogLine(count, bits, QStringLiteral("Sent"));
+        AppendLogLine(count, bits, "Sent");
     return 0;
 }
 
@@ -550,32 +567,25 @@ LRESULT CTamborView::OnSpiData(WPARAM wParam, LPARAM lParam)
     if (count == 0)
         return 0;
     // The frame's reply array holds at most 144 bits, whatever the word code says.
-    AppendLogLine(std::min(count, GenericWord::kMaxFrameBits), bytes, QStringLiteral("Received"));
+    AppendLogLine(std::min(count, GenericWord::kMaxFrameBits), bytes, "Received");
     return 0;
 }
 
 // --- Session log ---------------------------------------------------------------------------------
 
-void CTamborView::AppendLogLine(int count, const std::uint8_t* bits, const QString& suffix)
+void CTamborView::AppendLogLine(int count, const std::uint8_t* bits, const char* suffix)
 {
     if (!m_loggingEnabled)
         return;
-    m_log->addItem(GenericLog::formatLine(count, bits, suffix));
-    // One scroll for a burst of lines, once the interface thread is idle again.
-    if (!m_scrollPending) {
-        m_scrollPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_scrollPending = false;
-            m_log->scrollToBottom();
-        });
-    }
+    char line[GenericLog::kMaxLineLength];
+    m_log->appendLine(line, GenericLog::formatLine(count, bits, suffix, line));
 }
 
 QStringList CTamborView::LogLines() const
 {
     QStringList lines;
     for (int row = 0; row < m_log->count(); ++row)
-        lines << m_log->item(row)->text();
+        lines << m_log->line(row);
     return lines;
 }
 
@@ -585,7 +595,7 @@ void CTamborView::OnSaveLog()
                                                        GenericLog::fileFilter());
     if (chosen.isEmpty())
         return;
-    if (!GenericLog::save(GenericLog::withDefaultExtension(chosen), LogLines()))
+    if (!m_log->lines().save(GenericLog::withDefaultExtension(chosen)))
         userNotifier().message(QStringLiteral("Unable to open log file\n"));
 }
 
@@ -670,7 +680,7 @@ void CTamborView::FillQuickCommands()
     m_fillingQuickList = true;
     m_quickList->clear();
     if (CTamborDoc* doc = Document())
-        m_quickList->addItems(GenericQuickCommandOrder::sorted(doc->GetQuickCommandNames()));
+        m_quickList->addItems(QuickCommandOrder::sorted(doc->GetQuickCommandNames()));
     if (!keep.isEmpty()) {
         const QList<QListWidgetItem*> found = m_quickList->findItems(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!found.isEmpty())

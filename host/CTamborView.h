@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class GenericLogView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -72,6 +73,7 @@ private:
     void ApplyBinary();
     void ApplyHex();
     void ShowWordBits(int n);
+    void ShowWordBarLength(int n);
     void OnBitButton(int i);
     bool BinaryMode() const;
     GenericWord::Bits ButtonBits() const;
@@ -81,7 +83,7 @@ private:
     void OnSendContinuously();
     void OnContinuousSendEnded();
     void RestoreSendButtons();
-    void AppendLogLine(int count, const std::uint8_t* bits, const QString& suffix);
+    void AppendLogLine(int count, const std::uint8_t* bits, const char* suffix);
     void OnSaveLog();
 
     void SetOutputPin(int n, bool high);
@@ -108,7 +110,6 @@ private:
     bool m_loggingEnabled = false;
     bool m_adcContinuously = false;
     bool m_initialised = false;
-    bool m_scrollPending = false;
     bool m_fillingQuickList = false; // the view's own changes of the quick-command list
 
     std::array<QPushButton*, GenericWord::kButtonCount> m_bitButtons{};
@@ -118,7 +119,7 @@ private:
     QRadioButton* m_hex = nullptr;
     QPushButton* m_sendOnce = nullptr;
     QPushButton* m_sendContinuouslyButton = nullptr;
-    QListWidget* m_log = nullptr;
+    GenericLogView* m_log = nullptr;
 
     std::array<QPushButton*, kOutputCount> m_highButtons{};
     std::array<QPushButton*, kOutputCount> m_lowButtons{};

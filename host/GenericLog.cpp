@@ -1,22 +1,38 @@
 #include "GenericLog.h"
 
-#include "TextFile.h"
-
 #include <QFileInfo>
 
-QString GenericLog::formatLine(int count, const std::uint8_t* bits, const QString& suffix)
+#include <algorithm>
+
+int GenericLog::formatLine(int count, const std::uint8_t* bits, const char* suffix, char* out)
 {
-    QString line = QStringLiteral("0x");
+    static const char kDigits[] = "0123456789ABCDEF";
+    count = std::clamp(count, 0, kMaxBits);
+    char* p = out;
+    *p++ = '0';
+    *p++ = 'x';
     int top = count - 1;
     while (top >= 0) {
         const int bottom = std::max(top - 7, 0);
         unsigned group = 0;
         for (int i = top; i >= bottom; --i)
             group = (group << 1) | (bits[i] ? 1u : 0u);
-        line += QStringLiteral("%1 ").arg(group, 2, 16, QLatin1Char('0')).toUpper();
+        *p++ = kDigits[group >> 4];
+        *p++ = kDigits[group & 0xF];
+        *p++ = ' ';
         top = bottom - 1;
     }
-    return line + suffix;
+    for (int i = 0; suffix[i] && i < kMaxSuffixLength; ++i)
+        *p++ = suffix[i];
+    return int(p - out);
+}
+
+QString GenericLog::formatLine(int count, const std::uint8_t* bits, const QString& suffix)
+{
+    char line[kMaxLineLength];
+    const QByteArray tail = suffix.toLatin1();
+    const int length = formatLine(count, bits, tail.constData(), line);
+    return QString::fromLatin1(line, length);
 }
 
 QString GenericLog::withDefaultExtension(const QString& path)
@@ -24,9 +40,4 @@ QString GenericLog::withDefaultExtension(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + QStringLiteral(".txt");
-}
-
-bool GenericLog::save(const QString& path, const QStringList& lines)
-{
-    return TextFile::writeLines(path, lines);
 }

@@ -3,6 +3,7 @@
 #include "CTamborView.h"
 #include "FakeHost.h"
 #include "GenericAdc.h"
+#include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,7 +62,7 @@ protected:
     QPushButton* button(const QString& name) { return child<QPushButton>(name); }
     QPushButton* bit(int i) { return button(QStringLiteral("bit%1").arg(i)); }
     CHexEdit* hexWord() { return child<CHexEdit>(QStringLiteral("hexWord")); }
-    QListWidget* log() { return child<QListWidget>(QStringLiteral("log")); }
+    GenericLogView* log() { return child<GenericLogView>(QStringLiteral("log")); }
     QListWidget* quickList() { return child<QListWidget>(QStringLiteral("quickCommands")); }
     void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void clickLength(int n) { click(QStringLiteral("length%1").arg(n)); }
@@ -154,7 +156,7 @@ TEST_F(TamborViewTest, SendOnceInBinaryAndHexAtEveryLength)
         EXPECT_EQ(host.sends().back().bits, vectorOf(0xA5, n));
         EXPECT_EQ(host.sends().back().code, n);
         ASSERT_GE(log()->count(), 2);
-        EXPECT_EQ(log()->item(log()->count() - 1)->text(),
+        EXPECT_EQ(log()->line(log()->count() - 1),
                   QStringLiteral("0x") + QStringLiteral("00 ").repeated(n / 8 - 1) + QStringLiteral("A5 Sent"));
 
         // Back to binary: the buttons take the hexadecimal value.
@@ -178,6 +180,22 @@ TEST_F(TamborViewTest, ShorterLengthCutsTheHexTextForGood)
     hexWord()->clear();
     click(QStringLiteral("sendOnce"));
     EXPECT_EQ(host.sends().back().bits, BitVector(16, 0));
+}
+
+TEST_F(TamborViewTest, TabGoesThroughTheBitsInReadingOrder)
+{
+    clickLength(16);
+    // The top row holds the highest bits, each row's highest bit on the left.
+    EXPECT_LT(bit(15)->y(), bit(7)->y());
+    EXPECT_LT(bit(15)->x(), bit(8)->x());
+    const auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (int i = 15; i > 0; --i)
+        EXPECT_EQ(nextTabStop(bit(i)), bit(i - 1)) << i;
 }
 
 TEST_F(TamborViewTest, ClickingTheModeInUseKeepsTheBits)
@@ -256,7 +274,7 @@ TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
     ASSERT_TRUE(host.waitForSends(again + 3));
     EXPECT_EQ(host.maxConcurrentSends.load(), 1);
     QTRY_VERIFY(log()->count() > 0);
-    EXPECT_EQ(log()->item(0)->text(), QStringLiteral("0x02 Sent"));
+    EXPECT_EQ(log()->line(0), QStringLiteral("0x02 Sent"));
 
     // Destroyed while running: the worker is joined with the view, nothing is sent after.
     view.reset();
@@ -301,10 +319,43 @@ TEST_F(TamborViewTest, LogLinesRepliesStatusPacketsAndDisableLogging)
     click(QStringLiteral("disableLogging"));
     deliverReply(0x12, 8);
     EXPECT_EQ(log()->count(), 4);
-    EXPECT_EQ(log()->item(3)->text(), QStringLiteral("0x12 Received"));
+    EXPECT_EQ(log()->line(3), QStringLiteral("0x12 Received"));
+
+    // A burst of lines: the list catches up and shows the last one.
+    for (int i = 0; i < 200; ++i)
+        deliverReply(std::uint64_t(i), 8);
+    EXPECT_EQ(log()->count(), 204);
+    EXPECT_EQ(log()->line(203), QStringLiteral("0xC7 Received"));
+    QScrollBar* scroll = log()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    QTRY_COMPARE(scroll->value(), scroll->maximum());
+    EXPECT_EQ(log()->topRow() + log()->viewport()->height() / (log()->fontMetrics().height() + 2), 204);
 
     click(QStringLiteral("clearLog"));
     EXPECT_EQ(log()->count(), 0);
+    QTRY_COMPARE(scroll->maximum(), 0);
+}
+
+TEST_F(TamborViewTest, LogLinesArePickedWithTheMouseAndTheKeys)
+{
+    for (int i = 0; i < 100; ++i)
+        deliverReply(std::uint64_t(i), 8);
+    GenericLogView* list = log();
+    QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    const int rowHeight = list->fontMetrics().height() + 2;
+    // The second line in sight.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, rowHeight + rowHeight / 2));
+    EXPECT_EQ(list->currentRow(), list->topRow() + 1);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->topRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 99);
+    EXPECT_EQ(list->topRow(), list->verticalScrollBar()->maximum());
+    QTest::keyClick(list, Qt::Key_Down); // stays on the last line
+    EXPECT_EQ(list->currentRow(), 99);
 }
 
 TEST_F(TamborViewTest, OutputButtonsSetTheApplicationsOutputs)

@@ -1,7 +1,8 @@
 #include "GenericAdc.h"
 #include "GenericLog.h"
-#include "GenericQuickCommandOrder.h"
+#include "GenericLogLines.h"
 #include "GenericWord.h"
+#include "QuickCommandOrder.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -46,17 +47,38 @@ TEST(GenericLogTest, LineGroupsBitsFromTheTop)
     }
 }
 
-TEST(GenericLogTest, SaveWritesCrLfLinesAndReportsFailure)
+TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
 {
     TestEnvironment::reset();
+    // Enough lines to fill several storage blocks: none may be lost or changed.
+    GenericLogLines lines;
+    char text[GenericLog::kMaxLineLength];
+    const int total = 20000;
+    for (int i = 0; i < total; ++i) {
+        const auto bits = arrayOf(std::uint64_t(i), 144);
+        lines.append(text, GenericLog::formatLine(144, bits.data(), i % 2 ? "Received" : "Sent", text));
+    }
+    ASSERT_EQ(lines.count(), std::size_t(total));
+    EXPECT_EQ(QString(lines.line(0)), QStringLiteral("0x") + QStringLiteral("00 ").repeated(18) + QStringLiteral("Sent"));
+    EXPECT_EQ(QString(lines.line(total - 1)),
+              QStringLiteral("0x") + QStringLiteral("00 ").repeated(16) + QStringLiteral("4E 1F Received"));
+    EXPECT_EQ(lines.longestLine(), 2 + 54 + 8);
+
     const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("TamborLog.txt"));
-    ASSERT_TRUE(GenericLog::save(path, {QStringLiteral("0x12 34 Sent"), QStringLiteral("0x12 34 Received")}));
+    ASSERT_TRUE(lines.save(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("0x12 34 Sent\r\n0x12 34 Received\r\n"));
+    const QList<QByteArray> written = file.readAll().split('\n');
+    ASSERT_EQ(written.size(), total + 1); // the last line end leaves an empty rest
+    for (int row : {0, 1, 4095, 12345, total - 1})
+        EXPECT_EQ(written[row], QString(lines.line(std::size_t(row))).toLatin1() + '\r') << row;
+    EXPECT_TRUE(written.last().isEmpty());
 
-    EXPECT_FALSE(GenericLog::save(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("no/such/dir/x.txt")),
-                                  {QStringLiteral("x")}));
+    // A place that cannot be written is reported.
+    EXPECT_FALSE(lines.save(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("no/such/dir/x.txt"))));
+    lines.clear();
+    EXPECT_EQ(lines.count(), 0u);
+    EXPECT_TRUE(QString(lines.line(0)).isEmpty());
 
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
@@ -143,16 +165,22 @@ TEST(GenericAdcTest, RequestPacketAndVoltageText)
         EXPECT_EQ(GenericAdc::voltageText(std::uint8_t(high), std::uint8_t(low)), QString::fromLatin1(text));
 }
 
-TEST(GenericQuickCommandOrderTest, SortsWithoutRegardToCase)
+TEST(QuickCommandOrderTest, SortsWithoutRegardToCaseWithOneFixedOrderForTies)
 {
     // Ordinal order would put every upper-case name before "alpha2" and "beta".
     const QStringList names = {QStringLiteral("beta"), QStringLiteral("Cmd2"), QStringLiteral("reset"),
                                QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("Reset")};
-    EXPECT_EQ(GenericQuickCommandOrder::sorted(names),
-              (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
-                           QStringLiteral("Cmd2"), QStringLiteral("Reset"), QStringLiteral("reset")}));
-    const QStringList sorted = GenericQuickCommandOrder::sorted(names);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("BETA2")), 3);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("aaa")), 0);
-    EXPECT_EQ(GenericQuickCommandOrder::insertPosition(sorted, QStringLiteral("zed")), 6);
+    const QStringList expected = {QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
+                                  QStringLiteral("Cmd2"), QStringLiteral("Reset"), QStringLiteral("reset")};
+    EXPECT_EQ(QuickCommandOrder::sorted(names), expected);
+    // Names equal but for case come out the same whatever order they went in.
+    QStringList reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(QuickCommandOrder::sorted(reversed), expected);
+    EXPECT_FALSE(QuickCommandOrder::lessThan(QStringLiteral("x"), QStringLiteral("x")));
+    EXPECT_NE(QuickCommandOrder::lessThan(QStringLiteral("Reset"), QStringLiteral("reset")),
+              QuickCommandOrder::lessThan(QStringLiteral("reset"), QStringLiteral("Reset")));
+
+    const std::pair<const char*, int> inserts[] = {{"BETA2", 3}, {"aaa", 0}, {"zed", 6}, {"Alpha", 1}, {"cmd2", 4}};
+    for (auto [name, position] : inserts)
+        EXPECT_EQ(QuickCommandOrder::insertPosition(expected, QString::fromLatin1(name)), position) << name;
 }

@@ -1,6 +1,9 @@
 // The "Single Command" view inside the real application, talking to the simulated dongle.
 #include "CHexEdit.h"
 #include "CMainFrame.h"
+#include "CColorStatic.h"
+#include "CSpiWordBar.h"
+#include "CTamborDoc.h"
 #include "CTamborApp.h"
 #include "CTamborView.h"
 #include "RecordingNotifier.h"
@@ -187,4 +190,26 @@ TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)
     auto* value = child<QLabel>(QStringLiteral("adcValue"));
     EXPECT_TRUE(waitUntil([&] { return value->text() == QStringLiteral("1.65 V"); })) << value->text().toStdString();
     EXPECT_TRUE(view->LogLines().isEmpty());
+}
+
+TEST_F(GenericViewOnDongle, InitialUpdateShowsTheApplicationsLengthOnTheWordBar)
+{
+    CSpiWordBar* bar = app->GetMainFrame()->wordBar();
+    ASSERT_NE(bar, nullptr);
+    const auto shownBits = [&] {
+        int n = 0;
+        for (int i = 0; i < CSpiWordBar::kBits; ++i)
+            n += bar->sentCell(i)->isVisibleTo(bar) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownBits(), app->CurrentFrameLength());
+    app->SetWordLength(24);
+    // The bar was left at another length (a plug-in view's own doing); a new document copies
+    // the application's length into the view and the bar again.
+    bar->SetWordLength(40);
+    auto* doc = qobject_cast<CTamborDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_EQ(shownBits(), 24);
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("length24"))->isChecked());
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "GenericLogLines.h"
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+// The session log list of the "Single Command" view. A continuous send adds two lines per
+// word as fast as the dongle answers, for hours: adding a line only stores it, and the
+// list catches up (scrolled to its last line, as the log always is after a new line) at
+// most every kRefreshMs, drawing only the lines in sight. A current line can be picked
+// with the mouse or the keys, as in any list.
+class GenericLogView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 40;
+
+    explicit GenericLogView(QWidget* parent = nullptr);
+
+    void appendLine(const char* text, int length);
+    void appendLine(const QString& line);
+    void clear();
+
+    int count() const { return int(m_lines.count()); }
+    QString line(int row) const { return m_lines.line(std::size_t(row)); }
+    const GenericLogLines& lines() const { return m_lines; }
+    int currentRow() const { return m_current; }
+    // The first line in sight (tests and the view's own keys).
+    int topRow() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int rowHeight() const;
+    int rowsInSight() const;
+    void scheduleRefresh();
+    void refresh(bool toLastLine);
+    void updateScrollRanges();
+    void setCurrentRow(int row);
+
+    GenericLogLines m_lines;
+    QTimer m_refreshTimer;
+    int m_current = -1;
+    int m_measuredLength = 0; // longest line whose width the horizontal range knows
+    int m_widest = 0;
+    bool m_followLastLine = false;
+};
