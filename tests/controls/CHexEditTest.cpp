@@ -156,6 +156,40 @@ TEST_F(HexEditFixture, ConvertKeepsTheValueItShows)
     EXPECT_EQ(edit->GetValue(), 0x20u);
 }
 
+TEST_F(HexEditFixture, AnEditThatChangesNothingKeepsTheDecimalText)
+{
+    edit->SetLimit(2);
+    setClipboard(QStringLiteral("zz"));
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } rows[] = {
+        {Qt::Key_G, Qt::NoModifier},        // refused character
+        {Qt::Key_V, Qt::ControlModifier},   // refused paste
+        {Qt::Key_Delete, Qt::NoModifier},   // nothing after the caret
+        {Qt::Key_5, Qt::NoModifier},        // "AB" is at the limit
+    };
+    for (const Row& r : rows) {
+        edit->setText(QStringLiteral("AB"));
+        edit->Convert();
+        edit->end(false);
+        QTest::keyClick(edit.get(), r.key, r.mods);
+        EXPECT_EQ(edit->text(), QStringLiteral("171")) << r.key;
+        EXPECT_FALSE(edit->IsHexMode()) << r.key;
+        EXPECT_EQ(edit->GetValue(), 171u) << r.key;
+    }
+    // A paste that goes in works on the hex text.
+    edit->Convert();
+    edit->setText(QStringLiteral("AB"));
+    edit->Convert();
+    edit->selectAll();
+    setClipboard(QStringLiteral("0x1f"));
+    ASSERT_TRUE(edit->PasteChecked());
+    EXPECT_EQ(edit->text(), QStringLiteral("0x1F"));
+    EXPECT_TRUE(edit->IsHexMode());
+}
+
 TEST_F(HexEditFixture, ContextMenuStatesAndCommands)
 {
     edit->SetLimit(8);
@@ -189,6 +223,18 @@ TEST_F(HexEditFixture, ContextMenuStatesAndCommands)
     EXPECT_TRUE(menuAction(menu.get(), "&Copy")->isEnabled());
     menuAction(menu.get(), "Select &All")->trigger();
     EXPECT_EQ(edit->selectedText(), QStringLiteral("0x12"));
+}
+
+TEST_F(HexEditFixture, ModeColoursLeaveTheDisabledLookAlone)
+{
+    const QLineEdit plainEdit;
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), fromColorRef(0x84734A));
+    EXPECT_EQ(edit->palette().color(QPalette::Inactive, QPalette::Base), fromColorRef(0xDCF7DB));
+    // Disabled, the field greys out like any other.
+    for (auto role : {QPalette::Text, QPalette::Base}) {
+        EXPECT_EQ(edit->palette().color(QPalette::Disabled, role),
+                  plainEdit.palette().color(QPalette::Disabled, role)) << role;
+    }
 }
 
 TEST_F(HexEditFixture, ChangedSignalOnEveryChange)
