@@ -25,8 +25,11 @@ public:
     // $XDG_DATA_HOME/Tambor/drive_c when unset.
     static QString driveCRoot();
     // Maps "C:\TestMode\X.txt" to <drive C root>/TestMode/X.txt. Names are matched exactly
-    // (case-sensitive). A path that does not start with "C:\" is returned with "\" turned to "/".
+    // (case-sensitive). "/" counts like "\", doubled separators and "." are ignored, ".." is
+    // resolved; a path whose ".." would leave the drive-C folder gives "" (refused). A path
+    // that does not start with "C:" is returned with "\" turned to "/".
     static QString mapDriveC(QStringView windowsPath);
-    // True when the marker file exists.
+    // True when the marker exists on drive C (its attributes can be read, as for a folder
+    // too); false for any other path.
     static bool markerExists(QStringView windowsPath);
 };

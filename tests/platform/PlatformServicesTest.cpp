@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QShowEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -150,10 +151,33 @@ TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
     } rows[] = {
         {"C:\\TestMode\\X.txt", TestEnvironment::driveC() + "/TestMode/X.txt"},
         {"c:\\Corvane.txt", TestEnvironment::driveC() + "/Corvane.txt"},
+        {"c:/x", TestEnvironment::driveC() + "/x"},
+        {"C:\\\\x", TestEnvironment::driveC() + "/x"},
+        {"C:x", TestEnvironment::driveC() + "/x"},
+        {"C:\\a\\.\\b\\..\\X.txt", TestEnvironment::driveC() + "/a/X.txt"},
+        {"C:\\", TestEnvironment::driveC()},
+        // Climbing out of the drive-C folder is refused.
+        {"C:\\..\\etc\\passwd", QString()},
+        {"C:\\a\\..\\..\\x", QString()},
+        {"C:/../../x", QString()},
         {"Documents\\Wexmoorguide.pdf", "Documents/Wexmoorguide.pdf"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(AppPaths::mapDriveC(QString::fromLatin1(r.windowsPath)), r.mapped) << r.windowsPath;
+
+    // A file just outside the drive-C folder, and one in the current folder, are never markers.
+    const QString outside = QFileInfo(TestEnvironment::driveC()).absolutePath() + "/Escaped.txt";
+    QFile escaped(outside);
+    ASSERT_TRUE(escaped.open(QIODevice::WriteOnly));
+    escaped.close();
+    const QString outsideDir = QFileInfo(outside).absolutePath();
+    const QString previousDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outsideDir));
+    EXPECT_FALSE(AppPaths::markerExists(u"C:\\..\\Escaped.txt"));
+    EXPECT_FALSE(AppPaths::markerExists(u"Escaped.txt"));
+    EXPECT_FALSE(AppPaths::markerExists(u".\\Escaped.txt"));
+    QDir::setCurrent(previousDir);
+    QFile::remove(outside);
 
     EXPECT_FALSE(AppPaths::markerExists(u"C:\\TestMode\\X.txt"));
     ASSERT_TRUE(QDir().mkpath(TestEnvironment::driveC() + "/TestMode"));
