@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <csignal>
 #include <thread>
 
@@ -136,9 +137,24 @@ TEST(StopFlag, StopEndsALongWaitAtOnce)
     flag.requestStop();
     worker.join(); // would hang for a day if the stop did not wake the wait
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(flag.waitFor(1'000'000'000'000'000LL)); // huge waits do not overflow
+    EXPECT_TRUE(flag.waitFor(1'000'000'000'000'000LL));
     flag.clear();
     EXPECT_FALSE(flag.stopRequested());
+
+    // A wait of centuries is still a wait (a deadline that overflowed would end it at once)
+    // and still ends on a stop.
+    std::atomic<bool> waiting{false}, ended{false};
+    std::thread sleeper([&] {
+        waiting = true;
+        ended = flag.waitFor(std::numeric_limits<std::int64_t>::max());
+    });
+    while (!waiting)
+        std::this_thread::yield();
+    EXPECT_FALSE(flag.waitFor(50)); // the sleeper is still in its wait meanwhile
+    EXPECT_FALSE(ended);
+    flag.requestStop();
+    sleeper.join();
+    EXPECT_TRUE(ended);
 }
 
 TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
