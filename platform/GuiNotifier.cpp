@@ -59,6 +59,15 @@ void watchForLoopEnd(QCoreApplication* app)
     });
 }
 
+// Watched from the moment the application object exists, so that a worker's first request
+// coming only after the loop has ended is refused too.
+void watchNewApplication()
+{
+    std::lock_guard lock(g_mutex);
+    watchForLoopEnd(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(watchNewApplication)
+
 // Ends the worker's wait when the queued call goes away, whether it ran or was discarded
 // unread (the application object destroyed with it still queued).
 struct FinishOnRelease
