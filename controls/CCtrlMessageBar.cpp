@@ -269,8 +269,11 @@ QMenu* CCtrlMessageBar::CreateMenu(QWidget* parent)
 
 void CCtrlMessageBar::press(int button, const QPoint& pos, const QPoint& globalPos)
 {
-    if (button == Qt::LeftButton && m_closeButton && m_closeRect.contains(pos)) {
-        ShowBar(false);
+    // The close glyph answers a left press only; it is not part of the bar for the callback
+    // or the menu.
+    if (m_closeButton && m_closeRect.contains(pos)) {
+        if (button == Qt::LeftButton)
+            ShowBar(false);
         return;
     }
     if (button != Qt::LeftButton && button != Qt::RightButton)

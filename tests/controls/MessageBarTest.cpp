@@ -141,6 +141,10 @@ TEST_F(MessageBarFixture, ClicksCloseCallOrOfferHide)
             popup->close();
         }
     });
+    // A right press on the close glyph neither hides the bar nor counts as a click on it.
+    click(bar.closeRect().center(), Qt::RightButton);
+    EXPECT_TRUE(bar.IsBarVisible());
+    EXPECT_EQ(calls, 0);
     click(QPoint(5, 5), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(calls, 1);
