@@ -71,10 +71,11 @@ public:
     {
         if (!m_active || !m_edit->m_hexMode || m_edit->text() != m_hexText)
             return;
+        m_edit->m_hexMode = false; // before the text, as in Convert()
         m_edit->m_converting = true;
         m_edit->setText(m_text);
         m_edit->m_converting = false;
-        m_edit->setHexMode(false);
+        m_edit->applyColors();
         if (m_hadSelection)
             m_edit->setSelection(m_s, m_e - m_s);
         else
@@ -133,11 +134,13 @@ void CHexEdit::Convert()
     const std::optional<QString> converted = HexEditRules::convert(text(), m_hexMode);
     if (!converted)
         return;
-    const bool toDecimal = m_hexMode;
+    // The mode changes before the text, so whoever reads the value on the change signal
+    // already reads the new text in its own mode.
+    m_hexMode = !m_hexMode;
     m_converting = true;
     setText(*converted); // also clears the undo history: undo cannot bring back a text in the wrong mode
     m_converting = false;
-    setHexMode(!toDecimal);
+    applyColors();
 }
 
 bool CHexEdit::PasteChecked()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 struct HexEditFixture : ::testing::Test
@@ -244,6 +245,22 @@ TEST_F(HexEditFixture, ChangedSignalOnEveryChange)
     edit->setText(QStringLiteral("1A"));
     edit->Convert();
     EXPECT_EQ(spy.count(), 3);
+}
+
+TEST_F(HexEditFixture, ValueReadOnAChangeSignalIsTheValueShown)
+{
+    // Owners keep a snapshot of the value for their send workers, taken on the change signals.
+    std::vector<std::uint64_t> seen;
+    QObject::connect(edit.get(), &QLineEdit::textChanged, [&] { seen.push_back(edit->GetValue()); });
+    QObject::connect(edit.get(), &CHexEdit::changed, [&] { seen.push_back(edit->GetValue()); });
+    edit->setText(QStringLiteral("1A"));
+    seen.clear();
+    edit->Convert(); // 26, decimal
+    QTest::keyClick(edit.get(), Qt::Key_G); // refused: back to hex for the key, then 26 again
+    edit->Convert(); // 0x1A
+    ASSERT_FALSE(seen.empty());
+    for (std::uint64_t value : seen)
+        EXPECT_EQ(value, 0x1Au);
 }
 
 TEST_F(HexEditFixture, MiddleClickPasteIsCheckedToo)
