@@ -164,7 +164,7 @@ TEST(WindowMessage, PostsAndCrossThreadSendsKeepOneOrder)
             else if (i % 3 == 1)
                 SendMessage(&r, WM_SET_WORD_FORMAT, i, 0);
             else
-                SendMessageData(&r, WM_SPI_DATA, i, "x", 1);
+                SendMessageData(&r, WM_SPI_WORD_SENT, i, "x", 1);
         }
     });
     worker.join();
