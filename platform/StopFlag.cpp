@@ -26,15 +26,10 @@ bool StopFlag::stopRequested() const
 bool StopFlag::waitFor(std::int64_t ms)
 {
     std::unique_lock lock(m_mutex);
-    // Waited a day at a time: the clock counts in nanoseconds, and a deadline many years
-    // ahead would overflow it and end the wait at once.
-    constexpr std::int64_t kStep = std::int64_t(24) * 3600 * 1000;
-    while (ms > 0 && !m_stop) {
-        const std::int64_t step = std::min(ms, kStep);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step);
-        if (m_cv.wait_until(lock, deadline, [this] { return m_stop; }))
-            return true;
-        ms -= step;
-    }
-    return m_stop;
+    if (ms <= 0)
+        return m_stop;
+    // Split very long waits so the deadline arithmetic cannot overflow.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t(1) << 40));
+    return m_cv.wait_until(lock, deadline, [this] { return m_stop; });
 }
