@@ -34,13 +34,13 @@ int g_dismissScopes = 0;
 bool g_loopEnded = false;
 QCoreApplication* g_watchedApp = nullptr;
 
-// Under g_mutex.
+// Under g_mutex. Also a worker whose box is already up stops waiting: the interface thread
+// may be about to join it from inside that box's loop. The box stays until it is closed;
+// its answer then goes nowhere.
 void dismissWaiting()
 {
-    for (const auto& prompt : g_waiting) {
-        if (!prompt->started)
-            prompt->dismissed = true;
-    }
+    for (const auto& prompt : g_waiting)
+        prompt->dismissed = true;
     g_changed.notify_all();
 }
 
@@ -133,7 +133,8 @@ R onInterfaceThread(Fn fn, R dismissed, const QString& text)
             }
             R answer = fn();
             std::lock_guard lock(g_mutex);
-            prompt->answer = std::move(answer);
+            if (!prompt->dismissed)
+                prompt->answer = std::move(answer);
         },
         Qt::QueuedConnection);
     release.reset();
@@ -141,9 +142,9 @@ R onInterfaceThread(Fn fn, R dismissed, const QString& text)
     std::unique_lock lock(g_mutex);
     g_changed.wait(lock, [&] { return prompt->finished || prompt->dismissed; });
     g_waiting.erase(std::remove(g_waiting.begin(), g_waiting.end(), prompt), g_waiting.end());
-    if (prompt->dismissed)
+    if (prompt->dismissed && !prompt->started)
         logUnshown(text);
-    return prompt->answer;
+    return prompt->dismissed ? dismissed : prompt->answer;
 }
 
 QMessageBox::Icon toIcon(NoticeIcon icon)

@@ -133,6 +133,37 @@ TEST(GuiNotifier, JoiningAWorkerThatWaitsForABoxDoesNotHang)
     EXPECT_EQ(closer.texts, QStringList{QStringLiteral("Again?")});
 }
 
+TEST(GuiNotifier, JoiningFromInsideTheWorkersOwnBoxDoesNotHang)
+{
+    // A stop (a timer, a shut-down signal) handled while the worker's box is up.
+    GuiNotifier gui;
+    ScopedNotifier scope(&gui);
+    bool answer = true;
+    std::thread worker([&] { answer = userNotifier().question(QStringLiteral("Pause?")); });
+    bool joined = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        {
+            DismissWorkerPrompts dismiss;
+            worker.join();
+        }
+        joined = true;
+        box->done(QMessageBox::Yes); // too late to count
+    });
+    poll.start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!joined && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(joined);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(GuiNotifier, ARequestThrownAwayUnreadEndsTheWorkersWait)
 {
     // What happens to queued calls when the application object goes away.
