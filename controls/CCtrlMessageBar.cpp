@@ -22,6 +22,7 @@ public:
     {
         setObjectName(QStringLiteral("CtrlMessageBarStrip"));
         setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
         hide();
     }
 
@@ -64,7 +65,9 @@ protected:
         m_bar->press(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
     }
 
-    void enterEvent(QEnterEvent*) override { m_bar->setHighlighted(true); }
+    // Highlighted while the mouse is on the bar itself; the close glyph is not part of it.
+    void enterEvent(QEnterEvent* event) override { m_bar->hover(event->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_bar->hover(event->position().toPoint()); }
     void leaveEvent(QEvent*) override { m_bar->setHighlighted(false); }
 
 private:
@@ -246,6 +249,11 @@ bool CCtrlMessageBar::eventFilter(QObject* watched, QEvent* event)
                                   event->type() == QEvent::FontChange))
         relayout();
     return QObject::eventFilter(watched, event);
+}
+
+void CCtrlMessageBar::hover(const QPoint& pos)
+{
+    setHighlighted(!(m_closeButton && m_closeRect.contains(pos)));
 }
 
 void CCtrlMessageBar::setHighlighted(bool on)

@@ -179,6 +179,11 @@ TEST_F(MessageBarFixture, HoverHighlightOnlyWhenAskedFor)
     bar.SetHoverHighlight(true);
     QApplication::sendEvent(bar.barWidget(), &enter);
     EXPECT_TRUE(bar.IsHighlighted());
+    // Over the close glyph the bar is not highlighted; back on the bar it is.
+    QTest::mouseMove(bar.barWidget(), bar.closeRect().center());
+    EXPECT_FALSE(bar.IsHighlighted());
+    QTest::mouseMove(bar.barWidget(), QPoint(5, 5));
+    EXPECT_TRUE(bar.IsHighlighted());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(bar.barWidget(), &leave);
     EXPECT_FALSE(bar.IsHighlighted());
