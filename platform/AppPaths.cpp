@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,12 +26,33 @@ std::unique_ptr<QSettings> AppPaths::settings()
     return std::make_unique<QSettings>(QStringLiteral("Ostrand"), QStringLiteral("Tambor"));
 }
 
+namespace {
+// The folder the program was started in. The plug-in loader later makes the plug-ins folder
+// the current one, so a relative TAMBOR_DRIVE_C is resolved against this, not against
+// whatever folder is current when a marker is looked up.
+QString& startFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void rememberStartFolder()
+{
+    if (startFolder().isEmpty())
+        startFolder() = QDir::currentPath();
+}
+Q_COREAPP_STARTUP_FUNCTION(rememberStartFolder)
+} // namespace
+
 QString AppPaths::driveCRoot()
 {
     const QString fromEnv = qEnvironmentVariable("TAMBOR_DRIVE_C");
-    if (!fromEnv.isEmpty())
+    if (fromEnv.isEmpty())
+        return appDataDir() + QStringLiteral("/drive_c");
+    if (QDir::isAbsolutePath(fromEnv))
         return fromEnv;
-    return appDataDir() + QStringLiteral("/drive_c");
+    rememberStartFolder();
+    return QDir::cleanPath(QDir(startFolder()).absoluteFilePath(fromEnv));
 }
 
 namespace {

@@ -21,8 +21,8 @@ public:
     // The persisted settings (organisation "Ostrand", application "Tambor").
     static std::unique_ptr<QSettings> settings();
 
-    // The folder standing in for the root of drive C: $TAMBOR_DRIVE_C, or
-    // $XDG_DATA_HOME/Tambor/drive_c when unset.
+    // The folder standing in for the root of drive C: $TAMBOR_DRIVE_C (a relative one taken
+    // from the folder the program started in), or $XDG_DATA_HOME/Tambor/drive_c when unset.
     static QString driveCRoot();
     // Maps "C:\TestMode\X.txt" to <drive C root>/TestMode/X.txt. Names are matched exactly
     // (case-sensitive). "/" counts like "\", doubled separators and "." are ignored, ".." is

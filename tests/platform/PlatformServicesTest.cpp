@@ -209,6 +209,21 @@ TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
     EXPECT_TRUE(AppPaths::pluginsDir().endsWith("/Plugins"));
 }
 
+TEST(AppPaths, RelativeDriveCStaysWhereTheProgramStarted)
+{
+    // The plug-in loader changes the current folder; a relative TAMBOR_DRIVE_C must not follow.
+    const QString startDir = QDir::currentPath();
+    const QByteArray saved = qgetenv("TAMBOR_DRIVE_C");
+    qputenv("TAMBOR_DRIVE_C", "rel_drive");
+    const QString before = AppPaths::mapDriveC(u"C:\\Corvane.txt");
+    ASSERT_TRUE(QDir::setCurrent(TestEnvironment::dataHome()));
+    const QString after = AppPaths::mapDriveC(u"C:\\Corvane.txt");
+    QDir::setCurrent(startDir);
+    qputenv("TAMBOR_DRIVE_C", saved);
+    EXPECT_EQ(before, startDir + "/rel_drive/Corvane.txt");
+    EXPECT_EQ(after, before);
+}
+
 TEST(ColorRef, BlueIsInTheHighByte)
 {
     EXPECT_EQ(fromColorRef(0xFAC896), QColor(150, 200, 250));
