@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -202,5 +203,29 @@ TEST(NumberText, DoubleEdgeRows)
         bool ok = !r.ok;
         EXPECT_EQ(NumberText::leadingDouble(QString::fromLatin1(r.text), &ok), r.value) << r.text;
         EXPECT_EQ(ok, r.ok) << r.text;
+    }
+}
+
+TEST(NumberText, OutOfRangeDoublesDependOnDigitsAndExponentTogether)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString zeros(420, QLatin1Char('0'));
+    struct Row
+    {
+        QString text;
+        double value;
+    } rows[] = {
+        {QStringLiteral("1") + zeros + QStringLiteral("e-10"), inf},          // 1e410
+        {QStringLiteral("-1") + zeros + QStringLiteral("e-10;"), -inf},
+        {QStringLiteral("0.") + zeros + QStringLiteral("1e+10"), 0.0},        // 1e-411
+        {QStringLiteral("1e400"), inf},
+        {QStringLiteral("-1e-400"), -0.0},
+    };
+    for (const Row& r : rows) {
+        bool ok = false;
+        const double value = NumberText::leadingDouble(r.text, &ok);
+        EXPECT_EQ(value, r.value) << r.text.left(12).toStdString();
+        EXPECT_EQ(std::signbit(value), std::signbit(r.value)) << r.text.left(12).toStdString();
+        EXPECT_TRUE(ok);
     }
 }
