@@ -147,6 +147,8 @@ void CBatchCmdView::buildForm()
     auto* runButtons = new QHBoxLayout;
     m_sendOnce = makeButton(QStringLiteral("Send Once"), QStringLiteral("sendOnce"), this);
     m_sendContinuously = makeButton(QStringLiteral("Send Continuously"), QStringLiteral("sendContinuously"), this);
+    // The button reads "Stop" during a continuous run; a fixed width keeps the form still.
+    m_sendContinuously->setMinimumWidth(m_sendContinuously->sizeHint().width());
     runButtons->addWidget(m_sendOnce);
     runButtons->addWidget(m_sendContinuously);
     sendLayout->addLayout(runButtons);

@@ -326,7 +326,7 @@ int CTamborDoc::currentWordLength() const
 
 // --- Reading and writing ------------------------------------------------------------------------
 
-bool CTamborDoc::OpenSpiFile(const QString& path, SpiSettings* settings, int* wordLength)
+bool CTamborDoc::readSpiFile(const QString& path, const SpiSettings& start, SpiConfigFile::ReadResult* result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -342,12 +342,25 @@ bool CTamborDoc::OpenSpiFile(const QString& path, SpiSettings* settings, int* wo
     }
     file.close();
 
-    const SpiSettings start = settings ? *settings : SpiSettings{};
-    SpiConfigFile::ReadResult result = SpiConfigFile::read(bytes, start);
-    if (result.error != SpiConfigFile::Error::None) {
-        userNotifier().message(SpiConfigFile::errorMessage(result.error));
+    *result = SpiConfigFile::read(bytes, start);
+    if (result->error != SpiConfigFile::Error::None) {
+        userNotifier().message(SpiConfigFile::errorMessage(result->error));
         return false;
     }
+    return true;
+}
+
+bool CTamborDoc::OpenSpiFile(const QString& path, SpiSettings* settings, int* wordLength)
+{
+    return openSpiFile(path, settings, wordLength, {});
+}
+
+bool CTamborDoc::openSpiFile(const QString& path, SpiSettings* settings, int* wordLength,
+                             const std::function<void(const SpiSettings&, int)>& apply)
+{
+    SpiConfigFile::ReadResult result;
+    if (!readSpiFile(path, settings ? *settings : SpiSettings{}, &result))
+        return false;
 
     if (settings)
         *settings = result.settings;
@@ -360,6 +373,10 @@ bool CTamborDoc::OpenSpiFile(const QString& path, SpiSettings* settings, int* wo
         if (!m_link.current)
             m_settings = result.settings;
     }
+    // The application takes the file's settings before the views are told: they show the
+    // word length and settings the file gave, not the ones it replaced.
+    if (apply && wordLength)
+        apply(result.settings, *wordLength);
     commitRead(path, result.content);
     if (result.invalidQuickCommands > 0)
         userNotifier().message(SpiConfigFile::invalidQuickCommandsMessage());
@@ -395,7 +412,9 @@ bool CTamborDoc::SaveSpiFile(const QString& path, const SpiSettings& settings, i
     }
 
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered, so a short write shows in write()'s count rather than vanishing in the
+    // flush at commit().
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok)
         ok = file.write(bytes) == bytes.size();
     if (ok)
@@ -432,11 +451,7 @@ bool CTamborDoc::OnOpenDocument(const QString& path)
 {
     SpiSettings settings = currentSettings();
     int wordLength = currentWordLength();
-    if (!OpenSpiFile(path, &settings, &wordLength))
-        return false;
-    if (m_link.apply)
-        m_link.apply(settings, wordLength);
-    return true;
+    return openSpiFile(path, &settings, &wordLength, m_link.apply);
 }
 
 bool CTamborDoc::OnSaveDocument(const QString& path)

@@ -129,6 +129,9 @@ Q_SIGNALS:
 private:
     SpiSettings currentSettings() const;
     int currentWordLength() const;
+    bool readSpiFile(const QString& path, const SpiSettings& start, SpiConfigFile::ReadResult* result);
+    bool openSpiFile(const QString& path, SpiSettings* settings, int* wordLength,
+                     const std::function<void(const SpiSettings&, int)>& apply);
     void commitRead(const QString& path, const SpiDocumentContent& content);
 
     mutable std::mutex m_mutex;

@@ -276,8 +276,12 @@ bool LibusbBackend::Describe(libusb_device* device, UsbDeviceInfo& info)
     if (libusb_get_device_descriptor(device, &d) != LIBUSB_SUCCESS)
         return false;
     DescriptorBytes(d, info.descriptor);
-    info.identity = reinterpret_cast<std::uintptr_t>(device);
     info.bus = libusb_get_bus_number(device);
+    // Bus and address name one attachment: the kernel gives a re-plugged device a new address.
+    // The libusb_device pointer would not do: without hot-plug support libusb makes new device
+    // records for every list (so the device would never be found again), and a freed record's
+    // address may be reused by the next device.
+    info.identity = (std::uintptr_t(info.bus) << 8) | libusb_get_device_address(device);
     std::uint8_t ports[8];
     const int count = libusb_get_port_numbers(device, ports, 8);
     QStringList parts;
@@ -314,7 +318,8 @@ libusb_device* LibusbBackend::FindDevice(const UsbDeviceInfo& device)
     libusb_device* found = nullptr;
     for (ssize_t i = 0; i < count && !found; ++i) {
         UsbDeviceInfo info;
-        if (Describe(list[i], info) && info.identity == device.identity)
+        if (Describe(list[i], info) && info.identity == device.identity && info.portPath == device.portPath &&
+            info.descriptor == device.descriptor)
             found = libusb_ref_device(list[i]);
     }
     libusb_free_device_list(list, 1);
@@ -388,8 +393,11 @@ void LibusbBackend::OnHotplug(libusb_device* device, bool arrived)
             if (!Describe(device, info))
                 return;
             m_known[device] = info;
-            if (m_registering)
-                return; // present at start: only remembered
+            // Present at start (reported from inside the registration, on the registering
+            // thread): only remembered. A device plugged in meanwhile is reported by the event
+            // thread and goes on.
+            if (m_registering && std::this_thread::get_id() == m_registeringThread)
+                return;
         } else {
             auto it = m_known.find(device);
             if (it != m_known.end()) {
@@ -413,6 +421,7 @@ bool LibusbBackend::StartHotplug(HotplugCallback callback)
     m_callback = std::move(callback);
     if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) {
         m_registering = true;
+        m_registeringThread = std::this_thread::get_id();
         lock.unlock();
         libusb_hotplug_callback_handle handle = 0;
         const int rc = libusb_hotplug_register_callback(

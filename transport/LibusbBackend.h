@@ -55,6 +55,7 @@ private:
     HotplugCallback m_callback;
     bool m_hotplugStarted = false;
     bool m_registering = false;
+    std::thread::id m_registeringThread;
     int m_hotplugHandle = 0;
     bool m_polling = false;
     std::thread m_pollThread;

@@ -19,7 +19,8 @@ struct UsbDeviceInfo
     int bus = 0;
     QString portPath;                          // "4.2": port numbers from the root, dot-separated
     std::array<std::uint8_t, 18> descriptor{}; // the standard device descriptor
-    // Tells one attachment from the next at the same place (the backend's device record).
+    // Tells one attachment from the next at the same place (libusb: bus and device address;
+    // the simulator: its device record).
     std::uintptr_t identity = 0;
     std::uint16_t vendorId() const { return std::uint16_t(descriptor[8] | descriptor[9] << 8); }
     std::uint16_t productId() const { return std::uint16_t(descriptor[10] | descriptor[11] << 8); }

@@ -1,5 +1,6 @@
 #include "CBrenlowBaseView.h"
 
+#include "BrenlowBitCell.h"
 #include "BrenlowHost.h"
 #include "CColorStatic.h"
 #include "UserNotifier.h"
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,13 +48,23 @@ CBrenlowBaseView::~CBrenlowBaseView() = default;
 
 void CBrenlowBaseView::BuildForm()
 {
+    // The form scrolls when the window is narrower than its rows: cells keep their captions
+    // whole, and the device tree beside the view is not squeezed to make room.
     auto* outer = new QVBoxLayout(this);
-    m_formLayout = outer;
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* contentLayout = new QVBoxLayout(content);
+    m_formLayout = contentLayout;
     if (!m_table)
         return;
     if (m_table->formCaption) {
-        auto* form = new QGroupBox(QString::fromLatin1(m_table->formCaption), this);
-        outer->addWidget(form);
+        auto* form = new QGroupBox(QString::fromLatin1(m_table->formCaption), content);
+        contentLayout->addWidget(form);
         m_formLayout = new QVBoxLayout(form);
     }
 
@@ -78,6 +90,10 @@ void CBrenlowBaseView::BuildForm()
             }
             m_formLayout->addWidget(holder);
             grid = new QGridLayout(holder);
+            // The eight bit columns share the width evenly, so a cell with a short caption
+            // ("x") is not squeezed beside one with a long caption.
+            for (int column = 1; column <= 8; ++column)
+                grid->setColumnStretch(column, 1);
             frameCaption = row.box;
             gridRow = 0;
         }
@@ -87,7 +103,7 @@ void CBrenlowBaseView::BuildForm()
         if (row.label)
             grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
         for (int bit = 0; bit < 8; ++bit) {
-            auto* cell = new CColorStatic(row.caption(bit), holder);
+            auto* cell = new BrenlowBitCell(row.caption(bit), holder);
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
         }

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "TemplateAModule.h"
+#include "WrappingBitCell.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,12 +21,22 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace templatea;
 
 namespace {
 constexpr int kCellsPerLine = 12;
-constexpr int kEditorsPerLine = 8;
+constexpr int kBulkPerLine = 4;     // eight "Set all to ..." buttons do not fit one line of a narrow view
+constexpr int kFieldBoxesPerLine = 2; // radio groups and lists of their own
+constexpr int kCommandBoxesPerLine = 3;
+
+// Adds boxes to a grid `perLine` wide, in reading order.
+void addToFlow(QGridLayout* grid, QWidget* w, int perLine)
+{
+    const int n = grid->count();
+    grid->addWidget(w, n / perLine, n % perLine);
+}
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -56,6 +67,16 @@ void CTemplateABaseView::BuildWidgets()
     m_content = new QVBoxLayout(page);
 
     const ViewSpec& spec = m_model.Spec();
+    // Button rows of the register boxes: a command whose group is a register's box sits there.
+    std::map<QString, QHBoxLayout*> registerRows;
+    std::vector<QVBoxLayout*> registerBoxes;
+    struct CellGrid
+    {
+        QGridLayout* grid;
+        int perLine;
+        int lines;
+    };
+    std::vector<CellGrid> cellGrids;
     m_cells.resize(spec.regs.size());
     for (int r = 0; r < int(spec.regs.size()); ++r) {
         const RegisterSpec& reg = spec.regs[r];
@@ -75,14 +96,25 @@ void CTemplateABaseView::BuildWidgets()
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
-            auto* cell = new CColorStatic(reg.captions[bit], box);
+            auto* cell = new WrappingBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
-            cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the page scrolls instead
-            // Bit 0 at the right of the bottom line.
-            grid->addWidget(cell, (lines - 1) - bit / perLine, (perLine - 1) - bit % perLine);
+            // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
+            // lists under each line (an empty row takes no room).
+            grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
         }
+        // Every cell of the register asks for the width of its widest word, so the columns
+        // share the room evenly instead of following their captions' lengths.
+        int widest = 0;
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                widest = std::max(widest, cell->minimumSizeHint().width());
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                static_cast<WrappingBitCell*>(cell)->SetPreferredWidth(widest);
+        registerBoxes.push_back(boxLayout);
+        cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;
         boxLayout->addLayout(buttons);
         if (reg.buttons & ReadButton) {
@@ -119,6 +151,7 @@ void CTemplateABaseView::BuildWidgets()
             buttons->addWidget(b);
         }
         buttons->addStretch();
+        registerRows.emplace(reg.title, buttons);
         if (!reg.defaultText.isEmpty())
             boxLayout->addWidget(new QLabel(reg.defaultText, box));
         m_content->addWidget(box);
@@ -127,8 +160,10 @@ void CTemplateABaseView::BuildWidgets()
     m_combos.assign(spec.editors.size(), nullptr);
     m_radioGroups.assign(spec.editors.size(), nullptr);
     m_listed.assign(spec.editors.size(), {});
-    QGridLayout* editorGrid = nullptr;
-    int levelIndex = 0;
+    // Level lists sit in their register's box, each under its own input's cells; other
+    // editors share lines.
+    std::set<int> levelRegisters;
+    QGridLayout* fieldGrid = nullptr;
     for (int e = 0; e < int(spec.editors.size()); ++e) {
         const EditorSpec& ed = spec.editors[e];
         auto* box = new QGroupBox(ed.title, page);
@@ -153,21 +188,25 @@ void CTemplateABaseView::BuildWidgets()
             m_radioGroups[e] = group;
             m_listed[e] = ed.choices;
         }
-        if (ed.level) {
-            // Level lists lie under the cells in input order, input 0 at the right.
-            if (!editorGrid) {
-                editorGrid = new QGridLayout;
-                m_content->addLayout(editorGrid);
-            }
-            editorGrid->addWidget(box, levelIndex / kEditorsPerLine, (kEditorsPerLine - 1) - levelIndex % kEditorsPerLine);
-            ++levelIndex;
+        const CellGrid* under = (ed.level && ed.reg >= 0 && ed.reg < int(cellGrids.size())) ? &cellGrids[ed.reg] : nullptr;
+        const int top = ed.lsb + ed.width - 1;
+        if (under && ed.lsb / under->perLine == top / under->perLine && ed.width <= under->perLine) {
+            boxLayout->setContentsMargins(4, 2, 4, 4);
+            const int line = ed.lsb / under->perLine;
+            under->grid->addWidget(box, 2 * ((under->lines - 1) - line) + 1, (under->perLine - 1) - top % under->perLine,
+                                   1, ed.width);
+            levelRegisters.insert(ed.reg);
         } else {
-            m_content->addWidget(box);
+            if (!fieldGrid) {
+                fieldGrid = new QGridLayout;
+                m_content->addLayout(fieldGrid);
+            }
+            addToFlow(fieldGrid, box, kFieldBoxesPerLine);
         }
     }
 
     if (!spec.bulk.empty()) {
-        auto* row = new QHBoxLayout;
+        auto* row = new QGridLayout;
         for (int i = 0; i < int(spec.bulk.size()); ++i) {
             const BulkSpec& bulk = spec.bulk[i];
             auto* b = makeButton(bulk.caption, QStringLiteral("bulk.%1").arg(i), page);
@@ -176,29 +215,51 @@ void CTemplateABaseView::BuildWidgets()
                 for (int r = 0; r < m_model.RegisterCount(); ++r)
                     SyncCells(r);
             });
-            row->addWidget(b);
+            addToFlow(row, b, kBulkPerLine);
         }
-        m_content->addLayout(row);
+        // With lists in two registers the buttons stand between the two, as they act on both.
+        if (levelRegisters.size() > 1)
+            m_content->insertLayout(m_content->indexOf(registerBoxes[1]->parentWidget()), row);
+        else
+            m_content->addLayout(row);
     }
 
     std::map<QString, QHBoxLayout*> groups;
+    QGridLayout* commandGrid = nullptr;
     for (int c = 0; c < int(spec.commands.size()); ++c) {
         const CommandSpec& cmd = spec.commands[c];
-        QHBoxLayout*& row = groups[cmd.group];
-        if (!row) {
-            auto* box = new QGroupBox(cmd.group, page);
-            row = new QHBoxLayout(box);
-            m_content->addWidget(box);
+        QHBoxLayout* row = nullptr;
+        int at = -1; // append
+        if (auto found = registerRows.find(cmd.group); found != registerRows.end()) {
+            row = found->second;
+            at = row->count() - 1; // before the row's stretch
+        } else {
+            QHBoxLayout*& own = groups[cmd.group];
+            if (!own) {
+                auto* box = new QGroupBox(cmd.group, page);
+                own = new QHBoxLayout(box);
+                if (!commandGrid) {
+                    commandGrid = new QGridLayout;
+                    m_content->addLayout(commandGrid);
+                }
+                addToFlow(commandGrid, box, kCommandBoxesPerLine);
+            }
+            row = own;
         }
+        auto place = [&](QPushButton* b) {
+            row->insertWidget(at, b);
+            if (at >= 0)
+                ++at;
+        };
         if (!cmd.words.empty()) {
             auto* b = makeButton(cmd.caption, cmd.key, page);
             connect(b, &QPushButton::clicked, this, [this, c] { RunCommand(c); });
-            row->addWidget(b);
+            place(b);
         }
         if (!cmd.seqName.isEmpty()) {
             auto* b = makeButton(QStringLiteral("> Seq"), cmd.key + QStringLiteral(".Seq"), page);
             connect(b, &QPushButton::clicked, this, [this, c] { SeqCommand(c); });
-            row->addWidget(b);
+            place(b);
         }
     }
     for (auto& [name, row] : groups)

@@ -427,9 +427,10 @@ ViewSpec TmViewSpec()
     };
     spec.paintPolicy = PaintPolicy::AllPending;
     spec.commands = {
-        Command(QStringLiteral("Test Mode"), QStringLiteral("Leave TM"), QStringLiteral("leaveTm"), {0x81000000}),
-        Command(QStringLiteral("Test Mode"), QStringLiteral("INT Pulse Request"), QStringLiteral("intPulse"), {0x47000000}),
-        Command(QStringLiteral("Test Mode"), QStringLiteral("Send all Passcodes"), QStringLiteral("passcodes"), kPasscodes),
+        // These sit beside TM0's Read, in its box.
+        Command(QStringLiteral("PASSCODE - TM0"), QStringLiteral("Leave TM"), QStringLiteral("leaveTm"), {0x81000000}),
+        Command(QStringLiteral("PASSCODE - TM0"), QStringLiteral("INT Pulse Request"), QStringLiteral("intPulse"), {0x47000000}),
+        Command(QStringLiteral("PASSCODE - TM0"), QStringLiteral("Send all Passcodes"), QStringLiteral("passcodes"), kPasscodes),
         Command(QStringLiteral("Read All"), QStringLiteral("Read All"), QStringLiteral("readAll"),
                 {0x3C000000, 0x3C000000, 0x42000000, 0x42000000}),
     };

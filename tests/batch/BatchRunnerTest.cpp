@@ -13,6 +13,8 @@ const QString kNotOperational =
     QStringLiteral("The USB SPI dongle is not operational.  The batch command will now stop.");
 const QString kPaused = QStringLiteral("SPI routine paused.  Click OK to continue, or click Cancel to stop.");
 const QString kBadUnits = QStringLiteral("There was a problem converting the wait command units.");
+const QString kBadValue = QStringLiteral("There was a problem converting the wait command value.  The wait time "
+                                         "must be a number of zero or more.");
 
 BitVector bitsOf(std::uint64_t value, int count)
 {
@@ -167,7 +169,8 @@ TEST_F(RunnerFixture, BadWaitEndsAContinuousRunWithOneMessage)
     {
         const char* line;
         bool unitsMessage;
-    } cases[] = {{"* Wait 5 sec", true}, {"* Wait 5", true}, {"* Wait -5 s", false}, {"* Wait nan s", false}};
+    } cases[] = {{"* Wait 5 sec", true}, {"* Wait 5", true}, {"* Wait -5 s", false}, {"* Wait nan s", false},
+                 {"* Wait abc ms", false}};
     for (const auto& c : cases) {
         notifier.clear();
         auto runner = makeRunner();
@@ -177,10 +180,10 @@ TEST_F(RunnerFixture, BadWaitEndsAContinuousRunWithOneMessage)
         if (c.unitsMessage)
             EXPECT_EQ(notifier.texts()[0], kBadUnits) << c.line;
         else
-            EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("wait command value"))) << c.line;
+            EXPECT_EQ(notifier.texts()[0], kBadValue) << c.line;
     }
     // Nothing after the bad line ran, and it was never waited on.
-    EXPECT_EQ(host.calls().count(QStringLiteral("word 8 10100101")), 4);
+    EXPECT_EQ(host.calls().count(QStringLiteral("word 8 10100101")), 5);
     EXPECT_FALSE(host.calls().contains(QStringLiteral("word 16 0001001000110100")));
     EXPECT_TRUE(waits().empty());
 }

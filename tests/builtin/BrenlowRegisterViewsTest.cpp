@@ -1,3 +1,4 @@
+#include "BrenlowBitCell.h"
 #include "BrenlowTestSupport.h"
 #include "CBrenlowBaseView.h"
 #include "FakeBrenlowHost.h"
@@ -156,6 +157,35 @@ TEST_F(BrenlowRegisterViews, BatterySwitchHsdModeWrite)
     click(view->WriteButton(0));
     ASSERT_EQ(host.words.size(), 1u);
     EXPECT_EQ(host.words[0], 0x2680);
+}
+
+// However narrow the window, no caption is cut: long captions wrap inside their cell, and the
+// form scrolls rather than squeezing a cell below its caption.
+TEST_F(BrenlowRegisterViews, CaptionsStayWholeInANarrowWindow)
+{
+    QStringList groups;
+    for (const ExpectedView& expected : kRegisterViews)
+        groups << QString::fromLatin1(expected.group);
+    groups << QStringLiteral("Test Mode Registers");
+    for (const QString& group : groups) {
+        SCOPED_TRACE(group.toStdString());
+        auto view = openView(group);
+        ASSERT_TRUE(view);
+        for (const int width : {1100, 420}) {
+            view->resize(width, 300);
+            QCoreApplication::processEvents();
+            for (int row = 0; row < view->RowCount(); ++row) {
+                for (int bit = 0; bit < 8; ++bit) {
+                    auto* cell = dynamic_cast<BrenlowBitCell*>(view->Cell(row, bit));
+                    ASSERT_NE(cell, nullptr);
+                    const QRect area = cell->contentsRect();
+                    EXPECT_TRUE(area.contains(cell->CaptionRect(area)))
+                        << "width " << width << " row " << row << " bit " << bit << " "
+                        << cell->ShownText().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

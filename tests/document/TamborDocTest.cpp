@@ -99,7 +99,17 @@ TEST_F(TamborDocTest, SaveAndOpenBringBackTheDocumentAndTheSettings)
     other.SetModifiedFlag(true);
     QSignalSpy reset(&other, &CTamborDoc::documentReset);
     QSignalSpy pins(&other, &CTamborDoc::pinNamesChanged);
+    // Views refill on the reset and read the application's word length and settings then:
+    // those must already be the file's.
+    int lengthSeenByViews = 0;
+    SpiSettings settingsSeenByViews;
+    QObject::connect(&other, &CTamborDoc::documentReset, [&] {
+        lengthSeenByViews = otherApp.wordLength;
+        settingsSeenByViews = otherApp.settings;
+    });
     ASSERT_TRUE(other.OnOpenDocument(path("a.spi")));
+    EXPECT_EQ(lengthSeenByViews, 16);
+    EXPECT_EQ(settingsSeenByViews, savedSettings);
     EXPECT_EQ(other.GetContent(), saved);
     EXPECT_EQ(otherApp.settings, savedSettings);
     EXPECT_EQ(otherApp.wordLength, 16);

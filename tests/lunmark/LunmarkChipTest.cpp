@@ -1,6 +1,7 @@
 // The Lunmark chip model, alone and behind the plug-in's views.
 
 #include "FakeHost.h"
+#include "ModuleFixture.h"
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
@@ -101,25 +102,17 @@ TEST(LunmarkChipTest, AnswersThroughTheSimulatedDongle)
 
 // The views against the chip: the host callback hands each word to the chip and forwards its
 // answer to the view, as the dongle and the host would.
-class ChipViewsTest : public ::testing::Test
+class ChipViewsTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        FakeHost::Reset();
-        Module().Reset();
-        Module().Init(&host, &FakeHost::Send);
+        ModuleFixture::SetUp();
         FakeHost::SetOnWord([this](std::uint32_t word) {
             const std::uint32_t reply = chip.Transfer(word);
             if (current)
                 DeliverReply(current, reply);
         });
-    }
-    void TearDown() override
-    {
-        FakeHost::Reset();
-        Module().Reset();
     }
     std::unique_ptr<CTemplateABaseView> open(const GroupEntry& g)
     {
@@ -154,7 +147,6 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    FakeHostWindow host;
     LunmarkChip chip;
     QObject* current = nullptr;
 };

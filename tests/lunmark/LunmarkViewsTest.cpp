@@ -1,6 +1,7 @@
 // The plug-in's views, built from their tables, driven through their widgets.
 
 #include "FakeHost.h"
+#include "ModuleFixture.h"
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
@@ -11,13 +12,19 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace templatea;
 
@@ -31,18 +38,13 @@ const QMetaObject* classOf(const char* group)
     return nullptr;
 }
 
-class LunmarkViewsTest : public ::testing::Test
+class LunmarkViewsTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        FakeHost::Reset();
-        Module().Reset();
-        Module().Init(&host, &FakeHost::Send);
+        ModuleFixture::SetUp();
     }
-    void TearDown() override { Module().Reset(); }
-
     std::unique_ptr<CTemplateABaseView> open(const char* group)
     {
         const QMetaObject* cls = classOf(group);
@@ -78,7 +80,6 @@ protected:
 
     static std::uint32_t cells(CTemplateABaseView* view, int reg) { return view->Model().Value(reg); }
 
-    FakeHostWindow host;
 };
 
 struct WordCase
@@ -348,6 +349,196 @@ TEST_F(LunmarkViewsTest, CaptionsAndDefaultTextsFollowTheForms)
     auto sp = open("SP Wetting Level");
     EXPECT_EQ(sp->Cell(1, 11)->GetWindowText(), QStringLiteral("SP11 Bit\r\n 2"));
     EXPECT_EQ(sp->findChild<QComboBox*>(QStringLiteral("SP3.list"))->itemText(0), QStringLiteral("2mA"));
+}
+
+// The group map in listing order: class and form of every group.
+TEST_F(LunmarkViewsTest, GroupsMapToTheirClassesAndForms)
+{
+    const std::tuple<const char*, const char*, int> expected[] = {
+        {"Commands", "CLunmarkCommandsView", 2320},
+        {"Configuration", "CLunmarkConfigView", 2321},
+        {"Tristate", "CLunmarkSgtristateView", 2336},
+        {"SG Wetting Level 0", "CLunmarkSgWetLevel0View", 2338},
+        {"SG Wetting Level 1", "CLunmarkSgWetLevel1View", 2339},
+        {"SG Wetting Level 2", "CLunmarkSgWetLevel2View", 999},
+        {"SP Wetting Level", "CLunmarkSpWetLevelView", 2343},
+        {"Cont Wet Enable", "CLunmarkContWetEnView", 2322},
+        {"Interrupt Enable", "CLunmarkIntEnView", 2325},
+        {"LPM Configuration", "CLunmarkLpmConfigView", 2327},
+        {"LPM Wakeup Enable", "CLunmarkWakeupView", 2349},
+        {"LPM Comp Only", "CLunmarkCompOnlyView", 2326},
+        {"LPM VT Level", "CLunmarkLpmVtLevelView", 2330},
+        {"LPM Poll Level", "CLunmarkLpmPollLevelView", 2328},
+        {"LPM Slow Poll", "CLunmarkLpmSlowPollView", 2329},
+        {"LPM Debounce", "CLunmarkLpmDebounceView", 2341},
+        {"Amux", "CLunmarkAmuxView", 2319},
+        {"Sequencial Commands", "CLunmarkSequenceView", 2332},
+        {"Test Mode 0", "CLunmarkTmView", 2344},
+        {"Test Mode 1", "CLunmarkTestMode1View", 2345},
+        {"Test Mode 2", "CLunmarkTestMode2View", 2346},
+        {"Fuses", "CLunmarkFuseView", 2323},
+        {"SG Configuration", "CLunmarkSgConfigView", 2333},
+        {"SP Configuration", "CLunmarkSpConfigView", 2342},
+        {"Test Mode Support", "CLunmarkTmSupport0View", 2347},
+    };
+    const auto& groups = lunmark::Groups();
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& [name, cls, form] = expected[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QLatin1String(groups[i].name), QLatin1String(name));
+        EXPECT_EQ(QLatin1String(groups[i].viewClass->className()), QLatin1String(cls));
+        std::unique_ptr<QObject> object(groups[i].viewClass->newInstance(Q_ARG(QWidget*, nullptr)));
+        EXPECT_EQ(static_cast<CTemplateABaseView*>(object.get())->FormId(), form);
+    }
+}
+
+// Every cell caption of the irregular rows, bit 0 first, as the forms have them.
+TEST_F(LunmarkViewsTest, CaptionsOfEveryIrregularRow)
+{
+    struct Row
+    {
+        const char* group;
+        int reg;
+        const char* title;
+        const char* captions; // joined with '|'
+    } rows[] = {
+        {"Commands", 0, "Read Status Register SP",
+         "SP0|SP1|SP2|SP3|SP4|SP5|SP6|SP7|SP8|SP9|SP10|SP11|X|X|X|X|X|X|X|X|X|X|intflg|Fault Status"},
+        {"Commands", 1, "Fault Status Register",
+         "POR|SPI Wake|WAKE_B Wake|INT_B Wake|OT|Temp Flag|VBATP OV|VBATP UV|x|Hash Fault|SPI Error|x|intflg"},
+        {"Commands", 2, "Read Status Register SG",
+         "SG0|SG1|SG2|SG3|SG4|SG5|SG6|SG7|SG8|SG9|SG10|SG11|SG12|SG13|SG14|SG15|SG16|SG17|SG18|SG19|SG20|X|intflg|"
+         "Fault Status"},
+        {"Configuration", 0, "Device Configuration Register",
+         "SP0|SP1|SP2|SP3|SP4|SP5|SP6|SP7|SP8|SP9|SP10|SP11|A CONFIG 0|A CONFIG 1|INT_B Out|WAKE_B VDDQ Check|"
+         "VBATP OV Disable|SBPOLL TIME"},
+        {"LPM Configuration", 0, "LPM Configuration Register", "poll 0|poll 1|poll 2|poll 3|Int 0|Int 1|Int 2|Int 3"},
+        {"Amux", 0, "AMUX Register", "ASEL 0|ASEL 1|ASEL 2|ASEL 3|ASEL 4|ASEL 5|ASETT 0|"},
+        {"SG Wetting Level 2", 0, "Wetting Current Level 2 Register SG",
+         "SG16 Bit 0|SG16 Bit 1|SG16 Bit 2|SG17 Bit 0|SG17 Bit 1|SG17 Bit 2|SG18 Bit 0|SG18 Bit 1|SG18 Bit 2|"
+         "SG19 Bit 0|SG19 Bit 1|SG19 Bit 2|SG20 Bit 0|SG20 Bit 1|SG20 Bit 2"},
+        {"SP Wetting Level", 1, "Wetting Current Level 1 SP",
+         "SP8 Bit\r\n 0|SP8 Bit\r\n 1|SP8 Bit\r\n 2|SP9 Bit\r\n 0|SP9 Bit\r\n 1|SP9 Bit\r\n 2|SP10 Bit\r\n 0|"
+         "SP10 Bit\r\n 1|SP10 Bit\r\n 2|SP11 Bit\r\n 0|SP11 Bit\r\n 1|SP11 Bit\r\n 2"},
+        {"Fuses", 0, "FUSE 0", "Unused|Lock (Write)|Parity (Write)|BG [0]|BG [1]|BG [2]"},
+        {"Fuses", 1, "FUSE 1", "4MHz Trim [0]|4MHz Trim [1]|4MHz Trim [2]|4MHz Trim [3]|Unused|Unused"},
+        {"Fuses", 2, "FUSE 2", "bias [0]|bias [1]|bias [2]|bias [3]|Wafer ID [0]|Wafer ID [1]"},
+        {"Fuses", 3, "FUSE 3", "Wafer ID [2]|Wafer ID [3]|Wafer ID [4]|Wafer X [0]|Wafer X [1]|Wafer X [2]"},
+        {"Fuses", 4, "FUSE 4", "Wafer X [3]|Wafer X [4]|Wafer X [5]|Wafer X [6]|Wafer Y [0]|Wafer Y [1]"},
+        {"Fuses", 5, "FUSE 5", "Wafer Y [2]|Wafer Y [3]|Wafer Y [4]|Wafer Y [5]|Wafer Y [6]|Unused"},
+        {"Fuses", 6, "FUSE 6", "LPM OSC [0]|LPM OSC [1]|LPM OSC [2]|LPM OSC [3]|Unused|Unused"},
+        {"Fuses", 7, "FUSE Parity and Lock", "FMADDR 0|FMADDR 1|FMADDR 2|0|0|FLOCK|FPARITY|FERR"},
+        {"Test Mode 0", 0, "PASSCODE - TM0", "TM Enable"},
+        {"Test Mode 0", 1, "TM1 - Test SCAN", "Scan|IDDQ"},
+        {"Test Mode 0", 2, "TM2 - Test Digital Mux", "DTM0|DTM1|DTM2|DTM3|DTM4|DTM5|DTM6|DTM7"},
+        {"Test Mode 0", 3, "TM3 - SM",
+         "SP Select|CC0|CC1|CC2|CC3|CC4|Override I Wet0|Override I Wet1|Override I Wet2|1mA Poll|10|11|Spare|13|14|15|"
+         "Test I SM En"},
+        {"Test Mode 0", 4, "TM4 - Test Ctl",
+         "Fast Time|Disable Filters|1mA|LPM Quiet|4|UV Mask|6|7|Tactive poll 2x|Poll I 2x"},
+        {"Test Mode 0", 5, "TM5 - Test Rev ID", "Rev ID 0|Rev ID 1|Rev ID 2|Rev ID 3"},
+        {"Test Mode 0", 6, "TM6 - Test Comp4V", "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23"},
+        {"Test Mode 0", 7, "TM7 - Test Comp LV", "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23"},
+        {"Test Mode 1", 0, "TM8 - Test Temp",
+         "Tlim Sens En 0|Tlim Sens EN 1|2|3|Twan EN|Tlim Thresh 0|Tlim Thresh 1|7|8|Twan old|Enable Tlim TM"},
+        {"Test Mode 1", 1, "TM9 - Test CRC",
+         "CRC 0|CRC 1|CRC 2|CRC 3|CRC 4|CRC 5|CRC 6|CRC 7|CRC 8|CRC 9|CRC 10|CRC 11|Enable Bit flip|Disable CRC"},
+        {"Test Mode 1", 2, "TM10 - Test Regulator",
+         "bias En|vref4 en|vv2p5 en|bg en|vreg5 lpm en|vreg 8p5 en|in1u tm en|mon CP en|Cpump en|v5ish en|mon uv en|"
+         "v2p5d lpm en|Enable Overrides|mon Vddq en|mon Vddq OR|vddq comp OR|vddq comp Out|mon vddq INT"},
+        {"Test Mode 1", 3, "TM11- Test delta V", "Enable dV TM"},
+        {"Test Mode 1", 4, "TM12 - Test iref", "0"},
+        {"Test Mode 1", 5, "TM13 - Test Main OSC", "FM Step|FM Dev|FM TM En|FM Enable|En Main OSC"},
+        {"Test Mode 2", 0, "Fuse State", "FST 0|FST 1|FST 2|FSTM|FMSK 0|FMSK 1|FTST|FTH"},
+        {"Test Mode 2", 1, "Fuse Address", "FADDR 0|FADDR 1|FADDR 2|0|FTIMER 0|FTIMER 1|FTIMER 2|FTIMER 3"},
+        {"Test Mode 2", 2, "Fuse Data", "FMRData 0|FMRData 1|FMRData 2|FMRData 3|FMRData 4|FMRData 5|0|0"},
+        {"Test Mode 2", 3, "Fuse Mirror", "FMADDR 0|FMADDR 1|FMADDR 2|0|0|FLOCK|FPARITY|FERR"},
+        {"Test Mode 2", 4, "Fuse Cell Param", "FPOL|FPOL ERR|FTRIM 0|FTRIM 1|FTRIM 2|FTRIM 3|FTRIM 4|FTST ERR"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.group) + " / " + row.title);
+        std::unique_ptr<QObject> object(classOf(row.group)->newInstance(Q_ARG(QWidget*, nullptr)));
+        const RegisterSpec& reg = static_cast<CTemplateABaseView*>(object.get())->Model().Spec().regs.at(row.reg);
+        EXPECT_EQ(reg.title, QLatin1String(row.title));
+        QStringList got;
+        for (const QString& c : reg.captions)
+            got << c;
+        EXPECT_EQ(got.join(QLatin1Char('|')), QLatin1String(row.captions));
+    }
+}
+
+// The commands of "PASSCODE - TM0" sit in that register's box, beside its Read.
+TEST_F(LunmarkViewsTest, TestModeCommandsSitInThePasscodeBox)
+{
+    auto view = open("Test Mode 0");
+    auto* box = view->findChild<QGroupBox*>(QStringLiteral("TM0"));
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"TM0.Read", "leaveTm", "intPulse", "passcodes"})
+        EXPECT_NE(box->findChild<QPushButton*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("readAll")), nullptr);
+    for (QGroupBox* b : view->findChildren<QGroupBox*>())
+        EXPECT_NE(b->title(), QStringLiteral("Test Mode")) << "no box of its own";
+}
+
+// At the size a view gets in the main window, no caption is cut off: every cell is as wide as
+// its widest word and as high as its wrapped lines, and its tool tip holds the full caption.
+// Nothing needs a sideways scroll bar.
+TEST_F(LunmarkViewsTest, EveryCaptionIsReadableAndNothingScrollsSideways)
+{
+    QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    int checked = 0;
+    for (const GroupEntry& g : lunmark::Groups()) {
+        SCOPED_TRACE(g.name);
+        auto view = open(g.name);
+        view->resize(900, 650);
+        QApplication::processEvents();
+        if (auto* scroll = view->findChild<QScrollArea*>()) {
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
+        for (int r = 0; r < view->Model().RegisterCount(); ++r)
+            for (int bit = 0; bit < view->Model().Spec().regs[r].Width(); ++bit) {
+                CColorStatic* cell = view->Cell(r, bit);
+                if (!cell)
+                    continue;
+                QString text = cell->GetWindowText();
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                const QRect room = cell->contentsRect().adjusted(2, 0, -2, 0);
+                const QRect need = cell->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+                EXPECT_LE(need.width(), room.width()) << text.toStdString();
+                EXPECT_LE(need.height(), room.height()) << text.toStdString();
+                EXPECT_EQ(cell->toolTip(), text);
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 400);
+}
+
+// Each level list stands under its own input's three cells, in both wetting layouts.
+TEST_F(LunmarkViewsTest, LevelListsStandUnderTheirInputsCells)
+{
+    for (const char* group : {"SG Wetting Level 0", "SG Wetting Level 2", "SP Wetting Level"}) {
+        SCOPED_TRACE(group);
+        auto view = open(group);
+        view->resize(900, 650);
+        QApplication::processEvents();
+        const ViewSpec& spec = view->Model().Spec();
+        for (const EditorSpec& e : spec.editors) {
+            auto* box = view->findChild<QGroupBox*>(e.key);
+            ASSERT_NE(box, nullptr) << e.key.toStdString();
+            const QRect list(box->mapTo(view.get(), QPoint(0, 0)), box->size());
+            CColorStatic* low = view->Cell(e.reg, e.lsb);
+            CColorStatic* high = view->Cell(e.reg, e.lsb + 2);
+            const QRect lowCell(low->mapTo(view.get(), QPoint(0, 0)), low->size());
+            const QRect highCell(high->mapTo(view.get(), QPoint(0, 0)), high->size());
+            EXPECT_GE(list.top(), lowCell.bottom()) << e.key.toStdString();
+            EXPECT_LE(list.left(), highCell.center().x()) << e.key.toStdString();
+            EXPECT_GE(list.right(), lowCell.center().x()) << e.key.toStdString();
+            EXPECT_LT(list.top() - lowCell.bottom(), 3 * lowCell.height()) << e.key.toStdString();
+        }
+    }
 }
 
 // Read bytes are even and write bytes follow them; a register address means one register

@@ -1,6 +1,7 @@
 // Sequence file, runner and the sequence view.
 
 #include "FakeHost.h"
+#include "ModuleFixture.h"
 
 #include "CLunmarkSequenceView.h"
 #include "RecordingNotifier.h"
@@ -210,15 +211,12 @@ TEST(RunnerRealClockTest, StopEndsALongWaitAtOnce)
     EXPECT_FALSE(runner.Running());
 }
 
-class SequenceViewTest : public ::testing::Test
+class SequenceViewTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        FakeHost::Reset();
-        Module().Reset();
-        Module().Init(&host, &FakeHost::Send);
+        ModuleFixture::SetUp();
         view = std::make_unique<CLunmarkSequenceView>();
         view->InitialUpdate();
         view->show();
@@ -227,7 +225,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        Module().Reset();
+        ModuleFixture::TearDown();
     }
     void click(const char* name)
     {
@@ -244,7 +242,6 @@ protected:
     }
     QStringList& steps() { return Module().SequenceSteps(); }
 
-    FakeHostWindow host;
     std::unique_ptr<CLunmarkSequenceView> view;
     QTableWidget* table = nullptr;
 };

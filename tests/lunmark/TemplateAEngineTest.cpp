@@ -1,6 +1,7 @@
 // The template-A base view and its table engine, on a small table of its own.
 
 #include "FakeHost.h"
+#include "ModuleFixture.h"
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
@@ -73,18 +74,13 @@ ViewSpec testSpec()
     return spec;
 }
 
-class EngineTest : public ::testing::Test
+class EngineTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        FakeHost::Reset();
-        Module().Reset();
-        Module().Init(&host, &FakeHost::Send);
+        ModuleFixture::SetUp();
     }
-    void TearDown() override { Module().Reset(); }
-
     std::unique_ptr<CTemplateABaseView> makeView()
     {
         auto view = std::make_unique<CTemplateABaseView>(testSpec());
@@ -99,7 +95,6 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
     }
 
-    FakeHostWindow host;
 };
 
 TEST_F(EngineTest, SendWordHandsTheHostOneElementPerBitLeastSignificantFirst)
