@@ -22,6 +22,7 @@ public:
     {
         setObjectName(QStringLiteral("CtrlMessageBarStrip"));
         setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
         hide();
     }
 
@@ -64,7 +65,9 @@ protected:
         m_bar->press(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
     }
 
-    void enterEvent(QEnterEvent*) override { m_bar->setHighlighted(true); }
+    // Highlighted while the mouse is on the bar itself; the close glyph is not part of it.
+    void enterEvent(QEnterEvent* event) override { m_bar->hover(event->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_bar->hover(event->position().toPoint()); }
     void leaveEvent(QEvent*) override { m_bar->setHighlighted(false); }
 
 private:
@@ -248,6 +251,11 @@ bool CCtrlMessageBar::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void CCtrlMessageBar::hover(const QPoint& pos)
+{
+    setHighlighted(!(m_closeButton && m_closeRect.contains(pos)));
+}
+
 void CCtrlMessageBar::setHighlighted(bool on)
 {
     if (!m_hoverHighlight)
@@ -269,8 +277,11 @@ QMenu* CCtrlMessageBar::CreateMenu(QWidget* parent)
 
 void CCtrlMessageBar::press(int button, const QPoint& pos, const QPoint& globalPos)
 {
-    if (button == Qt::LeftButton && m_closeButton && m_closeRect.contains(pos)) {
-        ShowBar(false);
+    // The close glyph answers a left press only; it is not part of the bar for the callback
+    // or the menu.
+    if (m_closeButton && m_closeRect.contains(pos)) {
+        if (button == Qt::LeftButton)
+            ShowBar(false);
         return;
     }
     if (button != Qt::LeftButton && button != Qt::RightButton)

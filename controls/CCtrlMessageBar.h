@@ -87,6 +87,7 @@ private:
     void detach();
     void press(int button, const QPoint& pos, const QPoint& globalPos);
     void setHighlighted(bool on);
+    void hover(const QPoint& pos);
     QFont textFont() const;
     QFont glyphFont() const;
     QRect textRect() const;

@@ -55,6 +55,45 @@ bool isEditingKey(QKeyEvent* event)
 }
 } // namespace
 
+class CHexEdit::DecimalEdit
+{
+public:
+    explicit DecimalEdit(CHexEdit* edit) : m_edit(edit), m_active(!edit->m_hexMode)
+    {
+        if (!m_active)
+            return;
+        m_text = edit->text();
+        m_hadSelection = edit->selectionRange(&m_s, &m_e);
+        edit->leaveDecimalMode();
+        m_hexText = edit->text();
+    }
+    ~DecimalEdit()
+    {
+        if (!m_active || !m_edit->m_hexMode || m_edit->text() != m_hexText)
+            return;
+        m_edit->m_hexMode = false; // before the text, as in Convert()
+        m_edit->m_converting = true;
+        m_edit->setText(m_text);
+        m_edit->m_converting = false;
+        m_edit->applyColors();
+        if (m_hadSelection)
+            m_edit->setSelection(m_s, m_e - m_s);
+        else
+            m_edit->setCursorPosition(m_s);
+    }
+    DecimalEdit(const DecimalEdit&) = delete;
+    DecimalEdit& operator=(const DecimalEdit&) = delete;
+
+private:
+    CHexEdit* m_edit;
+    bool m_active;
+    bool m_hadSelection = false;
+    QString m_text;
+    QString m_hexText;
+    int m_s = 0;
+    int m_e = 0;
+};
+
 CHexEdit::CHexEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new HexTextValidator(this));
@@ -95,11 +134,13 @@ void CHexEdit::Convert()
     const std::optional<QString> converted = HexEditRules::convert(text(), m_hexMode);
     if (!converted)
         return;
-    const bool toDecimal = m_hexMode;
+    // The mode changes before the text, so whoever reads the value on the change signal
+    // already reads the new text in its own mode.
+    m_hexMode = !m_hexMode;
     m_converting = true;
     setText(*converted); // also clears the undo history: undo cannot bring back a text in the wrong mode
     m_converting = false;
-    setHexMode(!toDecimal);
+    applyColors();
 }
 
 bool CHexEdit::PasteChecked()
@@ -112,7 +153,7 @@ bool CHexEdit::PasteChecked()
 
 bool CHexEdit::pasteText(const QString& paste)
 {
-    leaveDecimalMode();
+    DecimalEdit decimal(this);
     if (!IsValidPaste(paste))
         return false;
     insert(HexEditRules::normalisePaste(paste));
@@ -148,9 +189,13 @@ void CHexEdit::setHexMode(bool hex)
 
 void CHexEdit::applyColors()
 {
+    // Only the enabled looks: a disabled field keeps the style's greyed colours, so it looks
+    // disabled.
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, fromColorRef(m_hexMode ? m_hexBk : m_decBk));
-    pal.setColor(QPalette::Text, fromColorRef(m_hexMode ? m_hexText : m_decText));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, fromColorRef(m_hexMode ? m_hexBk : m_decBk));
+        pal.setColor(group, QPalette::Text, fromColorRef(m_hexMode ? m_hexText : m_decText));
+    }
     setPalette(pal);
     update();
 }
@@ -187,7 +232,7 @@ void CHexEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    leaveDecimalMode();
+    DecimalEdit decimal(this);
 
     if (event->matches(QKeySequence::Paste)) {
         PasteChecked();
@@ -244,7 +289,7 @@ QMenu* CHexEdit::CreateContextMenu(QWidget* parent)
     add(QStringLiteral("&Undo"), state.undo, [this] { undo(); });
     menu->addSeparator();
     add(QStringLiteral("Cu&t"), state.cut, [this] {
-        leaveDecimalMode();
+        DecimalEdit decimal(this);
         int s = 0, e = 0;
         selectionRange(&s, &e);
         if (HexEditRules::keyAllowed(HexEditRules::Key::Cut, text(), s, e))
@@ -253,7 +298,7 @@ QMenu* CHexEdit::CreateContextMenu(QWidget* parent)
     add(QStringLiteral("&Copy"), state.copy, [this] { copy(); });
     add(QStringLiteral("&Paste"), state.paste, [this] { PasteChecked(); });
     add(QStringLiteral("&Delete"), state.del, [this] {
-        leaveDecimalMode();
+        DecimalEdit decimal(this);
         int s = 0, e = 0;
         selectionRange(&s, &e);
         if (HexEditRules::keyAllowed(HexEditRules::Key::Cut, text(), s, e))
@@ -297,7 +342,7 @@ void CHexEdit::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<QString> paste = clipboardText(QClipboard::Selection);
     if (!paste)
         return;
-    leaveDecimalMode();
+    DecimalEdit decimal(this);
     setCursorPosition(cursorPositionAt(event->position().toPoint()));
     pasteText(*paste);
 }

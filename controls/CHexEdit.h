@@ -65,6 +65,9 @@ private:
     void applyColors();
     // Before an edit in decimal mode: the text goes back to hex so the edit works on hex.
     void leaveDecimalMode();
+    // Leaves decimal mode for the length of an edit; an edit that is refused or changes
+    // nothing brings the decimal text back.
+    class DecimalEdit;
     bool pasteText(const QString& paste);
     bool selectionRange(int* s, int* e) const;
 

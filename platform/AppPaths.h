@@ -21,12 +21,15 @@ public:
     // The persisted settings (organisation "Ostrand", application "Tambor").
     static std::unique_ptr<QSettings> settings();
 
-    // The folder standing in for the root of drive C: $TAMBOR_DRIVE_C, or
-    // $XDG_DATA_HOME/Tambor/drive_c when unset.
+    // The folder standing in for the root of drive C: $TAMBOR_DRIVE_C (a relative one taken
+    // from the folder the program started in), or $XDG_DATA_HOME/Tambor/drive_c when unset.
     static QString driveCRoot();
     // Maps "C:\TestMode\X.txt" to <drive C root>/TestMode/X.txt. Names are matched exactly
-    // (case-sensitive). A path that does not start with "C:\" is returned with "\" turned to "/".
+    // (case-sensitive). "/" counts like "\", doubled separators and "." are ignored, ".." is
+    // resolved; a path whose ".." would leave the drive-C folder gives "" (refused). A path
+    // that does not start with "C:" is returned with "\" turned to "/".
     static QString mapDriveC(QStringView windowsPath);
-    // True when the marker file exists.
+    // True when the marker exists on drive C (its attributes can be read, as for a folder
+    // too); false for any other path.
     static bool markerExists(QStringView windowsPath);
 };

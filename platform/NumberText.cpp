@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -114,13 +117,20 @@ double NumberText::leadingDouble(QStringView t, bool* ok)
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     const bool parsed = result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large gives an infinity, too small a zero, each with its sign.
-        const bool negative = *first == '-';
-        const char* e = std::find_if(first, result.ptr, [](char c) { return c == 'e' || c == 'E'; });
-        const bool tiny = e != result.ptr && e + 1 != result.ptr && e[1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        if (negative)
-            value = -value;
+        // Too large gives an infinity, too small a zero, each with its sign. Which one it is
+        // depends on digits and exponent together ("1000e-2" is no small number), so the C
+        // library decides it, in its C locale, on exactly the text from_chars took.
+        const std::string number(first, result.ptr);
+        static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (cLocale) {
+            value = ::strtod_l(number.c_str(), nullptr, cLocale);
+        } else {
+            const char* e = std::find_if(first, result.ptr, [](char c) { return c == 'e' || c == 'E'; });
+            const bool tiny = e != result.ptr && e + 1 != result.ptr && e[1] == '-';
+            value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+            if (*first == '-')
+                value = -value;
+        }
     }
     if (ok)
         *ok = parsed;

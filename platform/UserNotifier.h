@@ -37,5 +37,19 @@ public:
     static void setInstance(UserNotifier* notifier);
 };
 
+// While one exists, message boxes and dialogs that worker threads ask the GUI notifier for
+// are not shown: a worker already waiting for one, and any that asks meanwhile, gets the
+// answer of a dismissed box at once. The interface thread holds one while it waits for
+// workers without handling events (joining them at shut-down), so a worker that waits for a
+// box cannot hang it. Boxes asked for on the interface thread itself are not affected.
+class TAMBOR_API DismissWorkerPrompts
+{
+public:
+    DismissWorkerPrompts();
+    ~DismissWorkerPrompts();
+    DismissWorkerPrompts(const DismissWorkerPrompts&) = delete;
+    DismissWorkerPrompts& operator=(const DismissWorkerPrompts&) = delete;
+};
+
 // Shorthand for UserNotifier::instance().
 TAMBOR_API UserNotifier& userNotifier();

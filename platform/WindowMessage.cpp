@@ -50,7 +50,8 @@ LPARAM WindowMessage::effectiveLParam() const
 {
     switch (payload) {
     case Payload::Bytes:
-        return reinterpret_cast<LPARAM>(bytes.constData());
+        // No data stays no data: the handler must not be handed an address to read from.
+        return bytes.isNull() ? 0 : reinterpret_cast<LPARAM>(bytes.constData());
     case Payload::Text:
         return reinterpret_cast<LPARAM>(&text);
     case Payload::None:
@@ -87,7 +88,11 @@ LRESULT SendMessageData(QObject* target, UINT message, WPARAM wParam, const void
         return 0;
     if (onReceiverThread(target))
         return deliverNow(target, message, wParam, reinterpret_cast<LPARAM>(data));
-    QByteArray copy(static_cast<const char*>(data), static_cast<qsizetype>(data ? size : 0));
+    if (!data) {
+        QCoreApplication::postEvent(target, new WindowMessage(message, wParam, LPARAM(0)));
+        return 0;
+    }
+    QByteArray copy(static_cast<const char*>(data), static_cast<qsizetype>(size));
     QCoreApplication::postEvent(target, new WindowMessage(message, wParam, std::move(copy)));
     return 0;
 }

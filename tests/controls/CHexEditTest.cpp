@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 struct HexEditFixture : ::testing::Test
@@ -156,6 +157,40 @@ TEST_F(HexEditFixture, ConvertKeepsTheValueItShows)
     EXPECT_EQ(edit->GetValue(), 0x20u);
 }
 
+TEST_F(HexEditFixture, AnEditThatChangesNothingKeepsTheDecimalText)
+{
+    edit->SetLimit(2);
+    setClipboard(QStringLiteral("zz"));
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } rows[] = {
+        {Qt::Key_G, Qt::NoModifier},        // refused character
+        {Qt::Key_V, Qt::ControlModifier},   // refused paste
+        {Qt::Key_Delete, Qt::NoModifier},   // nothing after the caret
+        {Qt::Key_5, Qt::NoModifier},        // "AB" is at the limit
+    };
+    for (const Row& r : rows) {
+        edit->setText(QStringLiteral("AB"));
+        edit->Convert();
+        edit->end(false);
+        QTest::keyClick(edit.get(), r.key, r.mods);
+        EXPECT_EQ(edit->text(), QStringLiteral("171")) << r.key;
+        EXPECT_FALSE(edit->IsHexMode()) << r.key;
+        EXPECT_EQ(edit->GetValue(), 171u) << r.key;
+    }
+    // A paste that goes in works on the hex text.
+    edit->Convert();
+    edit->setText(QStringLiteral("AB"));
+    edit->Convert();
+    edit->selectAll();
+    setClipboard(QStringLiteral("0x1f"));
+    ASSERT_TRUE(edit->PasteChecked());
+    EXPECT_EQ(edit->text(), QStringLiteral("0x1F"));
+    EXPECT_TRUE(edit->IsHexMode());
+}
+
 TEST_F(HexEditFixture, ContextMenuStatesAndCommands)
 {
     edit->SetLimit(8);
@@ -191,6 +226,18 @@ TEST_F(HexEditFixture, ContextMenuStatesAndCommands)
     EXPECT_EQ(edit->selectedText(), QStringLiteral("0x12"));
 }
 
+TEST_F(HexEditFixture, ModeColoursLeaveTheDisabledLookAlone)
+{
+    const QLineEdit plainEdit;
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), fromColorRef(0x84734A));
+    EXPECT_EQ(edit->palette().color(QPalette::Inactive, QPalette::Base), fromColorRef(0xDCF7DB));
+    // Disabled, the field greys out like any other.
+    for (auto role : {QPalette::Text, QPalette::Base}) {
+        EXPECT_EQ(edit->palette().color(QPalette::Disabled, role),
+                  plainEdit.palette().color(QPalette::Disabled, role)) << role;
+    }
+}
+
 TEST_F(HexEditFixture, ChangedSignalOnEveryChange)
 {
     QSignalSpy spy(edit.get(), &CHexEdit::changed);
@@ -198,6 +245,22 @@ TEST_F(HexEditFixture, ChangedSignalOnEveryChange)
     edit->setText(QStringLiteral("1A"));
     edit->Convert();
     EXPECT_EQ(spy.count(), 3);
+}
+
+TEST_F(HexEditFixture, ValueReadOnAChangeSignalIsTheValueShown)
+{
+    // Owners keep a snapshot of the value for their send workers, taken on the change signals.
+    std::vector<std::uint64_t> seen;
+    QObject::connect(edit.get(), &QLineEdit::textChanged, [&] { seen.push_back(edit->GetValue()); });
+    QObject::connect(edit.get(), &CHexEdit::changed, [&] { seen.push_back(edit->GetValue()); });
+    edit->setText(QStringLiteral("1A"));
+    seen.clear();
+    edit->Convert(); // 26, decimal
+    QTest::keyClick(edit.get(), Qt::Key_G); // refused: back to hex for the key, then 26 again
+    edit->Convert(); // 0x1A
+    ASSERT_FALSE(seen.empty());
+    for (std::uint64_t value : seen)
+        EXPECT_EQ(value, 0x1Au);
 }
 
 TEST_F(HexEditFixture, MiddleClickPasteIsCheckedToo)

@@ -141,6 +141,10 @@ TEST_F(MessageBarFixture, ClicksCloseCallOrOfferHide)
             popup->close();
         }
     });
+    // A right press on the close glyph neither hides the bar nor counts as a click on it.
+    click(bar.closeRect().center(), Qt::RightButton);
+    EXPECT_TRUE(bar.IsBarVisible());
+    EXPECT_EQ(calls, 0);
     click(QPoint(5, 5), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(calls, 1);
@@ -174,6 +178,11 @@ TEST_F(MessageBarFixture, HoverHighlightOnlyWhenAskedFor)
     EXPECT_FALSE(bar.IsHighlighted());
     bar.SetHoverHighlight(true);
     QApplication::sendEvent(bar.barWidget(), &enter);
+    EXPECT_TRUE(bar.IsHighlighted());
+    // Over the close glyph the bar is not highlighted; back on the bar it is.
+    QTest::mouseMove(bar.barWidget(), bar.closeRect().center());
+    EXPECT_FALSE(bar.IsHighlighted());
+    QTest::mouseMove(bar.barWidget(), QPoint(5, 5));
     EXPECT_TRUE(bar.IsHighlighted());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(bar.barWidget(), &leave);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -77,6 +78,113 @@ TEST(GuiNotifier, TimedNoticeClosesItselfOnAnyThread)
     runOnWorker([&] { userNotifier().timedNotice(QStringLiteral("Bye"), QStringLiteral("Tambor"), 20); });
     gui.timedNotice(QStringLiteral("Bye"), QStringLiteral("Tambor"), 20);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+namespace {
+// Waits (without handling events) until n workers wait for a window.
+bool waitForWaitingWorkers(int n)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GuiNotifier::waitingWorkers() != n) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+} // namespace
+
+TEST(GuiNotifier, JoiningAWorkerThatWaitsForABoxDoesNotHang)
+{
+    GuiNotifier gui;
+    ScopedNotifier scope(&gui);
+    std::atomic<int> answers{0};
+    bool paused = true;
+    NoticeResult okCancel = NoticeResult::Ok;
+    // The worker asks while the interface thread is busy; the interface thread then stops it
+    // and joins without handling events, as at shut-down.
+    std::thread worker([&] {
+        paused = userNotifier().question(QStringLiteral("Pause?"));
+        ++answers;
+        // Asked while the interface thread still joins: answered at once as well.
+        okCancel = userNotifier().messageBox(QStringLiteral("Go on?"), NoticeIcon::Question,
+                                             NoticeButtons::OkCancel, QStringLiteral("Tambor"));
+        ++answers;
+    });
+    ASSERT_TRUE(waitForWaitingWorkers(1));
+    {
+        DismissWorkerPrompts dismiss;
+        worker.join();
+    }
+    EXPECT_EQ(answers.load(), 2);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(okCancel, NoticeResult::Cancel);
+    EXPECT_EQ(GuiNotifier::waitingWorkers(), 0);
+    // The dismissed request left nothing queued behind that would pop up later.
+    BoxCloser closer;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closer.texts.isEmpty());
+
+    // Once the scope is gone, workers' boxes are shown again.
+    closer.answer = QMessageBox::Yes;
+    bool again = false;
+    runOnWorker([&] { again = userNotifier().question(QStringLiteral("Again?")); });
+    EXPECT_TRUE(again);
+    EXPECT_EQ(closer.texts, QStringList{QStringLiteral("Again?")});
+}
+
+TEST(GuiNotifier, JoiningFromInsideTheWorkersOwnBoxDoesNotHang)
+{
+    // A stop (a timer, a shut-down signal) handled while the worker's box is up.
+    GuiNotifier gui;
+    ScopedNotifier scope(&gui);
+    bool answer = true;
+    std::thread worker([&] { answer = userNotifier().question(QStringLiteral("Pause?")); });
+    bool joined = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        {
+            DismissWorkerPrompts dismiss;
+            worker.join();
+        }
+        joined = true;
+        box->done(QMessageBox::Yes); // too late to count
+    });
+    poll.start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!joined && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(joined);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(GuiNotifier, ARequestThrownAwayUnreadEndsTheWorkersWait)
+{
+    // What happens to queued calls when the application object goes away.
+    GuiNotifier gui;
+    ScopedNotifier scope(&gui);
+    QString chosen = QStringLiteral("unchanged");
+    std::thread worker([&] {
+        chosen = userNotifier().openFileName(QStringLiteral("Open"), QString(), QString());
+    });
+    ASSERT_TRUE(waitForWaitingWorkers(1));
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    worker.join();
+    EXPECT_EQ(chosen, QString());
+}
+
+TEST(GuiNotifier, DismissedAnswers)
+{
+    EXPECT_EQ(GuiNotifier::dismissedAnswer(NoticeButtons::Ok), NoticeResult::Ok);
+    EXPECT_EQ(GuiNotifier::dismissedAnswer(NoticeButtons::OkCancel), NoticeResult::Cancel);
+    EXPECT_EQ(GuiNotifier::dismissedAnswer(NoticeButtons::YesNo), NoticeResult::No);
+    EXPECT_EQ(GuiNotifier::dismissedAnswer(NoticeButtons::YesNoCancel), NoticeResult::Cancel);
 }
 
 TEST(RecordingNotifier, RecordsFromWorkersAndAnswersFromTheScript)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QShowEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <csignal>
 #include <thread>
 
@@ -135,9 +137,24 @@ TEST(StopFlag, StopEndsALongWaitAtOnce)
     flag.requestStop();
     worker.join(); // would hang for a day if the stop did not wake the wait
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(flag.waitFor(1'000'000'000'000'000LL)); // huge waits do not overflow
+    EXPECT_TRUE(flag.waitFor(1'000'000'000'000'000LL));
     flag.clear();
     EXPECT_FALSE(flag.stopRequested());
+
+    // A wait of centuries is still a wait (a deadline that overflowed would end it at once)
+    // and still ends on a stop.
+    std::atomic<bool> waiting{false}, ended{false};
+    std::thread sleeper([&] {
+        waiting = true;
+        ended = flag.waitFor(std::numeric_limits<std::int64_t>::max());
+    });
+    while (!waiting)
+        std::this_thread::yield();
+    EXPECT_FALSE(flag.waitFor(50)); // the sleeper is still in its wait meanwhile
+    EXPECT_FALSE(ended);
+    flag.requestStop();
+    sleeper.join();
+    EXPECT_TRUE(ended);
 }
 
 TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
@@ -150,10 +167,33 @@ TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
     } rows[] = {
         {"C:\\TestMode\\X.txt", TestEnvironment::driveC() + "/TestMode/X.txt"},
         {"c:\\Corvane.txt", TestEnvironment::driveC() + "/Corvane.txt"},
+        {"c:/x", TestEnvironment::driveC() + "/x"},
+        {"C:\\\\x", TestEnvironment::driveC() + "/x"},
+        {"C:x", TestEnvironment::driveC() + "/x"},
+        {"C:\\a\\.\\b\\..\\X.txt", TestEnvironment::driveC() + "/a/X.txt"},
+        {"C:\\", TestEnvironment::driveC()},
+        // Climbing out of the drive-C folder is refused.
+        {"C:\\..\\etc\\passwd", QString()},
+        {"C:\\a\\..\\..\\x", QString()},
+        {"C:/../../x", QString()},
         {"Documents\\Wexmoorguide.pdf", "Documents/Wexmoorguide.pdf"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(AppPaths::mapDriveC(QString::fromLatin1(r.windowsPath)), r.mapped) << r.windowsPath;
+
+    // A file just outside the drive-C folder, and one in the current folder, are never markers.
+    const QString outside = QFileInfo(TestEnvironment::driveC()).absolutePath() + "/Escaped.txt";
+    QFile escaped(outside);
+    ASSERT_TRUE(escaped.open(QIODevice::WriteOnly));
+    escaped.close();
+    const QString outsideDir = QFileInfo(outside).absolutePath();
+    const QString previousDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outsideDir));
+    EXPECT_FALSE(AppPaths::markerExists(u"C:\\..\\Escaped.txt"));
+    EXPECT_FALSE(AppPaths::markerExists(u"Escaped.txt"));
+    EXPECT_FALSE(AppPaths::markerExists(u".\\Escaped.txt"));
+    QDir::setCurrent(previousDir);
+    QFile::remove(outside);
 
     EXPECT_FALSE(AppPaths::markerExists(u"C:\\TestMode\\X.txt"));
     ASSERT_TRUE(QDir().mkpath(TestEnvironment::driveC() + "/TestMode"));
@@ -167,6 +207,21 @@ TEST(AppPaths, DriveCMarkersSettingsAndDataFolder)
     auto settings = AppPaths::settings();
     EXPECT_EQ(settings->fileName(), TestEnvironment::configHome() + "/Ostrand/Tambor.conf");
     EXPECT_TRUE(AppPaths::pluginsDir().endsWith("/Plugins"));
+}
+
+TEST(AppPaths, RelativeDriveCStaysWhereTheProgramStarted)
+{
+    // The plug-in loader changes the current folder; a relative TAMBOR_DRIVE_C must not follow.
+    const QString startDir = QDir::currentPath();
+    const QByteArray saved = qgetenv("TAMBOR_DRIVE_C");
+    qputenv("TAMBOR_DRIVE_C", "rel_drive");
+    const QString before = AppPaths::mapDriveC(u"C:\\Corvane.txt");
+    ASSERT_TRUE(QDir::setCurrent(TestEnvironment::dataHome()));
+    const QString after = AppPaths::mapDriveC(u"C:\\Corvane.txt");
+    QDir::setCurrent(startDir);
+    qputenv("TAMBOR_DRIVE_C", saved);
+    EXPECT_EQ(before, startDir + "/rel_drive/Corvane.txt");
+    EXPECT_EQ(after, before);
 }
 
 TEST(ColorRef, BlueIsInTheHighByte)

@@ -116,11 +116,60 @@ TEST(WindowMessage, WorkerStoppedWhilePostingNeverBlocks)
     EXPECT_EQ(int(r.received.size()), posted.load());
 }
 
-TEST(WindowMessage, PostsToDeletedReceiverAreDropped)
+TEST(WindowMessage, NoDataArrivesAsNullFromAnyThread)
+{
+    struct NullCheck : QObject, CMessageTarget
+    {
+        std::vector<LPARAM> seen;
+        LRESULT WindowProc(UINT, WPARAM, LPARAM lParam) override
+        {
+            seen.push_back(lParam);
+            return 0;
+        }
+        bool event(QEvent* e) override { return DispatchWindowMessage(this, e) || QObject::event(e); }
+    } r;
+    // A receiver reading wParam bytes from a non-null lParam must not get an empty buffer's
+    // address when the sender had no data.
+    SendMessageData(&r, WM_SPI_DATA, 5, nullptr, 5);
+    std::thread worker([&] {
+        SendMessageData(&r, WM_SPI_DATA, 5, nullptr, 5);
+        PostMessageData(&r, WM_SPI_DATA, 5, QByteArray());
+    });
+    worker.join();
+    drainEvents([&] { return r.seen.size() == 3; });
+    EXPECT_EQ(r.seen, (std::vector<LPARAM>{0, 0, 0}));
+}
+
+TEST(WindowMessage, PostsToADeletedReceiverAreDroppedWithTheirPayload)
 {
     auto* r = new Receiver;
+    const QByteArray payload(64, '\x01');
     PostMessage(r, WM_SELECT_SPI_PORT, 1, 0);
-    delete r; // pending events of a deleted object are discarded by the event loop
+    PostMessageData(r, WM_SPI_DATA, 64, payload);
+    std::thread worker([&] { SendMessageData(r, WM_SPI_DATA, 3, "abc", 3); });
+    worker.join();
+    EXPECT_FALSE(payload.isDetached()); // shared with the queued message
+    delete r; // under ASan, a delivery to the deleted receiver would show here
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_TRUE(payload.isDetached()); // the queued copy went with the receiver
+}
+
+TEST(WindowMessage, PostsAndCrossThreadSendsKeepOneOrder)
+{
+    Receiver r;
+    std::thread worker([&] {
+        for (WPARAM i = 0; i < 30; ++i) {
+            if (i % 3 == 0)
+                PostMessage(&r, WM_SET_WORD_FORMAT, i, 0);
+            else if (i % 3 == 1)
+                SendMessage(&r, WM_SET_WORD_FORMAT, i, 0);
+            else
+                SendMessageData(&r, WM_SPI_WORD_SENT, i, "x", 1);
+        }
+    });
+    worker.join();
+    drainEvents([&] { return r.received.size() == 30; });
+    ASSERT_EQ(r.received.size(), 30u);
+    for (WPARAM i = 0; i < 30; ++i)
+        EXPECT_EQ(r.received[i].wParam, i);
 }
