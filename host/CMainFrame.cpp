@@ -41,7 +41,7 @@ constexpr std::uint32_t kOn = CColorStatic::kLightBlue;
 constexpr std::uint32_t kOff = CColorStatic::kWhite;
 
 // The generic "Single Command" view's port and ADC controls, by their object names: the frame
-// shows them for dongles of the 16-byte generation.
+// shows the ADC ones for dongles of the 16-byte generation and hides them all for older ones.
 void showChildren(QWidget* view, std::initializer_list<const char*> names, bool show)
 {
     for (const char* name : names)
@@ -473,10 +473,18 @@ void CMainFrame::OnVersionReply(const ReplyDecoder::Reply& reply)
     CFormView* single = m_viewCache.value(keySingleCommand(), nullptr);
     const bool newGeneration = reply.major >= 5;
     if (single) {
-        const bool showAdc = newGeneration && AppPaths::markerExists(u"C:\\TamborShowAdc.txt");
-        showChildren(single, {"spi0", "spi1"}, newGeneration);
-        showChildren(single, {"readAdc", "readAdcContinuously", "adcValue", "adcChannel", "adcChannelLabel"}, showAdc);
-        m_wordBar->ShowPortButtons(newGeneration);
+        const std::initializer_list<const char*> adc{"readAdc", "readAdcContinuously", "adcValue", "adcChannel",
+                                                     "adcChannelLabel"};
+        if (newGeneration) {
+            // The port choice lives on the word bar; the view's own port radios stay hidden.
+            m_wordBar->ShowPortButtons(true);
+            if (AppPaths::markerExists(u"C:\\TamborShowAdc.txt"))
+                showChildren(single, adc, true);
+        } else {
+            showChildren(single, {"spi0", "spi1"}, false);
+            showChildren(single, adc, false);
+            m_wordBar->ShowPortButtons(false);
+        }
     }
     FirmwareRecord = {0x80, reply.byte0, reply.major, reply.minor, reply.patch};
     const QString text = QStringLiteral("SPI Dongle Firmware Ver: %1.%2.%3").arg(reply.major).arg(reply.minor).arg(reply.patch);

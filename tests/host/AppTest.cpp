@@ -121,10 +121,11 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
     EXPECT_FALSE(app->VersionTimer().isActive());
     EXPECT_TRUE(frame()->isVisible());
     EXPECT_EQ(frame()->GetActiveView()->metaObject(), &CTamborView::staticMetaObject);
-    // The generic view's port buttons come with the 16-byte generation.
+    // The port choice comes with the 16-byte generation, on the word bar only.
+    EXPECT_FALSE(frame()->wordBar()->spi0()->isHidden());
     auto* spi0 = frame()->GetActiveView()->findChild<QWidget*>(QStringLiteral("spi0"));
     ASSERT_NE(spi0, nullptr);
-    EXPECT_FALSE(spi0->isHidden());
+    EXPECT_TRUE(spi0->isHidden());
 
     app->ExitInstance();
     const QStringList out = outPackets(*dongle);
@@ -602,7 +603,9 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
     for (const QString& name : port + adc) {
         auto* w = new QWidget(&view);
         w->setObjectName(name);
-        w->hide();
+        // Port radios start shown here, so that the test sees the frame never shows them but
+        // does hide them for an old dongle.
+        w->setHidden(!port.contains(name));
     }
     auto shown = [&](const QStringList& names) {
         int n = 0;
@@ -617,7 +620,9 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
         bool marker;
         int port, adc;
     };
-    const Row rows[] = {{5, false, 2, 0}, {5, true, 2, 5}, {4, true, 0, 0}, {6, true, 2, 5}};
+    // The view's own port radios are never shown (the word bar carries the port choice); the
+    // ADC controls appear with a new-generation dongle and the marker file only.
+    const Row rows[] = {{5, false, 2, 0}, {5, true, 2, 5}, {4, true, 0, 0}, {6, true, 0, 5}};
     for (const Row& r : rows) {
         const QString marker = AppPaths::mapDriveC(u"C:\\TamborShowAdc.txt");
         if (r.marker) {
@@ -629,7 +634,7 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
         receive({0xFA, std::uint8_t(r.major), 0, 0});
         EXPECT_EQ(shown(port), r.port) << r.major << r.marker;
         EXPECT_EQ(shown(adc), r.adc) << r.major << r.marker;
-        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.port == 0);
+        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.major < 5);
     }
     frame()->m_viewCache.remove(CMainFrame::keySingleCommand());
 }
