@@ -1,6 +1,7 @@
 // The application object's dongle connection, firmware version and firmware update.
 #include "CTamborApp.h"
 
+#include "AppPaths.h"
 #include "CMainFrame.h"
 #include "SRecordReader.h"
 #include "ShellOpener.h"
@@ -8,6 +9,7 @@
 #include "UserNotifier.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QThread>
 
@@ -209,7 +211,9 @@ bool CTamborApp::LoadFirmwareImage(bool ask)
 {
     QString path;
     if (ask) {
-        path = userNotifier().openFileName(QStringLiteral("Select S-Record File"), FirmwareFolder(),
+        // A folder that is not there would be offered as a file name.
+        const QString start = QFileInfo(FirmwareFolder()).isDir() ? FirmwareFolder() : AppPaths::executableDir();
+        path = userNotifier().openFileName(QStringLiteral("Select S-Record File"), start,
                                            QStringLiteral("S-Record File(*.s19);;All Files (*.*)"));
         if (path.isEmpty())
             return false;

@@ -905,6 +905,15 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     app->UpdateFirmware();
     EXPECT_TRUE(dongle->ControlLog().empty());
     EXPECT_EQ(app->DongleState(), 2);
+    // With no firmware folder the dialog opens in a folder that exists, not on a bogus name.
+    const QString folder = app->FirmwareFolder();
+    app->SetFirmwareFolder(firmwareDir.filePath(QStringLiteral("missing")));
+    notes.clear();
+    app->UpdateFirmware();
+    ASSERT_EQ(notes.entries().size(), 1u);
+    EXPECT_EQ(notes.entries().front().kind, RecordingNotifier::Kind::OpenFile);
+    EXPECT_TRUE(QFileInfo(notes.entries().front().caption).isDir()) << notes.entries().front().caption.toStdString();
+    app->SetFirmwareFolder(folder);
     // A bad file: its message, nothing programmed.
     const QString bad = firmwareDir.filePath(QStringLiteral("bad.s19"));
     writeLines(bad, {QStringLiteral("S1077040010G030470")});
