@@ -436,19 +436,22 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     }
     const bool newProtocol = m_app && m_app->NewProtocol();
     const int wordCode = m_app ? m_app->m_wordCode.load() : 0;
-    ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &m_reply);
+    // One array per reply: a view that opens a box in its handler lets the next reply in, and
+    // that one must not overwrite the bits this one is still handing out.
+    ReplyDecoder::Reply reply;
+    ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
-    if (m_reply.kind == Kind::Empty)
+    if (reply.kind == Kind::Empty)
         return 0;
-    if (m_reply.kind == Kind::Version) {
-        OnVersionReply(m_reply);
+    if (reply.kind == Kind::Version) {
+        OnVersionReply(reply);
         return 0;
     }
     if (!m_activeView)
         return 0;
-    switch (m_reply.kind) {
+    switch (reply.kind) {
     case Kind::Status:
-        SendMessage(m_activeView, WM_SPI_DATA, WPARAM(m_reply.byte1) << 16, lParam);
+        SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
         return 0;
     case Kind::Ignored:
     case Kind::OutputsOnly:
@@ -456,14 +459,14 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    const int length = m_reply.length;
-    paintLamps(false, m_reply.bits.data(), std::min(length, CSpiWordBar::kBits));
+    const int length = reply.length;
+    paintLamps(false, reply.bits.data(), std::min(length, CSpiWordBar::kBits));
     m_text.clear();
     m_text += QLatin1String("Word Rcvd: 0x");
-    ReplyDecoder::appendHex(m_text, m_reply.bits.data(), length);
+    ReplyDecoder::appendHex(m_text, reply.bits.data(), length);
     m_panes.setText(StatusPanes::kWordReceived, m_text);
     // Views are told the clamped length: the bit array holds every element they may copy.
-    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(m_reply.bits.data()));
+    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()));
     return 0;
 }
 

@@ -575,6 +575,46 @@ TEST_F(App, ReplyDispatch)
     EXPECT_TRUE(frame()->wordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
 }
 
+namespace {
+// A view that, inside its reply handler, lets the next reply in (as a box opened there would).
+class NestingView : public CFormView
+{
+public:
+    std::function<void()> nested;
+    std::vector<std::uint8_t> before, after;
+
+    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override
+    {
+        const int n = int(wParam & 0xFF);
+        if (n == 0 || !nested)
+            return 0;
+        const auto* bits = reinterpret_cast<const std::uint8_t*>(lParam);
+        before.assign(bits, bits + n);
+        auto next = std::move(nested);
+        nested = nullptr;
+        next();
+        after.assign(bits, bits + n);
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F(App, AReplysBitsStayWholeWhileTheNextOneIsHandled)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    auto* view = new NestingView;
+    frame()->SetActiveView(view);
+    app->SetWordLength(16);
+    view->nested = [&] { receive({0x10, 0x00, 0, 0, 0xAB, 0xCD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); };
+    receive({0x10, 0x00, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(view->before.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(view->before[std::size_t(i)], (0x1234 >> i) & 1) << i;
+    EXPECT_EQ(view->after, view->before);
+}
+
 TEST_F(App, VersionRepliesSelectTheGeneration)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
