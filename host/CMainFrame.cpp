@@ -345,7 +345,10 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         view->InitialUpdate();
     }
     SetActiveView(view);
-    SendMessageData(view, WM_SPI_DATA, 0, FirmwareRecord.data(), FirmwareRecord.size());
+    // A copy: a view that warns about old firmware opens a box, and a version reply may come
+    // in meanwhile.
+    const std::array<std::uint8_t, 5> record = FirmwareRecord;
+    SendMessageData(view, WM_SPI_DATA, 0, record.data(), record.size());
     return view;
 }
 
