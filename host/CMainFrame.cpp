@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -96,7 +97,12 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     m_messageBar->SetCloseButton(true);
     m_messageBar->SetResizeAttachedWindow(true);
     m_messageBar->Attach(m_viewStack);
-    resize(1100, 760);
+    // Wide enough for the batch view beside the device tree, where the screen allows it; a
+    // remembered layout replaces this.
+    QSize size(1280, 820);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
 }
 
 CMainFrame::~CMainFrame()
