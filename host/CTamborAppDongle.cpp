@@ -31,18 +31,26 @@ void CTamborApp::setFirmwarePane(const QString& text)
         frame->SetPaneText(StatusPanes::kFirmware, text);
 }
 
+// Device notices that come in meanwhile (the notices and the flash pauses run the event loop)
+// wait until the outermost guarded operation is over, so a removal cannot pull the dongle
+// from under it.
+struct CTamborApp::NoticesWait
+{
+    CTamborApp* app;
+    bool outermost;
+    explicit NoticesWait(CTamborApp* a) : app(a), outermost(!a->m_connecting) { app->m_connecting = true; }
+    ~NoticesWait()
+    {
+        if (!outermost)
+            return;
+        app->m_connecting = false;
+        Q_EMIT app->connectFinished();
+    }
+};
+
 void CTamborApp::ConnectDongle(bool wide)
 {
-    m_connecting = true;
-    struct Done
-    {
-        CTamborApp* app;
-        ~Done()
-        {
-            app->m_connecting = false;
-            Q_EMIT app->connectFinished();
-        }
-    } done{this};
+    NoticesWait wait(this);
 
     const QString readerFailed = QStringLiteral("USB to SPI Device reader (end point 81) configuration failed.");
     m_reader.SetProductId(DeviceName::DongleProductId);
@@ -256,6 +264,7 @@ void CTamborApp::ResetProgressDisplay()
 
 void CTamborApp::UpdateFirmware()
 {
+    NoticesWait wait(this);
     if (m_dongleState.load() == kNotFound) {
         userNotifier().message(kNotDetected);
         return;

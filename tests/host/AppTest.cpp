@@ -8,6 +8,7 @@
 #include "CTamborDoc.h"
 #include "CTamborView.h"
 #include "CViewTree.h"
+#include "DeviceNotifier.h"
 #include "DocTemplate.h"
 #include "RecordingNotifier.h"
 #include "ShellOpener.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -980,6 +982,29 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     auto replugged = backend->Replug(dongle);
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
+TEST_F(App, RemovalDuringTheFirmwareUpdateWaitsUntilItIsDone)
+{
+    auto dongle = backend->Attach(SimProfile::BootLoader());
+    notes.queueFileName(QString());
+    start();
+    ASSERT_EQ(app->DongleState(), 2);
+    const QString good = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    writeLines(good, sRecordLines(0x7200, {1, 2, 3, 4}));
+    notes.clear();
+    notes.queueFileName(good);
+    // The removal arrives while the flash is being erased (the pauses run the event loop).
+    const QString id = app->Reader().DeviceId();
+    QTimer::singleShot(0, app->Notifier(), [&] { Q_EMIT app->Notifier()->removed(id); });
+    app->UpdateFirmware();
+    EXPECT_EQ(dongle->ControlLog().size(), 63u);
+    EXPECT_EQ(notes.texts(),
+              (QStringList{QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle from your "
+                                          "computer and reconnect it to activate the new firmware."),
+                           QStringLiteral("The SPI dongle was disconnected")}));
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)
