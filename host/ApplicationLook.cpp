@@ -106,4 +106,13 @@ void ApplicationLook::apply(int id)
         break;
     }
     QApplication::setPalette(palette);
+    // Menus are drawn on the light base colour; on the dark look their check and radio marks
+    // take the light window-text colour and vanish, so menus get dark marks of their own.
+    QPalette menus = palette;
+    if (palette.color(QPalette::Window).lightness() < 128) {
+        menus.setColor(QPalette::Window, palette.color(QPalette::Base));
+        menus.setColor(QPalette::WindowText, Qt::black);
+        menus.setColor(QPalette::ButtonText, Qt::black);
+    }
+    QApplication::setPalette(menus, "QMenu");
 }

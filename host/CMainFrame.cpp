@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,7 +42,7 @@ constexpr std::uint32_t kOn = CColorStatic::kLightBlue;
 constexpr std::uint32_t kOff = CColorStatic::kWhite;
 
 // The generic "Single Command" view's port and ADC controls, by their object names: the frame
-// shows them for dongles of the 16-byte generation.
+// shows the ADC ones for dongles of the 16-byte generation and hides them all for older ones.
 void showChildren(QWidget* view, std::initializer_list<const char*> names, bool show)
 {
     for (const char* name : names)
@@ -96,7 +97,12 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     m_messageBar->SetCloseButton(true);
     m_messageBar->SetResizeAttachedWindow(true);
     m_messageBar->Attach(m_viewStack);
-    resize(1100, 760);
+    // Wide enough for the batch view beside the device tree, where the screen allows it; a
+    // remembered layout replaces this.
+    QSize size(1280, 820);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
 }
 
 CMainFrame::~CMainFrame()
@@ -345,7 +351,10 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         view->InitialUpdate();
     }
     SetActiveView(view);
-    SendMessageData(view, WM_SPI_DATA, 0, FirmwareRecord.data(), FirmwareRecord.size());
+    // A copy: a view that warns about old firmware opens a box, and a version reply may come
+    // in meanwhile.
+    const std::array<std::uint8_t, 5> record = FirmwareRecord;
+    SendMessageData(view, WM_SPI_DATA, 0, record.data(), record.size());
     return view;
 }
 
@@ -436,19 +445,22 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     }
     const bool newProtocol = m_app && m_app->NewProtocol();
     const int wordCode = m_app ? m_app->m_wordCode.load() : 0;
-    ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &m_reply);
+    // One array per reply: a view that opens a box in its handler lets the next reply in, and
+    // that one must not overwrite the bits this one is still handing out.
+    ReplyDecoder::Reply reply;
+    ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
-    if (m_reply.kind == Kind::Empty)
+    if (reply.kind == Kind::Empty)
         return 0;
-    if (m_reply.kind == Kind::Version) {
-        OnVersionReply(m_reply);
+    if (reply.kind == Kind::Version) {
+        OnVersionReply(reply);
         return 0;
     }
     if (!m_activeView)
         return 0;
-    switch (m_reply.kind) {
+    switch (reply.kind) {
     case Kind::Status:
-        SendMessage(m_activeView, WM_SPI_DATA, WPARAM(m_reply.byte1) << 16, lParam);
+        SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
         return 0;
     case Kind::Ignored:
     case Kind::OutputsOnly:
@@ -456,14 +468,14 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    const int length = m_reply.length;
-    paintLamps(false, m_reply.bits.data(), std::min(length, CSpiWordBar::kBits));
+    const int length = reply.length;
+    paintLamps(false, reply.bits.data(), std::min(length, CSpiWordBar::kBits));
     m_text.clear();
     m_text += QLatin1String("Word Rcvd: 0x");
-    ReplyDecoder::appendHex(m_text, m_reply.bits.data(), length);
+    ReplyDecoder::appendHex(m_text, reply.bits.data(), length);
     m_panes.setText(StatusPanes::kWordReceived, m_text);
     // Views are told the clamped length: the bit array holds every element they may copy.
-    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(m_reply.bits.data()));
+    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()));
     return 0;
 }
 
@@ -473,10 +485,18 @@ void CMainFrame::OnVersionReply(const ReplyDecoder::Reply& reply)
     CFormView* single = m_viewCache.value(keySingleCommand(), nullptr);
     const bool newGeneration = reply.major >= 5;
     if (single) {
-        const bool showAdc = newGeneration && AppPaths::markerExists(u"C:\\TamborShowAdc.txt");
-        showChildren(single, {"spi0", "spi1"}, newGeneration);
-        showChildren(single, {"readAdc", "readAdcContinuously", "adcValue", "adcChannel", "adcChannelLabel"}, showAdc);
-        m_wordBar->ShowPortButtons(newGeneration);
+        const std::initializer_list<const char*> adc{"readAdc", "readAdcContinuously", "adcValue", "adcChannel",
+                                                     "adcChannelLabel"};
+        if (newGeneration) {
+            // The port choice lives on the word bar; the view's own port radios stay hidden.
+            m_wordBar->ShowPortButtons(true);
+            if (AppPaths::markerExists(u"C:\\TamborShowAdc.txt"))
+                showChildren(single, adc, true);
+        } else {
+            showChildren(single, {"spi0", "spi1"}, false);
+            showChildren(single, adc, false);
+            m_wordBar->ShowPortButtons(false);
+        }
     }
     FirmwareRecord = {0x80, reply.byte0, reply.major, reply.minor, reply.patch};
     const QString text = QStringLiteral("SPI Dongle Firmware Ver: %1.%2.%3").arg(reply.major).arg(reply.minor).arg(reply.patch);

@@ -112,6 +112,5 @@ private:
     QMenu* m_editPopup = nullptr;
     QMenu* m_explorerPopup = nullptr;
     CCtrlMessageBar* m_messageBar = nullptr;
-    ReplyDecoder::Reply m_reply;
     QString m_text; // reused for the status texts, so a word costs no allocation
 };

@@ -93,7 +93,7 @@ public:
     // The frame's part of a version reply: stops the time-out, selects the generation and
     // returns whether the user asked for the version (clearing that request).
     bool OnVersionReply(std::uint8_t major);
-    // True while ConnectDongle runs (device notices wait for it).
+    // True while ConnectDongle or UpdateFirmware runs (device notices wait for it).
     bool IsConnecting() const { return m_connecting; }
 
     // ---- Firmware update --------------------------------------------------------------------
@@ -132,10 +132,12 @@ public:
     bool m_standardImage = false;
 
 Q_SIGNALS:
-    // ConnectDongle has returned; device notices held back meanwhile may now be handled.
+    // ConnectDongle (or UpdateFirmware) has returned; device notices held back meanwhile may
+    // now be handled.
     void connectFinished();
 
 private:
+    struct NoticesWait;
     void LoadPlugins();
     void RegisterDeviceNotifications();
     void OpenCommandLineDevice();

@@ -1,6 +1,7 @@
 // The application object's dongle connection, firmware version and firmware update.
 #include "CTamborApp.h"
 
+#include "AppPaths.h"
 #include "CMainFrame.h"
 #include "SRecordReader.h"
 #include "ShellOpener.h"
@@ -8,6 +9,7 @@
 #include "UserNotifier.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QThread>
 
@@ -29,18 +31,26 @@ void CTamborApp::setFirmwarePane(const QString& text)
         frame->SetPaneText(StatusPanes::kFirmware, text);
 }
 
+// Device notices that come in meanwhile (the notices and the flash pauses run the event loop)
+// wait until the outermost guarded operation is over, so a removal cannot pull the dongle
+// from under it.
+struct CTamborApp::NoticesWait
+{
+    CTamborApp* app;
+    bool outermost;
+    explicit NoticesWait(CTamborApp* a) : app(a), outermost(!a->m_connecting) { app->m_connecting = true; }
+    ~NoticesWait()
+    {
+        if (!outermost)
+            return;
+        app->m_connecting = false;
+        Q_EMIT app->connectFinished();
+    }
+};
+
 void CTamborApp::ConnectDongle(bool wide)
 {
-    m_connecting = true;
-    struct Done
-    {
-        CTamborApp* app;
-        ~Done()
-        {
-            app->m_connecting = false;
-            Q_EMIT app->connectFinished();
-        }
-    } done{this};
+    NoticesWait wait(this);
 
     const QString readerFailed = QStringLiteral("USB to SPI Device reader (end point 81) configuration failed.");
     m_reader.SetProductId(DeviceName::DongleProductId);
@@ -209,7 +219,9 @@ bool CTamborApp::LoadFirmwareImage(bool ask)
 {
     QString path;
     if (ask) {
-        path = userNotifier().openFileName(QStringLiteral("Select S-Record File"), FirmwareFolder(),
+        // A folder that is not there would be offered as a file name.
+        const QString start = QFileInfo(FirmwareFolder()).isDir() ? FirmwareFolder() : AppPaths::executableDir();
+        path = userNotifier().openFileName(QStringLiteral("Select S-Record File"), start,
                                            QStringLiteral("S-Record File(*.s19);;All Files (*.*)"));
         if (path.isEmpty())
             return false;
@@ -252,6 +264,7 @@ void CTamborApp::ResetProgressDisplay()
 
 void CTamborApp::UpdateFirmware()
 {
+    NoticesWait wait(this);
     if (m_dongleState.load() == kNotFound) {
         userNotifier().message(kNotDetected);
         return;

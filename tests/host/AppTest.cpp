@@ -8,6 +8,7 @@
 #include "CTamborDoc.h"
 #include "CTamborView.h"
 #include "CViewTree.h"
+#include "DeviceNotifier.h"
 #include "DocTemplate.h"
 #include "RecordingNotifier.h"
 #include "ShellOpener.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -121,10 +123,11 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
     EXPECT_FALSE(app->VersionTimer().isActive());
     EXPECT_TRUE(frame()->isVisible());
     EXPECT_EQ(frame()->GetActiveView()->metaObject(), &CTamborView::staticMetaObject);
-    // The generic view's port buttons come with the 16-byte generation.
+    // The port choice comes with the 16-byte generation, on the word bar only.
+    EXPECT_FALSE(frame()->wordBar()->spi0()->isHidden());
     auto* spi0 = frame()->GetActiveView()->findChild<QWidget*>(QStringLiteral("spi0"));
     ASSERT_NE(spi0, nullptr);
-    EXPECT_FALSE(spi0->isHidden());
+    EXPECT_TRUE(spi0->isHidden());
 
     app->ExitInstance();
     const QStringList out = outPackets(*dongle);
@@ -574,6 +577,46 @@ TEST_F(App, ReplyDispatch)
     EXPECT_TRUE(frame()->wordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
 }
 
+namespace {
+// A view that, inside its reply handler, lets the next reply in (as a box opened there would).
+class NestingView : public CFormView
+{
+public:
+    std::function<void()> nested;
+    std::vector<std::uint8_t> before, after;
+
+    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override
+    {
+        const int n = int(wParam & 0xFF);
+        if (n == 0 || !nested)
+            return 0;
+        const auto* bits = reinterpret_cast<const std::uint8_t*>(lParam);
+        before.assign(bits, bits + n);
+        auto next = std::move(nested);
+        nested = nullptr;
+        next();
+        after.assign(bits, bits + n);
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F(App, AReplysBitsStayWholeWhileTheNextOneIsHandled)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    auto* view = new NestingView;
+    frame()->SetActiveView(view);
+    app->SetWordLength(16);
+    view->nested = [&] { receive({0x10, 0x00, 0, 0, 0xAB, 0xCD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); };
+    receive({0x10, 0x00, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(view->before.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(view->before[std::size_t(i)], (0x1234 >> i) & 1) << i;
+    EXPECT_EQ(view->after, view->before);
+}
+
 TEST_F(App, VersionRepliesSelectTheGeneration)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
@@ -602,7 +645,9 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
     for (const QString& name : port + adc) {
         auto* w = new QWidget(&view);
         w->setObjectName(name);
-        w->hide();
+        // Port radios start shown here, so that the test sees the frame never shows them but
+        // does hide them for an old dongle.
+        w->setHidden(!port.contains(name));
     }
     auto shown = [&](const QStringList& names) {
         int n = 0;
@@ -617,7 +662,9 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
         bool marker;
         int port, adc;
     };
-    const Row rows[] = {{5, false, 2, 0}, {5, true, 2, 5}, {4, true, 0, 0}, {6, true, 2, 5}};
+    // The view's own port radios are never shown (the word bar carries the port choice); the
+    // ADC controls appear with a new-generation dongle and the marker file only.
+    const Row rows[] = {{5, false, 2, 0}, {5, true, 2, 5}, {4, true, 0, 0}, {6, true, 0, 5}};
     for (const Row& r : rows) {
         const QString marker = AppPaths::mapDriveC(u"C:\\TamborShowAdc.txt");
         if (r.marker) {
@@ -629,7 +676,7 @@ TEST_F(App, VersionRepliesShowTheGenericViewsControls)
         receive({0xFA, std::uint8_t(r.major), 0, 0});
         EXPECT_EQ(shown(port), r.port) << r.major << r.marker;
         EXPECT_EQ(shown(adc), r.adc) << r.major << r.marker;
-        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.port == 0);
+        EXPECT_EQ(frame()->wordBar()->spi1()->isHidden(), r.major < 5);
     }
     frame()->m_viewCache.remove(CMainFrame::keySingleCommand());
 }
@@ -900,6 +947,15 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     app->UpdateFirmware();
     EXPECT_TRUE(dongle->ControlLog().empty());
     EXPECT_EQ(app->DongleState(), 2);
+    // With no firmware folder the dialog opens in a folder that exists, not on a bogus name.
+    const QString folder = app->FirmwareFolder();
+    app->SetFirmwareFolder(firmwareDir.filePath(QStringLiteral("missing")));
+    notes.clear();
+    app->UpdateFirmware();
+    ASSERT_EQ(notes.entries().size(), 1u);
+    EXPECT_EQ(notes.entries().front().kind, RecordingNotifier::Kind::OpenFile);
+    EXPECT_TRUE(QFileInfo(notes.entries().front().caption).isDir()) << notes.entries().front().caption.toStdString();
+    app->SetFirmwareFolder(folder);
     // A bad file: its message, nothing programmed.
     const QString bad = firmwareDir.filePath(QStringLiteral("bad.s19"));
     writeLines(bad, {QStringLiteral("S1077040010G030470")});
@@ -926,6 +982,29 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     auto replugged = backend->Replug(dongle);
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
+TEST_F(App, RemovalDuringTheFirmwareUpdateWaitsUntilItIsDone)
+{
+    auto dongle = backend->Attach(SimProfile::BootLoader());
+    notes.queueFileName(QString());
+    start();
+    ASSERT_EQ(app->DongleState(), 2);
+    const QString good = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    writeLines(good, sRecordLines(0x7200, {1, 2, 3, 4}));
+    notes.clear();
+    notes.queueFileName(good);
+    // The removal arrives while the flash is being erased (the pauses run the event loop).
+    const QString id = app->Reader().DeviceId();
+    QTimer::singleShot(0, app->Notifier(), [&] { Q_EMIT app->Notifier()->removed(id); });
+    app->UpdateFirmware();
+    EXPECT_EQ(dongle->ControlLog().size(), 63u);
+    EXPECT_EQ(notes.texts(),
+              (QStringList{QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle from your "
+                                          "computer and reconnect it to activate the new firmware."),
+                           QStringLiteral("The SPI dongle was disconnected")}));
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)

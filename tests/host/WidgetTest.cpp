@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "ApplicationLook.h"
 #include "BrenlowViewClasses.h"
 #include "CColorStatic.h"
 #include "CFileView.h"
@@ -10,6 +11,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -257,4 +259,21 @@ TEST(FileView, PropertiesCommandShowsItsNotice)
     auto* toolBarAction = view.findChild<QToolBar*>()->actions().first();
     toolBarAction->trigger();
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Properties....")});
+}
+
+TEST(ApplicationLook, MenuMarksStayVisibleInEveryLook)
+{
+    // The menus are painted on the base colour, their check and radio marks in the
+    // window-text colour.
+    int count = 0;
+    const ApplicationLook::Entry* entries = ApplicationLook::entries(&count);
+    for (int i = 0; i < count; ++i) {
+        ApplicationLook::apply(entries[i].id);
+        QMenu menu;
+        menu.ensurePolished();
+        const QPalette p = menu.palette();
+        const int contrast = std::abs(p.color(QPalette::WindowText).lightness() - p.color(QPalette::Base).lightness());
+        EXPECT_GT(contrast, 100) << entries[i].id;
+    }
+    ApplicationLook::apply(ApplicationLook::kDefault);
 }
