@@ -51,6 +51,22 @@ QPalette dark()
     p.setColor(QPalette::BrightText, Qt::red);
     return p;
 }
+// Setting a role sets it for every state, so disabled controls would look enabled: grey their
+// texts halfway towards the colour they are drawn on.
+void greyDisabledTexts(QPalette& p)
+{
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+    };
+    for (const auto& [text, background] : pairs) {
+        const QColor a = p.color(QPalette::Active, text);
+        const QColor b = p.color(QPalette::Active, background);
+        p.setColor(QPalette::Disabled, text,
+                   QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2));
+    }
+}
 } // namespace
 
 const ApplicationLook::Entry* ApplicationLook::entries(int* count)
@@ -105,6 +121,7 @@ void ApplicationLook::apply(int id)
         palette = dark();
         break;
     }
+    greyDisabledTexts(palette);
     QApplication::setPalette(palette);
     // Menus are drawn on the light base colour; on the dark look their check and radio marks
     // take the light window-text colour and vanish, so menus get dark marks of their own.
@@ -113,6 +130,7 @@ void ApplicationLook::apply(int id)
         menus.setColor(QPalette::Window, palette.color(QPalette::Base));
         menus.setColor(QPalette::WindowText, Qt::black);
         menus.setColor(QPalette::ButtonText, Qt::black);
+        greyDisabledTexts(menus);
     }
     QApplication::setPalette(menus, "QMenu");
 }

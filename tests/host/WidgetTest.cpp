@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 #include "ApplicationLook.h"
+
+#include <QPushButton>
 #include "BrenlowViewClasses.h"
 #include "CColorStatic.h"
 #include "CFileView.h"
@@ -274,6 +276,24 @@ TEST(ApplicationLook, MenuMarksStayVisibleInEveryLook)
         const QPalette p = menu.palette();
         const int contrast = std::abs(p.color(QPalette::WindowText).lightness() - p.color(QPalette::Base).lightness());
         EXPECT_GT(contrast, 100) << entries[i].id;
+    }
+    ApplicationLook::apply(ApplicationLook::kDefault);
+}
+
+TEST(ApplicationLook, DisabledControlsLookDisabledInEveryLook)
+{
+    int count = 0;
+    const ApplicationLook::Entry* entries = ApplicationLook::entries(&count);
+    for (int i = 0; i < count; ++i) {
+        ApplicationLook::apply(entries[i].id);
+        for (QWidget* w : {static_cast<QWidget*>(new QMenu), static_cast<QWidget*>(new QPushButton)}) {
+            w->ensurePolished();
+            const QPalette p = w->palette();
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role))
+                    << entries[i].id << " role " << int(role);
+            delete w;
+        }
     }
     ApplicationLook::apply(ApplicationLook::kDefault);
 }
