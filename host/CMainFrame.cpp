@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -75,9 +76,16 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     m_panes.create(statusBar());
     createDocks();
 
-    m_viewStack = new QStackedWidget(this);
+    // Form views scroll when the window is narrower than they are, rather than pushing the
+    // device tree aside.
+    m_viewStack = new QStackedWidget;
     m_viewStack->setObjectName(QStringLiteral("ViewStack"));
-    setCentralWidget(m_viewStack);
+    auto* viewScroll = new QScrollArea(this);
+    viewScroll->setObjectName(QStringLiteral("ViewScroll"));
+    viewScroll->setWidgetResizable(true);
+    viewScroll->setFrameShape(QFrame::NoFrame);
+    viewScroll->setWidget(m_viewStack);
+    setCentralWidget(viewScroll);
     for (QAction* a : m_looks->actions())
         if (a->data().toInt() == look)
             a->setChecked(true);
@@ -211,6 +219,8 @@ void CMainFrame::createDocks()
             [this](int id) { if (m_app) m_app->SetSpiPort(id == CSpiWordBar::kIdSpi1 ? 1 : 0); });
 
     m_fileView = new CFileView(this);
+    // Wide enough for the group names whatever the view beside it asks for.
+    m_fileView->setMinimumWidth(180);
     m_treeDock = new QDockWidget(QStringLiteral("Device View"), this);
     m_treeDock->setObjectName(QStringLiteral("DeviceViewPane"));
     m_treeDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |

@@ -1,10 +1,27 @@
 #include "AppSupport.h"
 
+#include <QTreeWidget>
+
+#include <QTest>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+
+void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QRect last;
+    waitUntil([&] {
+        const QRect now = tree->visualItemRect(item);
+        const bool settled = now.isValid() && now == last && tree->viewport()->rect().contains(now.center());
+        last = now;
+        return settled;
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
 
 bool waitUntil(const std::function<bool()>& done, int ms)
 {

@@ -12,6 +12,12 @@
 // Processes events until `done` holds or `ms` pass; true when it held.
 bool waitUntil(const std::function<bool()>& done, int ms = 5000);
 
+class QTreeWidget;
+class QTreeWidgetItem;
+// Clicks a tree item as a user would, once the tree's layout has settled (expanding and
+// scrolling lay the tree out later, and a busy machine may not have done it yet).
+void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
+
 // "09 30 00 ..." of a packet.
 QString hexBytes(const std::vector<std::uint8_t>& bytes);
 // The OUT packets of a simulated dongle, as hex lines.

@@ -29,6 +29,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QTest>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -694,8 +696,7 @@ TEST_F(App, WordSentDisplayAndForwarding)
     QTreeWidgetItem* config = CViewTree::FindTreeItem(QStringLiteral("Config"), pallix);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
-    tree->scrollToItem(config);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(config).center());
+    clickTreeItem(tree, config);
     CFormView* view = frame()->GetActiveView();
     ASSERT_STREQ(view->metaObject()->className(), "CTestPluginView");
     EXPECT_EQ(view->property("record").toByteArray(), QByteArray("\x80\xFA\x05\x04\x07", 5));
@@ -711,6 +712,19 @@ TEST_F(App, WordSentDisplayAndForwarding)
     ASSERT_TRUE(waitUntil([&] { return property(view, "replies") > repliesBefore; }));
     EXPECT_EQ(property(view, "lastReplyBits"), 12);
     EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::Word);
+}
+
+TEST_F(App, ANarrowWindowScrollsTheViewAndKeepsTheDeviceTreeUsable)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    frame()->resize(700, 600);
+    CViewTree* tree = frame()->fileView()->tree();
+    // The wide generic view must not squeeze the tree until its group names are cut off.
+    EXPECT_TRUE(waitUntil([&] { return tree->viewport()->width() >= 150; }, 2000)) << tree->viewport()->width();
+    auto* scroll = frame()->findChild<QScrollArea*>(QStringLiteral("ViewScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return scroll->horizontalScrollBar()->maximum() > 0; }, 2000));
 }
 
 TEST_F(App, ViewMessagesChangeTheSettings)
