@@ -148,6 +148,62 @@ TEST_F(DongleTest, AFailedStartUndoesEveryStep)
     EXPECT_TRUE(reader.StartReader());
 }
 
+TEST_F(DongleTest, AFailedConfigurationFailsTheOpenAndTheNextOneWorks)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    // An alternate setting the device does not have: the configuration request fails.
+    writer.Device().alternateSetting = 1;
+    ASSERT_TRUE(writer.FindDongle(false));
+    EXPECT_FALSE(writer.OpenWriter());
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_TRUE(writer.IsDeviceOpen()) << "the writer's device object stays open";
+    writer.Device().alternateSetting = 0;
+    EXPECT_TRUE(writer.OpenWriter()) << "the open device is configured on the next try";
+    writer.CloseWriter();
+
+    reader.Device().alternateSetting = 1;
+    ASSERT_TRUE(reader.FindDongle(false));
+    EXPECT_FALSE(reader.StartReader());
+    EXPECT_FALSE(reader.IsRunning());
+    EXPECT_EQ(dongle->PendingReads(), 0);
+    reader.Device().alternateSetting = 0;
+    EXPECT_TRUE(reader.StartReader()) << "the reader closed its device again, so a retry can open it";
+    EXPECT_TRUE(dongle->WaitForPendingReads(5, 5000));
+}
+
+TEST_F(DongleTest, ReadsTakeTheDiscoveredSizeAndReadErrorsGoToStderrOnly)
+{
+    // A 97-bit word makes a 32-byte reply: a wide connection reads it whole ...
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect(true));
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(97);
+    ASSERT_TRUE(writer.SendWord(BitVector(97, 1)));
+    ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
+    EXPECT_EQ(CDongleReader::ByteCountOf(frame.Messages(WM_SPI_DATA)[0].wParam), 32);
+    Disconnect();
+    frame.Clear();
+
+    // ... 16-byte reads cannot take it: the read fails, which is told on stderr and nowhere else.
+    ASSERT_TRUE(Connect(false));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(writer.SendWord(BitVector(97, 1)));
+    dongle->InjectStatusPacket(1, 0x0102); // completes after the failed read
+    const bool statusArrived = WaitUntil([&] { return !Replies().empty(); });
+    Disconnect(); // cancels the reads still pending: not an error worth a line
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(statusArrived);
+    const auto replies = Replies();
+    ASSERT_EQ(replies.size(), 1u) << "the failed read is not handed to the frame";
+    EXPECT_EQ(std::uint8_t(replies[0][0]), 0x80);
+    EXPECT_NE(err.find("ProcessData: Error code 0xE0000012: HC Error: Babble detected.\n"), std::string::npos) << err;
+    std::size_t lines = 0;
+    for (std::size_t at = err.find("ProcessData:"); at != std::string::npos; at = err.find("ProcessData:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_EQ(notices.count(), 1) << "only the notice of the connection without wide reaches the user";
+}
+
 TEST_F(DongleTest, WriterTakesTheReadersDevice)
 {
     backend->Attach(SimProfile::Larkspur547(), 1, "1");
@@ -229,6 +285,11 @@ TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
     ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
     EXPECT_EQ(Replies()[0].left(4), QByteArray("\xFA\x05\x04\x07", 4));
     writer.SetFirmwareMajor(5);
+
+    // A vector shorter than the word fails before the notice and before any packet.
+    EXPECT_FALSE(writer.SendWord(BitsOf(0, 23)));
+    EXPECT_FALSE(writer.BuildWordPacket8(BitsOf(0, 23)));
+    EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty());
 
     ASSERT_TRUE(writer.SendWord(BitVector(24, 0), SendOptions::OutputsOnly()));
     ASSERT_TRUE(writer.SendWord(BitVector(24, 0), SendOptions::UpdateMode()));
