@@ -251,7 +251,8 @@ TEST_F(LunmarkViewsTest, RepliesPaintTheRegisterThatWasRead)
         {"Test Mode 2", {"FST.Read", "FDATA.Read", "reply 000000FF"}, {0xFF, 0, 0xFF, 0, 0}},
         // Commands that read without a row of their own set no flag, so their replies paint nothing.
         {"Fuses", {"passcodes", "readFst", "writeFst", "reply FFFFFFFF"}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"Test Mode 0", {"leaveTm", "readAll", "reply FFFFFFFF"}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        // Leaving test mode resets no row.
+        {"Test Mode 0", {"TM1.cell.0", "leaveTm", "readAll", "reply FFFFFFFF"}, {0, 1, 0, 0, 0, 0, 0, 0}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(std::string(c.group) + ": " + c.actions.front());

@@ -324,6 +324,8 @@ TEST_F(SequenceViewTest, SaveAndLoadGoThroughTheDialogsAndReportFailures)
     click("sequence.save");
     EXPECT_EQ(notifier.texts().size(), 1);
 
+    click("sequence.save"); // cancelled: nothing written, nothing said
+    EXPECT_EQ(notifier.texts().size(), 1);
     steps().clear();
     click("sequence.load"); // cancelled
     EXPECT_TRUE(steps().isEmpty());
