@@ -140,13 +140,14 @@ void SequenceRunner::Run(std::vector<Step> steps)
             break;
         }
     } while (m_loop && !m_stop && !steps.empty());
-    if (m_callbacks.finished)
-        m_callbacks.finished(failed);
+    // Over before it is reported: whoever hears of the end may refresh or start again at once.
     {
         std::lock_guard lock(m_mutex);
         m_running = false;
     }
     m_cv.notify_all();
+    if (m_callbacks.finished)
+        m_callbacks.finished(failed);
 }
 
 } // namespace templatea

@@ -201,7 +201,8 @@ TEST_F(LunmarkViewsTest, TheNineBitRegisterViews)
         EXPECT_EQ(Module().SequenceSteps(),
                   (QStringList{QLatin1String(row.sgStep) + QLatin1Char(',') + hex(((row.sgRead + 1) << 24) | sgData),
                                QLatin1String(row.spStep) + QLatin1Char(',') + hex(((row.spRead + 1) << 24) | spData)}));
-        // Clear and Enable All touch one register and send nothing.
+        // Clear and Enable All touch one register's cells, send nothing and leave the two
+        // unanswered reads pending.
         FakeHost::Reset();
         act(view.get(), "SG.Clear");
         EXPECT_EQ(cells(view.get(), 0), 0u);
@@ -209,6 +210,9 @@ TEST_F(LunmarkViewsTest, TheNineBitRegisterViews)
         act(view.get(), "SP.EnableAll");
         EXPECT_EQ(cells(view.get(), 1), 0xFFFu);
         EXPECT_TRUE(FakeHost::Words().empty());
+        EXPECT_TRUE(view->ReplyPending());
+        EXPECT_TRUE(view->Model().Pending(0));
+        EXPECT_TRUE(view->Model().Pending(1));
     }
 }
 
@@ -245,6 +249,10 @@ TEST_F(LunmarkViewsTest, RepliesPaintTheRegisterThatWasRead)
         {"Test Mode 0", {"TM0.Read", "TM1.Read", "reply 00000003"}, {1, 3, 0, 0, 0, 0, 0, 0}},
         {"Test Mode 1", {"TM9.Read", "TM13.Read", "reply 0000001F"}, {0, 0x1F, 0, 0, 0, 0}},
         {"Test Mode 2", {"FST.Read", "FDATA.Read", "reply 000000FF"}, {0xFF, 0, 0xFF, 0, 0}},
+        // Commands that read without a row of their own set no flag, so their replies paint nothing.
+        {"Fuses", {"passcodes", "readFst", "writeFst", "reply FFFFFFFF"}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        // Leaving test mode resets no row.
+        {"Test Mode 0", {"TM1.cell.0", "leaveTm", "readAll", "reply FFFFFFFF"}, {0, 1, 0, 0, 0, 0, 0, 0}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(std::string(c.group) + ": " + c.actions.front());
@@ -292,12 +300,54 @@ TEST_F(LunmarkViewsTest, EditorsAreNotMovedByRepliesAndHiddenBitsTravel)
     for (int k = 8; k < 16; ++k)
         EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG%1.list").arg(k))->currentText(), QStringLiteral("16ma"));
 
+    // The LPM lists keep their times after a reply; Write sends the cells the reply painted.
+    auto lpm = open("LPM Configuration");
+    act(lpm.get(), "LPM.Read");
+    act(lpm.get(), "reply 000000A5");
+    EXPECT_EQ(lpm->findChild<QComboBox*>(QStringLiteral("pollTime.list"))->currentText(), QStringLiteral("64ms (def)"));
+    EXPECT_EQ(lpm->findChild<QComboBox*>(QStringLiteral("intTimer.list"))->currentText(), QStringLiteral("Off (def)"));
+    FakeHost::Reset();
+    act(lpm.get(), "LPM.Write");
+    EXPECT_EQ(FakeHost::Words(), std::vector<std::uint32_t>{0x1F0000A5});
+
+    // A bulk button paints the cells, not the lists.
+    auto wet2 = open("SG Wetting Level 2");
+    act(wet2.get(), "bulk.7");
+    EXPECT_EQ(cells(wet2.get(), 0), 0x7FFFu);
+    for (int k = 16; k <= 20; ++k)
+        EXPECT_EQ(wet2->findChild<QComboBox*>(QStringLiteral("SG%1.list").arg(k))->currentText(), QStringLiteral("16ma"));
+
     // A second set-up changes nothing.
     act(wet.get(), "SG8.list=0");
     wet->hide();
     wet->show();
     EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG8.list"))->count(), 8);
     EXPECT_EQ(wet->findChild<QComboBox*>(QStringLiteral("SG8.list"))->currentIndex(), 0);
+}
+
+// A command of several words sends every one of them, whatever the host made of the earlier ones.
+TEST_F(LunmarkViewsTest, MultiWordCommandsSendEveryWordWhenSendsFail)
+{
+    const WordCase cases[] = {
+        {"Commands", {"readAll"}, {0x3C000000, 0x3C000000, 0x42000000, 0x42000000, 0x3E000000, 0x3E000000}, {}},
+        {"Fuses", {"passcodes"}, {0x814D8A2F, 0x8119C6E3, 0x817B0352}, {}},
+        {"Fuses", {"FUSE2.Write"}, {0xCF000038, 0xD5000002, 0xD3000000}, {}},
+        {"Fuses", {"FUSE3.Read"}, {0xCF000038, 0xC6000000}, {}},
+        {"Test Mode 0", {"passcodes", "readAll"},
+         {0x814D8A2F, 0x8119C6E3, 0x817B0352, 0x3C000000, 0x3C000000, 0x42000000, 0x42000000}, {}},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + ": " + c.actions.front());
+        SetUp();
+        auto view = open(c.group);
+        FakeHost::Reset();
+        FakeHost::SetResult(false);
+        for (const std::string& a : c.actions)
+            act(view.get(), a);
+        EXPECT_EQ(FakeHost::Words(), c.words);
+        // Nothing is left waiting for a reply to a word that was not sent.
+        EXPECT_FALSE(view->ReplyPending());
+    }
 }
 
 TEST_F(LunmarkViewsTest, TestModeChannelsNeedTheMarkerFile)

@@ -195,6 +195,34 @@ TEST_F(RunnerTest, LoopRepeatsUntilStoppedAndAnEmptyListEndsAtOnce)
     EXPECT_EQ(passes, 1);
 }
 
+TEST_F(RunnerTest, UncheckingLoopLetsThePassFinishAndEndsTheRun)
+{
+    runner.SetLoop(true);
+    sendHook = [this](std::uint32_t word) {
+        if (word == 1)
+            runner.SetLoop(false);
+        return true;
+    };
+    EXPECT_FALSE(runToEnd({{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(passes, 1);
+}
+
+// The owner is told of the end once a new run can start: a refresh it put off while the run
+// was going must not be put off again.
+TEST_F(RunnerTest, TheRunIsOverWhenItsEndIsReported)
+{
+    bool runningAtEnd = true;
+    SequenceRunner::Callbacks cb;
+    cb.finished = [this, &runningAtEnd](bool failed) {
+        runningAtEnd = runner.Running();
+        done.set_value(failed);
+    };
+    runner.SetCallbacks(cb);
+    EXPECT_FALSE(runToEnd({{"Wait", "1"}}));
+    EXPECT_FALSE(runningAtEnd);
+}
+
 TEST(RunnerRealClockTest, StopEndsALongWaitAtOnce)
 {
     SequenceRunner runner;
@@ -296,6 +324,8 @@ TEST_F(SequenceViewTest, SaveAndLoadGoThroughTheDialogsAndReportFailures)
     click("sequence.save");
     EXPECT_EQ(notifier.texts().size(), 1);
 
+    click("sequence.save"); // cancelled: nothing written, nothing said
+    EXPECT_EQ(notifier.texts().size(), 1);
     steps().clear();
     click("sequence.load"); // cancelled
     EXPECT_TRUE(steps().isEmpty());
@@ -326,6 +356,38 @@ TEST_F(SequenceViewTest, RunShowsEachReplyInItsStepsRowAndDisablesEditing)
     EXPECT_EQ(FakeHost::Codes(), (std::vector<WordCode>{253, 32, 32, 252}));
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("sequence.run"))->isEnabled());
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("sequence.clear"))->isEnabled());
+}
+
+// Loop checked, Run, then Stop: the run ends and Run can be pressed again, with Loop still
+// checked. Steps recorded meanwhile appear once the run is over, not in the middle of it.
+TEST_F(SequenceViewTest, StopEndsALoopingRunAndAShowMeanwhileKeepsItsResponses)
+{
+    FakeHost::SetOnWord([this](std::uint32_t word) { DeliverReply(view.get(), word | 0x00A00000); });
+    // The empty line of a loaded file: no name, no value, sent as word 0.
+    steps() = QStringList{QString(), "Wait,4294967295"};
+    view->hide();
+    view->show();
+    EXPECT_EQ(column(1), (QStringList{"", "Wait"}));
+    EXPECT_EQ(column(2), (QStringList{"", "4294967295"}));
+    auto* loop = view->findChild<QCheckBox*>(QStringLiteral("sequence.loop"));
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(5, loop->height() / 2));
+    auto* run = view->findChild<QPushButton*>(QStringLiteral("sequence.run"));
+    QSignalSpy finished(view->Panel(), &SequencePanel::runFinished);
+    click("sequence.run");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column(3).value(0) == QLatin1String("00A00000"); }, 20000));
+
+    steps().append(QStringLiteral("SPI Check,0"));
+    view->hide();
+    view->show();
+    EXPECT_EQ(column(3).value(0), QStringLiteral("00A00000"));
+    EXPECT_EQ(table->rowCount(), 2);
+
+    click("sequence.stop");
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_TRUE(loop->isChecked());
+    EXPECT_EQ(FakeHost::Words(), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(column(1), (QStringList{"", "Wait", "SPI Check"}));
 }
 
 TEST_F(SequenceViewTest, AFailedSendUnchecksLoopAndClosingTheViewStopsARun)

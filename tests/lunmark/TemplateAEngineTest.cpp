@@ -130,6 +130,29 @@ TEST_F(EngineTest, WithoutInitNothingIsSentOrPosted)
     EXPECT_EQ(Module().Init(nullptr, &FakeHost::Send), 1);
     EXPECT_EQ(Module().Init(&host, nullptr), 1);
     EXPECT_EQ(Module().SendFunction(), nullptr);
+    EXPECT_EQ(Module().HostWindow(), nullptr);
+
+    // A view keeps the host window it found when it was made; a later Init does not reach it.
+    ASSERT_EQ(Module().Init(&host, &FakeHost::Send), 0);
+    view->hide();
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(view->SendWord(1)); // the send function is the module's, found at each send
+
+    // A second Init replaces the pair; a null argument leaves the last good one in place.
+    FakeHostWindow other;
+    auto otherSend = [](const BitVector*, WordCode) { return false; };
+    ASSERT_EQ(Module().Init(&other, otherSend), 0);
+    EXPECT_EQ(Module().Init(nullptr, &FakeHost::Send), 1);
+    EXPECT_EQ(Module().Init(&host, nullptr), 1);
+    EXPECT_EQ(Module().HostWindow(), &other);
+    EXPECT_EQ(Module().SendFunction(), SendWordFunction(otherSend));
+    auto later = makeView();
+    later->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.messages.size(), 1u);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(EngineTest, EveryShowPostsTheWordFormatAndRepeatsNoSetUp)
@@ -220,6 +243,9 @@ TEST_F(EngineTest, CellsEditorsAndButtonsBuildTheWords)
     click(view.get(), QStringLiteral("mode.1"));
     EXPECT_EQ(view->Model().Value(1), 0x1u);
 
+    // A list without a selection changes nothing.
+    Q_EMIT combo->activated(-1);
+    EXPECT_EQ(view->Model().Value(0), 0x11u);
     // The view's own selection change is no user choice.
     combo->setCurrentIndex(1);
     EXPECT_EQ(view->Model().Value(0), 0x11u);
