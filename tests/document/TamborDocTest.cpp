@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -185,6 +188,35 @@ TEST_F(TamborDocTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
         EXPECT_TRUE(doc.IsModified());
         EXPECT_TRUE(doc.GetPathName().isEmpty());
     }
+}
+
+// A write that fails half-way (here: the file size limit, which even root cannot pass) must
+// leave the file that was there whole and the document modified.
+TEST_F(TamborDocTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
+{
+    const QByteArray old = "\"Tambor Configuration File\"\r\n\"[PartName]\",\"Old\"\r\n";
+    writeRaw(path("keep.spi"), old);
+    fillDocument();
+    doc.SetModifiedFlag(true);
+    ASSERT_GT(SpiConfigFile::write(doc.GetContent(), app.settings, 16, {}).size(), 512);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = doc.OnSaveDocument(path("keep.spi"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path("keep.spi")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.spi"}); // no temporary left
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts().first().contains("could not be saved"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
 }
 
 TEST_F(TamborDocTest, SaveWritesTheBatchEditListOnceTheViewKeepsOne)
