@@ -175,6 +175,17 @@ TEST_F(TamborDocTest, InvalidQuickCommandsAreReportedOnceAfterTheOpen)
     EXPECT_EQ(app.settings.wordLength, 16u);
 }
 
+TEST_F(TamborDocTest, SettingsTheFileLeavesOutStayAsTheyWere)
+{
+    app.settings = SpiSettings{3, 5, 0, 1, 1, 24, 1};
+    app.wordLength = 24;
+    writeRaw(path("partial.spi"), "\"Tambor Configuration File\"\r\n\"[PartName]\",\"P\"\r\n\"[SPIBaudRate]\",64\r\n");
+    ASSERT_TRUE(doc.OnOpenDocument(path("partial.spi")));
+    EXPECT_EQ(app.settings, (SpiSettings{3, 1, 0, 1, 1, 24, 1}));
+    EXPECT_EQ(app.wordLength, 24);
+    EXPECT_EQ(doc.GetPartName(), "P");
+}
+
 TEST_F(TamborDocTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
 {
     fillDocument();
