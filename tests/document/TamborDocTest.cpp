@@ -69,6 +69,7 @@ protected:
         doc.SetListToSend({"* Pause"});
         app.settings = SpiSettings{3, 5, 0, 1, 0, 16, 1};
         app.wordLength = 16;
+        doc.SetWordLength(16); // as the generic view keeps it
     }
 
     RecordingNotifier notifier;
@@ -243,16 +244,24 @@ TEST_F(TamborDocTest, SaveWritesTheBatchEditListOnceTheViewKeepsOne)
     EXPECT_EQ(doc.GetListToSend(), QStringList{"from file"});
 }
 
-TEST_F(TamborDocTest, WritesTheGenericLengthAndFallsBackWhenTheFrameIsLonger)
+TEST_F(TamborDocTest, WritesTheGenericLengthWhateverTheFrameLength)
 {
-    doc.SetQuickCommand("W", BitVector(16, 1));
-    app.wordLength = 144; // a daisy-chain frame: the format cannot hold it
-    ASSERT_TRUE(doc.OnSaveDocument(path("a.spi")));
-    const QByteArray bytes = readAll(path("a.spi"));
-    EXPECT_TRUE(bytes.contains("\"[SPIWordLength]\",\"8\"\r\n"));
-    EXPECT_TRUE(bytes.contains("\"[QuickCommand]\",\"1 1 1 1 1 1 1 1 W\"\r\n"));
-    CTamborDoc other;
-    EXPECT_TRUE(other.OnOpenDocument(path("a.spi")));
+    // A daisy-chain frame the format cannot hold, and a device view's 16-bit frame: the file
+    // takes the generic view's 8 bits, so the 8-bit command comes back as it was.
+    for (int frame : {144, 16}) {
+        SCOPED_TRACE(frame);
+        doc.SetQuickCommand("W", BitVector(8, 1));
+        doc.SetWordLength(8);
+        app.wordLength = frame;
+        ASSERT_TRUE(doc.OnSaveDocument(path("a.spi")));
+        const QByteArray bytes = readAll(path("a.spi"));
+        EXPECT_TRUE(bytes.contains("\"[SPIWordLength]\",\"8\"\r\n"));
+        EXPECT_TRUE(bytes.contains("\"[QuickCommand]\",\"1 1 1 1 1 1 1 1 W\"\r\n"));
+        CTamborDoc other;
+        ASSERT_TRUE(other.OnOpenDocument(path("a.spi")));
+        EXPECT_EQ(other.FindQuickCommand("W"), BitVector(8, 1));
+        EXPECT_EQ(other.GetWordLength(), 8);
+    }
 }
 
 TEST_F(TamborDocTest, NewDocumentOnlyResetsThePartName)
