@@ -456,5 +456,7 @@ bool CTamborDoc::OnOpenDocument(const QString& path)
 
 bool CTamborDoc::OnSaveDocument(const QString& path)
 {
-    return SaveSpiFile(path, currentSettings(), currentWordLength());
+    // The generic view's length, not the application's frame length: after a device view set a
+    // frame of 16 bits, 8-bit quick commands would come back from the file as 16-bit words.
+    return SaveSpiFile(path, currentSettings(), GetWordLength());
 }

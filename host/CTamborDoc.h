@@ -83,9 +83,10 @@ public:
     SpiDocumentContent GetContent() const;
 
     // --- The generic view's word length -------------------------------------------------------
-    // The length (8, 16, 24, 32 or 40) the document writes under "[SPIWordLength]" and for its
-    // quick commands when the caller gives none the reader accepts. Set by a file read; the
-    // generic view may keep it current.
+    // The generic view's length (8, 16, 24, 32 or 40): what a save through the framework writes
+    // under "[SPIWordLength]" and for its quick commands, and what SaveSpiFile falls back to
+    // when given a length the reader refuses. Set by a file read; the generic view keeps it
+    // current.
     int GetWordLength() const;
     void SetWordLength(int bits); // ignored unless 8, 16, 24, 32 or 40
 
@@ -100,12 +101,13 @@ public:
     bool SaveSpiFile(const QString& path, const SpiSettings& settings, int wordLength);
 
     // How the framework hooks reach the application's SPI settings. Without a link the document
-    // keeps a copy of its own. A word length the format cannot hold (a daisy-chain frame) is
-    // replaced by the last one the document read or wrote (8 at first).
+    // keeps a copy of its own. A save writes the generic view's length (GetWordLength), never
+    // the frame length of whichever view sent last: a device view's 16 or a daisy-chain's 144
+    // would pad or refuse the quick commands.
     struct SettingsLink
     {
         std::function<SpiSettings()> current;                    // settings to write / read into
-        std::function<int()> wordLength;                         // the generic view's length
+        std::function<int()> wordLength;                         // kept when a file names none
         std::function<void(const SpiSettings&, int)> apply;      // after a successful read
     };
     void SetSettingsLink(SettingsLink link);

@@ -347,6 +347,22 @@ TEST_F(BatchViewFixture, SendOnceRunsTheListInOrder)
     EXPECT_EQ(notifier.count(), 0);
 }
 
+TEST_F(BatchViewFixture, QuickCommandDeletedAfterwardsIsPassedOver)
+{
+    setLines({"Reset", "Config", "Reset"});
+    ASSERT_TRUE(doc.DeleteQuickCommand(QStringLiteral("Config"))); // as the generic view does
+    // Showing the view again lists what the document holds now; the line stays in the batch.
+    view->hide();
+    view->show();
+    EXPECT_EQ(itemTexts(list("commandsAvailable")), QStringList({"read", "Reset"}));
+    EXPECT_EQ(lines(), QStringList({"Reset", "Config", "Reset"}));
+
+    ASSERT_TRUE(runToEnd("sendOnce"));
+    EXPECT_EQ(host.calls(), QStringList({"word 8 10100101", "word 8 10100101"}));
+    EXPECT_EQ(logLines(), QStringList({"Reset", "Reset"}));
+    EXPECT_EQ(notifier.count(), 0);
+}
+
 TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
 {
     setLines({"Reset"});

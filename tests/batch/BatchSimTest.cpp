@@ -1,23 +1,30 @@
 // The batch view in the running program, against the simulated dongle.
 #include "CBatchCmdView.h"
+#include "CConfigPinLabels.h"
+#include "CConfigurationSheet.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "CTamborDoc.h"
+#include "CTamborView.h"
 #include "CWaitDialog.h"
 #include "FakeHost.h" // readable texts in failures
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,4 +225,33 @@ TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)
     const std::size_t before = dongle->OutLog().size();
     ASSERT_TRUE(runToEnd("sendOnce"));
     EXPECT_EQ(packetsSince(before), QStringList({"word 8 3c", "outputs 00 0"}));
+}
+
+TEST_F(BatchOnDongle, PinNameFromTheSettingsSheetReachesBothViewsAtOnce)
+{
+    click("high3");
+    auto* single = app->GetMainFrame()->findChild<CTamborView*>();
+    ASSERT_NE(single, nullptr);
+    doc->SetModifiedFlag(false);
+
+    QTimer::singleShot(0, app->GetMainFrame(), [this] {
+        auto* sheet = app->GetMainFrame()->findChild<CConfigurationSheet*>();
+        if (!sheet) {
+            ADD_FAILURE() << "the sheet was not shown";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close(); // never leave a modal loop waiting
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        sheet->pinLabelsPage()->edit(3)->setText(QStringLiteral("Strobe"));
+        QTest::mouseClick(sheet->buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    app->OnSettings(); // "Configuration > Settings ..."
+
+    EXPECT_EQ(single->findChild<QLabel*>(QStringLiteral("pinLabel3"))->text(), QStringLiteral("Strobe"));
+    EXPECT_EQ(child<QLabel>("pinLabel3")->text(), QStringLiteral("Strobe"));
+    // A line made before keeps the label it was made with.
+    EXPECT_EQ(view->CommandsToSend(), QStringList{"* Set HI: 3  (Data 3)"});
+    EXPECT_EQ(doc->GetPinName(3), QStringLiteral("Strobe"));
+    EXPECT_TRUE(doc->IsModified());
 }

@@ -89,7 +89,7 @@ void whenSheetShows(QWidget* parent, std::function<void(CConfigurationSheet&)> a
                 modal->close(); // never leave a modal loop waiting
             return;
         }
-        QTest::qWaitForWindowExposed(sheet);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
         action(*sheet);
     });
 }
@@ -103,8 +103,9 @@ TEST(SpiSheetData, ClockRadiosMapToCodesBothWays)
         {0, 2}, {1, 4}, {2, 5}, {3, 6}, {4, 0}, {5, 1}, {6, 3}, {7, 2}, {255, 2}};
     for (const auto& [code, radio] : rows) {
         EXPECT_EQ(SpiSheetData::clockRadioForCode(code), radio) << code;
-        if (code < 7)
+        if (code < 7) {
             EXPECT_EQ(SpiSheetData::clockRadios()[std::size_t(radio)].clockCode, code);
+        }
     }
 }
 
@@ -245,6 +246,7 @@ TEST_F(ConfigurationSheetTest, NewProtocolWritesTheReferenceClock)
     expected[2] = 0x78;
     EXPECT_EQ(host.packets[0], expected);
     EXPECT_EQ(host.settings.clockCode, 4u);
+    EXPECT_EQ(notifier.count(), 0); // the fake's failed write is not reported
 }
 
 TEST_F(ConfigurationSheetTest, TypeRadioShowsItsNotes)

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -66,6 +69,7 @@ protected:
         doc.SetListToSend({"* Pause"});
         app.settings = SpiSettings{3, 5, 0, 1, 0, 16, 1};
         app.wordLength = 16;
+        doc.SetWordLength(16); // as the generic view keeps it
     }
 
     RecordingNotifier notifier;
@@ -172,6 +176,17 @@ TEST_F(TamborDocTest, InvalidQuickCommandsAreReportedOnceAfterTheOpen)
     EXPECT_EQ(app.settings.wordLength, 16u);
 }
 
+TEST_F(TamborDocTest, SettingsTheFileLeavesOutStayAsTheyWere)
+{
+    app.settings = SpiSettings{3, 5, 0, 1, 1, 24, 1};
+    app.wordLength = 24;
+    writeRaw(path("partial.spi"), "\"Tambor Configuration File\"\r\n\"[PartName]\",\"P\"\r\n\"[SPIBaudRate]\",64\r\n");
+    ASSERT_TRUE(doc.OnOpenDocument(path("partial.spi")));
+    EXPECT_EQ(app.settings, (SpiSettings{3, 1, 0, 1, 1, 24, 1}));
+    EXPECT_EQ(app.wordLength, 24);
+    EXPECT_EQ(doc.GetPartName(), "P");
+}
+
 TEST_F(TamborDocTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
 {
     fillDocument();
@@ -187,6 +202,35 @@ TEST_F(TamborDocTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
     }
 }
 
+// A write that fails half-way (here: the file size limit, which even root cannot pass) must
+// leave the file that was there whole and the document modified.
+TEST_F(TamborDocTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
+{
+    const QByteArray old = "\"Tambor Configuration File\"\r\n\"[PartName]\",\"Old\"\r\n";
+    writeRaw(path("keep.spi"), old);
+    fillDocument();
+    doc.SetModifiedFlag(true);
+    ASSERT_GT(SpiConfigFile::write(doc.GetContent(), app.settings, 16, {}).size(), 512);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = doc.OnSaveDocument(path("keep.spi"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path("keep.spi")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.spi"}); // no temporary left
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts().first().contains("could not be saved"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+}
+
 TEST_F(TamborDocTest, SaveWritesTheBatchEditListOnceTheViewKeepsOne)
 {
     doc.SetListToSend({"from file"});
@@ -200,16 +244,24 @@ TEST_F(TamborDocTest, SaveWritesTheBatchEditListOnceTheViewKeepsOne)
     EXPECT_EQ(doc.GetListToSend(), QStringList{"from file"});
 }
 
-TEST_F(TamborDocTest, WritesTheGenericLengthAndFallsBackWhenTheFrameIsLonger)
+TEST_F(TamborDocTest, WritesTheGenericLengthWhateverTheFrameLength)
 {
-    doc.SetQuickCommand("W", BitVector(16, 1));
-    app.wordLength = 144; // a daisy-chain frame: the format cannot hold it
-    ASSERT_TRUE(doc.OnSaveDocument(path("a.spi")));
-    const QByteArray bytes = readAll(path("a.spi"));
-    EXPECT_TRUE(bytes.contains("\"[SPIWordLength]\",\"8\"\r\n"));
-    EXPECT_TRUE(bytes.contains("\"[QuickCommand]\",\"1 1 1 1 1 1 1 1 W\"\r\n"));
-    CTamborDoc other;
-    EXPECT_TRUE(other.OnOpenDocument(path("a.spi")));
+    // A daisy-chain frame the format cannot hold, and a device view's 16-bit frame: the file
+    // takes the generic view's 8 bits, so the 8-bit command comes back as it was.
+    for (int frame : {144, 16}) {
+        SCOPED_TRACE(frame);
+        doc.SetQuickCommand("W", BitVector(8, 1));
+        doc.SetWordLength(8);
+        app.wordLength = frame;
+        ASSERT_TRUE(doc.OnSaveDocument(path("a.spi")));
+        const QByteArray bytes = readAll(path("a.spi"));
+        EXPECT_TRUE(bytes.contains("\"[SPIWordLength]\",\"8\"\r\n"));
+        EXPECT_TRUE(bytes.contains("\"[QuickCommand]\",\"1 1 1 1 1 1 1 1 W\"\r\n"));
+        CTamborDoc other;
+        ASSERT_TRUE(other.OnOpenDocument(path("a.spi")));
+        EXPECT_EQ(other.FindQuickCommand("W"), BitVector(8, 1));
+        EXPECT_EQ(other.GetWordLength(), 8);
+    }
 }
 
 TEST_F(TamborDocTest, NewDocumentOnlyResetsThePartName)
