@@ -147,12 +147,22 @@ void CCtrlMessageBar::ShowBar(bool show)
         m_visible = show;
         return;
     }
-    const int oldHeight = m_height;
     m_visible = show;
-    // Measure the new height before resizing, so the widget grows by what the bar will take.
-    const int newHeight = measureHeight();
-    if (m_resizeAttached && newHeight != oldHeight)
-        m_attached->resize(m_attached->width(), m_attached->height() + newHeight - oldHeight);
+    fitAttached();
+}
+
+void CCtrlMessageBar::fitAttached()
+{
+    if (!m_attached)
+        return;
+    // Measure the new height before resizing, so the widget grows by what the bar will take,
+    // and shrinks by what it grew (the bar's height may have changed meanwhile, e.g. wrapped).
+    if (m_resizeAttached) {
+        const int newHeight = measureHeight();
+        if (newHeight != m_grownBy)
+            m_attached->resize(m_attached->width(), m_attached->height() + newHeight - m_grownBy);
+        m_grownBy = newHeight;
+    }
     relayout();
 }
 

@@ -49,9 +49,9 @@ public:
     // No margins around the bar's content.
     virtual void GetMargins(QRect& rect) const { rect = QRect(); }
 
-    void SetImageList(const QList<QPixmap>& images) { m_images = images; relayout(); }
-    void SetCloseButton(bool on) { m_closeButton = on; relayout(); }
-    void SetMultiLine(bool on) { m_multiLine = on; relayout(); }
+    void SetImageList(const QList<QPixmap>& images) { m_images = images; fitAttached(); }
+    void SetCloseButton(bool on) { m_closeButton = on; fitAttached(); }
+    void SetMultiLine(bool on) { m_multiLine = on; fitAttached(); }
     void SetResizeAttachedWindow(bool on) { m_resizeAttached = on; }
     void SetHoverHighlight(bool on) { m_hoverHighlight = on; }
     void SetClickCallback(ClickCallback callback) { m_callback = std::move(callback); }
@@ -83,6 +83,7 @@ private:
 
     int measureHeight() const;
     void relayout();
+    void fitAttached();
     void applyMargins();
     void detach();
     void press(int button, const QPoint& pos, const QPoint& globalPos);
@@ -95,6 +96,7 @@ private:
     bool m_visible = false;
     QString m_text;
     int m_height = 0;
+    int m_grownBy = 0; // how much the attached widget was enlarged for the bar
     QList<QPixmap> m_images;
     int m_imageIndex = -1;
     bool m_closeButton = true;

@@ -111,6 +111,20 @@ TEST_F(MessageBarFixture, ResizingKeepsTheClientAreaSize)
     EXPECT_EQ(bar.Height(), 0);
     EXPECT_EQ(window->contentsRect().size(), client);
     EXPECT_EQ(window->size(), outer);
+
+    // The bar's height changing while it is shown (wrapping, a new text) moves the window
+    // with it, and hiding gives back exactly what was added.
+    const QString longText = QString(QStringLiteral("A notice long enough to wrap. ")).repeated(12);
+    bar.SetMessage(longText);
+    const int oneLine = bar.Height();
+    bar.SetMultiLine(true);
+    ASSERT_GT(bar.Height(), oneLine);
+    EXPECT_EQ(window->contentsRect().size(), client);
+    bar.SetMessage(QStringLiteral("Short again"));
+    EXPECT_EQ(window->contentsRect().size(), client);
+    bar.ShowBar(false);
+    EXPECT_EQ(window->contentsRect().size(), client);
+    EXPECT_EQ(window->size(), outer);
 }
 
 TEST_F(MessageBarFixture, ClicksCloseCallOrOfferHide)

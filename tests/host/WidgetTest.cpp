@@ -231,6 +231,44 @@ TEST(FileView, SavesEveryExpandedRootEvenWhenScrolledAway)
     EXPECT_TRUE(root(again.tree(), "Brenlow")->isExpanded());
 }
 
+TEST(FileView, SameNamedRootsFollowTheListEachAndAFailedSaveIsSilent)
+{
+    TestEnvironment::reset();
+    writeExpanded(QStringLiteral("Twin\n"));
+    {
+        CFileView view;
+        view.AddPluginDevice(QStringLiteral("Twin"), {QStringLiteral("Config")});
+        view.AddPluginDevice(QStringLiteral("Twin"), {QStringLiteral("Micro Code")});
+        CViewTree* tree = view.tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 5);
+        EXPECT_TRUE(tree->topLevelItem(3)->isExpanded());
+        EXPECT_TRUE(tree->topLevelItem(4)->isExpanded());
+        tree->topLevelItem(3)->setExpanded(false);
+    }
+    QFile saved(ExpandedDevicesFile::path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Generic\nTwin\n"));
+    saved.close();
+
+    // A file where the folder should be: the state is lost, without a word and without harm.
+    TestEnvironment::reset();
+    const QString blocker = TestEnvironment::dataHome() + QStringLiteral("/Tambor");
+    QFile block(blocker);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.write("keep");
+    block.close();
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    {
+        CFileView view;
+        EXPECT_FALSE(root(view.tree(), "Caddox")->isExpanded());
+        root(view.tree(), "Caddox")->setExpanded(true);
+    }
+    EXPECT_EQ(notes.count(), 0);
+    ASSERT_TRUE(block.open(QIODevice::ReadOnly));
+    EXPECT_EQ(block.readAll(), QByteArray("keep"));
+}
+
 TEST(FileView, FindTreeItemSearchesOneSubtreeDepthFirst)
 {
     TestEnvironment::reset();
