@@ -343,7 +343,8 @@ TEST_F(Frame, OnlyTheConnectedDongleCountsAndItsRemovalIsAShortNotice)
     EXPECT_EQ(frame()->m_wideReconnectDone, 0);
     EXPECT_EQ(app->DongleState(), 1);
     // The frame's message bar is attached but never takes room.
-    QWidget* central = frame()->centralWidget();
+    auto* central = frame()->findChild<QWidget*>(QStringLiteral("ViewStack"));
+    ASSERT_NE(central, nullptr);
     ASSERT_NE(CCtrlMessageBar::fromWidget(central), nullptr);
     EXPECT_EQ(CCtrlMessageBar::QueryHeight(central), 0);
 }
