@@ -762,7 +762,10 @@ TEST_F(App, WordSentDisplayAndForwarding)
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
     tree->scrollToItem(config);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(config).center());
+    // On the part of the row the narrow pane shows (the text may run past its edge).
+    const QRect row = tree->visualItemRect(config).intersected(tree->viewport()->rect());
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
     CFormView* view = frame()->GetActiveView();
     ASSERT_STREQ(view->metaObject()->className(), "CTestPluginView");
     EXPECT_EQ(view->property("record").toByteArray(), QByteArray("\x80\xFA\x05\x04\x07", 5));
