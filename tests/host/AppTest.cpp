@@ -251,6 +251,13 @@ TEST_F(App, ConnectionPaths)
         EXPECT_EQ(app->DongleState(), int(row.state));
         QStringList texts = notes.texts();
         EXPECT_EQ(texts, row.texts);
+        // The dongle's short notices close by themselves and carry the program's caption.
+        for (const RecordingNotifier::Entry& e : notes.entries()) {
+            if (e.kind == RecordingNotifier::Kind::TimedNotice) {
+                EXPECT_EQ(e.caption, QStringLiteral("Tambor")) << e.text.toStdString();
+                EXPECT_EQ(e.ms, 1500) << e.text.toStdString();
+            }
+        }
         const QStringList out = outPackets(*dongle);
         EXPECT_EQ(!out.isEmpty() && out.first() == kVersionRequest, row.versionRequested);
         const auto control = dongle->ControlLog();
@@ -467,6 +474,8 @@ TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
         EXPECT_TRUE(app->SendFailed());
     }
     EXPECT_EQ(notes.texts(), QStringList(4, kSendFailed));
+    for (const RecordingNotifier::Entry& e : notes.entries())
+        EXPECT_EQ(e.icon, NoticeIcon::Exclamation);
     // Nor does a data-word command go out while the generation is unknown.
     app->SendDataWordCommand(3, 0x12345678);
     EXPECT_EQ(dongle->OutLog().size(), before);
@@ -549,7 +558,10 @@ TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
         auto outputs = reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"));
         ASSERT_TRUE(dataWord && outputs);
         const std::size_t before = dongle->OutLog().size();
+        // The command's outcome is not the last word's: the batch runner's flag stays as it was.
+        app->SetSendFailed(true);
         dataWord(3, 0x12345678);
+        EXPECT_TRUE(app->SendFailed());
         if (profile.major >= 5) {
             ASSERT_EQ(dongle->OutLog().size(), before + 1);
             EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
@@ -1049,6 +1061,9 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     EXPECT_EQ(notes.texts(), (QStringList{QStringLiteral("Invalid Hex Number!"),
                                           QStringLiteral("Error in reading the S-Record file required to program the USB "
                                                          "SPI dongle!")}));
+    for (const RecordingNotifier::Entry& e : notes.entries())
+        if (e.text == QLatin1String("Invalid Hex Number!"))
+            EXPECT_EQ(e.icon, NoticeIcon::Stop);
     EXPECT_TRUE(dongle->ControlLog().empty());
     // A good one: erased, programmed, and after a replug the new firmware runs.
     const QString good = firmwareDir.filePath(QStringLiteral("fw.s19"));
