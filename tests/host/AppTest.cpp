@@ -201,6 +201,12 @@ TEST_F(App, WithoutDongleTheProgramStaysUsable)
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
     // No request went out, so no later reply may show a box nobody asked for.
     EXPECT_FALSE(app->m_versionAskedByUser);
+    // A dongle plugged in later is connected without a restart, and the failed send is forgotten.
+    backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0; }));
+    EXPECT_FALSE(app->SendFailed());
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
 }
 
 TEST_F(App, FailedDeviceNotificationsAreReportedAndStartUpGoesOn)
@@ -503,10 +509,13 @@ TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
         EXPECT_FALSE(v.newProtocol);
         v.refClock = 5;
         v.settings.spiType = 1;
+        v.settings.lsbFirst = 7; // not a bit order: the old one stays
         return true;
     });
+    const std::uint32_t lsbFirst = app->GetSpiSettings().lsbFirst;
     app->OnSettings();
     EXPECT_EQ(app->GetSpiSettings().spiType, 1u);
+    EXPECT_EQ(app->GetSpiSettings().lsbFirst, lsbFirst);
     EXPECT_EQ(dongle->OutLog().size(), before);
 }
 
@@ -1192,6 +1201,41 @@ TEST_F(App, RemovalDuringTheFirmwareUpdateWaitsUntilItIsDone)
                            QStringLiteral("The SPI dongle was disconnected")}));
     EXPECT_EQ(app->DongleState(), 1);
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
+}
+
+TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
+{
+    const QString notDetected = QStringLiteral("The SPI dongle was not detected.");
+    const QString confirm = QStringLiteral("Are you sure you want to set the USB SPI dongle to firmare update mode? This "
+                                           "operation cannot be undone.");
+    start();
+    notes.clear();
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    app->UpdateFirmware();
+    EXPECT_EQ(notes.texts(), (QStringList{notDetected, notDetected}));
+    app.reset();
+
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    const std::size_t before = dongle->OutLog().size();
+    // Anything but Yes ends it: nothing sent, still operational.
+    notes.clear();
+    notes.queueAnswer(NoticeResult::No);
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    EXPECT_EQ(notes.texts(), QStringList{confirm});
+    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(app->DongleState(), 0);
+    // Without asking (the version time-out's path) it goes out at once, with no message.
+    notes.clear();
+    EXPECT_TRUE(app->SetFirmwareUpdateMode(false));
+    EXPECT_TRUE(notes.texts().isEmpty());
+    EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::UpdateMode);
+    EXPECT_EQ(app->DongleState(), 2);
+    // Once set it is not set again.
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle is already in firmware update mode.")});
+    EXPECT_EQ(dongle->OutLog().size(), before + 1);
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)
