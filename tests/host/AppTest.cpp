@@ -235,6 +235,8 @@ TEST_F(App, ConnectionPaths)
         QStringLiteral("The USB SPI Dongle is not programmed.  Do you want to program it now? (recommended)");
     const QString programmedOk = QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
                                                 "from your computer and reconnect it to activate the new firmware.");
+    SimProfile bootLoaderWithOut = SimProfile::BootLoader();
+    bootLoaderWithOut.hasOutEndpoint = true;
     const std::vector<Row> rows = {
         {"application firmware", SimProfile::Larkspur547(), {}, 0, {kConnected}, true, false},
         {"boot loader", SimProfile::BootLoader(), {}, 2,
@@ -242,6 +244,8 @@ TEST_F(App, ConnectionPaths)
         {"unbindable OUT, yes", SimProfile::Unprogrammed(), {NoticeResult::Yes}, 2, {kConnected, notProgrammed, programmedOk},
          false, true},
         {"unbindable OUT, no", SimProfile::Unprogrammed(), {NoticeResult::No}, 2, {kConnected, notProgrammed}, false, false},
+        // A boot loader whose OUT endpoint binds: nothing more is said or done.
+        {"boot loader with OUT", bootLoaderWithOut, {}, 2, {kConnected}, false, false},
     };
     // The standard image: a few bytes in two blocks.
     ASSERT_TRUE(writeLines(firmwareDir.filePath(QStringLiteral("usb_spi_image_v200.s19")),
