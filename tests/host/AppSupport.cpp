@@ -93,7 +93,10 @@ namespace {
 class HidingHandle : public UsbDeviceHandle
 {
 public:
-    HidingHandle(std::shared_ptr<UsbDeviceHandle> inner, std::uint8_t hidden) : m_inner(std::move(inner)), m_hidden(hidden) {}
+    HidingHandle(std::shared_ptr<UsbDeviceHandle> inner, std::uint8_t hidden, std::uint8_t failedRequest)
+        : m_inner(std::move(inner)), m_hidden(hidden), m_failedRequest(failedRequest)
+    {
+    }
     USBIO_STATUS GetDeviceDescriptor(std::array<std::uint8_t, 18>& out) override { return m_inner->GetDeviceDescriptor(out); }
     USBIO_STATUS Configure(std::uint16_t c, std::uint16_t i, std::uint16_t a) override { return m_inner->Configure(c, i, a); }
     void ReleaseInterface(std::uint16_t i) override { m_inner->ReleaseInterface(i); }
@@ -101,6 +104,8 @@ public:
     USBIO_STATUS ControlOut(std::uint8_t t, std::uint8_t r, std::uint16_t v, std::uint16_t i, const std::uint8_t* d,
                             std::uint16_t l, unsigned ms) override
     {
+        if (m_failedRequest != 0 && r == m_failedRequest)
+            return UsbStatus::StallPid;
         return m_inner->ControlOut(t, r, v, i, d, l, ms);
     }
     USBIO_STATUS SubmitBulk(UsbBulkTransfer& transfer) override { return m_inner->SubmitBulk(transfer); }
@@ -109,6 +114,7 @@ public:
 private:
     std::shared_ptr<UsbDeviceHandle> m_inner;
     std::uint8_t m_hidden;
+    std::uint8_t m_failedRequest;
 };
 } // namespace
 
@@ -116,6 +122,6 @@ USBIO_STATUS EndpointHidingBackend::Open(const UsbDeviceInfo& device, std::share
 {
     const USBIO_STATUS status = m_inner->Open(device, handle);
     if (status == 0 && device.productId() == m_productId)
-        handle = std::make_shared<HidingHandle>(handle, m_endpoint);
+        handle = std::make_shared<HidingHandle>(handle, m_endpoint, m_failedRequest);
     return status;
 }

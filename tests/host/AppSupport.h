@@ -38,12 +38,14 @@ private:
 QStringList sRecordLines(std::uint16_t address, const std::vector<std::uint8_t>& bytes);
 bool writeLines(const QString& path, const QStringList& lines);
 
-// A backend over the simulated one whose devices of one product id lack one endpoint.
+// A backend over the simulated one whose devices of one product id lack one endpoint (0: none)
+// and, optionally, stall every vendor request of one number.
 class EndpointHidingBackend : public UsbBackend
 {
 public:
-    EndpointHidingBackend(std::shared_ptr<SimBackend> inner, std::uint16_t productId, std::uint8_t endpoint)
-        : m_inner(std::move(inner)), m_productId(productId), m_endpoint(endpoint)
+    EndpointHidingBackend(std::shared_ptr<SimBackend> inner, std::uint16_t productId, std::uint8_t endpoint,
+                          std::uint8_t failedRequest = 0)
+        : m_inner(std::move(inner)), m_productId(productId), m_endpoint(endpoint), m_failedRequest(failedRequest)
     {
     }
     std::vector<UsbDeviceInfo> Enumerate(std::uint16_t vendorId) override { return m_inner->Enumerate(vendorId); }
@@ -57,4 +59,5 @@ private:
     std::shared_ptr<SimBackend> m_inner;
     std::uint16_t m_productId;
     std::uint8_t m_endpoint;
+    std::uint8_t m_failedRequest;
 };

@@ -133,6 +133,10 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
 
     app->ExitInstance();
     const QStringList out = outPackets(*dongle);
+    // Exit runs once: a second call (the destructor's) sends nothing more.
+    app->ExitInstance();
+    EXPECT_EQ(outPackets(*dongle).size(), out.size());
+    EXPECT_TRUE(app->Plugins().modules().isEmpty());
     ASSERT_GE(out.size(), 2);
     EXPECT_EQ(out.first(), kVersionRequest);
     EXPECT_EQ(out.last(), QStringLiteral("0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
@@ -199,6 +203,12 @@ TEST_F(App, WithoutDongleTheProgramStaysUsable)
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
     // No request went out, so no later reply may show a box nobody asked for.
     EXPECT_FALSE(app->m_versionAskedByUser);
+    // A dongle plugged in later is connected without a restart, and the failed send is forgotten.
+    backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0; }));
+    EXPECT_FALSE(app->SendFailed());
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
 }
 
 TEST_F(App, FailedDeviceNotificationsAreReportedAndStartUpGoesOn)
@@ -227,6 +237,8 @@ TEST_F(App, ConnectionPaths)
         QStringLiteral("The USB SPI Dongle is not programmed.  Do you want to program it now? (recommended)");
     const QString programmedOk = QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
                                                 "from your computer and reconnect it to activate the new firmware.");
+    SimProfile bootLoaderWithOut = SimProfile::BootLoader();
+    bootLoaderWithOut.hasOutEndpoint = true;
     const std::vector<Row> rows = {
         {"application firmware", SimProfile::Larkspur547(), {}, 0, {kConnected}, true, false},
         {"boot loader", SimProfile::BootLoader(), {}, 2,
@@ -234,6 +246,8 @@ TEST_F(App, ConnectionPaths)
         {"unbindable OUT, yes", SimProfile::Unprogrammed(), {NoticeResult::Yes}, 2, {kConnected, notProgrammed, programmedOk},
          false, true},
         {"unbindable OUT, no", SimProfile::Unprogrammed(), {NoticeResult::No}, 2, {kConnected, notProgrammed}, false, false},
+        // A boot loader whose OUT endpoint binds: nothing more is said or done.
+        {"boot loader with OUT", bootLoaderWithOut, {}, 2, {kConnected}, false, false},
     };
     // The standard image: a few bytes in two blocks.
     ASSERT_TRUE(writeLines(firmwareDir.filePath(QStringLiteral("usb_spi_image_v200.s19")),
@@ -249,6 +263,13 @@ TEST_F(App, ConnectionPaths)
         EXPECT_EQ(app->DongleState(), int(row.state));
         QStringList texts = notes.texts();
         EXPECT_EQ(texts, row.texts);
+        // The dongle's short notices close by themselves and carry the program's caption.
+        for (const RecordingNotifier::Entry& e : notes.entries()) {
+            if (e.kind == RecordingNotifier::Kind::TimedNotice) {
+                EXPECT_EQ(e.caption, QStringLiteral("Tambor")) << e.text.toStdString();
+                EXPECT_EQ(e.ms, 1500) << e.text.toStdString();
+            }
+        }
         const QStringList out = outPackets(*dongle);
         EXPECT_EQ(!out.isEmpty() && out.first() == kVersionRequest, row.versionRequested);
         const auto control = dongle->ControlLog();
@@ -286,6 +307,18 @@ TEST_F(App, BootLoaderWhoseReaderCannotStartEndsSilently)
     EXPECT_EQ(notes.texts(), QStringList{kConnected});
     EXPECT_EQ(app->DongleState(), 1);
     EXPECT_FALSE(app->Reader().IsRunning());
+}
+
+TEST_F(App, ApplicationReaderThatCannotStartIsReported)
+{
+    backend->Attach(SimProfile::Larkspur547());
+    UsbBackend::Install(std::make_shared<EndpointHidingBackend>(backend, 0x0017, 0x81));
+    start();
+    EXPECT_EQ(notes.texts(),
+              (QStringList{kConnected, QStringLiteral("USB to SPI Device reader (end point 81) configuration failed.")}));
+    EXPECT_EQ(app->DongleState(), 1);
+    EXPECT_FALSE(app->Reader().IsRunning());
+    EXPECT_FALSE(app->VersionTimer().isActive());
 }
 
 TEST_F(App, VersionTimeoutOffersTheUpdateOnlyWhenNobodyAsked)
@@ -436,6 +469,62 @@ TEST_F(App, WordCodes)
     EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
 }
 
+TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
+{
+    auto dongle = backend->Attach(SimProfile::Legacy()); // never answers the version request
+    start();
+    ASSERT_EQ(app->FirmwareMajor(), 0);
+    notes.clear();
+    std::size_t before = dongle->OutLog().size();
+    EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 9));
+    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    EXPECT_EQ(dongle->OutLog().back().bytes.size(), 8u);
+    EXPECT_TRUE(notes.texts().isEmpty());
+    before = dongle->OutLog().size();
+    for (WordCode code : {8, 16, 144, 200}) {
+        EXPECT_FALSE(app->SendSpiWord(BitVector(code, 0), code)) << int(code);
+        EXPECT_TRUE(app->SendFailed());
+    }
+    EXPECT_EQ(notes.texts(), QStringList(4, kSendFailed));
+    for (const RecordingNotifier::Entry& e : notes.entries())
+        EXPECT_EQ(e.icon, NoticeIcon::Exclamation);
+    // Nor does a data-word command go out while the generation is unknown.
+    app->SendDataWordCommand(3, 0x12345678);
+    EXPECT_EQ(dongle->OutLog().size(), before);
+}
+
+TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
+{
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    ASSERT_FALSE(app->NewProtocol());
+    notes.clear();
+    for (WordCode code : {254, 255}) {
+        SCOPED_TRACE(int(code));
+        app->SetWordLength(16);
+        EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), code));
+        EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::Watchdog);
+        EXPECT_EQ(app->GetSpiSettings().wordLength, 32u);
+        EXPECT_EQ(app->CurrentFrameLength(), 32);
+    }
+    EXPECT_TRUE(notes.texts().isEmpty());
+    // OK on the settings sheet takes the values but sends no reference clock to this generation.
+    const std::size_t before = dongle->OutLog().size();
+    app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
+        EXPECT_FALSE(v.newProtocol);
+        v.refClock = 5;
+        v.settings.spiType = 1;
+        v.settings.lsbFirst = 7; // not a bit order: the old one stays
+        return true;
+    });
+    const std::uint32_t lsbFirst = app->GetSpiSettings().lsbFirst;
+    app->OnSettings();
+    EXPECT_EQ(app->GetSpiSettings().spiType, 1u);
+    EXPECT_EQ(app->GetSpiSettings().lsbFirst, lsbFirst);
+    EXPECT_EQ(dongle->OutLog().size(), before);
+}
+
 TEST_F(App, DigitalOutputsCallbackTable)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
@@ -484,7 +573,10 @@ TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
         auto outputs = reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"));
         ASSERT_TRUE(dataWord && outputs);
         const std::size_t before = dongle->OutLog().size();
+        // The command's outcome is not the last word's: the batch runner's flag stays as it was.
+        app->SetSendFailed(true);
         dataWord(3, 0x12345678);
+        EXPECT_TRUE(app->SendFailed());
         if (profile.major >= 5) {
             ASSERT_EQ(dongle->OutLog().size(), before + 1);
             EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
@@ -892,18 +984,26 @@ TEST_F(App, DaisyChainReconnectsWideOncePerConnection)
 
 TEST_F(App, CommandLineDeviceGetsItsMicroCodeViewAndTheList)
 {
-    backend->Attach(SimProfile::Larkspur547());
-    start({QStringLiteral("Pallix"), QStringLiteral("/tmp/list.txt")}, {QStringLiteral("ZelkorPallix")});
-    CFormView* view = frame()->GetActiveView();
-    ASSERT_NE(view, nullptr);
-    EXPECT_STREQ(view->metaObject()->className(), "CTestPluginView");
-    EXPECT_EQ(frame()->CachedView(QStringLiteral("PallixMicro Code")), view);
-    ASSERT_TRUE(waitUntil([&] { return property(view, "commandFiles") == 1; }));
-    EXPECT_EQ(view->property("commandFile").toString(), QStringLiteral("/tmp/list.txt"));
-    QTreeWidgetItem* current = frame()->fileView()->tree()->currentItem();
-    ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->text(0), QStringLiteral("Micro Code"));
-    EXPECT_TRUE(current->parent()->isExpanded());
+    // With a list, and with the device name alone: the view is shown and an empty path handed over.
+    for (const QStringList& args : {QStringList{QStringLiteral("Pallix"), QStringLiteral("/tmp/list.txt")},
+                                    QStringList{QStringLiteral("Pallix")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        backend->Attach(SimProfile::Larkspur547());
+        start(args, {QStringLiteral("ZelkorPallix")});
+        CFormView* view = frame()->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_STREQ(view->metaObject()->className(), "CTestPluginView");
+        EXPECT_EQ(frame()->CachedView(QStringLiteral("PallixMicro Code")), view);
+        ASSERT_TRUE(waitUntil([&] { return property(view, "commandFiles") == 1; }));
+        EXPECT_EQ(view->property("commandFile").toString(), args.value(1));
+        QTreeWidgetItem* current = frame()->fileView()->tree()->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(0), QStringLiteral("Micro Code"));
+        EXPECT_TRUE(current->parent()->isExpanded());
+        app.reset();
+    }
 }
 
 TEST_F(App, CommandLineDeviceWithoutPlugInLeavesTheGenericView)
@@ -926,6 +1026,9 @@ TEST_F(App, RecentFileIsReopenedWhenItExists)
         doc.SetWordLength(24);
         ASSERT_TRUE(doc.OnSaveDocument(path));
     }
+    // A document named on the command line is not opened, whatever happens to the recent one.
+    const QString named = TestEnvironment::dataHome() + QStringLiteral("/named.spi");
+    ASSERT_TRUE(QFile::copy(path, named));
     struct Row
     {
         QString stored;
@@ -936,11 +1039,14 @@ TEST_F(App, RecentFileIsReopenedWhenItExists)
                         {QStringLiteral("<<NONE>>"), QString()}};
     for (const Row& r : rows) {
         AppPaths::settings()->setValue(QStringLiteral("Recent File List/File1"), r.stored);
-        start();
+        start({named});
         EXPECT_EQ(app->GetDocument()->GetPathName(), r.expected) << r.stored.toStdString();
         // What the file holds of the SPI settings reaches the application.
         EXPECT_EQ(app->GetSpiSettings().spiType, r.expected.isEmpty() ? 0u : 3u);
         EXPECT_EQ(app->CurrentFrameLength(), r.expected.isEmpty() ? 8 : 24);
+        // A recent file that is gone is passed over without a word.
+        EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB to SPI Device was Not Found.")});
+        notes.clear();
         app.reset();
     }
 }
@@ -979,6 +1085,9 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     EXPECT_EQ(notes.texts(), (QStringList{QStringLiteral("Invalid Hex Number!"),
                                           QStringLiteral("Error in reading the S-Record file required to program the USB "
                                                          "SPI dongle!")}));
+    for (const RecordingNotifier::Entry& e : notes.entries())
+        if (e.text == QLatin1String("Invalid Hex Number!"))
+            EXPECT_EQ(e.icon, NoticeIcon::Stop);
     EXPECT_TRUE(dongle->ControlLog().empty());
     // A good one: erased, programmed, and after a replug the new firmware runs.
     const QString good = firmwareDir.filePath(QStringLiteral("fw.s19"));
@@ -996,6 +1105,94 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     auto replugged = backend->Replug(dongle);
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
+TEST_F(App, FirmwareUpdateOutcomesEachEndWithOneMessageAndNoProgressDisplay)
+{
+    const QString programmedOk = QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the dongle "
+                                                "from your computer and reconnect it to activate the new firmware.");
+    const QString data = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    writeLines(data, sRecordLines(0x7200, {1, 2, 3, 4}));
+    const QString empty = firmwareDir.filePath(QStringLiteral("empty.s19"));
+    writeLines(empty, sRecordLines(0x7000, {})); // S0 and S9 only
+    struct Row
+    {
+        const char* name;
+        QString file;
+        bool controlHangs;       // every vendor request times out
+        std::uint8_t failedRequest;
+        QString message;
+        std::size_t erases, programs;
+    };
+    const std::vector<Row> rows = {
+        {"no data records", empty, false, 0, programmedOk, 62, 0},
+        {"erase fails", data, true, 0,
+         QStringLiteral("Remove and reinsert the USB SPI dongle to continue the firmware update process."), 1, 0},
+        // The stalled block request never reaches the dongle's log.
+        {"program fails", data, false, 0x81, QStringLiteral("Error programming the USB SPI dongle flash."), 62, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend = std::make_shared<SimBackend>();
+        auto dongle = backend->Attach(SimProfile::BootLoader());
+        UsbBackend::Install(std::make_shared<EndpointHidingBackend>(backend, 0xFFFF, 0, row.failedRequest));
+        notes.queueFileName(QString()); // the standard image is missing
+        start();
+        ASSERT_EQ(app->DongleState(), 2);
+        ASSERT_TRUE(dongle->ControlLog().empty());
+        dongle->SetControlHang(row.controlHangs);
+        notes.clear();
+        notes.queueFileName(row.file);
+        app->UpdateFirmware();
+        QStringList messages;
+        for (const RecordingNotifier::Entry& e : notes.entries())
+            if (e.kind == RecordingNotifier::Kind::MessageBox)
+                messages << e.text;
+        EXPECT_EQ(messages, QStringList{row.message});
+        std::size_t erases = 0, programs = 0;
+        for (const auto& c : dongle->ControlLog()) {
+            erases += c.request == 0x82 ? 1 : 0;
+            programs += c.request == 0x81 ? 1 : 0;
+        }
+        EXPECT_EQ(erases, row.erases);
+        EXPECT_EQ(programs, row.programs);
+        EXPECT_EQ(app->DongleState(), 2);
+        EXPECT_EQ(frame()->panes().progress()->value(), 0);
+        EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgress), 0);
+        EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgressText), 0);
+        EXPECT_EQ(frame()->panes().text(StatusPanes::kProgressText), QString());
+        app.reset();
+        notes.clear();
+    }
+}
+
+TEST_F(App, BootLoaderUpdate)
+{
+    start();
+    notes.clear();
+    app->UpdateBootLoader();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
+    app.reset();
+
+    auto dongle = backend->Attach(SimProfile::BootLoader());
+    notes.queueFileName(QString());
+    start();
+    ASSERT_EQ(app->DongleState(), 2);
+    notes.clear();
+    app->UpdateBootLoader();
+    ASSERT_EQ(notes.entries().size(), 2u);
+    const RecordingNotifier::Entry notice = notes.entries().front();
+    EXPECT_EQ(notice.kind, RecordingNotifier::Kind::TimedNotice);
+    EXPECT_EQ(notice.text, QStringLiteral("Updating USB SPI dongle boot loader"));
+    EXPECT_EQ(notice.caption, QStringLiteral("Tambor"));
+    EXPECT_EQ(notice.ms, 2000);
+    EXPECT_EQ(notes.texts().last(), QStringLiteral("The USB SPI dongle boot loader was programmed sucessfully.  Disconnect "
+                                                   "the dongle from your computer and reconnect it to make it operational."));
+    const auto control = dongle->ControlLog();
+    ASSERT_EQ(control.size(), 2u);
+    EXPECT_EQ(control[0].request, 0x88);
+    EXPECT_EQ(control[1].request, 0x89);
+    EXPECT_EQ(control[0].requestType, 0x40);
 }
 
 TEST_F(App, RemovalDuringTheFirmwareUpdateWaitsUntilItIsDone)
@@ -1019,6 +1216,41 @@ TEST_F(App, RemovalDuringTheFirmwareUpdateWaitsUntilItIsDone)
                            QStringLiteral("The SPI dongle was disconnected")}));
     EXPECT_EQ(app->DongleState(), 1);
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("USB SPI Dongle Disconnected"));
+}
+
+TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
+{
+    const QString notDetected = QStringLiteral("The SPI dongle was not detected.");
+    const QString confirm = QStringLiteral("Are you sure you want to set the USB SPI dongle to firmare update mode? This "
+                                           "operation cannot be undone.");
+    start();
+    notes.clear();
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    app->UpdateFirmware();
+    EXPECT_EQ(notes.texts(), (QStringList{notDetected, notDetected}));
+    app.reset();
+
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    const std::size_t before = dongle->OutLog().size();
+    // Anything but Yes ends it: nothing sent, still operational.
+    notes.clear();
+    notes.queueAnswer(NoticeResult::No);
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    EXPECT_EQ(notes.texts(), QStringList{confirm});
+    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(app->DongleState(), 0);
+    // Without asking (the version time-out's path) it goes out at once, with no message.
+    notes.clear();
+    EXPECT_TRUE(app->SetFirmwareUpdateMode(false));
+    EXPECT_TRUE(notes.texts().isEmpty());
+    EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::UpdateMode);
+    EXPECT_EQ(app->DongleState(), 2);
+    // Once set it is not set again.
+    EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle is already in firmware update mode.")});
+    EXPECT_EQ(dongle->OutLog().size(), before + 1);
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)

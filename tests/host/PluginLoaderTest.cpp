@@ -104,6 +104,49 @@ TEST(PluginLoader, LoadsInNameOrderAndSkipsWhatIsNoPlugin)
     EXPECT_TRUE(loader.modules().isEmpty());
 }
 
+TEST(PluginLoader, UnnamedLibrariesGetTheirCallbacksAndStayLoaded)
+{
+    QTemporaryDir dir;
+    const QString folder = makeFolder(dir, {"ZelkorNoName", "ZelkorEmptyName", "ZelkorPallix"});
+    QWidget host;
+    RecordingTree tree;
+    PluginLoader loader;
+    const QString before = QDir::currentPath();
+    loader.LoadPlugins(folder, &host, {&sendWord, &setOutputs, &dataWord}, &tree);
+    QDir::setCurrent(before);
+    EXPECT_EQ(loader.modules().keys(), QStringList{QStringLiteral("Pallix")});
+    ASSERT_EQ(tree.calls.size(), 1u);
+
+    // Reached through the loader's own reference (RTLD_NOLOAD takes one more, given back below).
+    auto loaded = [&](const char* file) {
+        return ::dlopen(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(file)).constData(),
+                        RTLD_NOW | RTLD_NOLOAD);
+    };
+    for (const char* file : {"ZelkorNoName.so", "ZelkorEmptyName.so"}) {
+        SCOPED_TRACE(file);
+        void* handle = loaded(file);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(reinterpret_cast<int (*)()>(::dlsym(handle, "TestProbe"))(), 7);
+        EXPECT_EQ(reinterpret_cast<QWidget* (*)()>(::dlsym(handle, "TestHostWindow"))(), &host);
+        g_outMask = 0;
+        reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"))(1, 0x42);
+        EXPECT_EQ(g_outMask, 0x42u);
+        ::dlclose(handle);
+    }
+    // At exit only the mapped library goes: the others keep the callbacks they were given.
+    loader.unloadMapped();
+    for (const char* file : {"ZelkorNoName.so", "ZelkorEmptyName.so"}) {
+        void* handle = loaded(file);
+        EXPECT_NE(handle, nullptr) << file;
+        if (handle)
+            ::dlclose(handle);
+    }
+    void* pallix = loaded("ZelkorPallix.so");
+    EXPECT_EQ(pallix, nullptr);
+    if (pallix)
+        ::dlclose(pallix);
+}
+
 TEST(PluginLoader, WithoutMainWindowNoTreeNodesAndMissingFolderIsEmpty)
 {
     QTemporaryDir dir;
