@@ -73,6 +73,13 @@ protected:
             n += bit(i)->isVisibleTo(view.get()) ? 1 : 0;
         return n;
     }
+    int visibleLabels()
+    {
+        int n = 0;
+        for (int i = 0; i < 40; ++i)
+            n += child<QLabel>(QStringLiteral("bitLabel%1").arg(i))->isVisibleTo(view.get()) ? 1 : 0;
+        return n;
+    }
     QString bitTexts(int count)
     {
         QString texts;
@@ -182,6 +189,23 @@ TEST_F(TamborViewTest, ShorterLengthCutsTheHexTextForGood)
     EXPECT_EQ(host.sends().back().bits, BitVector(16, 0));
 }
 
+TEST_F(TamborViewTest, BinaryShowsTheLowestBitsOfTheApplicationsLengthOrEight)
+{
+    // Lengths other than the radios' are left by plug-in views.
+    const std::pair<int, int> rows[] = {{8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40}, {12, 8}, {144, 8}};
+    for (auto [length, shown] : rows) {
+        SCOPED_TRACE(length);
+        click(QStringLiteral("hex"));
+        EXPECT_EQ(visibleBits() + visibleLabels(), 0);
+        host.frameLength = length;
+        click(QStringLiteral("binary"));
+        EXPECT_EQ(visibleBits(), shown);
+        EXPECT_EQ(visibleLabels(), shown);
+        EXPECT_TRUE(bit(shown - 1)->isVisibleTo(view.get()));
+        EXPECT_FALSE(hexWord()->isVisibleTo(view.get()));
+    }
+}
+
 TEST_F(TamborViewTest, TabGoesThroughTheBitsInReadingOrder)
 {
     clickLength(16);
@@ -283,6 +307,23 @@ TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
     EXPECT_EQ(host.sends().size(), total);
 }
 
+TEST_F(TamborViewTest, StopDuringASendEndsTheLoopAfterThatSend)
+{
+    QPushButton* start = button(QStringLiteral("sendContinuously"));
+    host.holdSends(true);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(host.waitForSends(1)); // the first send is under way and held there
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
+    EXPECT_TRUE(button(QStringLiteral("sendOnce"))->isEnabled());
+    host.holdSends(false);
+    view->StopWorkers(); // joins the loop
+    EXPECT_EQ(host.sends().size(), 1u);
+    // The send under way went through as usual.
+    QTRY_COMPARE(log()->count(), 1);
+    EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
+}
+
 TEST_F(TamborViewTest, AFailedSendEndsContinuousSending)
 {
     host.failFromSend = 3;
@@ -305,6 +346,11 @@ TEST_F(TamborViewTest, LogLinesRepliesStatusPacketsAndDisableLogging)
     deliverStatus(5, 0, 0);
     const std::uint8_t record[5] = {0x80, 0xFA, 5, 4, 7};
     view->WindowProc(WM_SPI_DATA, 0, reinterpret_cast<LPARAM>(record));
+    const std::uint8_t noVersionYet[5] = {}; // the record before any version reply
+    view->WindowProc(WM_SPI_DATA, 0, reinterpret_cast<LPARAM>(noVersionYet));
+    // The record changes no control either.
+    EXPECT_EQ(child<QLabel>(QStringLiteral("adcValue"))->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(hexWord()->text(), QStringLiteral("ABC"));
     deliverReply(0x1, 200);
     ASSERT_EQ(view->LogLines().size(), 3);
     EXPECT_EQ(view->LogLines()[0], QStringLiteral("0xAB 0C Sent"));
@@ -398,6 +444,13 @@ TEST_F(TamborViewTest, AdcControlsReadingAndVoltage)
     deliverStatus(3, 0xFF, 0xFF); // another status packet
     EXPECT_EQ(value->text(), QStringLiteral("1.65 V"));
     EXPECT_EQ(log()->count(), 0);
+
+    // A failed write is not reported, and with no reply the voltage stays.
+    host.failPackets = true;
+    QTest::mouseClick(read, Qt::LeftButton);
+    EXPECT_EQ(host.packets().size(), 2u);
+    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_EQ(value->text(), QStringLiteral("1.65 V"));
 }
 
 TEST_F(TamborViewTest, ContinuousAdcFollowsTheChannelAndEnds)
