@@ -477,6 +477,16 @@ TEST_F(TamborViewTest, ContinuousAdcFollowsTheChannelAndEnds)
     host.newProtocol = false;
     QTRY_COMPARE(start->text(), QStringLiteral("Read ADC Continuously"));
     EXPECT_FALSE(view->ReadingAdcContinuously());
+
+    // Destroyed while reading: the worker is joined with the view, nothing is written after.
+    host.newProtocol = true;
+    const std::size_t written = host.packets().size();
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(host.waitForPackets(written + 1));
+    view.reset();
+    const std::size_t total = host.packets().size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.packets().size(), total);
 }
 
 TEST_F(TamborViewTest, QuickCommandsSaveSelectReplaceAndDelete)
