@@ -267,6 +267,13 @@ TEST_F(TamborViewTest, LengthsLeftByAPlugInStayWithinButtonsAndValue)
     host.frameLength = 32;
     click(QStringLiteral("sendOnce"));
     EXPECT_EQ(host.sends().back().bits, vectorOf(0xFFFFFFFF, 32));
+    // In hexadecimal entry the upper bits come from the value, past the 8-bit typing limit.
+    click(QStringLiteral("hex"));
+    EXPECT_EQ(hexWord()->text(), QStringLiteral("FFFFFFFF"));
+    hexWord()->setText(QStringLiteral("A0000005"));
+    click(QStringLiteral("sendOnce"));
+    EXPECT_EQ(host.sends().back().bits, vectorOf(0xA0000005, 32));
+    EXPECT_EQ(host.sends().back().code, 32);
 }
 
 TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
