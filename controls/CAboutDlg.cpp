@@ -58,19 +58,28 @@ QString CAboutDlg::GetPluginVersion(const QString& name, const QString& pluginsD
     return FileVersion::read(dir + QLatin1Char('/') + name + QStringLiteral(".so")).value_or(kUnknown);
 }
 
+QString CAboutDlg::FallbackLibraryName(const QString& deviceName)
+{
+    const qsizetype slash = deviceName.indexOf(QLatin1Char('/'));
+    return QStringLiteral("Zelkor") + (slash >= 0 ? deviceName.mid(slash + 1) : deviceName);
+}
+
 QString CAboutDlg::DeviceVersion(const QString& deviceName, const QString& pluginsDir)
 {
-    QString version = GetPluginVersion(deviceName, pluginsDir);
+    const QString version = GetPluginVersion(deviceName, pluginsDir);
     if (version != kUnknown)
         return version;
-    QString name = deviceName;
-    const qsizetype slash = name.indexOf(QLatin1Char('/'));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    return GetPluginVersion(QStringLiteral("Zelkor") + name, pluginsDir);
+    return GetPluginVersion(FallbackLibraryName(deviceName), pluginsDir);
 }
 
 QString CAboutDlg::DeviceEntry(const QString& deviceName, const QString& pluginsDir)
 {
-    return deviceName + QStringLiteral("   ver. ") + DeviceVersion(deviceName, pluginsDir);
+    // A device whose own name finds no version is listed under the library name tried next.
+    QString name = deviceName;
+    QString version = GetPluginVersion(name, pluginsDir);
+    if (version == kUnknown) {
+        name = FallbackLibraryName(deviceName);
+        version = GetPluginVersion(name, pluginsDir);
+    }
+    return name + QStringLiteral("   ver. ") + version;
 }

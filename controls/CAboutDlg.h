@@ -23,10 +23,14 @@ public:
     // The version of a loaded device: by its own name first, then as the library
     // "Zelkor" + (the part after the first "/"), which is how plug-in files are named.
     static QString DeviceVersion(const QString& deviceName, const QString& pluginsDir = QString());
-    // "<name>   ver. <version>"
+    // "<name>   ver. <version>"; the name is the library name of the second look-up when the
+    // device's own name gave no version.
     static QString DeviceEntry(const QString& deviceName, const QString& pluginsDir = QString());
 
     QListWidget* pluginList() const { return m_list; }
+
+    // "Zelkor" + (the part after the first "/", or the whole name).
+    static QString FallbackLibraryName(const QString& deviceName);
 
 private:
     QListWidget* m_list = nullptr;

@@ -17,9 +17,11 @@ QColor shownBackground(CColorStatic& cell)
 struct EventCounter : QObject
 {
     int doubleClicks = 0;
+    int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
         doubleClicks += event->type() == QEvent::MouseButtonDblClick;
+        paints += event->type() == QEvent::Paint;
         return false;
     }
 };
@@ -75,6 +77,26 @@ TEST(CColorStatic, SetStateWorksOnReadOnlyCellsAndPaintsTheBit)
     cell.SetState(false);
     EXPECT_FALSE(cell.IsSet());
     EXPECT_EQ(shownBackground(cell), QColor(255, 255, 255));
+}
+
+TEST(CColorStatic, SetStateRedrawsEvenWhenTheBitIsUnchanged)
+{
+    // Owners call SetState to repaint a cell whose look they changed, without changing its bit.
+    for (bool on : {false, true}) {
+        CColorStatic cell;
+        cell.resize(40, 30);
+        cell.SetState(on);
+        EventCounter counter;
+        cell.installEventFilter(&counter);
+        cell.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+        QCoreApplication::processEvents(); // nothing else is pending now
+        counter.paints = 0;
+        cell.SetState(on);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; })) << on;
+        EXPECT_EQ(cell.IsSet(), on);
+    }
 }
 
 TEST(CColorStatic, FastDoubleClickTogglesOncePerPress)

@@ -111,6 +111,12 @@ TEST(HexEditRules, ValueConvertAndLimit)
     EXPECT_EQ(Rules::getValue(u"0x", true), 0u);
     EXPECT_EQ(Rules::getValue(u"FFFFFFFFFFFFFFFF", true), ~std::uint64_t(0));
     EXPECT_EQ(Rules::getValue(u"26", false), 26u);
+    // A text that does not begin with a number reads as 0, also when converted.
+    EXPECT_EQ(Rules::getValue(u"G1", true), 0u);
+    EXPECT_EQ(Rules::getValue(u"0xG1", true), 0u);
+    EXPECT_EQ(Rules::getValue(u"x1", false), 0u);
+    EXPECT_EQ(Rules::convert(u"G1", true), QStringLiteral("0"));
+    EXPECT_EQ(Rules::convert(u"x1", false), QStringLiteral("0x0"));
 
     EXPECT_EQ(Rules::convert(u"1A", true), QStringLiteral("26"));
     EXPECT_EQ(Rules::convert(u"0x1A", true), QStringLiteral("26"));

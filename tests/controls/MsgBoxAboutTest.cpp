@@ -88,9 +88,14 @@ TEST(CAboutDlg, ListsDevicesWithTheirLibraryVersions)
         EXPECT_EQ(CAboutDlg::DeviceVersion(QString::fromLatin1(r.name), dir.path()), QString::fromLatin1(r.version))
             << r.name;
 
-    CAboutDlg about({QStringLiteral("Missing"), QStringLiteral("Lunmark")}, nullptr, dir.path());
+    // In device-name order; a device found only by the second look-up is listed under that
+    // library name, also when neither file exists.
+    CAboutDlg about({QStringLiteral("Sollan/Rendle"), QStringLiteral("Missing"), QStringLiteral("Lunmark"),
+                     QStringLiteral("Bare")},
+                    nullptr, dir.path());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tambor"));
-    EXPECT_EQ(listed(about), (QStringList{"Lunmark   ver. 1.2.3.4", "Missing   ver. Unknown"}));
+    EXPECT_EQ(listed(about), (QStringList{"ZelkorBare   ver. 5.0.0.1", "Lunmark   ver. 1.2.3.4",
+                                          "ZelkorMissing   ver. Unknown", "ZelkorRendle   ver. 8.1.0.2"}));
 
     CAboutDlg empty({}, nullptr, dir.path());
     EXPECT_EQ(empty.pluginList()->count(), 0);

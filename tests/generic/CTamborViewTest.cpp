@@ -73,6 +73,13 @@ protected:
             n += bit(i)->isVisibleTo(view.get()) ? 1 : 0;
         return n;
     }
+    int visibleLabels()
+    {
+        int n = 0;
+        for (int i = 0; i < 40; ++i)
+            n += child<QLabel>(QStringLiteral("bitLabel%1").arg(i))->isVisibleTo(view.get()) ? 1 : 0;
+        return n;
+    }
     QString bitTexts(int count)
     {
         QString texts;
@@ -182,6 +189,23 @@ TEST_F(TamborViewTest, ShorterLengthCutsTheHexTextForGood)
     EXPECT_EQ(host.sends().back().bits, BitVector(16, 0));
 }
 
+TEST_F(TamborViewTest, BinaryShowsTheLowestBitsOfTheApplicationsLengthOrEight)
+{
+    // Lengths other than the radios' are left by plug-in views.
+    const std::pair<int, int> rows[] = {{8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40}, {12, 8}, {144, 8}};
+    for (auto [length, shown] : rows) {
+        SCOPED_TRACE(length);
+        click(QStringLiteral("hex"));
+        EXPECT_EQ(visibleBits() + visibleLabels(), 0);
+        host.frameLength = length;
+        click(QStringLiteral("binary"));
+        EXPECT_EQ(visibleBits(), shown);
+        EXPECT_EQ(visibleLabels(), shown);
+        EXPECT_TRUE(bit(shown - 1)->isVisibleTo(view.get()));
+        EXPECT_FALSE(hexWord()->isVisibleTo(view.get()));
+    }
+}
+
 TEST_F(TamborViewTest, TabGoesThroughTheBitsInReadingOrder)
 {
     clickLength(16);
@@ -243,6 +267,13 @@ TEST_F(TamborViewTest, LengthsLeftByAPlugInStayWithinButtonsAndValue)
     host.frameLength = 32;
     click(QStringLiteral("sendOnce"));
     EXPECT_EQ(host.sends().back().bits, vectorOf(0xFFFFFFFF, 32));
+    // In hexadecimal entry the upper bits come from the value, past the 8-bit typing limit.
+    click(QStringLiteral("hex"));
+    EXPECT_EQ(hexWord()->text(), QStringLiteral("FFFFFFFF"));
+    hexWord()->setText(QStringLiteral("A0000005"));
+    click(QStringLiteral("sendOnce"));
+    EXPECT_EQ(host.sends().back().bits, vectorOf(0xA0000005, 32));
+    EXPECT_EQ(host.sends().back().code, 32);
 }
 
 TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
@@ -283,6 +314,23 @@ TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
     EXPECT_EQ(host.sends().size(), total);
 }
 
+TEST_F(TamborViewTest, StopDuringASendEndsTheLoopAfterThatSend)
+{
+    QPushButton* start = button(QStringLiteral("sendContinuously"));
+    host.holdSends(true);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(host.waitForSends(1)); // the first send is under way and held there
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
+    EXPECT_TRUE(button(QStringLiteral("sendOnce"))->isEnabled());
+    host.holdSends(false);
+    view->StopWorkers(); // joins the loop
+    EXPECT_EQ(host.sends().size(), 1u);
+    // The send under way went through as usual.
+    QTRY_COMPARE(log()->count(), 1);
+    EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
+}
+
 TEST_F(TamborViewTest, AFailedSendEndsContinuousSending)
 {
     host.failFromSend = 3;
@@ -305,6 +353,11 @@ TEST_F(TamborViewTest, LogLinesRepliesStatusPacketsAndDisableLogging)
     deliverStatus(5, 0, 0);
     const std::uint8_t record[5] = {0x80, 0xFA, 5, 4, 7};
     view->WindowProc(WM_SPI_DATA, 0, reinterpret_cast<LPARAM>(record));
+    const std::uint8_t noVersionYet[5] = {}; // the record before any version reply
+    view->WindowProc(WM_SPI_DATA, 0, reinterpret_cast<LPARAM>(noVersionYet));
+    // The record changes no control either.
+    EXPECT_EQ(child<QLabel>(QStringLiteral("adcValue"))->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(hexWord()->text(), QStringLiteral("ABC"));
     deliverReply(0x1, 200);
     ASSERT_EQ(view->LogLines().size(), 3);
     EXPECT_EQ(view->LogLines()[0], QStringLiteral("0xAB 0C Sent"));
@@ -398,6 +451,13 @@ TEST_F(TamborViewTest, AdcControlsReadingAndVoltage)
     deliverStatus(3, 0xFF, 0xFF); // another status packet
     EXPECT_EQ(value->text(), QStringLiteral("1.65 V"));
     EXPECT_EQ(log()->count(), 0);
+
+    // A failed write is not reported, and with no reply the voltage stays.
+    host.failPackets = true;
+    QTest::mouseClick(read, Qt::LeftButton);
+    EXPECT_EQ(host.packets().size(), 2u);
+    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_EQ(value->text(), QStringLiteral("1.65 V"));
 }
 
 TEST_F(TamborViewTest, ContinuousAdcFollowsTheChannelAndEnds)
@@ -424,6 +484,16 @@ TEST_F(TamborViewTest, ContinuousAdcFollowsTheChannelAndEnds)
     host.newProtocol = false;
     QTRY_COMPARE(start->text(), QStringLiteral("Read ADC Continuously"));
     EXPECT_FALSE(view->ReadingAdcContinuously());
+
+    // Destroyed while reading: the worker is joined with the view, nothing is written after.
+    host.newProtocol = true;
+    const std::size_t written = host.packets().size();
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(host.waitForPackets(written + 1));
+    view.reset();
+    const std::size_t total = host.packets().size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.packets().size(), total);
 }
 
 TEST_F(TamborViewTest, QuickCommandsSaveSelectReplaceAndDelete)

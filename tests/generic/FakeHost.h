@@ -35,6 +35,11 @@ public:
             ok = failFromSend <= 0 || int(m_sends.size()) < failFromSend;
         }
         m_changed.notify_all();
+        {
+            // Held: the send stays "under way" until the test releases it.
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return !m_holdSends; });
+        }
         if (QObject* target = wordSentTarget.load(); ok && target)
             SendMessageData(target, WM_SPI_WORD_SENT, bits.size(), bits.data(), bits.size());
         --m_inside;
@@ -60,7 +65,7 @@ public:
             m_packets.push_back(QByteArray(reinterpret_cast<const char*>(bytes), count));
         }
         m_changed.notify_all();
-        return true;
+        return !failPackets;
     }
 
     void SetWordLength(int bits) override
@@ -89,6 +94,15 @@ public:
         std::lock_guard lock(m_mutex);
         return m_packets;
     }
+    // While held, every send waits inside SendSpiWord until released.
+    void holdSends(bool hold)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_holdSends = hold;
+        }
+        m_changed.notify_all();
+    }
     // Waits (without sleeping blindly) until at least n words or packets have gone out.
     bool waitForSends(std::size_t n) const { return waitFor([&] { return m_sends.size() >= n; }); }
     bool waitForPackets(std::size_t n) const { return waitFor([&] { return m_packets.size() >= n; }); }
@@ -100,6 +114,7 @@ public:
     // The n-th send (1-based) and every later one fail; 0 = never.
     std::atomic<int> failFromSend{0};
     std::atomic<int> maxConcurrentSends{0};
+    std::atomic<bool> failPackets{false};
     std::atomic<QObject*> wordSentTarget{nullptr};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> outputCalls;
 
@@ -116,5 +131,6 @@ private:
     std::vector<Send> m_sends;
     std::vector<QByteArray> m_packets;
     std::uint32_t m_outputs = 0;
+    bool m_holdSends = false;
     std::atomic<int> m_inside{0};
 };

@@ -170,11 +170,17 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
 
 TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)
 {
+    click(QStringLiteral("length24"));
     std::vector<std::uint8_t> packet = packetAfter(QStringLiteral("high6"));
     ASSERT_EQ(packet.size(), 16u);
     EXPECT_TRUE(packet[1] & 0x40); // outputs only
+    EXPECT_EQ(packet[0], 24);      // with the current word length
+    EXPECT_EQ(packet[3], 0x40);
     EXPECT_TRUE(waitUntil([&] { return dongle->Outputs() == 0x40; }));
-    packetAfter(QStringLiteral("high8"));
+    packet = packetAfter(QStringLiteral("high8"));
+    ASSERT_EQ(packet.size(), 16u);
+    EXPECT_EQ(packet[2] & 0x80, 0x80);
+    EXPECT_EQ(packet[3], 0x40);
     EXPECT_TRUE(waitUntil([&] { return dongle->Output8() == 1; }));
     packetAfter(QStringLiteral("low6"));
     EXPECT_TRUE(waitUntil([&] { return dongle->Outputs() == 0; }));
@@ -190,6 +196,46 @@ TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)
     auto* value = child<QLabel>(QStringLiteral("adcValue"));
     EXPECT_TRUE(waitUntil([&] { return value->text() == QStringLiteral("1.65 V"); })) << value->text().toStdString();
     EXPECT_TRUE(view->LogLines().isEmpty());
+}
+
+TEST_F(GenericViewOnDongle, AFailedOutputChangeIsReportedAndTheNewLevelKept)
+{
+    dongle->StallNextWrite();
+    notes.clear();
+    click(QStringLiteral("high3"));
+    EXPECT_TRUE(waitUntil([&] { return !notes.texts().isEmpty(); }));
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Failed to send SPI word.  Check to see that a USB SPI "
+                                                        "dongle is properly connected to your computer.")});
+    EXPECT_EQ(app->DigitalOutputs(), 0x08u);
+    // The next change carries the level that did not get through.
+    packetAfter(QStringLiteral("high4"));
+    EXPECT_TRUE(waitUntil([&] { return dongle->Outputs() == 0x18; })) << int(dongle->Outputs());
+}
+
+TEST_F(GenericViewOnDongle, ReadingsShowOnlyWhileTheViewIsActive)
+{
+    auto* value = child<QLabel>(QStringLiteral("adcValue"));
+    dongle->SetAdc(3, 0xFFFF);
+    CMainFrame* frame = app->GetMainFrame();
+    CFormView* batch = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_NE(batch, view);
+    const std::uint8_t request[16] = {0x80, 1, 0, 0, 0, 0, 0, 3};
+    ASSERT_TRUE(app->WritePacket(request, 16));
+    // A word sent after the request: its reply comes after the reading and reaches this view.
+    BitVector word(8, 0);
+    word[1] = 1;
+    ASSERT_TRUE(app->SendSpiWord(word, 8));
+    ASSERT_TRUE(logHas(QStringLiteral("0x02 Received")));
+    EXPECT_EQ(value->text(), QStringLiteral("0.00"));
+
+    // Back on this view: the firmware record it is sent adds no line; readings show again.
+    const qsizetype lines = view->LogLines().size();
+    ASSERT_EQ(frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command")), view);
+    child<QComboBox>(QStringLiteral("adcChannel"))->setCurrentIndex(3);
+    click(QStringLiteral("readAdc"));
+    EXPECT_TRUE(waitUntil([&] { return value->text() == QStringLiteral("3.30 V"); })) << value->text().toStdString();
+    EXPECT_EQ(view->LogLines().size(), lines);
 }
 
 TEST_F(GenericViewOnDongle, InitialUpdateShowsTheApplicationsLengthOnTheWordBar)
