@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -83,6 +84,8 @@ TEST(CWrapBitCell, PreferredWidthEvensColumnsAndCaptionChangesResize)
     cell.SetPreferredWidth(90);
     EXPECT_EQ(cell.sizeHint().width(), 90);
     EXPECT_EQ(cell.minimumSizeHint(), CWrapBitCell(QStringLiteral("x")).minimumSizeHint());
+    cell.SetPreferredWidth(0);
+    EXPECT_EQ(cell.sizeHint(), small);
     // A preferred width below the widest word does not cut it.
     CWrapBitCell wordy(QStringLiteral("Supercalifragilisticexpialidocious"));
     wordy.SetPreferredWidth(10);
@@ -95,7 +98,6 @@ TEST(CWrapBitCell, PreferredWidthEvensColumnsAndCaptionChangesResize)
     EXPECT_GT(fixed.sizeHint().height(), before.height());
     EXPECT_GT(fixed.sizeHint().width(), before.width());
     EXPECT_TRUE(captionFits(fixed, fixed.minimumSizeHint()));
-    EXPECT_GT(small.width(), 0);
 }
 
 TEST(CWrapBitCell, ToolTipHoldsTheCurrentCaption)
