@@ -1,8 +1,8 @@
 #include "CBrenlowBaseView.h"
 
-#include "BrenlowBitCell.h"
 #include "BrenlowHost.h"
 #include "CColorStatic.h"
+#include "CWrapBitCell.h"
 #include "UserNotifier.h"
 
 #include <QGridLayout>
@@ -15,6 +15,10 @@
 #include <algorithm>
 
 namespace {
+// Widest a bit caption is laid out on one line before it wraps, so that a row of eight cells
+// with Read and Write fits the view; the form scrolls rather than cut a caption.
+constexpr int kCaptionWrapWidth = 72;
+
 const char* const kSendFailedText =
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.";
 
@@ -103,7 +107,7 @@ void CBrenlowBaseView::BuildForm()
         if (row.label)
             grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
         for (int bit = 0; bit < 8; ++bit) {
-            auto* cell = new BrenlowBitCell(row.caption(bit), holder);
+            auto* cell = new CWrapBitCell(row.caption(bit), holder, kCaptionWrapWidth);
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
         }

@@ -2,8 +2,8 @@
 
 #include "AppPaths.h"
 #include "CColorStatic.h"
+#include "CWrapBitCell.h"
 #include "TemplateAModule.h"
-#include "WrappingBitCell.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -96,7 +96,7 @@ void CTemplateABaseView::BuildWidgets()
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
-            auto* cell = new WrappingBitCell(reg.captions[bit], box);
+            auto* cell = new CWrapBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
             // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
             // lists under each line (an empty row takes no room).
@@ -112,7 +112,7 @@ void CTemplateABaseView::BuildWidgets()
                 widest = std::max(widest, cell->minimumSizeHint().width());
         for (CColorStatic* cell : m_cells[r])
             if (cell)
-                static_cast<WrappingBitCell*>(cell)->SetPreferredWidth(widest);
+                static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
         registerBoxes.push_back(boxLayout);
         cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;

@@ -122,7 +122,9 @@ TEST_F(BrenlowBaseView, MessagesWithoutReplyBitsDoNotCompleteARead)
     click(view->ReadButton(1));
     ASSERT_TRUE(view->ReplyPending());
 
-    // The firmware record after a view switch, then a status packet (code << 16).
+    // The firmware record after a view switch, then a status packet (code << 16): neither
+    // is copied into the reply store.
+    const BitVector held = view->ReplyBits();
     const QByteArray record("\x80\xFA\x05\x04\x07", 5);
     sendReply(*view, 0, record);
     QByteArray status(16, 0);
@@ -130,6 +132,7 @@ TEST_F(BrenlowBaseView, MessagesWithoutReplyBitsDoNotCompleteARead)
     status[1] = 0x21;
     sendReply(*view, 0x21u << 16, status);
     EXPECT_TRUE(view->ReplyPending());
+    EXPECT_EQ(view->ReplyBits(), held);
     EXPECT_EQ(rowShows(*view, 1), 0xFF) << "nothing painted from stale bits";
 
     // The real reply, which the chip posted meanwhile, completes the read.
@@ -179,6 +182,21 @@ TEST_F(BrenlowBaseView, OversizedAndShortRepliesStayInsideTheStore)
     click(view->ReadButton(0));
     sendReply(*view, 0x104, QByteArray(4, 0));
     EXPECT_EQ(rowShows(*view, 0), 0xF0) << "bits 4..7 keep what was held";
+}
+
+// Showing again keeps the reply held and still exactly 16 elements.
+TEST_F(BrenlowBaseView, ReplyStoreSurvivesHideAndShow)
+{
+    auto view = openView("Relay 1 Driver");
+    ASSERT_TRUE(view);
+    host.replyTarget = nullptr;
+    sendReply(*view, 16, bitsOf(0xC30F, 16));
+    const BitVector held = view->ReplyBits();
+    view->hide();
+    view->show();
+    EXPECT_EQ(view->ReplyBits(), held);
+    EXPECT_EQ(view->ReplyBits().size(), 16u);
+    EXPECT_EQ(held, BitVector({1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1}));
 }
 
 // The battery-switch table with a way to make any code pending, as no button of it can.

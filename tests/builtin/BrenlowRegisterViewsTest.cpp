@@ -1,6 +1,6 @@
-#include "BrenlowBitCell.h"
 #include "BrenlowTestSupport.h"
 #include "CBrenlowBaseView.h"
+#include "CWrapBitCell.h"
 #include "FakeBrenlowHost.h"
 
 #include <QGroupBox>
@@ -176,7 +176,7 @@ TEST_F(BrenlowRegisterViews, CaptionsStayWholeInANarrowWindow)
             QCoreApplication::processEvents();
             for (int row = 0; row < view->RowCount(); ++row) {
                 for (int bit = 0; bit < 8; ++bit) {
-                    auto* cell = dynamic_cast<BrenlowBitCell*>(view->Cell(row, bit));
+                    auto* cell = qobject_cast<CWrapBitCell*>(view->Cell(row, bit));
                     ASSERT_NE(cell, nullptr);
                     const QRect area = cell->contentsRect();
                     EXPECT_TRUE(area.contains(cell->CaptionRect(area)))

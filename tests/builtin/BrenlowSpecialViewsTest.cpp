@@ -92,6 +92,28 @@ TEST_F(BrenlowSpecialViews, TachometerListAndModesEditConfigurationCells)
     EXPECT_EQ(host.words[0], 0x2423);
 }
 
+// The framework may run the initial update again: the user's choices must survive it.
+class TachProbe : public CBrenlowTachDriver
+{
+public:
+    void initialUpdateAgain() { OnInitialUpdate(); }
+};
+
+TEST_F(BrenlowSpecialViews, TachometerRepeatedInitialUpdateKeepsTheEditors)
+{
+    TachProbe view;
+    view.InitialUpdate();
+    view.show();
+    chooseFrequency(*view.FrequencyList(), 5);
+    QTest::mouseClick(view.ModeButton(2), Qt::LeftButton);
+    ASSERT_EQ(rowShows(view, 0), 0x45);
+    view.initialUpdateAgain();
+    EXPECT_TRUE(view.Initialised());
+    EXPECT_EQ(view.FrequencyList()->currentIndex(), 5);
+    EXPECT_TRUE(view.ModeButton(2)->isChecked());
+    EXPECT_EQ(rowShows(view, 0), 0x45);
+}
+
 // ---- off/on and power view, through a view switch ------------------------------------------
 
 // The main frame's switch for the built-in devices: other-chip flag by device, view cache by

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CColorStatic.h"
+
+#include <optional>
+
+// A bit cell whose caption wraps at spaces instead of being cut off at the cell's edge
+// ("OL Current Sink Enable", "WAKE_B VDDQ Check"). It serves two kinds of form:
+// - flexible (no fixed wrap width): long captions wrap at the default width; a layout may
+//   narrow the cell down to its widest word, and the cell then asks for more height; its tool
+//   tip holds the full caption in case a layout squeezes it anyway;
+// - fixed wrap width: the caption is laid out at that width and the cell never gets smaller
+//   than the wrapped caption, for forms that scroll rather than squeeze their cells.
+class TAMBOR_API CWrapBitCell : public CColorStatic
+{
+    Q_OBJECT
+public:
+    // Widest a caption is laid out on one line before it wraps (pixels), without a fixed width.
+    static constexpr int kDefaultWrapWidth = 84;
+
+    explicit CWrapBitCell(const QString& caption, QWidget* parent = nullptr,
+                          std::optional<int> fixedWrapWidth = std::nullopt);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+    // Cells of one register ask for the same width, so that their columns come out even.
+    void SetPreferredWidth(int width);
+
+    // The caption as drawn: "\r\n" as a line break.
+    QString ShownText() const;
+    // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
+    QRect CaptionRect(const QRect& area) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool Flexible() const { return !m_fixedWrapWidth.has_value(); }
+    int WidestWord() const;
+    int NaturalWidth() const;
+    int Padding() const;
+
+    std::optional<int> m_fixedWrapWidth;
+    int m_preferredWidth = 0;
+};

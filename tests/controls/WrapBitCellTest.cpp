@@ -1,0 +1,125 @@
+#include "CWrapBitCell.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const char* const kCaptions[] = {
+    "x", "HSD Mode", "OL Current Sink Enable", "Thres-\r\nhold\r\n3", "DIS\r\n SHUT DOWN",
+    "Override I Wet0", "WAKE_B VDDQ Check", "Supercalifragilisticexpialidocious",
+};
+
+int widestWord(const CWrapBitCell& cell)
+{
+    int widest = 0;
+    for (const QString& word : cell.ShownText().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        widest = qMax(widest, cell.fontMetrics().horizontalAdvance(word));
+    return widest;
+}
+
+// The caption, as painted, lies inside the cell's contents at that size.
+::testing::AssertionResult captionFits(CWrapBitCell& cell, QSize size)
+{
+    cell.resize(size);
+    const QRect area = cell.contentsRect();
+    const QRect caption = cell.CaptionRect(area);
+    if (area.contains(caption))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cell.ShownText().toStdString() << " needs " << caption.width() << "x"
+                                         << caption.height() << " in " << area.width() << "x" << area.height();
+}
+
+TEST(CWrapBitCell, FlexibleCellShrinksToItsWidestWordAndGrowsTaller)
+{
+    for (const char* text : kCaptions) {
+        SCOPED_TRACE(text);
+        CWrapBitCell cell(QString::fromLatin1(text));
+        EXPECT_TRUE(cell.hasHeightForWidth());
+        EXPECT_TRUE(cell.sizePolicy().hasHeightForWidth());
+        const QSize minimum = cell.minimumSizeHint();
+        const QSize preferred = cell.sizeHint();
+        EXPECT_GE(minimum.width(), widestWord(cell));
+        EXPECT_LE(minimum.width(), preferred.width());
+        EXPECT_GE(minimum.height(), preferred.height()) << "narrower is never shorter";
+        EXPECT_LE(preferred.width(), qMax(widestWord(cell), CWrapBitCell::kDefaultWrapWidth) + 20);
+        EXPECT_TRUE(captionFits(cell, minimum));
+        EXPECT_TRUE(captionFits(cell, preferred));
+        EXPECT_TRUE(captionFits(cell, QSize(minimum.width(), cell.heightForWidth(minimum.width()))));
+    }
+    CWrapBitCell longCaption(QStringLiteral("OL Current Sink Enable"));
+    EXPECT_LT(longCaption.minimumSizeHint().width(), longCaption.sizeHint().width());
+    EXPECT_GT(longCaption.minimumSizeHint().height(), longCaption.sizeHint().height());
+}
+
+TEST(CWrapBitCell, FixedWrapWidthKeepsTheWrappedCaptionWhole)
+{
+    for (const int wrap : {72, 40}) {
+        for (const char* text : kCaptions) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(wrap));
+            CWrapBitCell cell(QString::fromLatin1(text), nullptr, wrap);
+            EXPECT_FALSE(cell.hasHeightForWidth());
+            EXPECT_TRUE(cell.toolTip().isEmpty());
+            EXPECT_EQ(cell.minimumSizeHint(), cell.sizeHint()) << "never smaller than its wrapped caption";
+            const int oneLine = cell.fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, cell.ShownText()).width();
+            EXPECT_LE(cell.sizeHint().width(), qMax(22, qMax(widestWord(cell), qMin(oneLine, wrap)) + 10));
+            EXPECT_TRUE(captionFits(cell, cell.minimumSizeHint()));
+        }
+    }
+    // Wraps at 40 what fits on one line at 200.
+    CWrapBitCell narrow(QStringLiteral("OL Current Sink Enable"), nullptr, 40);
+    CWrapBitCell wide(QStringLiteral("OL Current Sink Enable"), nullptr, 200);
+    EXPECT_LT(narrow.sizeHint().width(), wide.sizeHint().width());
+    EXPECT_GT(narrow.sizeHint().height(), wide.sizeHint().height());
+}
+
+TEST(CWrapBitCell, PreferredWidthEvensColumnsAndCaptionChangesResize)
+{
+    CWrapBitCell cell(QStringLiteral("x"));
+    const QSize small = cell.sizeHint();
+    cell.SetPreferredWidth(90);
+    EXPECT_EQ(cell.sizeHint().width(), 90);
+    EXPECT_EQ(cell.minimumSizeHint(), CWrapBitCell(QStringLiteral("x")).minimumSizeHint());
+    cell.SetPreferredWidth(0);
+    EXPECT_EQ(cell.sizeHint(), small);
+    // A preferred width below the widest word does not cut it.
+    CWrapBitCell wordy(QStringLiteral("Supercalifragilisticexpialidocious"));
+    wordy.SetPreferredWidth(10);
+    EXPECT_GE(wordy.sizeHint().width(), widestWord(wordy));
+
+    // A relabelled fixed cell sizes itself to its new caption.
+    CWrapBitCell fixed(QStringLiteral("x"), nullptr, 72);
+    const QSize before = fixed.sizeHint();
+    fixed.SetWindowText(QStringLiteral("IGN2\r\nOff/On"));
+    EXPECT_GT(fixed.sizeHint().height(), before.height());
+    EXPECT_GT(fixed.sizeHint().width(), before.width());
+    EXPECT_TRUE(captionFits(fixed, fixed.minimumSizeHint()));
+}
+
+TEST(CWrapBitCell, ToolTipHoldsTheCurrentCaption)
+{
+    CWrapBitCell cell(QStringLiteral("Override\r\nI Wet0"));
+    EXPECT_EQ(cell.toolTip(), QStringLiteral("Override\nI Wet0"));
+    cell.SetWindowText(QStringLiteral("WAKE_B VDDQ Check"));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+    QApplication::sendEvent(&cell, &hover);
+    EXPECT_EQ(cell.toolTip(), QStringLiteral("WAKE_B VDDQ Check"));
+}
+
+TEST(CWrapBitCell, StillABitCell)
+{
+    CWrapBitCell cell(QStringLiteral("HSD Mode"), nullptr, 72);
+    cell.resize(cell.sizeHint());
+    cell.show();
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    EXPECT_TRUE(cell.IsSet());
+    EXPECT_EQ(cell.BkColor(), CColorStatic::kLightBlue);
+    cell.SetState(false);
+    EXPECT_FALSE(cell.IsSet());
+}
+
+} // namespace
