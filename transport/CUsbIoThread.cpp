@@ -132,6 +132,23 @@ void CUsbIoThread::DrainPending()
     }
 }
 
+CUsbIoBuffer* CUsbIoThread::TakeCompletedOldest(std::uint32_t& errors)
+{
+    CUsbIoBuffer* oldest = m_pendingHead;
+    const USBIO_STATUS status = WaitForCompletion(oldest, -1, &m_stopEvent);
+    if (status == UsbStatus::ExtraEvent)
+        return nullptr;
+    if (status != UsbStatus::Success) {
+        if (status != UsbStatus::PoweredDown)
+            ++errors;
+        OnBufferError(oldest);
+    } else {
+        errors = 0;
+    }
+    TakeOldestPending();
+    return oldest;
+}
+
 void CUsbIoReader::TransferLoop()
 {
     if (!IsOpen())
@@ -155,20 +172,11 @@ void CUsbIoReader::TransferLoop()
             Read(buffer); // a failed start keeps its status and is collected like the others
             AppendPending(buffer);
         }
-        CUsbIoBuffer* oldest = m_pendingHead;
+        if (!m_pendingHead)
+            break;
+        CUsbIoBuffer* oldest = TakeCompletedOldest(errors);
         if (!oldest)
             break;
-        const USBIO_STATUS status = WaitForCompletion(oldest, -1, &m_stopEvent);
-        if (status == UsbStatus::ExtraEvent)
-            break; // shut down: the drain below collects it
-        if (status != UsbStatus::Success) {
-            if (status != UsbStatus::PoweredDown)
-                ++errors;
-            OnBufferError(oldest);
-        } else {
-            errors = 0;
-        }
-        TakeOldestPending();
         ProcessData(oldest);
         m_bufferPool.Put(oldest);
     }
@@ -206,20 +214,11 @@ void CUsbIoWriter::TransferLoop()
         }
         if (finished)
             break;
-        CUsbIoBuffer* oldest = m_pendingHead;
+        if (!m_pendingHead)
+            break;
+        CUsbIoBuffer* oldest = TakeCompletedOldest(errors);
         if (!oldest)
             break;
-        const USBIO_STATUS status = WaitForCompletion(oldest, -1, &m_stopEvent);
-        if (status == UsbStatus::ExtraEvent)
-            break;
-        if (status != UsbStatus::Success) {
-            if (status != UsbStatus::PoweredDown)
-                ++errors;
-            OnBufferError(oldest);
-        } else {
-            errors = 0;
-        }
-        TakeOldestPending();
         m_bufferPool.Put(oldest);
     }
     DrainPending();

@@ -34,6 +34,10 @@ protected:
 
     void AppendPending(CUsbIoBuffer* buffer);
     CUsbIoBuffer* TakeOldestPending();
+    // Waits for the oldest pending transfer and takes it off the list, counting failures in
+    // `errors` (a powered-down device does not count, a success resets the count). Null when
+    // the stop event ended the wait: the caller leaves its loop and DrainPending collects it.
+    CUsbIoBuffer* TakeCompletedOldest(std::uint32_t& errors);
     // Aborts the pipe and returns every still pending buffer to the pool once it completed.
     void DrainPending();
 
