@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 namespace {
 BitVector bitsOf(std::uint64_t value, int count)
 {
@@ -36,20 +38,12 @@ BitVector bitsOf(std::uint64_t value, int count)
     return bits;
 }
 
-QString hex(const std::vector<std::uint8_t>& bytes)
-{
-    QStringList parts;
-    for (std::uint8_t b : bytes)
-        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
-    return parts.join(QLatin1Char(' '));
-}
-
 // One OUT packet as "word <bits> <data>" or "outputs <outputs> <output 8>".
 QString describe(const SimOutRecord& r)
 {
     switch (r.kind) {
     case SimOutRecord::Kind::Word:
-        return QStringLiteral("word %1 %2").arg(r.bitCount).arg(hex(r.mosi));
+        return QStringLiteral("word %1 %2").arg(r.bitCount).arg(hexBytes(r.mosi));
     case SimOutRecord::Kind::OutputsOnly:
         return QStringLiteral("outputs %1 %2").arg(r.outputs, 2, 16, QLatin1Char('0')).arg(r.output8);
     default:

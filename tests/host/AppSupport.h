@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimBackend.h"
+#include "TestHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-// Processes events until `done` holds or `ms` pass; true when it held.
-bool waitUntil(const std::function<bool()>& done, int ms = 5000);
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,8 +17,6 @@ class QTreeWidgetItem;
 // scrolling lay the tree out later, and a busy machine may not have done it yet).
 void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
 
-// "09 30 00 ..." of a packet.
-QString hexBytes(const std::vector<std::uint8_t>& bytes);
 // The OUT packets of a simulated dongle, as hex lines.
 QStringList outPackets(const SimDongle& dongle);
 
