@@ -17,17 +17,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 #include <memory>
 
 namespace {
-BitVector bitsOf(std::uint64_t value, int count)
-{
-    BitVector bits(count);
-    for (int i = 0; i < count; ++i)
-        bits[i] = (value >> i) & 1;
-    return bits;
-}
-
 QStringList itemTexts(const QListWidget* list)
 {
     QStringList texts;

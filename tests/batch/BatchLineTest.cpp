@@ -1,5 +1,6 @@
 #include "BatchLine.h"
 #include "FakeHost.h" // readable texts in failures
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -110,16 +111,6 @@ TEST(BatchLine, TextsTheViewMakes)
     EXPECT_EQ(set.output, 7);
     EXPECT_EQ(BatchLine::parse(BatchLine::waitLine(2, QStringLiteral("min"))).waitMs, 120000);
 }
-
-namespace {
-std::vector<std::uint8_t> bitsOf(std::uint64_t value, int count)
-{
-    std::vector<std::uint8_t> bits(count);
-    for (int i = 0; i < count; ++i)
-        bits[i] = (value >> i) & 1;
-    return bits;
-}
-} // namespace
 
 TEST(BatchLine, WordLogLine)
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -15,14 +17,6 @@ const QString kPaused = QStringLiteral("SPI routine paused.  Click OK to continu
 const QString kBadUnits = QStringLiteral("There was a problem converting the wait command units.");
 const QString kBadValue = QStringLiteral("There was a problem converting the wait command value.  The wait time "
                                          "must be a number of zero or more.");
-
-BitVector bitsOf(std::uint64_t value, int count)
-{
-    BitVector bits(count);
-    for (int i = 0; i < count; ++i)
-        bits[i] = (value >> i) & 1;
-    return bits;
-}
 
 // A runner wired to recording fakes: host calls, log lines and waits (a fake clock: a wait
 // returns at once and is only recorded).

@@ -30,14 +30,6 @@
 #include "TestHelpers.h"
 
 namespace {
-BitVector bitsOf(std::uint64_t value, int count)
-{
-    BitVector bits(count);
-    for (int i = 0; i < count; ++i)
-        bits[i] = (value >> i) & 1;
-    return bits;
-}
-
 // One OUT packet as "word <bits> <data>" or "outputs <outputs> <output 8>".
 QString describe(const SimOutRecord& r)
 {

@@ -6,6 +6,7 @@
 #include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,14 +23,6 @@
 
 namespace {
 constexpr int kLengths[] = {8, 16, 24, 32, 40};
-
-BitVector vectorOf(std::uint64_t value, int length)
-{
-    BitVector bits(std::size_t(length), 0);
-    for (int i = 0; i < length && i < 64; ++i)
-        bits[i] = (value >> i) & 1u;
-    return bits;
-}
 
 class TamborViewTest : public ::testing::Test
 {
@@ -151,7 +144,7 @@ TEST_F(TamborViewTest, SendOnceInBinaryAndHexAtEveryLength)
         const std::uint64_t value = (std::uint64_t(1) << (n - 1)) | 1u;
         click(QStringLiteral("sendOnce"));
         ASSERT_FALSE(host.sends().empty());
-        EXPECT_EQ(host.sends().back().bits, vectorOf(value, n));
+        EXPECT_EQ(host.sends().back().bits, bitsOf(value, n));
         EXPECT_EQ(host.sends().back().code, n);
 
         // Hex shows the same word; a typed value is sent as typed.
@@ -160,7 +153,7 @@ TEST_F(TamborViewTest, SendOnceInBinaryAndHexAtEveryLength)
         hexWord()->selectAll();
         QTest::keyClicks(hexWord(), QStringLiteral("a5"));
         click(QStringLiteral("sendOnce"));
-        EXPECT_EQ(host.sends().back().bits, vectorOf(0xA5, n));
+        EXPECT_EQ(host.sends().back().bits, bitsOf(0xA5, n));
         EXPECT_EQ(host.sends().back().code, n);
         ASSERT_GE(log()->count(), 2);
         EXPECT_EQ(log()->line(log()->count() - 1),
@@ -266,13 +259,13 @@ TEST_F(TamborViewTest, LengthsLeftByAPlugInStayWithinButtonsAndValue)
     clickLength(8);
     host.frameLength = 32;
     click(QStringLiteral("sendOnce"));
-    EXPECT_EQ(host.sends().back().bits, vectorOf(0xFFFFFFFF, 32));
+    EXPECT_EQ(host.sends().back().bits, bitsOf(0xFFFFFFFF, 32));
     // In hexadecimal entry the upper bits come from the value, past the 8-bit typing limit.
     click(QStringLiteral("hex"));
     EXPECT_EQ(hexWord()->text(), QStringLiteral("FFFFFFFF"));
     hexWord()->setText(QStringLiteral("A0000005"));
     click(QStringLiteral("sendOnce"));
-    EXPECT_EQ(host.sends().back().bits, vectorOf(0xA0000005, 32));
+    EXPECT_EQ(host.sends().back().bits, bitsOf(0xA0000005, 32));
     EXPECT_EQ(host.sends().back().code, 32);
 }
 
@@ -286,13 +279,13 @@ TEST_F(TamborViewTest, ContinuousSendRunsUntilStoppedOneAtATime)
     EXPECT_FALSE(once->isEnabled());
     ASSERT_TRUE(host.waitForSends(5));
     for (const auto& send : host.sends())
-        EXPECT_EQ(send.bits, vectorOf(0x2, 8));
+        EXPECT_EQ(send.bits, bitsOf(0x2, 8));
 
     // The word may change while it runs; later sends carry the new word.
     QTest::mouseClick(bit(0), Qt::LeftButton);
     const std::size_t before = host.sends().size();
     ASSERT_TRUE(host.waitForSends(before + 3));
-    EXPECT_EQ(host.sends().back().bits, vectorOf(0x3, 8));
+    EXPECT_EQ(host.sends().back().bits, bitsOf(0x3, 8));
 
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
@@ -514,7 +507,7 @@ TEST_F(TamborViewTest, QuickCommandsSaveSelectReplaceAndDelete)
     EXPECT_TRUE(doc.IsModified());
     BitVector stored;
     ASSERT_TRUE(doc.LookupQuickCommand(QStringLiteral("reset"), &stored));
-    EXPECT_EQ(stored, vectorOf(0xA5C3, 16));
+    EXPECT_EQ(stored, bitsOf(0xA5C3, 16));
     ASSERT_EQ(quickList()->count(), 3);
     EXPECT_EQ(quickList()->item(0)->text(), QStringLiteral("Alpha"));
     EXPECT_EQ(quickList()->item(2)->text(), QStringLiteral("reset"));
@@ -527,15 +520,15 @@ TEST_F(TamborViewTest, QuickCommandsSaveSelectReplaceAndDelete)
     click(QStringLiteral("quickSave"));
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("This command already exists. Do you want to replace it?")});
     ASSERT_TRUE(doc.LookupQuickCommand(QStringLiteral("reset"), &stored));
-    EXPECT_EQ(stored, vectorOf(0xA5C3, 16));
+    EXPECT_EQ(stored, bitsOf(0xA5C3, 16));
     EXPECT_EQ(quickList()->count(), 3);
     notifier.queueAnswer(NoticeResult::Yes);
     click(QStringLiteral("quickSave"));
     ASSERT_TRUE(doc.LookupQuickCommand(QStringLiteral("reset"), &stored));
-    EXPECT_EQ(stored, vectorOf(0x1, 16));
+    EXPECT_EQ(stored, bitsOf(0x1, 16));
 
     // Selecting a 16-bit command in binary entry at 8 bits writes all sixteen buttons.
-    doc.SetQuickCommand(QStringLiteral("Alpha"), vectorOf(0xF00F, 16));
+    doc.SetQuickCommand(QStringLiteral("Alpha"), bitsOf(0xF00F, 16));
     click(QStringLiteral("binary"));
     clickLength(8);
     clickQuickCommand(0);
@@ -543,7 +536,7 @@ TEST_F(TamborViewTest, QuickCommandsSaveSelectReplaceAndDelete)
     EXPECT_EQ(bitTexts(16), QStringLiteral("1111000000001111"));
     EXPECT_EQ(visibleBits(), 8);
     click(QStringLiteral("sendOnce"));
-    EXPECT_EQ(host.sends().back().bits, vectorOf(0x0F, 8));
+    EXPECT_EQ(host.sends().back().bits, bitsOf(0x0F, 8));
     // In hexadecimal entry the field takes the stored value.
     click(QStringLiteral("hex"));
     clickQuickCommand(1);
@@ -557,9 +550,9 @@ TEST_F(TamborViewTest, DeleteSelectsTheNeighbourWithoutLoadingIt)
     click(QStringLiteral("quickDelete"));
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("Please select a quick command to delete.")});
 
-    doc.SetQuickCommand(QStringLiteral("a"), vectorOf(0x01, 8));
-    doc.SetQuickCommand(QStringLiteral("b"), vectorOf(0x02, 8));
-    doc.SetQuickCommand(QStringLiteral("c"), vectorOf(0x04, 8));
+    doc.SetQuickCommand(QStringLiteral("a"), bitsOf(0x01, 8));
+    doc.SetQuickCommand(QStringLiteral("b"), bitsOf(0x02, 8));
+    doc.SetQuickCommand(QStringLiteral("c"), bitsOf(0x04, 8));
     doc.OnNewDocument(); // the list is refilled on a new document
     ASSERT_EQ(quickList()->count(), 3);
 

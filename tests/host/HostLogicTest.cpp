@@ -4,6 +4,7 @@
 #include "ReplyDecoder.h"
 #include "SRecordReader.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -49,16 +50,6 @@ TEST(CommandLine, TableOfParameters)
 }
 
 // ---- Reply decoding ---------------------------------------------------------------------
-
-namespace {
-std::vector<std::uint8_t> bitsOf(std::uint64_t value, int n)
-{
-    std::vector<std::uint8_t> bits(std::size_t(n), 0);
-    for (int i = 0; i < n && i < 64; ++i)
-        bits[std::size_t(i)] = (value >> i) & 1;
-    return bits;
-}
-} // namespace
 
 TEST(ReplyDecoder, HexTextGroupsFromTheTopBit)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PluginInterface.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -10,3 +12,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000);
 
 // "09 30 00 ..." of a packet: two lower-case hex digits a byte, single spaces.
 QString hexBytes(const std::vector<std::uint8_t>& bytes);
+
+// A bit vector of `count` elements, element i = bit i of `value` (as plug-ins fill it, least
+// significant bit first); elements past bit 63 are 0.
+BitVector bitsOf(std::uint64_t value, int count);

@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-// Element i = bit i of value (plug-ins fill element 0 with the least significant bit).
-BitVector BitsOf(std::uint64_t value, std::size_t count)
-{
-    BitVector bits(count, 0);
-    for (std::size_t i = 0; i < count && i < 64; ++i)
-        bits[i] = std::uint8_t((value >> i) & 1);
-    return bits;
-}
 
 std::vector<std::uint8_t> Bytes(const BuiltPacket& p)
 {
@@ -70,51 +63,51 @@ TEST(DonglePackets, LayoutsOfBothGenerations)
 {
     // Byte 1 of the defaults: csPolarity 1 (bit 3 clear), di/do polarity 0 (bits 4, 5 set).
     const std::vector<PacketCase> cases = {
-        {"8 bits, MSB first, element 0 set", 8, Settings(8), Fields(), {}, BitsOf(1, 8),
+        {"8 bits, MSB first, element 0 set", 8, Settings(8), Fields(), {}, bitsOf(1, 8),
          {0x08, 0x30, 0x00, 0x01, 0, 0, 0, 0}, true},
-        {"8 bits, LSB first, element 0 set", 8, Settings(8, 0, 1), Fields(), {}, BitsOf(1, 8),
+        {"8 bits, LSB first, element 0 set", 8, Settings(8, 0, 1), Fields(), {}, bitsOf(1, 8),
          {0x08, 0x30, 0x00, 0x80, 0, 0, 0, 0}, true},
-        {"12 bits send one byte: the low four bits are dropped", 8, Settings(12), Fields(), {}, BitsOf(0xABC, 12),
+        {"12 bits send one byte: the low four bits are dropped", 8, Settings(12), Fields(), {}, bitsOf(0xABC, 12),
          {0x0C, 0x30, 0x00, 0xAB, 0, 0, 0, 0}, true},
-        {"40 bits fill the 8-byte packet", 8, Settings(40), Fields(), {}, BitsOf(0x0102030405, 40),
+        {"40 bits fill the 8-byte packet", 8, Settings(40), Fields(), {}, bitsOf(0x0102030405, 40),
          {0x28, 0x30, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05}, true},
-        {"41 bits do not fit 8 bytes", 8, Settings(41), Fields(), {}, BitsOf(0, 41), {}, false},
-        {"vector shorter than the length", 8, Settings(16), Fields(), {}, BitsOf(0, 15), {}, false},
+        {"41 bits do not fit 8 bytes", 8, Settings(41), Fields(), {}, bitsOf(0, 41), {}, false},
+        {"vector shorter than the length", 8, Settings(16), Fields(), {}, bitsOf(0, 15), {}, false},
         {"clock codes 0-3 in bits 6-7, polarities inverted, type 3", 8, Settings(8, 3, 0, 3, 0, 1, 1),
-         Fields(0xA5, 1), {}, BitsOf(0x5A, 8), {0x88, 0xCB, 0xA5, 0x5A, 0, 0, 0, 0}, true},
-        {"clock codes of the fast generation give 0 here", 8, Settings(8, 4), Fields(), {}, BitsOf(0, 8),
+         Fields(0xA5, 1), {}, bitsOf(0x5A, 8), {0x88, 0xCB, 0xA5, 0x5A, 0, 0, 0, 0}, true},
+        {"clock codes of the fast generation give 0 here", 8, Settings(8, 4), Fields(), {}, bitsOf(0, 8),
          {0x08, 0x30, 0, 0, 0, 0, 0, 0}, true},
         {"outputs-only: +0x40, start pulse in byte 3, no data", 8, Settings(16), Fields(0x0F, 1, 7),
-         SendOptions::OutputsOnly(), BitsOf(0xFFFF, 16), {0xD0, 0x30, 0x0F, 0x07, 0, 0, 0, 0}, false},
+         SendOptions::OutputsOnly(), bitsOf(0xFFFF, 16), {0xD0, 0x30, 0x0F, 0x07, 0, 0, 0, 0}, false},
         {"outputs-only of a 48-bit view: no data, so it fits", 8, Settings(48), Fields(0x01), SendOptions::OutputsOnly(),
-         BitsOf(0, 48), {0x70, 0x30, 0x01, 0x00, 0, 0, 0, 0}, false},
+         bitsOf(0, 48), {0x70, 0x30, 0x01, 0x00, 0, 0, 0, 0}, false},
         {"outputs-only from 64 bits on would hit output 8's bit", 8, Settings(64), Fields(), SendOptions::OutputsOnly(),
-         BitsOf(0, 64), {}, false},
+         bitsOf(0, 64), {}, false},
         {"version request: length 9, one zero byte, no notice", 8, Settings(32), Fields(), SendOptions::VersionRequest(),
-         BitsOf(0, 16), {0x09, 0x30, 0, 0, 0, 0, 0, 0}, false},
-        {"update mode: type 7, no notice", 8, Settings(8), Fields(), SendOptions::UpdateMode(), BitsOf(0, 8),
+         bitsOf(0, 16), {0x09, 0x30, 0, 0, 0, 0, 0, 0}, false},
+        {"update mode: type 7, no notice", 8, Settings(8), Fields(), SendOptions::UpdateMode(), bitsOf(0, 8),
          {0x08, 0x37, 0, 0, 0, 0, 0, 0}, false},
-        {"exit frame: length 14, one data byte", 8, Settings(8), Fields(), SendOptions::ExitFrame(), BitsOf(0, 16),
+        {"exit frame: length 14, one data byte", 8, Settings(8), Fields(), SendOptions::ExitFrame(), bitsOf(0, 16),
          {0x0E, 0x30, 0, 0, 0, 0, 0, 0}, true},
-        {"watchdog 255: start, Advanced 2, 100 ms", 8, Settings(255), Fields(0xFF, 1), {}, BitsOf(0x060A, 32),
+        {"watchdog 255: start, Advanced 2, 100 ms", 8, Settings(255), Fields(0xFF, 1), {}, bitsOf(0x060A, 32),
          {0x00, 0x16, 0x00, 0x0A, 0x06, 0, 0, 0}, false},
-        {"watchdog 254: skip 15", 8, Settings(254), Fields(), {}, BitsOf(0x0F, 32), {0x00, 0x26, 0x00, 0x0F, 0, 0, 0, 0},
+        {"watchdog 254: skip 15", 8, Settings(254), Fields(), {}, bitsOf(0x0F, 32), {0x00, 0x26, 0x00, 0x0F, 0, 0, 0, 0},
          false},
-        {"watchdog with fewer than 16 elements", 8, Settings(255), Fields(), {}, BitsOf(0, 15), {}, false},
+        {"watchdog with fewer than 16 elements", 8, Settings(255), Fields(), {}, bitsOf(0, 15), {}, false},
 
         {"16 bits, 16-byte packet, clock code 0 = index 2", 16, Settings(16), Fields(0x81, 1, 0, 1), {},
-         BitsOf(0x1234, 16), {0x10, 0xB0, 0x82, 0x81, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-        {"clock code 4 (12 MHz) = index 0, type 5", 16, Settings(8, 4, 0, 5), Fields(), {}, BitsOf(0xFF, 8),
+         bitsOf(0x1234, 16), {0x10, 0xB0, 0x82, 0x81, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"clock code 4 (12 MHz) = index 0, type 5", 16, Settings(8, 4, 0, 5), Fields(), {}, bitsOf(0xFF, 8),
          {0x08, 0x35, 0x00, 0x00, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-        {"clock code 3 (62.5 kHz) = index 6", 16, Settings(8, 3), Fields(), {}, BitsOf(0, 8),
+        {"clock code 3 (62.5 kHz) = index 6", 16, Settings(8, 3), Fields(), {}, bitsOf(0, 8),
          {0x08, 0x30, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
         {"outputs-only with start pulse 105", 16, Settings(32), Fields(0x03, 0, 105), SendOptions::OutputsOnly(),
-         BitsOf(0xFFFFFFFF, 32), {0x20, 0x70, 0x02, 0x03, 0x69, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+         bitsOf(0xFFFFFFFF, 32), {0x20, 0x70, 0x02, 0x03, 0x69, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
         {"96 bits still fit 16 bytes", 16, Settings(96), Fields(), {}, BitVector(96, 1),
          {0x60, 0x30, 0x02, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, true},
-        {"update mode in the 16-byte generation", 16, Settings(16), Fields(), SendOptions::UpdateMode(), BitsOf(0, 16),
+        {"update mode in the 16-byte generation", 16, Settings(16), Fields(), SendOptions::UpdateMode(), bitsOf(0, 16),
          {0x10, 0x37, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-        {"254 fails with the vector plug-ins pass", 16, Settings(254), Fields(), {}, BitsOf(0, 32), {}, false},
+        {"254 fails with the vector plug-ins pass", 16, Settings(254), Fields(), {}, bitsOf(0, 32), {}, false},
         {"a long enough vector cannot overrun 32 bytes", 16, Settings(240), Fields(), {}, BitVector(240, 0), {}, false},
     };
     for (const PacketCase& c : cases) {

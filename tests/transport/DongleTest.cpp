@@ -1,6 +1,7 @@
 #include "CDongleReader.h"
 #include "CDongleWriter.h"
 #include "SimFixture.h"
+#include "TestHelpers.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,14 +11,6 @@
 #include <thread>
 
 namespace {
-
-BitVector BitsOf(std::uint64_t value, std::size_t count)
-{
-    BitVector bits(count, 0);
-    for (std::size_t i = 0; i < count && i < 64; ++i)
-        bits[i] = std::uint8_t((value >> i) & 1);
-    return bits;
-}
 
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
@@ -217,7 +210,7 @@ TEST_F(DongleTest, WriterTakesTheReadersDevice)
     ASSERT_TRUE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&2&0")));
     ASSERT_TRUE(w.OpenWriter());
     w.SetFirmwareMajor(5);
-    ASSERT_TRUE(w.SendWord(BitsOf(0xA5, 8)));
+    ASSERT_TRUE(w.SendWord(bitsOf(0xA5, 8)));
     EXPECT_EQ(second->OutLog().size(), 1u) << "the word went to the dongle at the required place";
     EXPECT_FALSE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&7&0")));
 }
@@ -244,13 +237,13 @@ TEST_F(DongleTest, WordsAndRepliesRoundTripOnBothGenerations)
         writer.SetFirmwareMajor(std::uint8_t(c.profile.major));
         writer.SetWordLength(c.length);
         frame.Clear();
-        ASSERT_TRUE(writer.SendWord(BitsOf(c.value, c.length)));
+        ASSERT_TRUE(writer.SendWord(bitsOf(c.value, c.length)));
 
         // The notice carries the word's bits; the reply echoes the header and the data.
         const auto sent = frame.Messages(WM_SPI_WORD_SENT);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].wParam, c.length);
-        EXPECT_EQ(sent[0].data, QByteArray(reinterpret_cast<const char*>(BitsOf(c.value, c.length).data()), int(c.length)));
+        EXPECT_EQ(sent[0].data, QByteArray(reinterpret_cast<const char*>(bitsOf(c.value, c.length).data()), int(c.length)));
         ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
         const auto reply = frame.Messages(WM_SPI_DATA)[0];
         EXPECT_EQ(CDongleReader::ByteCountOf(reply.wParam), c.packetSize);
@@ -280,15 +273,15 @@ TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
     writer.SetStartPulseWidth(105);
 
     // Version request before the version is known; any other word fails without a packet.
-    EXPECT_FALSE(writer.SendWord(BitsOf(0, 24)));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0, 24)));
     ASSERT_TRUE(writer.SendWord(BitVector(16, 0), SendOptions::VersionRequest()));
     ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
     EXPECT_EQ(Replies()[0].left(4), QByteArray("\xFA\x05\x04\x07", 4));
     writer.SetFirmwareMajor(5);
 
     // A vector shorter than the word fails before the notice and before any packet.
-    EXPECT_FALSE(writer.SendWord(BitsOf(0, 23)));
-    EXPECT_FALSE(writer.BuildWordPacket8(BitsOf(0, 23)));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0, 23)));
+    EXPECT_FALSE(writer.BuildWordPacket8(bitsOf(0, 23)));
     EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty());
 
     ASSERT_TRUE(writer.SendWord(BitVector(24, 0), SendOptions::OutputsOnly()));
@@ -320,7 +313,7 @@ TEST_F(DongleTest, ConcurrentSendersNeverMixTheirFrames)
         while (!stop) {
             SendOptions o;
             o.storeWordLength = 32;
-            if (writer.SendWord(BitsOf(0x12345678, 32), o))
+            if (writer.SendWord(bitsOf(0x12345678, 32), o))
                 ++words;
         }
     });
@@ -352,15 +345,15 @@ TEST_F(DongleTest, AGivenUpWriteIsCancelledBeforeItsBufferGoes)
     writer.SetFirmwareMajor(5);
     writer.SetWriteWait(1, 50);
     dongle->HoldNextWrite();
-    EXPECT_FALSE(writer.SendWord(BitsOf(0xAA, 8)));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0xAA, 8)));
     EXPECT_EQ(writer.LastStatus(), UsbStatus::Timeout);
     EXPECT_EQ(dongle->HeldWrites(), 0) << "the transfer was cancelled and collected";
     // The notice went out before the write, so the failed word is still shown as sent.
     EXPECT_EQ(frame.Messages(WM_SPI_WORD_SENT).size(), 1u);
-    EXPECT_TRUE(writer.SendWord(BitsOf(0x55, 8))) << "the next word goes through";
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x55, 8))) << "the next word goes through";
 
     dongle->StallNextWrite();
-    EXPECT_FALSE(writer.SendWord(BitsOf(0x55, 8)));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0x55, 8)));
     EXPECT_EQ(writer.LastStatus(), UsbStatus::EndpointHalted);
 }
 
@@ -371,13 +364,13 @@ TEST_F(DongleTest, CloseWriterEndsAWriteInFlight)
     writer.SetFirmwareMajor(5);
     dongle->HoldNextWrite();
     std::atomic<bool> result{true};
-    std::thread sender([&] { result = writer.SendWord(BitsOf(0xAA, 8)); });
+    std::thread sender([&] { result = writer.SendWord(bitsOf(0xAA, 8)); });
     ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
     writer.CloseWriter();
     sender.join();
     EXPECT_FALSE(result);
     EXPECT_FALSE(writer.IsOpen());
-    EXPECT_FALSE(writer.SendWord(BitsOf(0xAA, 8)));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0xAA, 8)));
     EXPECT_EQ(writer.LastStatus(), UsbStatus::DeviceNotOpen);
 }
 
@@ -446,7 +439,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
     dongle->HoldNextWrite();
     std::atomic<bool> result{true};
-    std::thread sender([&] { result = writer.SendWord(BitsOf(0xAA, 8)); });
+    std::thread sender([&] { result = writer.SendWord(bitsOf(0xAA, 8)); });
     ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
     backend->Detach(dongle);
     sender.join();
@@ -458,7 +451,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     // Plugged in again at the same place: found and opened afresh.
     auto again = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(writer.SendWord(BitsOf(0x3C, 8)));
+    ASSERT_TRUE(writer.SendWord(bitsOf(0x3C, 8)));
     EXPECT_EQ(again->OutLog().size(), 1u);
 }
 
@@ -491,7 +484,7 @@ TEST_F(DongleTest, TraceHasOneLinePerTransferInOrder)
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
     writer.SetWordLength(16);
-    ASSERT_TRUE(writer.SendWord(BitsOf(0xBEEF, 16)));
+    ASSERT_TRUE(writer.SendWord(bitsOf(0xBEEF, 16)));
     ASSERT_TRUE(WaitUntil([&] { return !Replies().empty(); }));
     EXPECT_EQ(writer.VendorOutRequest(0x88, 0, 0), UsbStatus::StallPid) << "not in update mode";
     Disconnect();
