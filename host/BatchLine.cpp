@@ -1,5 +1,7 @@
 #include "BatchLine.h"
 
+#include "GenericLog.h"
+
 #include "NumberText.h"
 
 #include <cmath>
@@ -116,17 +118,8 @@ QString waitLine(std::uint32_t value, const QString& units)
 
 QString formatWordLogLine(int count, const std::uint8_t* bits, const QString& suffix)
 {
-    QString text = QStringLiteral("0x");
-    int top = count; // bits top-1 down to 0 are still to be written
-    while (top > 0) {
-        const int low = top >= 8 ? top - 8 : 0;
-        unsigned value = 0;
-        for (int i = top - 1; i >= low; --i)
-            value = (value << 1) | (bits[i] ? 1u : 0u);
-        text += QString::asprintf("%02X ", value);
-        top = low;
-    }
-    return text + suffix;
+    // The batch log writes words exactly as the generic view's log does.
+    return GenericLog::formatLine(count, bits, suffix);
 }
 
 } // namespace BatchLine
