@@ -1,5 +1,6 @@
 #include "SequenceFile.h"
 
+#include "NumberText.h"
 #include "TextFile.h"
 
 namespace templatea {
@@ -31,55 +32,28 @@ void SequenceFile::SplitEntry(const QString& entry, QString* name, QString* valu
     *value = entry.mid(comma + 1);
 }
 
-namespace {
-int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'z')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'Z')
-        return u - 'A' + 10;
-    return 99;
-}
-} // namespace
-
 std::uint32_t SequenceFile::ParseUnsigned32(QStringView text, int base)
 {
+    // Read as the C library's unsigned conversion does: blanks, a sign, then the number; a
+    // negative number wraps, one that does not fit in 32 bits saturates.
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isSpace = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
-    };
-    while (i < n && isSpace(text[i]))
+    while (i < text.size() && text[i].isSpace())
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    if (base == 16 && i + 2 < n && text[i] == QLatin1Char('0')
-        && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')) && digitValue(text[i + 2]) < 16)
-        i += 2;
-    std::uint64_t value = 0;
-    bool overflow = false;
-    bool any = false;
-    for (; i < n; ++i) {
-        const int d = digitValue(text[i]);
-        if (d >= base)
-            break;
-        any = true;
-        value = value * std::uint64_t(base) + std::uint64_t(d);
-        if (value > 0xFFFFFFFFull) {
-            overflow = true;
-            value = 0x100000000ull; // stays bounded however many digits follow
-        }
-    }
-    if (!any)
+    const QStringView digits = text.mid(i);
+    // The shared parser would skip more blanks and a sign; after the sign only digits count.
+    if (digits.isEmpty() || digits.front().isSpace() || digits.front() == QLatin1Char('+'))
         return 0;
-    if (overflow)
+    bool ok = false, overflow = false;
+    const std::uint64_t value = base == 16 ? NumberText::leadingHex(digits, &ok, &overflow)
+                                           : NumberText::leadingUInt(digits, &ok, &overflow);
+    if (!ok)
+        return 0;
+    if (overflow || value > 0xFFFFFFFFull)
         return 0xFFFFFFFFu;
     const auto v = std::uint32_t(value);
     return negative ? std::uint32_t(0u - v) : v;
