@@ -490,29 +490,14 @@ void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
             QueueReply({p[0], p[1], p[2], 0, 0, 0, 0, 0}); // an old firmware echoes it like a word
         return;
     }
-    if (length == 14 && !outputsOnly) {
-        r.kind = SimOutRecord::Kind::ExitFrame;
-        m_outputs = 0;
-        m_output8 = 0;
+    if (ProcessHostFrame(p, r, length, outputsOnly, 3, 8))
         return;
-    }
-    if (outputsOnly) {
-        r.kind = SimOutRecord::Kind::OutputsOnly;
-        r.startPulseWidth = p[3];
-        m_startPulse = p[3];
-        QueueReply({p[0], p[1], p[2], 0, 0, 0, 0, 0});
-        return;
-    }
     r.kind = SimOutRecord::Kind::Word;
     if (length > 40)
         Violation("word of " + std::to_string(length) + " bits in an 8-byte packet");
     const std::size_t count = std::min<std::size_t>(length / 8, 5);
     r.mosi.assign(p.begin() + 3, p.begin() + 3 + std::ptrdiff_t(count));
-    const std::vector<std::uint8_t> miso = Clock(0, r);
-    std::vector<std::uint8_t> reply(8, 0);
-    std::copy(p.begin(), p.begin() + 3, reply.begin());
-    std::copy(miso.begin(), miso.end(), reply.begin() + 3);
-    QueueReply(std::move(reply));
+    QueueWordReply(p, 3, 8, Clock(0, r));
 }
 
 void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
@@ -567,31 +552,44 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
     }
     m_outputs = p[3];
     m_output8 = p[2] >> 7;
-    if (r.bitCount == 14 && !outputsOnly) {
-        r.kind = SimOutRecord::Kind::ExitFrame;
-        m_outputs = 0;
-        m_output8 = 0;
+    if (ProcessHostFrame(p, r, r.bitCount, outputsOnly, 4, 16))
         return;
-    }
-    if (outputsOnly) {
-        r.kind = SimOutRecord::Kind::OutputsOnly;
-        r.startPulseWidth = p[4];
-        m_startPulse = p[4];
-        std::vector<std::uint8_t> reply(16, 0);
-        std::copy(p.begin(), p.begin() + 4, reply.begin());
-        QueueReply(std::move(reply));
-        return;
-    }
     r.kind = SimOutRecord::Kind::Word;
     const std::size_t expected = r.bitCount > 96 ? 32 : 16;
     if (p.size() != expected)
         Violation("word of " + std::to_string(r.bitCount) + " bits in a " + std::to_string(p.size()) + "-byte packet");
     const std::size_t count = std::min<std::size_t>(r.bitCount / 8, p.size() - 4);
     r.mosi.assign(p.begin() + 4, p.begin() + 4 + std::ptrdiff_t(count));
-    const std::vector<std::uint8_t> miso = Clock(r.port, r);
-    std::vector<std::uint8_t> reply(p.size(), 0);
-    std::copy(p.begin(), p.begin() + 4, reply.begin());
-    std::copy(miso.begin(), miso.end(), reply.begin() + 4);
+    QueueWordReply(p, 4, p.size(), Clock(r.port, r));
+}
+
+bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecord& r, std::uint32_t length,
+                                 bool outputsOnly, std::size_t header, std::size_t replySize)
+{
+    if (length == 14 && !outputsOnly) {
+        r.kind = SimOutRecord::Kind::ExitFrame;
+        m_outputs = 0;
+        m_output8 = 0;
+        return true;
+    }
+    if (!outputsOnly)
+        return false;
+    r.kind = SimOutRecord::Kind::OutputsOnly;
+    r.startPulseWidth = p[header];
+    m_startPulse = p[header];
+    std::vector<std::uint8_t> reply(replySize, 0);
+    std::copy(p.begin(), p.begin() + std::ptrdiff_t(header), reply.begin());
+    QueueReply(std::move(reply));
+    return true;
+}
+
+void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
+                               const std::vector<std::uint8_t>& miso)
+{
+    std::vector<std::uint8_t> reply(replySize, 0);
+    std::copy(p.begin(), p.begin() + std::ptrdiff_t(header), reply.begin());
+    std::copy(miso.begin(), miso.begin() + std::ptrdiff_t(std::min(miso.size(), replySize - header)),
+              reply.begin() + std::ptrdiff_t(header));
     QueueReply(std::move(reply));
 }
 

@@ -127,6 +127,13 @@ private:
     void ProcessOut(const std::vector<std::uint8_t>& packet);
     void Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r);
     void Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r);
+    // The exit and outputs-only frames of both generations, whose header is `header` bytes
+    // (3 or 4) and whose reply is `replySize` bytes; false for any other frame.
+    bool ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecord& r, std::uint32_t length, bool outputsOnly,
+                          std::size_t header, std::size_t replySize);
+    // Answers a word: the packet's header followed by what the chip clocked back.
+    void QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
+                        const std::vector<std::uint8_t>& miso);
     std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
     void QueueReply(std::vector<std::uint8_t> reply);
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
