@@ -170,11 +170,19 @@ TEST(GuiNotifier, ARequestThrownAwayUnreadEndsTheWorkersWait)
     GuiNotifier gui;
     ScopedNotifier scope(&gui);
     QString chosen = QStringLiteral("unchanged");
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         chosen = userNotifier().openFileName(QStringLiteral("Open"), QString(), QString());
+        done = true;
     });
     ASSERT_TRUE(waitForWaitingWorkers(1));
-    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    // The worker counts as waiting a moment before its request is posted: keep throwing queued
+    // calls away until the one it waits for went too.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+        std::this_thread::yield();
+    }
     worker.join();
     EXPECT_EQ(chosen, QString());
 }
