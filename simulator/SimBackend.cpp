@@ -1,11 +1,11 @@
 #include "SimBackend.h"
 
-#include "LunmarkChip.h"
-
 #include "DeviceName.h"
+#include "SimChipCatalog.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -221,10 +221,15 @@ std::shared_ptr<SimBackend> CreateSimBackendFromEnvironment()
         backend->SetTracePath(trace);
     std::shared_ptr<SimDongle> dongle = backend->Attach(SimProfile::FromEnvironment());
     // A chip behind the pins, so a plug-in's views can be tried without hardware.
-    if (qEnvironmentVariable("TAMBOR_SIM_CHIP").trimmed().compare(QLatin1String("lunmark"), Qt::CaseInsensitive) == 0) {
-        auto chip = std::make_shared<LunmarkChip>();
-        dongle->SetChipModel(0, chip);
-        dongle->SetChipModel(1, chip);
+    const QString chipName = qEnvironmentVariable("TAMBOR_SIM_CHIP").trimmed();
+    if (!chipName.isEmpty()) {
+        if (std::shared_ptr<SimChipModel> chip = MakeSimChip(chipName)) {
+            dongle->SetChipModel(0, chip);
+            dongle->SetChipModel(1, chip);
+        } else {
+            std::fprintf(stderr, "TAMBOR_SIM_CHIP: no simulated chip is called \"%s\"; known chips: %s\n",
+                         qPrintable(chipName), qPrintable(SimChipNames().join(QLatin1String(", "))));
+        }
     }
     return backend;
 }

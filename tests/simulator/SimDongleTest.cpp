@@ -1,5 +1,6 @@
 #include "DonglePackets.h"
 #include "SimBackend.h"
+#include "SimChipCatalog.h"
 #include "SimDongle.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +316,18 @@ TEST(SimDongle, EnvironmentPutsTheLunmarkChipBehindThePins)
     reply = Read(loop, 16);
     ASSERT_TRUE(reply);
     EXPECT_EQ(Bytes(reply->data.begin() + 4, reply->data.begin() + 8), (Bytes{0x3A, 0x00, 0x00, 0x00}));
+}
+
+TEST(SimDongle, ChipCatalogMakesEveryListedChipAndNoOther)
+{
+    const QStringList names = SimChipNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        EXPECT_TRUE(MakeSimChip(name)) << name.toStdString();
+        EXPECT_TRUE(MakeSimChip(QLatin1String(" ") + name.toUpper() + QLatin1String(" "))) << name.toStdString();
+        // Each call gives a chip of its own, so two dongles never share a register file.
+        EXPECT_NE(MakeSimChip(name), MakeSimChip(name));
+    }
+    EXPECT_FALSE(MakeSimChip(QStringLiteral("nochip")));
+    EXPECT_FALSE(MakeSimChip(QString()));
 }
