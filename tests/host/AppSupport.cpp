@@ -10,27 +10,6 @@
 #include <QFile>
 #include <QThread>
 
-void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    tree->scrollToItem(item);
-    QRect last;
-    waitUntil([&] {
-        const QRect now = tree->visualItemRect(item);
-        const bool settled = now.isValid() && now == last && tree->viewport()->rect().contains(now.center());
-        last = now;
-        return settled;
-    });
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
-QStringList outPackets(const SimDongle& dongle)
-{
-    QStringList out;
-    for (const SimOutRecord& r : dongle.OutLog())
-        out << hexBytes(r.bytes);
-    return out;
-}
-
 PluginFolder::PluginFolder(const QStringList& plugins)
 {
     QDir().mkpath(path());

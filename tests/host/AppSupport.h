@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostHarness.h"
 #include "SimBackend.h"
 #include "TestHelpers.h"
 
@@ -10,15 +11,6 @@
 #include <memory>
 #include <vector>
 
-
-class QTreeWidget;
-class QTreeWidgetItem;
-// Clicks a tree item as a user would, once the tree's layout has settled (expanding and
-// scrolling lay the tree out later, and a busy machine may not have done it yet).
-void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
-
-// The OUT packets of a simulated dongle, as hex lines.
-QStringList outPackets(const SimDongle& dongle);
 
 // A "Plugins" folder with copies of the named test plug-ins.
 class PluginFolder

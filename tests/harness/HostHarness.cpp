@@ -1,0 +1,127 @@
+#include "HostHarness.h"
+
+#include "CFileView.h"
+#include "CFormView.h"
+#include "CMainFrame.h"
+#include "CTamborApp.h"
+#include "CViewTree.h"
+#include "TestEnvironment.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTreeWidget>
+
+void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QRect last;
+    waitUntil([&] {
+        const QRect now = tree->visualItemRect(item);
+        const bool settled = now.isValid() && now == last && tree->viewport()->rect().contains(now.center());
+        last = now;
+        return settled;
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+QStringList outPackets(const SimDongle& dongle)
+{
+    QStringList out;
+    for (const SimOutRecord& r : dongle.OutLog())
+        out << hexBytes(r.bytes);
+    return out;
+}
+
+HostHarness::HostHarness(const QStringList& plugins, std::shared_ptr<SimChipModel> chip, const SimProfile& profile)
+    : m_backend(std::make_shared<SimBackend>())
+{
+    const QString folder = PluginFolder();
+    QDir().mkpath(folder);
+    for (const QString& name : plugins) {
+        const QString file = name + QStringLiteral(".so");
+        QFile::copy(TestEnvironment::binDir() + QStringLiteral("/Plugins/") + file, folder + QLatin1Char('/') + file);
+    }
+    m_dongle = m_backend->Attach(profile);
+    if (chip) {
+        m_dongle->SetChipModel(0, chip);
+        m_dongle->SetChipModel(1, chip);
+    }
+    UsbBackend::Install(m_backend);
+}
+
+HostHarness::~HostHarness()
+{
+    Stop();
+    UsbBackend::Install(nullptr);
+}
+
+bool HostHarness::Start(const QStringList& arguments)
+{
+    m_app = std::make_unique<CTamborApp>();
+    m_app->SetPluginFolder(PluginFolder());
+    m_app->SetFirmwareFolder(m_firmware.path());
+    m_app->SetEraseWait(0);
+    if (!m_app->InitInstance(arguments))
+        return false;
+    return waitUntil([&] { return m_app->FirmwareMajor() != 0; });
+}
+
+void HostHarness::Stop()
+{
+    if (!m_app)
+        return;
+    m_app->ExitInstance();
+    m_app.reset();
+}
+
+CMainFrame* HostHarness::Frame() const
+{
+    return m_app ? m_app->GetMainFrame() : nullptr;
+}
+
+QTreeWidgetItem* HostHarness::Item(const QString& device, const QString& group) const
+{
+    if (!Frame())
+        return nullptr;
+    QTreeWidget* tree = Frame()->fileView()->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = tree->topLevelItem(i);
+        if (root->text(0) != device)
+            continue;
+        if (group.isNull())
+            return root;
+        for (int j = 0; j < root->childCount(); ++j) {
+            if (root->child(j)->text(0) == group)
+                return root->child(j);
+        }
+    }
+    return nullptr;
+}
+
+QStringList HostHarness::Groups(const QString& device) const
+{
+    QStringList groups;
+    if (QTreeWidgetItem* root = Item(device, QString())) {
+        for (int j = 0; j < root->childCount(); ++j)
+            groups << root->child(j)->text(0);
+    }
+    return groups;
+}
+
+CFormView* HostHarness::Open(const QString& device, const QString& group)
+{
+    QTreeWidgetItem* item = Item(device, group);
+    if (!item)
+        return nullptr;
+    item->parent()->setExpanded(true);
+    clickTreeItem(Frame()->fileView()->tree(), item);
+    QCoreApplication::processEvents();
+    return Frame()->GetActiveView();
+}
+
+QStringList HostHarness::OutPackets() const
+{
+    return outPackets(*m_dongle);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "SimBackend.h"
+#include "SimChipModel.h"
+#include "SimProfile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class CFormView;
+class CMainFrame;
+class CTamborApp;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Clicks a tree item as a user would, once the tree's layout has settled (expanding and
+// scrolling lay the tree out later, and a busy machine may not have done it yet).
+void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// The OUT packets of a simulated dongle, as hex lines.
+QStringList outPackets(const SimDongle& dongle);
+
+// The real program with real plug-ins, for a plug-in's end-to-end tests: a "Plugins" folder
+// with copies of the named modules from bin/Plugins (say "ZelkorDorrin"), and the application
+// object started against a simulated dongle with `chip` behind both SPI ports (null: loopback).
+// Views are reached the way a user reaches them, by clicking their group in the device tree.
+class HostHarness
+{
+public:
+    explicit HostHarness(const QStringList& plugins, std::shared_ptr<SimChipModel> chip = nullptr,
+                         const SimProfile& profile = SimProfile::Larkspur547());
+    ~HostHarness();
+    HostHarness(const HostHarness&) = delete;
+    HostHarness& operator=(const HostHarness&) = delete;
+
+    // Starts the program; true once it runs and the dongle has told its firmware version.
+    bool Start(const QStringList& arguments = {});
+    // Ends the program as File > Exit does (also done by the destructor).
+    void Stop();
+
+    CTamborApp& App() const { return *m_app; }
+    CMainFrame* Frame() const;
+    SimBackend& Backend() const { return *m_backend; }
+    SimDongle& Dongle() const { return *m_dongle; }
+    QString PluginFolder() const { return m_plugins.path() + QStringLiteral("/Plugins"); }
+
+    // The groups the device tree lists under `device`, in order (empty: no such device).
+    QStringList Groups(const QString& device) const;
+    // Clicks the group in the device tree; the view then active, or null when the click
+    // opened nothing.
+    CFormView* Open(const QString& device, const QString& group);
+    // Every packet written to the dongle so far, as lower-case hex lines ("09 30 00 ...").
+    QStringList OutPackets() const;
+
+private:
+    QTreeWidgetItem* Item(const QString& device, const QString& group) const;
+
+    QTemporaryDir m_plugins;
+    QTemporaryDir m_firmware;
+    std::shared_ptr<SimBackend> m_backend;
+    std::shared_ptr<SimDongle> m_dongle;
+    std::unique_ptr<CTamborApp> m_app;
+};
