@@ -21,9 +21,6 @@ public:
     // Width the tree needs to show every item whole, collapsed ones included, with room for a
     // vertical scroll bar.
     int WidthToShowAll() const;
-    // Whether the item's text is cut off at the tree's present width (an item out of sight
-    // counts as cut).
-    bool IsCut(const QTreeWidgetItem* item) const;
 
 Q_SIGNALS:
     // A group item was clicked with the mouse: (device, full group name).
@@ -36,6 +33,9 @@ protected:
 
 private:
     int ItemWidth(const QTreeWidgetItem* item) const;
+    // Whether the item's text is cut off at the tree's present width (an item out of sight
+    // counts as cut).
+    bool IsCut(const QTreeWidgetItem* item) const;
     void onItemClicked(QTreeWidgetItem* item, int column);
     void onContextMenu(const QPoint& pos);
 
