@@ -227,7 +227,9 @@ void CMainFrame::createDocks()
                             QDockWidget::DockWidgetFloatable);
     m_treeDock->setWidget(m_fileView);
     addDockWidget(Qt::LeftDockWidgetArea, m_treeDock);
-    resizeDocks({m_treeDock}, {220}, Qt::Horizontal);
+    // Only the built-in devices are in the tree yet: the pane starts wide enough for their
+    // names; a longer plug-in name shows whole in a tool tip.
+    resizeDocks({m_treeDock}, {m_fileView->WidthToShowAll()}, Qt::Horizontal);
     connect(m_fileView, &CFileView::groupClicked, this,
             [this](const QString& device, const QString& group) { ShowDeviceView(device, group); });
 

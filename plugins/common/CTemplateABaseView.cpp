@@ -113,6 +113,12 @@ void CTemplateABaseView::BuildWidgets()
         for (CColorStatic* cell : m_cells[r])
             if (cell)
                 static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+        // The lines of a register are equally high, whichever of them holds a wrapped caption.
+        std::vector<CWrapBitCell*> shown;
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                shown.push_back(static_cast<CWrapBitCell*>(cell));
+        CWrapBitCell::ShareHeight(shown);
         registerBoxes.push_back(boxLayout);
         cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;
