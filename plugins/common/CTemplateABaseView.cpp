@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -56,14 +55,8 @@ CTemplateABaseView::~CTemplateABaseView() = default;
 
 void CTemplateABaseView::BuildWidgets()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
+    auto* page = new QWidget;
+    SetScrollingPage(page);
     m_content = new QVBoxLayout(page);
 
     const ViewSpec& spec = m_model.Spec();
