@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TemplateAModule.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QMetaObject;
+
+namespace microcode {
+
+// A register file of the download: its first register and most lines.
+struct RegisterFile
+{
+    int first = 0;
+    int maxLines = 0;
+};
+
+// What sets one microcode build apart from the other two.
+struct MicrocodeBuild
+{
+    QString deviceName;
+    // Non-empty: the name taken instead when `variantMarker` exists.
+    QString variantName;
+    QString variantMarker;
+    std::vector<templatea::GroupEntry> groups; // in listing order, every one listed
+    QString testMarker;        // adds the test rows of the main table
+    QString defaultListName;
+    int channels = 0;
+
+    // Frames and ranges of the download and the data RAM reads.
+    std::uint32_t pageSelectFrame = 0;
+    std::uint32_t spiConfigFrame = 0;
+    int dataRamWords = 0;
+    RegisterFile mainFile;
+    RegisterFile channelFile; // channel 1; the others follow every 0x20
+    RegisterFile ioFile;
+    RegisterFile ioVariantFile; // with `variantMarker` (empty: same as ioFile)
+    RegisterFile diagFile;
+
+    // GetDeviceName: the variant's name when its marker exists now.
+    QString DeviceName() const;
+    // GetRegisterNames: appends every group name in order; the list is not cleared first.
+    int AppendRegisterNames(QStringList* names) const;
+    // GetViewClass: exact, case-sensitive match; null when none matches.
+    int FindViewClass(const QString* groupName, const QMetaObject** viewClass) const;
+};
+
+} // namespace microcode
