@@ -16,6 +16,7 @@
 namespace {
 // Wide enough for the tables' longest words; longer captions wrap inside the cell.
 constexpr int kCellWrapWidth = 64;
+constexpr int kCellLines = 4;
 
 QString idName(int id)
 {
@@ -41,6 +42,9 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         auto* cell = new CWrapBitCell(QString(), box, kCellWrapWidth);
         cell->setObjectName(idName(spec.firstCellId + bit));
         cell->SetPreferredWidth(kCellWrapWidth);
+        // Room for the tables' deepest labels, so that the row keeps its height from one
+        // register to the next.
+        cell->setMinimumHeight(kCellLines * cell->fontMetrics().lineSpacing() + 8);
         cellGrid->addWidget(cell, 1, column);
         m_cells[std::size_t(bit)] = cell;
     }

@@ -48,4 +48,20 @@ struct MicrocodeBuild
     int FindViewClass(const QString* groupName, const QMetaObject** viewClass) const;
 };
 
+// The six groups of every build in listing order, with the build's view classes; only the
+// sixth group's name is spelt differently between builds.
+template <class ChanConfig, class MainConfig, class IoConfig, class DiagConfig, class MicroCode, class DataRam>
+std::vector<templatea::GroupEntry> Groups(const char* dataRamGroup)
+{
+    using L = templatea::GroupEntry::Listed;
+    return {
+        {"Channel Config", &ChanConfig::staticMetaObject, L::Always},
+        {"Main Config", &MainConfig::staticMetaObject, L::Always},
+        {"IO Config", &IoConfig::staticMetaObject, L::Always},
+        {"Diagnosis Config", &DiagConfig::staticMetaObject, L::Always},
+        {"Micro Code", &MicroCode::staticMetaObject, L::Always},
+        {dataRamGroup, &DataRam::staticMetaObject, L::Always},
+    };
+}
+
 } // namespace microcode

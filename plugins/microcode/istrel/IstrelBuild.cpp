@@ -12,19 +12,12 @@ namespace istrel {
 const microcode::MicrocodeBuild& Build()
 {
     static const microcode::MicrocodeBuild build = [] {
-        using L = templatea::GroupEntry::Listed;
         microcode::MicrocodeBuild b;
         b.deviceName = QStringLiteral("Istrel");
+        b.groups = microcode::Groups<CIstrelChanConfig, CIstrelMainConfig, CIstrelIoConfig, CIstrelDiagConfig, CIstrelMicroCode,
+                                     CIstrelDataRam>("Data Ram");
         b.variantName = QStringLiteral("Corvane");
         b.variantMarker = QStringLiteral("C:\\Corvane.txt");
-        b.groups = {
-            {"Channel Config", &CIstrelChanConfig::staticMetaObject, L::Always},
-            {"Main Config", &CIstrelMainConfig::staticMetaObject, L::Always},
-            {"IO Config", &CIstrelIoConfig::staticMetaObject, L::Always},
-            {"Diagnosis Config", &CIstrelDiagConfig::staticMetaObject, L::Always},
-            {"Micro Code", &CIstrelMicroCode::staticMetaObject, L::Always},
-            {"Data Ram", &CIstrelDataRam::staticMetaObject, L::Always},
-        };
         b.testMarker = QStringLiteral("C:\\IstrelTM.txt");
         b.defaultListName = QStringLiteral("\\IstrelDownload.txt");
         b.channels = 2;

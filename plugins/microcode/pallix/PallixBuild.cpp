@@ -12,17 +12,10 @@ namespace pallix {
 const microcode::MicrocodeBuild& Build()
 {
     static const microcode::MicrocodeBuild build = [] {
-        using L = templatea::GroupEntry::Listed;
         microcode::MicrocodeBuild b;
         b.deviceName = QStringLiteral("Pallix");
-        b.groups = {
-            {"Channel Config", &CPallixChanConfig::staticMetaObject, L::Always},
-            {"Main Config", &CPallixMainConfig::staticMetaObject, L::Always},
-            {"IO Config", &CPallixIoConfig::staticMetaObject, L::Always},
-            {"Diagnosis Config", &CPallixDiagConfig::staticMetaObject, L::Always},
-            {"Micro Code", &CPallixMicroCode::staticMetaObject, L::Always},
-            {"Data RAM", &CPallixDataRam::staticMetaObject, L::Always},
-        };
+        b.groups = microcode::Groups<CPallixChanConfig, CPallixMainConfig, CPallixIoConfig, CPallixDiagConfig, CPallixMicroCode,
+                                     CPallixDataRam>("Data RAM");
         b.testMarker = QStringLiteral("C:\\PallixTM.txt");
         b.defaultListName = QStringLiteral("\\PallixDownload.txt");
         b.channels = 3;

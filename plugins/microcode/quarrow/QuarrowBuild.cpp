@@ -12,17 +12,10 @@ namespace quarrow {
 const microcode::MicrocodeBuild& Build()
 {
     static const microcode::MicrocodeBuild build = [] {
-        using L = templatea::GroupEntry::Listed;
         microcode::MicrocodeBuild b;
         b.deviceName = QStringLiteral("Quarrow");
-        b.groups = {
-            {"Channel Config", &CQuarrowChanConfig::staticMetaObject, L::Always},
-            {"Main Config", &CQuarrowMainConfig::staticMetaObject, L::Always},
-            {"IO Config", &CQuarrowIoConfig::staticMetaObject, L::Always},
-            {"Diagnosis Config", &CQuarrowDiagConfig::staticMetaObject, L::Always},
-            {"Micro Code", &CQuarrowMicroCode::staticMetaObject, L::Always},
-            {"Data Ram", &CQuarrowDataRam::staticMetaObject, L::Always},
-        };
+        b.groups = microcode::Groups<CQuarrowChanConfig, CQuarrowMainConfig, CQuarrowIoConfig, CQuarrowDiagConfig, CQuarrowMicroCode,
+                                     CQuarrowDataRam>("Data Ram");
         b.testMarker = QStringLiteral("C:\\IstrelTM.txt");
         b.defaultListName = QStringLiteral("\\QuarrowDownload.txt");
         b.channels = 2;
