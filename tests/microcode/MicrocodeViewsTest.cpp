@@ -300,7 +300,7 @@ TEST_F(MicrocodeViews, MarkerRowsAreDecidedWhenTheViewFirstOpens)
     EXPECT_EQ(child<QComboBox>(open<CIstrelDiagConfig>().get(), 1018)->count(), 44);
 }
 
-TEST_F(MicrocodeViews, UnfinishedGroupsOpenAsPlainViews)
+TEST_F(MicrocodeViews, DownloadAndDataRamViewsHaveNoCells)
 {
     auto code = open<CPallixMicroCode>();
     auto ram = open<CPallixDataRam>();

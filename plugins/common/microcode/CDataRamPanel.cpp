@@ -77,6 +77,8 @@ CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* vi
         auto* list = new QListWidget(this);
         list->setObjectName(idName(m_spec.columnIds[i]));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Lines of one height lay out at once, also a code RAM's thousand of them.
+        list->setUniformItemSizes(true);
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("0000 - 0000000000000000 0x0000")) + 40);
         columns->addWidget(list, 2, c);
         m_columns.push_back(list);

@@ -222,7 +222,7 @@ QString CDownloadPanel::SuggestedListPath() const
 {
     // The default name is given from the root of a drive; here it is offered in the folder
     // used last.
-    QString name = Module().DefaultListName();
+    QString name = m_build.defaultListName;
     while (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
     return QDir(StartDirectory()).filePath(name);

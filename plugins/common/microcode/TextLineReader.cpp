@@ -34,9 +34,9 @@ bool TextLineReader::Next(QString* line)
     }
     if (bytes.endsWith('\r'))
         bytes.chop(1);
-    // The mark only counts in front of the first line.
+    // The mark only counts in front of the first line; anywhere else it is a character.
     if (m_lineNumber > 0 && bytes.startsWith("\xEF\xBB\xBF"))
-        *line = QString::fromUtf8(bytes);
+        *line = QChar(0xFEFF) + TextFile::decode(bytes.mid(3));
     else
         *line = TextFile::decode(bytes);
     ++m_lineNumber;
