@@ -9,6 +9,7 @@
 #include "PallixBuild.h"
 #include "QuarrowBuild.h"
 #include "StartPulseWidth.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,14 +28,6 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
-}
-
-std::vector<std::uint8_t> bitsOf(std::uint32_t value, int count)
-{
-    std::vector<std::uint8_t> v(std::size_t(count), 0);
-    for (int i = 0; i < count && i < 32; ++i)
-        v[std::size_t(i)] = (value >> i) & 1u;
-    return v;
 }
 } // namespace
 

@@ -7,11 +7,9 @@
 #include "MicrocodeModule.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
+#include "WidgetDriver.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,25 +95,3 @@ protected:
     ScopedNotifier scopedNotes{&notes};
     QTemporaryDir folder;
 };
-
-template <class T>
-T* child(QWidget* view, int id)
-{
-    T* w = view->findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-inline void click(QWidget* view, int id)
-{
-    auto* w = child<QAbstractButton>(view, id);
-    if (w)
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-}
-
-inline void choose(QWidget* view, int comboId, int index)
-{
-    auto* combo = child<QComboBox>(view, comboId);
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
