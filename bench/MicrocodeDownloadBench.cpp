@@ -41,7 +41,9 @@ QString writeImage(const QString& path, int words)
 }
 
 // state.range(0): 0 = code RAM 1 (1023 words), 1 = the data RAM (three files of 64 words),
-// 2 = the IO register file (73 words in three bursts).
+// 2 = the IO register file (73 words in three bursts). state.range(1): 1 = the window on the
+// screen, repainting the word bar and the status panes for every frame; 0 = the window hidden,
+// which leaves the send path, the reply path and the plug-in's own work.
 void MicrocodeDownload(benchmark::State& state)
 {
     RecordingNotifier notes;
@@ -90,6 +92,8 @@ void MicrocodeDownload(benchmark::State& state)
             use(10, 73);
             break;
         }
+        if (state.range(1) == 0)
+            frame->hide();
         double frames = 0;
         for (auto _ : state) {
             chip->ClearLog();
@@ -109,6 +113,10 @@ void MicrocodeDownload(benchmark::State& state)
     }
     UsbBackend::Install(nullptr);
 }
-BENCHMARK(MicrocodeDownload)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MicrocodeDownload)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgNames({"kind", "shown"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -35,22 +34,15 @@ QString idName(int id)
     return QString::number(id);
 }
 
-// Lets replies and painting in, keeps clicks and keys out, until `done` holds or `ms` have
-// passed.
-void waitWithoutInput(int ms, const std::function<bool()>& done)
+// Lets replies and painting in and keeps clicks and keys out for at most `ms`, or until the
+// loop is told to quit. The deadline is a timer of this scope: a single-shot timer left behind
+// would call into this plug-in after the host has unloaded it.
+void runWithoutInput(QEventLoop& loop, int ms)
 {
-    if (done && done())
-        return;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if ((done && done()) || elapsed.elapsed() >= ms)
-            loop.quit();
-    });
-    tick.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(ms);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace
@@ -307,10 +299,29 @@ std::uint64_t CDownloadPanel::ReplyErrors() const
 void CDownloadPanel::SettleReplies()
 {
     CMicrocodeBaseView* view = View();
-    waitWithoutInput(m_replyWaitMs, [view] { return view->OutstandingReplies() == 0; });
+    if (view->OutstandingReplies() > 0) {
+        // Ended early by the last reply owed (OnSpiData).
+        QEventLoop loop;
+        m_settling = &loop;
+        runWithoutInput(loop, m_replyWaitMs);
+        m_settling = nullptr;
+    }
     // What has not come by now is not waited for any longer; it counts as lost.
     if (view->OutstandingReplies() > 0)
         view->Replies().Forget();
+}
+
+void CDownloadPanel::OnSpiData(WPARAM, LPARAM)
+{
+    if (m_settling && View()->OutstandingReplies() == 0)
+        m_settling->quit();
+}
+
+void CDownloadPanel::OnShow(bool shown)
+{
+    // Hidden, the view is owed nothing any more.
+    if (!shown && m_settling)
+        m_settling->quit();
 }
 
 void CDownloadPanel::AddStatusLine(const QString& text)
@@ -354,10 +365,12 @@ void CDownloadPanel::EnableFlashAllChannels()
 
 void CDownloadPanel::Pause(int ms)
 {
-    if (m_pause)
+    if (m_pause) {
         m_pause(ms);
-    else
-        waitWithoutInput(ms, nullptr);
+        return;
+    }
+    QEventLoop loop;
+    runWithoutInput(loop, ms);
 }
 
 void CDownloadPanel::ResetDownloadEnable()

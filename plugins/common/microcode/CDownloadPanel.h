@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QEventLoop;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -55,6 +56,8 @@ public:
     void SetPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
 
     void OnInitialUpdate() override;
+    void OnShow(bool shown) override;
+    void OnSpiData(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -86,6 +89,7 @@ private:
     bool m_busy = false;
     int m_replyWaitMs;
     std::function<void(int)> m_pause;
+    QEventLoop* m_settling = nullptr; // while the end of an item waits for its replies
     QString m_lastDirectory;
     microcode::DownloadResult m_lastResult;
 };
