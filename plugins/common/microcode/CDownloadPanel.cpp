@@ -276,11 +276,15 @@ LRESULT CDownloadPanel::OnMessage(UINT message, WPARAM, LPARAM lParam)
 {
     if (message != WM_LOAD_COMMAND_FILE || !lParam)
         return 0;
+    OnLoadCommandFile(*reinterpret_cast<const QString*>(lParam));
+    return 0;
+}
+
+void CDownloadPanel::OnLoadCommandFile(const QString& path)
+{
     // A command line that named the device without a list gives an empty path: nothing to load.
-    const QString path = *reinterpret_cast<const QString*>(lParam);
     if (!path.isEmpty())
         LoadDownloadList(path);
-    return 0;
 }
 
 // ---- Download ---------------------------------------------------------------------------------

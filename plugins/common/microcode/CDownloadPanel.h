@@ -34,6 +34,8 @@ public:
     void SaveDownloadList();
     void OnLoadFilenames();
     bool LoadDownloadList(const QString& path);
+    // The list the host was given on its command line.
+    void OnLoadCommandFile(const QString& path);
     microcode::DownloadResult DownloadAll();
     void EnableFlashAllChannels();
     void ResetDownloadEnable();

@@ -14,7 +14,7 @@ MicrocodeDownloader::MicrocodeDownloader(const MicrocodeBuild& build, DownloadLi
 {
 }
 
-bool MicrocodeDownloader::LoadImage(const DownloadItem& item, std::vector<std::uint16_t>* words)
+bool MicrocodeDownloader::LoadImageFile(const DownloadItem& item, std::vector<std::uint16_t>* words)
 {
     words->clear();
     const std::size_t limit = std::size_t(item.maxLines) + 1;
@@ -40,7 +40,7 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
     for (const DownloadItem& item : items) {
         // The item's own copy: nothing the view does meanwhile can touch it.
         std::vector<std::uint16_t> words;
-        if (!LoadImage(item, &words)) {
+        if (!LoadImageFile(item, &words)) {
             result.readFailed = true;
             continue;
         }
@@ -48,7 +48,8 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
             result.spiError = true;
             continue;
         }
-        ok = DownloadItemImage(item, words, &result);
+        ok = item.kind == DownloadItem::Kind::RegisterFile ? DownloadRegisterFile(item, words, &result)
+                                                           : DownloadRamImage(item, words, &result);
     }
     if (result.readFailed)
         result.finalText = kReadFailure;
@@ -68,8 +69,20 @@ bool MicrocodeDownloader::SendAll(const std::vector<Frame>& frames)
     return true;
 }
 
-bool MicrocodeDownloader::DownloadItemImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
-                                            DownloadResult* result)
+bool MicrocodeDownloader::DownloadRamImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                           DownloadResult* result)
+{
+    return DownloadImage(item, words, result);
+}
+
+bool MicrocodeDownloader::DownloadRegisterFile(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                               DownloadResult* result)
+{
+    return DownloadImage(item, words, result);
+}
+
+bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                        DownloadResult* result)
 {
     const std::uint64_t errorsBefore = m_link.ReplyErrors();
     if (!SendAll(DownloadPlan::Prologue(m_build))) {

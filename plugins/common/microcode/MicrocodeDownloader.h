@@ -37,10 +37,15 @@ public:
 
     // The image of an item from its files, at most one word more than the item takes. False
     // when a file cannot be opened or is refused (its status line is written).
-    bool LoadImage(const DownloadItem& item, std::vector<std::uint16_t>* words);
+    bool LoadImageFile(const DownloadItem& item, std::vector<std::uint16_t>* words);
+
+    // One item with its image; true when all of it was sent and answered as it should be.
+    bool DownloadRamImage(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
+    bool DownloadRegisterFile(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
 
 private:
-    bool DownloadItemImage(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
+    // Both kinds alike: the prologue, the size check, the frames of the plan, the replies.
+    bool DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
     bool SendAll(const std::vector<Frame>& frames);
 
     const MicrocodeBuild& m_build;
