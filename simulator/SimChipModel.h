@@ -46,6 +46,13 @@ public:
     // are dropped.
     virtual std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) = 0;
 
+    // A dongle command packet (firmware 5 and up) for the board the chip sits on. True when
+    // the board answers it: `status` then holds the status packet to send back (left empty:
+    // none). False leaves the answer to the dongle. Asked of the chip on port 0.
+    virtual bool Command(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) { return false; }
+    // The dongle's digital outputs changed (bit i = output i).
+    virtual void OutputsChanged(std::uint8_t levels) {}
+
     // `value` as `count` bytes, most significant first (the inverse of SimSpiFrame::Word).
     static std::vector<std::uint8_t> BytesOf(std::uint64_t value, std::size_t count)
     {
