@@ -1,0 +1,159 @@
+// The real small plug-in modules, loaded from bin/Plugins the way the host loads them.
+
+#include "SmallFakeHost.h"
+
+#include "CFormView.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <memory>
+
+namespace {
+
+struct Module
+{
+    explicit Module(const char* file)
+    {
+        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/") + QLatin1String(file);
+        // Stays loaded: Qt keeps meta-objects of created views around.
+        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
+        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
+        dataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
+        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
+        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
+        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
+    }
+    const QMetaObject* ClassOf(const QString& name) const
+    {
+        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
+        EXPECT_EQ(viewClass(&name, &cls), 0);
+        return cls;
+    }
+    QStringList Names() const
+    {
+        QStringList names{QStringLiteral("earlier")};
+        EXPECT_EQ(registerNames(&names), 0);
+        return names.mid(1);
+    }
+    void* handle = nullptr;
+    InitEntry init = nullptr;
+    SetDigitalOutputFunctionEntry setOutputs = nullptr;
+    InitDataWordFunctionEntry dataWord = nullptr;
+    GetDeviceNameEntry deviceName = nullptr;
+    GetRegisterNamesEntry registerNames = nullptr;
+    GetViewClassEntry viewClass = nullptr;
+};
+
+struct Build
+{
+    const char* file;
+    const char* device;
+    const char* listed;
+    std::vector<std::pair<const char*, const char*>> mapped; // group -> class
+    const char* unmapped;
+    WPARAM formatBits;
+    LPARAM spiType;
+    std::vector<const char*> markers;
+};
+
+const std::vector<Build>& Builds()
+{
+    static const std::vector<Build> builds = {
+        {"ZelkorRendle.so", "Sollan/Rendle", "Registers", {{"Registers", "CRendleRegisterView"}}, "registers", 16, 1,
+         {"RendleTM.txt"}},
+        {"ZelkorKestrow.so", "Kestrow", "Kestrow Reg", {{"Kestrow Reg", "CKestrowRegisterView"}}, "Kestrow reg", 8, 0,
+         {"KestrowTM.txt"}},
+    };
+    return builds;
+}
+
+void touch(const QString& relative)
+{
+    const QString path = TestEnvironment::driveC() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(SmallPlugins, EachBuildExportsItsNameOneGroupAndItsViewClasses)
+{
+    for (const Build& b : Builds()) {
+        SCOPED_TRACE(b.file);
+        TestEnvironment::reset();
+        SmallFakeHost::Reset();
+        Module m(b.file);
+        ASSERT_NE(m.handle, nullptr) << dlerror();
+        ASSERT_TRUE(m.init && m.setOutputs && m.dataWord && m.deviceName && m.registerNames && m.viewClass);
+
+        // The callbacks: null ones are refused and leave what was stored.
+        SmallHostWindow host, other;
+        EXPECT_EQ(m.init(&host, &SmallFakeHost::Send), 0);
+        EXPECT_EQ(m.init(&other, nullptr), 1);
+        EXPECT_EQ(m.init(nullptr, &SmallFakeHost::Send), 1);
+        EXPECT_EQ(m.setOutputs(nullptr), 1);
+        EXPECT_EQ(m.setOutputs(&SmallFakeHost::SetOutputs), 0);
+        EXPECT_EQ(m.dataWord(nullptr), 1);
+        EXPECT_EQ(m.dataWord(&SmallFakeHost::DataWord), 0);
+
+        QString name;
+        EXPECT_EQ(m.deviceName(&name), 0);
+        EXPECT_EQ(name, QLatin1String(b.device));
+        // One group, appended to what the list held, with or without the marker files.
+        EXPECT_EQ(m.Names(), QStringList{QLatin1String(b.listed)});
+        for (const char* marker : b.markers)
+            touch(QLatin1String(marker));
+        EXPECT_EQ(m.Names(), QStringList{QLatin1String(b.listed)});
+
+        for (const auto& [group, cls] : b.mapped) {
+            const QMetaObject* mo = m.ClassOf(QLatin1String(group));
+            ASSERT_NE(mo, nullptr) << group;
+            EXPECT_STREQ(mo->className(), cls);
+        }
+        EXPECT_EQ(m.ClassOf(QLatin1String(b.unmapped)), nullptr);
+        EXPECT_EQ(m.viewClass(nullptr, nullptr), 0);
+
+        // The listed view is created from its class and announces the build's frame format
+        // to the window Init kept.
+        const QMetaObject* mo = m.ClassOf(QLatin1String(b.listed));
+        std::unique_ptr<CFormView> view(CFormView::CreateFromClass(mo, nullptr));
+        ASSERT_NE(view, nullptr);
+        view->InitialUpdate();
+        view->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(other.messages.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].message, WM_SET_WORD_FORMAT);
+        EXPECT_EQ(host.messages[0].wParam, b.formatBits);
+        EXPECT_EQ(host.messages[0].lParam, b.spiType);
+    }
+}
+
+TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
+{
+    TestEnvironment::reset();
+    SmallFakeHost::Reset();
+    Module m("ZelkorKestrow.so");
+    ASSERT_NE(m.handle, nullptr);
+    SmallHostWindow host;
+    m.init(&host, &SmallFakeHost::Send);
+    m.setOutputs(&SmallFakeHost::SetOutputs);
+    m.dataWord(&SmallFakeHost::DataWord);
+    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Kestrow Reg")), nullptr));
+    view->InitialUpdate();
+    view->show();
+    QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("3025")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("3019")), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("1028")), Qt::LeftButton);
+    EXPECT_EQ(SmallFakeHost::Log(), (QStringList{"out 2/2", "cmd 3 80000a00", "spi 8 1"}));
+}
