@@ -4,6 +4,7 @@
 #include "KestrowInitScript.h"
 #include "KestrowRegisters.h"
 #include "SmallFakeHost.h"
+#include "SmallModuleFixture.h"
 #include "SmallModule.h"
 #include "TestEnvironment.h"
 
@@ -16,17 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-class KestrowViewTest : public ::testing::Test
+class KestrowViewTest : public SmallModuleFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::reset();
-        SmallFakeHost::Reset();
-        Small().Reset();
-        Small().Init(&host, &SmallFakeHost::Send);
-        Small().SetDigitalOutputFunction(&SmallFakeHost::SetOutputs, true);
-        Small().InitDataWordFunction(&SmallFakeHost::DataWord);
+        SmallModuleFixture::SetUp();
         view = std::make_unique<CKestrowRegisterView>();
         view->SetSleepFunction(&SmallFakeHost::Sleep);
         view->InitialUpdate();
@@ -36,7 +32,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        Small().Reset();
+        SmallModuleFixture::TearDown();
     }
     void click(int id)
     {
@@ -52,7 +48,6 @@ protected:
         DeliverReply(view.get(), value, 8);
     }
 
-    SmallHostWindow host;
     std::unique_ptr<CKestrowRegisterView> view;
 };
 } // namespace

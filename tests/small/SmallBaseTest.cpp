@@ -3,6 +3,7 @@
 #include "CSmallBaseView.h"
 #include "ReplyLedger.h"
 #include "SmallFakeHost.h"
+#include "SmallModuleFixture.h"
 #include "SmallModule.h"
 #include "SmallPwm.h"
 #include "SmallReplyDispatch.h"
@@ -134,19 +135,7 @@ protected:
 const CSmallBaseView::Format k16{16, 16, 16, 1, Variant::Rendle};
 const CSmallBaseView::Format k8{8, 8, 8, 0, Variant::Kestrow};
 
-class SmallBaseViewTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TestEnvironment::reset();
-        SmallFakeHost::Reset();
-        Small().Reset();
-        Small().Init(&host, &SmallFakeHost::Send);
-    }
-    void TearDown() override { Small().Reset(); }
-    SmallHostWindow host;
-};
+using SmallBaseViewTest = SmallModuleFixture;
 } // namespace
 
 TEST_F(SmallBaseViewTest, ShowingAnnouncesTheFrameFormatAndSendWordSendsTheBuildsLength)

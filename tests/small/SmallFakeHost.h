@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginInterface.h"
+#include "RecordingHostWindow.h"
 #include "WindowMessage.h"
 
 #include <QString>
@@ -38,23 +39,4 @@ void DeliverReply(QObject* view, std::uint64_t word, int count);
 // packet or the firmware record.
 void DeliverRaw(QObject* view, WPARAM wParam, std::vector<std::uint8_t> bytes);
 
-// The host's main window: records the messages posted to it.
-class SmallHostWindow : public QWidget, public CMessageTarget
-{
-public:
-    struct Message
-    {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        messages.push_back({message, wParam, lParam});
-        return 0;
-    }
-    std::vector<Message> messages;
-
-protected:
-    bool event(QEvent* e) override { return DispatchWindowMessage(this, e) || QWidget::event(e); }
-};
+using SmallHostWindow = RecordingHostWindow;
