@@ -67,22 +67,6 @@ protected:
             DeliverReply(current, reply);
         owed.clear();
     }
-    static void clickCellsTo(CTemplateABaseView* view, int reg, std::uint32_t value)
-    {
-        for (int bit = 0; bit < view->Model().Spec().regs[reg].Width(); ++bit) {
-            CColorStatic* cell = view->Cell(reg, bit);
-            if (cell && cell->IsSet() != bool((value >> bit) & 1u))
-                Act(view, cell->objectName().toStdString());
-        }
-    }
-    static std::uint32_t shownCells(CTemplateABaseView* view, int reg)
-    {
-        std::uint32_t value = 0;
-        for (int bit = 0; bit < view->Model().Spec().regs[reg].Width(); ++bit)
-            if (CColorStatic* cell = view->Cell(reg, bit); cell && cell->IsSet())
-                value |= 1u << bit;
-        return value;
-    }
 
     std::shared_ptr<SwitchDetectChip> chip;
     std::vector<std::uint32_t> owed;
@@ -111,13 +95,13 @@ TEST_F(NorvaneChipViewsTest, EveryWritableRegisterReadsBackWhatWasWritten)
                         if (view->Cell(r, bit))
                             shown |= 1u << bit;
                     const std::uint32_t pattern = 0xA5C3E1u & shown;
-                    clickCellsTo(view.get(), r, pattern);
+                    ViewDriver::ClickCellsTo(view.get(), r, pattern);
                     Act(view.get(), (reg.key + QStringLiteral(".Write")).toStdString());
-                    clickCellsTo(view.get(), r, ~pattern & shown);
+                    ViewDriver::ClickCellsTo(view.get(), r, ~pattern & shown);
                     Act(view.get(), (reg.key + QStringLiteral(".Read")).toStdString());
                     deliverOwed();
                     EXPECT_EQ(chip->Register(reg.readByte / 2), pattern);
-                    EXPECT_EQ(shownCells(view.get(), r), pattern);
+                    EXPECT_EQ(ViewDriver::ShownCells(view.get(), r), pattern);
                     ++roundTrips;
                 }
                 current = nullptr;

@@ -2,6 +2,7 @@
 
 #include "FakeHost.h"
 #include "NorvaneTestSupport.h"
+#include "PluginModule.h"
 
 #include "CFormView.h"
 #include "TemplateAModule.h"
@@ -19,55 +20,21 @@ using namespace norvanetest;
 
 namespace {
 
-class PluginModule
+// A build's module with the views it makes.
+std::unique_ptr<CFormView> openFrom(const PluginModule& m, const QString& group)
 {
-public:
-    explicit PluginModule(const QString& device)
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/Zelkor") + device + QStringLiteral(".so");
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
+    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(group), nullptr));
+    if (view) {
+        view->InitialUpdate();
+        view->show();
     }
-    // Stays loaded: Qt keeps meta-objects of created views around.
-
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names;
-        EXPECT_EQ(registerNames(&names), 0);
-        return names;
-    }
-    std::unique_ptr<CFormView> Open(const QString& group) const
-    {
-        std::unique_ptr<CFormView> view(CFormView::CreateFromClass(ClassOf(group), nullptr));
-        if (view) {
-            view->InitialUpdate();
-            view->show();
-        }
-        return view;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
+    return view;
+}
 
 PluginModule& module(const Build& build)
 {
-    static PluginModule norvane(QStringLiteral("Norvane"));
-    static PluginModule morvell(QStringLiteral("Morvell"));
+    static PluginModule norvane(QStringLiteral("ZelkorNorvane.so"));
+    static PluginModule morvell(QStringLiteral("ZelkorMorvell.so"));
     return QLatin1String(build.device) == QLatin1String("Norvane") ? norvane : morvell;
 }
 
@@ -147,7 +114,7 @@ TEST(NorvanePluginTest, TheClassMapAndTheViewsItMakes)
             ASSERT_NE(cls, nullptr);
             EXPECT_EQ(QLatin1String(cls->className()), prefix + QLatin1String(suffix));
             EXPECT_EQ(QLatin1String(cls->superClass()->className()), prefix + QStringLiteral("BaseView"));
-            auto view = m.Open(QLatin1String(group));
+            auto view = openFrom(m, QLatin1String(group));
             ASSERT_NE(view, nullptr);
             EXPECT_TRUE(view->IsKindOf(cls));
             auto fromTable = OpenView(build, QLatin1String(group));
@@ -182,19 +149,19 @@ TEST(NorvanePluginTest, EachModuleKeepsItsOwnHostLinkAndSequence)
         QTest::mouseClick(b, Qt::LeftButton);
     };
     {
-        auto view = norvane.Open(QStringLiteral("SG Wetting Level 1"));
+        auto view = openFrom(norvane, QStringLiteral("SG Wetting Level 1"));
         click(view.get(), "SG8-13.Write");
         click(view.get(), "SG8-13.Seq");
     }
     EXPECT_EQ(FakeHost::Words(), std::vector<std::uint32_t>{0x0D036DB6});
     {
-        auto view = morvell.Open(QStringLiteral("SG Wetting Level 1"));
+        auto view = openFrom(morvell, QStringLiteral("SG Wetting Level 1"));
         click(view.get(), "SG8-13.Write");
         EXPECT_EQ(FakeHost::Words().size(), 1u); // Morvell has no host link yet
-        auto sequence = morvell.Open(QStringLiteral("Sequencial Commands"));
+        auto sequence = openFrom(morvell, QStringLiteral("Sequencial Commands"));
         EXPECT_EQ(sequence->findChild<QTableWidget*>(QStringLiteral("sequence.table"))->rowCount(), 0);
     }
-    auto sequence = norvane.Open(QStringLiteral("Sequencial Commands"));
+    auto sequence = openFrom(norvane, QStringLiteral("Sequencial Commands"));
     auto* table = sequence->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("SG8-13 Wet Current Level Reg Write"));

@@ -1,12 +1,8 @@
 #include "NorvaneTestSupport.h"
 
-#include "FakeHost.h"
 #include "TestEnvironment.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QRadioButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -86,29 +82,6 @@ std::unique_ptr<CTemplateABaseView> OpenView(const Build& build, const QString& 
     view->InitialUpdate();
     view->show();
     return view;
-}
-
-void Act(CTemplateABaseView* view, const std::string& action)
-{
-    const QString a = QString::fromStdString(action);
-    if (a.startsWith(QLatin1String("reply "))) {
-        DeliverReply(view, a.mid(6).toUInt(nullptr, 16));
-        return;
-    }
-    if (a.contains(QLatin1Char('='))) {
-        auto* combo = view->findChild<QComboBox*>(a.section(QLatin1Char('='), 0, 0));
-        ASSERT_NE(combo, nullptr) << action;
-        const int index = a.section(QLatin1Char('='), 1).toInt();
-        ASSERT_LT(index, combo->count()) << action;
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-        return;
-    }
-    QWidget* w = view->findChild<QWidget*>(a);
-    ASSERT_NE(w, nullptr) << action;
-    // Radio buttons take clicks on their indicator and text only.
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
 }
 
 void CreateMarker(const char* file)

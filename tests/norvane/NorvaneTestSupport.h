@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "CTemplateABaseView.h"
 #include "NorvaneViewSpecs.h"
+#include "ViewDriver.h"
 #include "ViewSpec.h"
 
 #include <QString>
@@ -36,9 +37,7 @@ const QStringList& MappedGroups();
 // A view of `group` as the build's class makes it, set up and shown.
 std::unique_ptr<CTemplateABaseView> OpenView(const Build& build, const QString& group);
 
-// Clicks the button or cell of that object name; "NAME=i" chooses item i of a list;
-// "reply HEX" delivers a reply.
-void Act(CTemplateABaseView* view, const std::string& action);
+inline void Act(CTemplateABaseView* view, const std::string& action) { ViewDriver::Act(view, action); }
 
 // Creates the marker file below drive C.
 void CreateMarker(const char* file);
