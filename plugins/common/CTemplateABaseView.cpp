@@ -334,8 +334,18 @@ void CTemplateABaseView::OnInitialUpdate()
 
 void CTemplateABaseView::OnShowWindow(bool show)
 {
-    if (!show)
+    if (!show) {
+        // Replies now go to the view shown instead: nothing owed to this one will come, and a
+        // read still waiting would only be served by a reply to someone else's word.
+        {
+            std::lock_guard lock(m_owedMutex);
+            m_owed.clear();
+        }
+        for (int r = 0; r < m_model.RegisterCount(); ++r)
+            m_model.SetPending(r, false);
+        replyPending = false;
         return;
+    }
     const bool wasInitialised = m_initialised;
     // The host normally runs the set-up before the first show; make sure it has happened.
     InitialUpdate();

@@ -105,8 +105,8 @@ private:
     // Every word sent is owed one reply, and replies come back in the order the words went
     // out: a reply is painted only when it answers a read word. Entries older than kReplyAge
     // are forgotten, so a lost reply cannot swallow a later one; a reply with nothing owed
-    // left is taken for a late one to the pending read. Sends may come from the sequence
-    // runner's thread.
+    // left is taken for a late one to the pending read. Hiding the view forgets what it is
+    // owed. Sends may come from the sequence runner's thread.
     std::mutex m_owedMutex;
     std::deque<OwedReply> m_owed;
     std::uint64_t m_nextOwedId = 0;

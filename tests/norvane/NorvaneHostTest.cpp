@@ -4,6 +4,7 @@
 
 #include "CColorStatic.h"
 #include "CFormView.h"
+#include "CTamborApp.h"
 #include "HostHarness.h"
 #include "SwitchDetectChip.h"
 #include "TestEnvironment.h"
@@ -47,13 +48,18 @@ TEST_P(NorvaneHostTest, EveryGroupOpensAndRegistersRoundTripThroughTheChip)
     const QStringList groups = host.Groups(device);
     ASSERT_EQ(groups.size(), GetParam().groups);
 
-    // Every listed group opens a view of this build with something to work with.
+    // Every listed group opens a view of this build with something to work with; the first
+    // one shown sets the word format to 32 bits.
+    SpiSettings settings = host.App().GetSpiSettings();
+    settings.wordLength = 8;
+    host.App().SetSpiSettings(settings);
     for (const QString& group : groups) {
         SCOPED_TRACE(group.toStdString());
         CFormView* view = host.Open(device, group);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(QLatin1String(view->metaObject()->className()).startsWith(QLatin1Char('C') + device));
         EXPECT_FALSE(view->findChildren<QAbstractButton*>().isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return host.App().GetSpiSettings().wordLength == 32; }));
     }
 
     // Every SG input starts enabled; switch input 3 off and write, then read the SP register

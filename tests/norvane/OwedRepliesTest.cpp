@@ -31,8 +31,8 @@ struct Case
 {
     const char* name;
     // Clicks by object name; "fail"/"ok" set what the host answers; "age" lets a second pass;
-    // "echo" makes the host answer every word at once with its inverse; "reply HEX" and
-    // "count0" deliver what the host forwards.
+    // "echo" makes the host answer every word at once with its inverse; "hide" hides and shows
+    // the view again; "reply HEX" and "count0" deliver what the host forwards.
     std::vector<std::string> steps;
     std::uint32_t spAfter;
     bool pendingAfter;
@@ -53,6 +53,8 @@ TEST_F(OwedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
         {"a lost reply is forgotten after a second", {"SG.Write", "age", "SP.Read", "reply A"}, 0xA, false},
         {"replies handled inside the send", {"echo", "SG.Write", "SP.Read"}, 0xF, false},
         {"a read's reply is painted once", {"SP.Read", "SG.Write", "reply 1", "reply E"}, 0x1, false},
+        {"a view hidden meanwhile is owed nothing", {"SP.Read", "SG.Write", "hide", "reply 5", "reply 6"}, 0, false},
+        {"and reads afresh when shown", {"SP.Read", "hide", "SP.Read", "reply 7"}, 0x7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +72,9 @@ TEST_F(OwedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
                 now += CTemplateABaseView::kReplyAge + std::chrono::milliseconds(1);
             } else if (s == QLatin1String("echo")) {
                 FakeHost::SetOnWord([&view](std::uint32_t word) { DeliverReply(&view, ~word); });
+            } else if (s == QLatin1String("hide")) {
+                view.hide(); // another view is shown: replies go there
+                view.show();
             } else if (s == QLatin1String("count0")) {
                 DeliverCountZero(&view);
             } else if (s.startsWith(QLatin1String("reply "))) {
