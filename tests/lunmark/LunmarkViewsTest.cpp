@@ -9,6 +9,7 @@
 #include "LunmarkGroups.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
+#include "ViewDriver.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -55,28 +56,7 @@ protected:
         return view;
     }
 
-    // Actions: "NAME" clicks the button or cell of that object name, "NAME=i" chooses item i
-    // of a list, "reply HEX" delivers a reply.
-    static void act(CTemplateABaseView* view, const std::string& action)
-    {
-        const QString a = QString::fromStdString(action);
-        if (a.startsWith(QLatin1String("reply "))) {
-            DeliverReply(view, a.mid(6).toUInt(nullptr, 16));
-            return;
-        }
-        if (a.contains(QLatin1Char('='))) {
-            auto* combo = view->findChild<QComboBox*>(a.section(QLatin1Char('='), 0, 0));
-            ASSERT_NE(combo, nullptr) << action;
-            const int index = a.section(QLatin1Char('='), 1).toInt();
-            combo->setCurrentIndex(index);
-            Q_EMIT combo->activated(index);
-            return;
-        }
-        QWidget* w = view->findChild<QWidget*>(a);
-        ASSERT_NE(w, nullptr) << action;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
+    static void act(CTemplateABaseView* view, const std::string& action) { ViewDriver::Act(view, action); }
 
     static std::uint32_t cells(CTemplateABaseView* view, int reg) { return view->Model().Value(reg); }
 
@@ -564,6 +544,37 @@ TEST_F(LunmarkViewsTest, EveryCaptionIsReadableAndNothingScrollsSideways)
             }
     }
     EXPECT_GT(checked, 400);
+}
+
+// A register that wraps onto several lines keeps its cells one height, whichever line holds
+// a caption of two lines ("Fault Status" on the Commands view's status rows), at any width.
+TEST_F(LunmarkViewsTest, CellsOfOneRegisterHaveOneHeight)
+{
+    QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    int multiLine = 0;
+    for (const GroupEntry& g : lunmark::Groups()) {
+        auto view = open(g.name);
+        for (int width : {700, 900, 1300}) {
+            SCOPED_TRACE(std::string(g.name) + " at " + std::to_string(width));
+            view->resize(width, 650);
+            QApplication::processEvents();
+            for (int r = 0; r < view->Model().RegisterCount(); ++r) {
+                std::set<int> heights;
+                std::set<int> lines;
+                for (int bit = 0; bit < view->Model().Spec().regs[r].Width(); ++bit)
+                    if (CColorStatic* cell = view->Cell(r, bit)) {
+                        heights.insert(cell->height());
+                        lines.insert(cell->y());
+                    }
+                EXPECT_LE(heights.size(), 1u) << view->Model().Spec().regs[r].key.toStdString();
+                if (lines.size() > 1)
+                    ++multiLine;
+            }
+        }
+    }
+    EXPECT_GT(multiLine, 0) << "no register of several lines was looked at";
 }
 
 // Each level list stands under its own input's three cells, in both wetting layouts.

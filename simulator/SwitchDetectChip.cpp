@@ -1,4 +1,4 @@
-#include "LunmarkChip.h"
+#include "SwitchDetectChip.h"
 
 #include <algorithm>
 
@@ -14,7 +14,30 @@ constexpr int kFuseMirror = 0x6A;
 constexpr std::uint32_t kBurn = 0x3D;
 } // namespace
 
-std::vector<std::uint8_t> LunmarkChip::Exchange(const SimSpiFrame& frame)
+SwitchDetectChip::Profile SwitchDetectChip::Profile::FirstRevision()
+{
+    Profile p;
+    p.masks.fill(kDataMask);
+    return p;
+}
+
+SwitchDetectChip::Profile SwitchDetectChip::Profile::SecondRevision()
+{
+    Profile p = FirstRevision();
+    // One bit per input: tristate, continuous wetting, interrupt enable, wake-up, comparator
+    // only, LPM voltage threshold, LPM current, slow polling, debounce.
+    for (int sg : {0x03, 0x0C, 0x0E, 0x11, 0x13, 0x15, 0x17, 0x19, 0x1B})
+        p.masks[sg] = 0x3FFF;
+    for (int sp : {0x02, 0x0B, 0x0D, 0x10, 0x12, 0x14, 0x16, 0x18, 0x1A})
+        p.masks[sp] = 0xFF;
+    p.masks[0x01] = 0x3FFF;  // device configuration: SP0..SP7 and six named bits
+    p.masks[0x06] = 0x3FFFF; // wetting levels of SG8..SG13
+    return p;
+}
+
+SwitchDetectChip::SwitchDetectChip(const Profile& profile) : m_profile(profile) {}
+
+std::vector<std::uint8_t> SwitchDetectChip::Exchange(const SimSpiFrame& frame)
 {
     // The chip only makes sense of 32-bit words; anything else leaves MISO low.
     if (frame.bitCount != 32 || frame.mosi.size() < 4)
@@ -23,7 +46,7 @@ std::vector<std::uint8_t> LunmarkChip::Exchange(const SimSpiFrame& frame)
     return BytesOf(Transfer(word), frame.mosi.size());
 }
 
-std::uint32_t LunmarkChip::Transfer(std::uint32_t word)
+std::uint32_t SwitchDetectChip::Transfer(std::uint32_t word)
 {
     const int address = int(word >> 25);
     const bool write = (word >> 24) & 1u;
@@ -45,25 +68,25 @@ std::uint32_t LunmarkChip::Transfer(std::uint32_t word)
         }
         return m_registers[address];
     }
-    m_registers[address] = data;
+    m_registers[address] = data & m_profile.masks[address];
     // Burning programs the fuse word the mirror register points at with the fuse data.
     if (address == kFuseState && data == kBurn) {
         const std::uint32_t word = m_registers[kFuseMirror] & 0x7;
         if (word <= 6)
             m_registers[kFirstFuseWord + word] = m_registers[kFuseData] & 0x3F;
     }
-    return data;
+    return m_registers[address];
 }
 
-std::uint32_t LunmarkChip::Register(int address) const
+std::uint32_t SwitchDetectChip::Register(int address) const
 {
     std::lock_guard lock(m_mutex);
     return (address >= 0 && address < kRegisters) ? m_registers[address] : 0;
 }
 
-void LunmarkChip::SetRegister(int address, std::uint32_t value)
+void SwitchDetectChip::SetRegister(int address, std::uint32_t value)
 {
     std::lock_guard lock(m_mutex);
     if (address >= 0 && address < kRegisters)
-        m_registers[address] = value & kDataMask;
+        m_registers[address] = value & m_profile.masks[address];
 }
