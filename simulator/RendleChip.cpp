@@ -34,7 +34,7 @@ std::uint16_t RendleChip::Transfer(std::uint16_t word)
     return reply;
 }
 
-bool RendleChip::Command(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status)
+bool RendleChip::DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status)
 {
     std::lock_guard lock(m_mutex);
     switch (kind) {

@@ -30,7 +30,7 @@ public:
     static constexpr std::uint8_t kDisableOutput = 0x40;
 
     std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override;
-    bool Command(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) override;
+    bool DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) override;
     void OutputsChanged(std::uint8_t levels) override;
 
     // The reply to one 16-bit frame; the same as one frame through Exchange.

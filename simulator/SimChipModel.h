@@ -49,7 +49,7 @@ public:
     // A dongle command packet (firmware 5 and up) for the board the chip sits on. True when
     // the board answers it: `status` then holds the status packet to send back (left empty:
     // none). False leaves the answer to the dongle. Asked of the chip on port 0.
-    virtual bool Command(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) { return false; }
+    virtual bool DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) { return false; }
     // The dongle's digital outputs changed (bit i = output i).
     virtual void OutputsChanged(std::uint8_t levels) {}
 

@@ -527,7 +527,7 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
         std::vector<std::uint8_t> board;
         if (m_responder) {
             answer = m_responder(r.commandKind, r.commandValue);
-        } else if (m_chips[0] && m_chips[0]->Command(r.commandKind, r.commandValue, &board)) {
+        } else if (m_chips[0] && m_chips[0]->DongleCommand(r.commandKind, r.commandValue, &board)) {
             if (!board.empty())
                 answer = std::move(board);
         } else {

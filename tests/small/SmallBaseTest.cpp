@@ -1,7 +1,6 @@
 // The 16/8-bit base view and the reply dispatch of the three small builds.
 
 #include "CSmallBaseView.h"
-#include "ReplyLedger.h"
 #include "SmallFakeHost.h"
 #include "SmallModuleFixture.h"
 #include "SmallModule.h"
@@ -80,25 +79,6 @@ TEST(SmallPwm, TheFrequencyFieldIsItsLeadingNumberIn16Bits)
                                                 {"12abc", 12}, {"", 0},       {"abc", 0}};
     for (const auto& [text, value] : rows)
         EXPECT_EQ(SmallPwm::FrequencyValue(QString::fromLatin1(text)), value) << text;
-}
-
-TEST(ReplyLedger, RepliesAreMatchedOldestFirstAndLostOnesAgeOut)
-{
-    using namespace std::chrono_literals;
-    ReplyLedger ledger(1000ms);
-    const auto t0 = ReplyLedger::Clock::time_point{};
-    ledger.Sent(ReplyLedger::kNone, t0);
-    ledger.Sent(2, t0);
-    ledger.Sent(7, t0);
-    ledger.Unsend(); // 7 never went out
-    EXPECT_EQ(ledger.Answered(t0 + 10ms), ReplyLedger::kNone);
-    EXPECT_EQ(ledger.Answered(t0 + 10ms), 2);
-    EXPECT_EQ(ledger.Answered(t0 + 10ms), ReplyLedger::kNone); // nothing owed
-    ledger.Sent(3, t0);
-    ledger.Sent(4, t0 + 1500ms);
-    // The reply to 3 never came: after its lifetime the next reply is taken as 4's.
-    EXPECT_EQ(ledger.Answered(t0 + 1600ms), 4);
-    EXPECT_EQ(ledger.Owed(), 0u);
 }
 
 namespace {
@@ -181,26 +161,26 @@ TEST_F(SmallBaseViewTest, RepliesAreClampedAndTellWhichReadTheyAnswer)
     EXPECT_EQ(view.painted[0].tag, 3);
     EXPECT_EQ(view.painted[0].bits.size(), 16u);
     EXPECT_EQ(view.painted[0].bits[15], 1);
-    EXPECT_EQ(view.painted[1].tag, ReplyLedger::kNone);
+    EXPECT_EQ(view.painted[1].tag, CSmallBaseView::kNoRead);
     // A reply nobody is owed: painted as no read's.
     DeliverReply(&view, 0x0003, 16);
-    EXPECT_EQ(view.painted.back().tag, ReplyLedger::kNone);
+    EXPECT_EQ(view.painted.back().tag, CSmallBaseView::kNoRead);
 
     // A frame the host refused is owed nothing.
     SmallFakeHost::SetResult(false);
     EXPECT_FALSE(view.SendWord(0x2000, 1));
     SmallFakeHost::SetResult(true);
     DeliverReply(&view, 0x0004, 16);
-    EXPECT_EQ(view.painted.back().tag, ReplyLedger::kNone);
+    EXPECT_EQ(view.painted.back().tag, CSmallBaseView::kNoRead);
 
     // Hidden, the view's replies go elsewhere: what it was owed is forgotten.
     view.SendWord(0x4000, 2);
     view.OnShowWindow(false);
     DeliverReply(&view, 0x0005, 16);
-    EXPECT_EQ(view.painted.back().tag, ReplyLedger::kNone);
+    EXPECT_EQ(view.painted.back().tag, CSmallBaseView::kNoRead);
 
     // A reply that never comes ages out.
-    ReplyLedger::Clock::time_point now{};
+    std::chrono::steady_clock::time_point now{};
     view.SetClock([&] { return now; });
     view.SendWord(0x4000, 2);
     now += std::chrono::seconds(3);

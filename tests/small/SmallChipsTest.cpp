@@ -59,26 +59,26 @@ TEST(RendleChip, AnswersOneFrameLateAndItsBoardAnswersCommands)
 
     // The fault pin: low while an unmasked fault is latched.
     std::vector<std::uint8_t> status;
-    ASSERT_TRUE(chip.Command(2, 0, &status));
+    ASSERT_TRUE(chip.DongleCommand(2, 0, &status));
     EXPECT_EQ(status, SimDongle::StatusPacket(2, 0x0000));
     chip.SetRegister(2, 0x0800);
-    ASSERT_TRUE(chip.Command(2, 0, &status));
+    ASSERT_TRUE(chip.DongleCommand(2, 0, &status));
     EXPECT_EQ(status, SimDongle::StatusPacket(2, 0x0100));
 
     // The load current flows only while the PWM runs with the bridge enabled.
     chip.SetLoadCurrent(0x1234);
-    ASSERT_TRUE(chip.Command(1, 7, &status));
+    ASSERT_TRUE(chip.DongleCommand(1, 7, &status));
     EXPECT_EQ(status, SimDongle::StatusPacket(1, 0));
     status.clear();
-    ASSERT_TRUE(chip.Command(3, 0x8013880A, &status));
+    ASSERT_TRUE(chip.DongleCommand(3, 0x8013880A, &status));
     EXPECT_TRUE(status.empty());
     EXPECT_EQ(chip.PwmValue(), 0x8013880Au);
     chip.OutputsChanged(0x20);
-    ASSERT_TRUE(chip.Command(1, 7, &status));
+    ASSERT_TRUE(chip.DongleCommand(1, 7, &status));
     EXPECT_EQ(status, SimDongle::StatusPacket(1, 0x1234));
     chip.OutputsChanged(0x60); // disable pulled high
     EXPECT_FALSE(chip.Driving());
-    EXPECT_FALSE(chip.Command(9, 0, &status)); // left to the dongle
+    EXPECT_FALSE(chip.DongleCommand(9, 0, &status)); // left to the dongle
 }
 
 TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutputs)

@@ -3,6 +3,7 @@
 #include "SmallFakeHost.h"
 
 #include "CFormView.h"
+#include "PluginModule.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -12,47 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace {
-
-struct Module
-{
-    explicit Module(const char* file)
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/") + QLatin1String(file);
-        // Stays loaded: Qt keeps meta-objects of created views around.
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
-        dataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names{QStringLiteral("earlier")};
-        EXPECT_EQ(registerNames(&names), 0);
-        return names.mid(1);
-    }
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    SetDigitalOutputFunctionEntry setOutputs = nullptr;
-    InitDataWordFunctionEntry dataWord = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
 
 struct Build
 {
@@ -92,8 +55,8 @@ TEST(SmallPlugins, EachBuildExportsItsNameOneGroupAndItsViewClasses)
         SCOPED_TRACE(b.file);
         TestEnvironment::reset();
         SmallFakeHost::Reset();
-        Module m(b.file);
-        ASSERT_NE(m.handle, nullptr) << dlerror();
+        PluginModule m(QLatin1String(b.file));
+        ASSERT_NE(m.handle, nullptr);
         ASSERT_TRUE(m.init && m.setOutputs && m.dataWord && m.deviceName && m.registerNames && m.viewClass);
 
         // The callbacks: null ones are refused and leave what was stored.
@@ -110,7 +73,9 @@ TEST(SmallPlugins, EachBuildExportsItsNameOneGroupAndItsViewClasses)
         EXPECT_EQ(m.deviceName(&name), 0);
         EXPECT_EQ(name, QLatin1String(b.device));
         // One group, appended to what the list held, with or without the marker files.
-        EXPECT_EQ(m.Names(), QStringList{QLatin1String(b.listed)});
+        QStringList names{QStringLiteral("earlier")};
+        EXPECT_EQ(m.registerNames(&names), 0);
+        EXPECT_EQ(names, (QStringList{QStringLiteral("earlier"), QLatin1String(b.listed)}));
         for (const char* marker : b.markers)
             touch(QLatin1String(marker));
         EXPECT_EQ(m.Names(), QStringList{QLatin1String(b.listed)});
@@ -143,7 +108,7 @@ TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
 {
     TestEnvironment::reset();
     SmallFakeHost::Reset();
-    Module m("ZelkorKestrow.so");
+    PluginModule m(QStringLiteral("ZelkorKestrow.so"));
     ASSERT_NE(m.handle, nullptr);
     SmallHostWindow host;
     m.init(&host, &SmallFakeHost::Send);

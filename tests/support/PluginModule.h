@@ -22,6 +22,8 @@ public:
         if (!handle)
             return;
         init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
+        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
+        dataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
         deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
         registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
         viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
@@ -42,6 +44,8 @@ public:
 
     void* handle = nullptr;
     InitEntry init = nullptr;
+    SetDigitalOutputFunctionEntry setOutputs = nullptr; // null when the module has none
+    InitDataWordFunctionEntry dataWord = nullptr;
     GetDeviceNameEntry deviceName = nullptr;
     GetRegisterNamesEntry registerNames = nullptr;
     GetViewClassEntry viewClass = nullptr;

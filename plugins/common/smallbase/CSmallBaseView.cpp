@@ -29,13 +29,16 @@ bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
     for (int i = 0; i < 32; ++i)
         bits[std::size_t(i)] = (word >> i) & 1u;
     // Owed before the call: the reply may be handled while the host is still sending.
-    m_ledger.Sent(readTag, m_now());
+    regrows::ReplyTag tag;
+    if (readTag != kNoRead)
+        tag = {regrows::ReplyTag::PaintRow, readTag};
+    const std::uint64_t owed = m_replies.Expect(tag);
     bool sent = false;
     if (SendWordFunction send = Small().SendFunction())
         sent = send(&bits, m_format.frameLength);
     // Only a frame that went out is answered.
     if (!sent)
-        m_ledger.Unsend();
+        m_replies.Withdraw(owed);
     PumpOneMessage();
     return sent;
 }
@@ -64,7 +67,7 @@ void CSmallBaseView::OnShowWindow(bool show)
 {
     if (!show) {
         // Replies to what this view sent now go to another view.
-        m_ledger.Clear();
+        m_replies.Clear();
         return;
     }
     // The host normally runs the set-up before the first show; make sure it has happened.
@@ -85,7 +88,8 @@ LRESULT CSmallBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         const bool outerDispatching = m_dispatching;
         const int outerTag = m_replyTag;
         m_dispatching = true;
-        m_replyTag = m_ledger.Answered(m_now());
+        const std::optional<regrows::ReplyTag> answered = m_replies.Take();
+        m_replyTag = (answered && answered->action == regrows::ReplyTag::PaintRow) ? answered->row : kNoRead;
         PaintReply();
         m_replyTag = outerTag;
         m_dispatching = outerDispatching;

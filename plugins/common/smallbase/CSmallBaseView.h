@@ -2,13 +2,11 @@
 
 #include "CFormView.h"
 #include "PluginInterface.h"
-#include "ReplyLedger.h"
+#include "ReplyQueue.h"
 #include "SmallReplyDispatch.h"
 
 #include <QPointer>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 
 // The base of the 16-bit and 8-bit views of the small plug-ins: single frames without CRC,
 // the frame format announced to the host on every show, and the host's WM_SPI_DATA split into
@@ -33,22 +31,25 @@ public:
     explicit CSmallBaseView(const Format& format, QWidget* parent = nullptr);
     ~CSmallBaseView() override;
 
+    // A word that is no read, or a reply nobody is owed.
+    static constexpr int kNoRead = -1;
+
     // Sends one frame of the build's length (element i = bit i of `word`) and lets one queued
-    // message through. The reply is owed to `readTag` (ReplyLedger::kNone: to no read).
+    // message through. The reply is owed to the read `readTag` (kNoRead: to no read).
     // False when the host refused it or has not handed over its callback.
-    bool SendWord(std::uint32_t word, int readTag = ReplyLedger::kNone);
+    bool SendWord(std::uint32_t word, int readTag = kNoRead);
     // Handles what is already queued (replies), keeping user input back; on a worker thread,
     // and while a reply is being handled, it does nothing.
     void PumpOneMessage();
 
-    // The reply being painted: its bits and the read it answers (kNone: no read).
+    // The reply being painted: its bits and the read it answers (kNoRead: none).
     const BitVector& ReplyBits() const { return m_replyBits; }
     int ReplyTag() const { return m_replyTag; }
     const Format& FrameFormat() const { return m_format; }
     bool Initialised() const { return initialised; }
 
     // The clock that ages owed replies (tests put in their own).
-    void SetClock(std::function<ReplyLedger::Clock::time_point()> now) { m_now = std::move(now); }
+    void SetClock(regrows::ReplyQueue::Clock now) { m_replies.SetClock(std::move(now)); }
 
     // Waits `ms` milliseconds on the interface thread while queued messages (replies) are
     // handled; user input waits. Views that sleep between steps go through this.
@@ -71,8 +72,7 @@ protected:
 
 private:
     Format m_format;
-    ReplyLedger m_ledger;
-    int m_replyTag = ReplyLedger::kNone;
+    regrows::ReplyQueue m_replies;
+    int m_replyTag = kNoRead;
     bool m_dispatching = false;
-    std::function<ReplyLedger::Clock::time_point()> m_now = [] { return ReplyLedger::Clock::now(); };
 };
