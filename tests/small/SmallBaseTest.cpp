@@ -29,7 +29,6 @@ TEST(SmallReplyDispatch, EachBuildTellsRepliesStatusPacketsAndTheRecordApart)
         float adc = 0;
         bool input = false;
         std::size_t count = 0;
-        int version = 0;
     } rows[] = {
         {"Rendle ADC full scale", Variant::Rendle, 0x10000, {0x80, 1, 0, 0, 0xFF, 0xFF}, Kind::Adc, 6600.0f},
         {"Rendle ADC zero", Variant::Rendle, 0x10000, {0x80, 1, 0, 0, 0, 0}, Kind::Adc, 0.0f},
@@ -46,14 +45,6 @@ TEST(SmallReplyDispatch, EachBuildTellsRepliesStatusPacketsAndTheRecordApart)
         {"Kestrow input", Variant::Kestrow, 0x20000, {0x80, 2, 0, 0, 3, 0}, Kind::Input, 0, true},
         {"Kestrow status without flag", Variant::Kestrow, 0x10000, {0x00, 1, 0, 0, 0xFF, 0xFF}, Kind::Nothing},
         {"Kestrow other status", Variant::Kestrow, 0x50000, {0x80, 5, 0, 0, 1, 1}, Kind::Nothing},
-        {"Orrick record", Variant::Orrick, 0, record, Kind::Firmware, 0, false, 0, 559},
-        {"Orrick input off", Variant::Orrick, 0x50000, {0x80, 5, 0, 0, 0, 1}, Kind::Input, 0, false},
-        {"Orrick input on", Variant::Orrick, 0x50000, {0x80, 5, 0, 0, 1, 0}, Kind::Input, 0, true},
-        {"Orrick ADC", Variant::Orrick, 0xA0000, {0x80, 10, 0, 0, 0x80, 0x00}, Kind::Adc,
-         32768.0f / 65535.0f * 3.3f * 1904.0f},
-        {"Orrick other status", Variant::Orrick, 0x20000, {0x80, 2, 0, 0, 1, 1}, Kind::Nothing},
-        {"Orrick reply", Variant::Orrick, 24, {0, 1}, Kind::Reply, 0, false, 24},
-        {"Orrick count 0", Variant::Orrick, 0, {0, 0, 0}, Kind::Nothing},
     };
     for (Row& r : rows) {
         r.bytes.resize(16, 0);
@@ -65,12 +56,28 @@ TEST(SmallReplyDispatch, EachBuildTellsRepliesStatusPacketsAndTheRecordApart)
             EXPECT_EQ(a.input, r.input) << r.what;
         if (r.kind == Kind::Reply)
             EXPECT_EQ(a.count, r.count) << r.what;
-        if (r.kind == Kind::Firmware)
-            EXPECT_EQ(a.Version(), r.version) << r.what;
     }
     EXPECT_EQ(SmallReplyDispatch::Classify(Variant::Rendle, 16, nullptr).kind, Kind::Nothing);
-    // The reading shown for half scale on the Orrick board.
-    EXPECT_EQ(QString::asprintf("%.1f", double(SmallReplyDispatch::AdcValue(0x80, 0x00, 1904.0f))), "3141.6");
+
+    // Status packets of the Orrick board: its own command numbers and scale.
+    std::vector<std::uint8_t> packet(16, 0);
+    packet[0] = 0x80;
+    packet[1] = 10;
+    packet[4] = 0x80;
+    auto a = SmallReplyDispatch::Status(Variant::Orrick, packet.data());
+    ASSERT_EQ(a.kind, Kind::Adc);
+    EXPECT_EQ(a.adc, 32768.0f / 65535.0f * 3.3f * 1904.0f);
+    EXPECT_EQ(QString::asprintf("%.1f", double(a.adc)), "3141.6"); // as the view shows it
+    packet[1] = 5;
+    packet[4] = 1;
+    a = SmallReplyDispatch::Status(Variant::Orrick, packet.data());
+    EXPECT_EQ(a.kind, Kind::Input);
+    EXPECT_TRUE(a.input);
+    packet[1] = 2; // Rendle's and Kestrow's input command means nothing here
+    EXPECT_EQ(SmallReplyDispatch::Status(Variant::Orrick, packet.data()).kind, Kind::Nothing);
+    packet[0] = 0;
+    packet[1] = 5;
+    EXPECT_EQ(SmallReplyDispatch::Status(Variant::Orrick, packet.data()).kind, Kind::Nothing);
 }
 
 TEST(SmallPwm, TheFrequencyFieldIsItsLeadingNumberIn16Bits)

@@ -101,7 +101,6 @@ LRESULT CSmallBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
     case Kind::Input:
         OnDigitalInput(action.input);
         break;
-    case Kind::Firmware:
     case Kind::Nothing:
         break;
     }

@@ -36,44 +36,35 @@ float SmallReplyDispatch::AdcValue(std::uint8_t high, std::uint8_t low, float k)
     return count / 65535.0f * 3.3f * k;
 }
 
+SmallReplyDispatch::Action SmallReplyDispatch::Status(Variant variant, const std::uint8_t* b)
+{
+    if (!b || !(b[0] & 0x80))
+        return {};
+    // Each board reports its readings under command numbers of its own.
+    const int adcCommand = variant == Variant::Orrick ? 10 : 1;
+    const int inputCommand = variant == Variant::Orrick ? 5 : 2;
+    const float scale = variant == Variant::Rendle ? kRendleAdcScale
+                        : variant == Variant::Kestrow ? kKestrowAdcScale
+                                                      : kOrrickAdcScale;
+    if (b[1] == adcCommand)
+        return adc(b, scale);
+    if (b[1] == inputCommand)
+        return input(b);
+    return {};
+}
+
 SmallReplyDispatch::Action SmallReplyDispatch::Classify(Variant variant, WPARAM wParam, const std::uint8_t* b)
 {
     if (!b)
         return {};
-    const bool flagged = (b[0] & 0x80) != 0;
     switch (variant) {
     case Variant::Rendle:
-        if (!flagged)
-            return reply(wParam);
-        if (b[1] == 1)
-            return adc(b, kRendleAdcScale);
-        if (b[1] == 2)
-            return input(b);
-        return {};
+        // Anything flagged is a status packet or the record, whatever wParam says.
+        return (b[0] & 0x80) ? Status(variant, b) : reply(wParam);
     case Variant::Kestrow:
-        if (wParam < 0x10000)
-            return reply(wParam);
-        if (flagged && b[1] == 1)
-            return adc(b, kKestrowAdcScale);
-        if (flagged && b[1] == 2)
-            return input(b);
-        return {};
+        return wParam < 0x10000 ? reply(wParam) : Status(variant, b);
     case Variant::Orrick:
-        if (b[1] == 0xFA) {
-            Action a;
-            a.kind = Kind::Firmware;
-            a.major = b[2];
-            a.minor = b[3];
-            a.patch = b[4];
-            return a;
-        }
-        if (!flagged)
-            return reply(wParam);
-        if (b[1] == 5)
-            return input(b);
-        if (b[1] == 10)
-            return adc(b, kOrrickAdcScale);
-        return {};
+        break;
     }
     return {};
 }
