@@ -81,17 +81,37 @@ bool CWrapBitCell::hasHeightForWidth() const
     return Flexible();
 }
 
-int CWrapBitCell::heightForWidth(int width) const
+int CWrapBitCell::CaptionHeight(int width) const
 {
     const int inner = qMax(1, width - Padding());
     const QRect text = fontMetrics().boundingRect(QRect(0, 0, inner, 4000), kFlags, ShownText());
     return qMax(kMinHeight, text.height() + 2 * kPadY + 2 * frameWidth());
 }
 
+int CWrapBitCell::heightForWidth(int width) const
+{
+    if (!m_heightPeers)
+        return CaptionHeight(width);
+    int tallest = 0;
+    for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
+        if (peer)
+            tallest = qMax(tallest, peer->CaptionHeight(width));
+    return tallest;
+}
+
 void CWrapBitCell::SetPreferredWidth(int width)
 {
     m_preferredWidth = width;
     updateGeometry();
+}
+
+void CWrapBitCell::ShareHeight(const std::vector<CWrapBitCell*>& cells)
+{
+    auto peers = std::make_shared<std::vector<QPointer<CWrapBitCell>>>(cells.begin(), cells.end());
+    for (CWrapBitCell* cell : cells) {
+        cell->m_heightPeers = peers;
+        cell->updateGeometry();
+    }
 }
 
 bool CWrapBitCell::event(QEvent* event)
@@ -119,7 +139,15 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
 
 void CWrapBitCell::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
-        updateGeometry();
+    if (event->type() == QEvent::FontChange) {
+        // The peers' height follows this cell's caption too.
+        if (m_heightPeers) {
+            for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
+                if (peer)
+                    peer->updateGeometry();
+        } else {
+            updateGeometry();
+        }
+    }
     CColorStatic::changeEvent(event);
 }

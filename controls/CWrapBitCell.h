@@ -2,7 +2,11 @@
 
 #include "CColorStatic.h"
 
+#include <QPointer>
+
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A bit cell whose caption wraps at spaces instead of being cut off at the cell's edge
 // ("OL Current Sink Enable", "WAKE_B VDDQ Check"). It serves two kinds of form:
@@ -28,6 +32,10 @@ public:
 
     // Cells of one register ask for the same width, so that their columns come out even.
     void SetPreferredWidth(int width);
+    // The cells given ask for one height: at any width, the height the tallest caption among
+    // them needs, so that the lines of a register come out even. Replaces any earlier sharing
+    // of these cells; a cell that goes away leaves the others to the rest.
+    static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
 
     // The caption as drawn: "\r\n" as a line break.
     QString ShownText() const;
@@ -44,7 +52,9 @@ private:
     int WidestWord() const;
     int NaturalWidth() const;
     int Padding() const;
+    int CaptionHeight(int width) const;
 
     std::optional<int> m_fixedWrapWidth;
     int m_preferredWidth = 0;
+    std::shared_ptr<const std::vector<QPointer<CWrapBitCell>>> m_heightPeers; // self included
 };

@@ -69,6 +69,12 @@ void CFileView::AddPluginDevice(const QString& device, const QStringList& groups
         root->setExpanded(true);
 }
 
+int CFileView::WidthToShowAll() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return m_tree->WidthToShowAll() + margins.left() + margins.right();
+}
+
 QStringList CFileView::expandedItems() const
 {
     QStringList out;

@@ -24,6 +24,8 @@ public:
     void AddPluginDevice(const QString& device, const QStringList& groups) override;
 
     CViewTree* tree() const { return m_tree; }
+    // Width at which the pane shows every name it holds whole.
+    int WidthToShowAll() const;
     QStringList expandedDeviceList() const { return m_expanded; }
     // Every expanded item, walking all roots (scrolled out of sight or not).
     QStringList expandedItems() const;

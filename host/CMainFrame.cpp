@@ -227,7 +227,9 @@ void CMainFrame::createDocks()
                             QDockWidget::DockWidgetFloatable);
     m_treeDock->setWidget(m_fileView);
     addDockWidget(Qt::LeftDockWidgetArea, m_treeDock);
-    resizeDocks({m_treeDock}, {220}, Qt::Horizontal);
+    // Only the built-in devices are in the tree yet: the pane starts wide enough for their
+    // names; a longer plug-in name shows whole in a tool tip.
+    resizeDocks({m_treeDock}, {m_fileView->WidthToShowAll()}, Qt::Horizontal);
     connect(m_fileView, &CFileView::groupClicked, this,
             [this](const QString& device, const QString& group) { ShowDeviceView(device, group); });
 
@@ -454,12 +456,24 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
             return 0;
     }
     const bool newProtocol = m_app && m_app->NewProtocol();
-    const int wordCode = m_app ? m_app->m_wordCode.load() : 0;
+    // A reply is unpacked with the length of the word it answers, which a later word may
+    // already have changed; the current word code serves when no word is owed a reply.
+    int wordCode = m_app ? m_app->m_wordCode.load() : 0;
+    ReplyLengthQueue* owed = m_app ? &m_app->Writer().OwedReplies() : nullptr;
+    if (owed) {
+        if (const auto next = owed->Next())
+            wordCode = int(*next);
+    }
     // One array per reply: a view that opens a box in its handler lets the next reply in, and
     // that one must not overwrite the bits this one is still handing out.
     ReplyDecoder::Reply reply;
     ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
+    if (owed && reply.kind == Kind::SpiReply) {
+        const auto answered = owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)));
+        if (answered && int(*answered) != wordCode)
+            ReplyDecoder::decode(bytes, count, newProtocol, int(*answered), &reply);
+    }
     if (reply.kind == Kind::Empty)
         return 0;
     if (reply.kind == Kind::Version) {

@@ -56,6 +56,8 @@ void CTamborApp::ConnectDongle(bool wide)
     m_reader.SetProductId(DeviceName::DongleProductId);
     m_writer.SetProductId(DeviceName::DongleProductId);
     m_sendFailed = 0;
+    // Replies owed on the old connection never reach the frame.
+    m_writer.OwedReplies().Clear();
 
     if (m_reader.FindDongle(wide)) {
         if (!m_reader.StartReader()) {

@@ -1,8 +1,14 @@
 #include "CViewTree.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
 
 CViewTree::CViewTree(QWidget* parent) : QTreeWidget(parent)
 {
@@ -55,6 +61,50 @@ QString CViewTree::groupName(const QTreeWidgetItem* item)
 {
     const QVariant full = item->data(0, Qt::UserRole);
     return full.isValid() ? full.toString() : item->text(0);
+}
+
+// Icon, text and margins as the delegate lays them out, without the indentation.
+int CViewTree::ItemWidth(const QTreeWidgetItem* item) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = indexFromItem(item);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+int CViewTree::WidthToShowAll() const
+{
+    int widest = 0;
+    const std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int indent) {
+        widest = std::max(widest, indent + ItemWidth(item));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), indent + indentation());
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        walk(topLevelItem(i), rootIsDecorated() ? indentation() : 0);
+    return widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+bool CViewTree::IsCut(const QTreeWidgetItem* item) const
+{
+    const QRect shown = visualItemRect(item).intersected(viewport()->rect());
+    return ItemWidth(item) > shown.width();
+}
+
+bool CViewTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QTreeWidgetItem* item = itemAt(help->pos());
+        if (item && IsCut(item)) {
+            QToolTip::showText(help->globalPos(), item->text(0), viewport(), visualItemRect(item));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 void CViewTree::onItemClicked(QTreeWidgetItem* item, int)

@@ -18,12 +18,24 @@ public:
     static QString GroupDisplayName(const QString& group);
     static QString groupName(const QTreeWidgetItem* item);
 
+    // Width the tree needs to show every item whole, collapsed ones included, with room for a
+    // vertical scroll bar.
+    int WidthToShowAll() const;
+
 Q_SIGNALS:
     // A group item was clicked with the mouse: (device, full group name).
     void groupClicked(const QString& device, const QString& group);
     void propertiesRequested();
 
+protected:
+    // A cut name shows whole in a tool tip; names shown whole get none.
+    bool viewportEvent(QEvent* event) override;
+
 private:
+    int ItemWidth(const QTreeWidgetItem* item) const;
+    // Whether the item's text is cut off at the tree's present width (an item out of sight
+    // counts as cut).
+    bool IsCut(const QTreeWidgetItem* item) const;
     void onItemClicked(QTreeWidgetItem* item, int column);
     void onContextMenu(const QPoint& pos);
 

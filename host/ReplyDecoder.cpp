@@ -45,6 +45,13 @@ void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol
     }
 }
 
+int ReplyDecoder::EchoedLength(const std::uint8_t* bytes, int count, bool newProtocol)
+{
+    if (!bytes || count <= 0)
+        return 0;
+    return newProtocol ? bytes[0] : (bytes[0] & 0x3F);
+}
+
 void ReplyDecoder::appendHex(QString& out, const std::uint8_t* bits, int n)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -38,6 +38,10 @@ public:
     // the `count` received bytes are read; missing ones count as 0.
     static void decode(const std::uint8_t* bytes, int count, bool newProtocol, int wordCode, Reply* reply);
 
+    // The word length the dongle echoes in the first byte of an SPI reply (the low six bits in
+    // the 8-byte generation, whose words are at most 40 bits); 0 when nothing was received.
+    static int EchoedLength(const std::uint8_t* bytes, int count, bool newProtocol);
+
     // "%02X" per group of eight bits from bit n-1 down; when n is not a multiple of 8 the
     // last group holds the remaining low bits. Appended to `out`.
     static void appendHex(QString& out, const std::uint8_t* bits, int n);

@@ -1,6 +1,8 @@
 #include "CFormView.h"
 
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 CFormView::CFormView(QWidget* parent) : QWidget(parent) {}
 CFormView::~CFormView() = default;
@@ -46,6 +48,17 @@ void CFormView::OnShowWindow(bool) {}
 LRESULT CFormView::OnSpiData(WPARAM, LPARAM) { return 0; }
 LRESULT CFormView::OnWordSent(WPARAM, LPARAM) { return 0; }
 LRESULT CFormView::OnMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+void CFormView::SetScrollingPage(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+}
 
 bool CFormView::event(QEvent* e)
 {

@@ -43,6 +43,10 @@ protected:
     virtual LRESULT OnWordSent(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Fills the view with `page` inside a frameless scroll area, so a form wider or taller
+    // than the window scrolls instead of squeezing its cells. Call once, from the constructor.
+    void SetScrollingPage(QWidget* page);
+
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -27,12 +27,22 @@ install_missing() {
 }
 
 install_udev_rule() {
-  # Lets a user without root open the dongle. Skipped quietly where udev is not running.
-  local rule=tools/99-tambor-dongle.rules
-  [ -f "$rule" ] || return 0
-  [ -d /etc/udev/rules.d ] || return 0
-  if ! cmp -s "$rule" /etc/udev/rules.d/99-tambor-dongle.rules 2>/dev/null; then
-    as_root cp "$rule" /etc/udev/rules.d/ 2>/dev/null || return 0
+  # Gives the dongle to the person at the machine and the group plugdev. Skipped quietly
+  # where udev is not running. The rule of the old name opened the dongle to every account:
+  # it goes, but only once the new one is in place.
+  local name=70-tambor-dongle.rules old=99-tambor-dongle.rules dir=/etc/udev/rules.d
+  [ -f "tools/$name" ] || return 0
+  [ -d "$dir" ] || return 0
+  local changed=0
+  if ! cmp -s "tools/$name" "$dir/$name" 2>/dev/null; then
+    as_root cp "tools/$name" "$dir/" 2>/dev/null || return 0
+    changed=1
+  fi
+  if [ -e "$dir/$old" ]; then
+    as_root rm -f "$dir/$old" 2>/dev/null || true
+    changed=1
+  fi
+  if [ "$changed" -eq 1 ]; then
     as_root udevadm control --reload-rules 2>/dev/null || true
     as_root udevadm trigger 2>/dev/null || true
   fi

@@ -189,10 +189,15 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
+    // Owed before the write: the reply may be handled before WritePacket returns.
+    const std::uint64_t owed = packet.notify ? m_owedReplies.Push(packet.noticeLength) : 0;
     // Told before the write, outside the lock: the handler may send a word itself.
     if (packet.notify && target)
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-    return WritePacket(packet.bytes.data(), packet.size);
+    const bool written = WritePacket(packet.bytes.data(), packet.size);
+    if (!written && owed)
+        m_owedReplies.Withdraw(owed);
+    return written;
 }
 
 bool CDongleWriter::SendCommand(std::uint8_t kind, std::uint32_t value)

@@ -5,6 +5,7 @@
 #include "DongleDevice.h"
 #include "DonglePackets.h"
 #include "PluginInterface.h"
+#include "ReplyLengthQueue.h"
 #include "SpiSettings.h"
 
 #include <QPointer>
@@ -73,6 +74,9 @@ public:
     // shown as sent.
     bool BuildWordPacket8(const BitVector& bits, const SendOptions& options = {});
     bool BuildWordPacket16(const BitVector& bits, const SendOptions& options = {});
+    // The lengths of the words written whose replies are still owed (every word that gets a
+    // word-sent notice), for the frame to unpack each reply with its own word's length.
+    ReplyLengthQueue& OwedReplies() { return m_owedReplies; }
     // A 16-byte command packet (firmware 5 and up; the caller checks the generation).
     bool SendCommand(std::uint8_t kind, std::uint32_t value);
     // Stores the reference-clock code and writes its 16-byte command.
@@ -114,6 +118,7 @@ private:
     bool WriteLocked(const std::uint8_t* bytes, int count);
 
     mutable std::mutex m_lock;      // the writer lock: state + build, and the write
+    ReplyLengthQueue m_owedReplies;
     SpiSettings m_settings;
     std::uint8_t m_output8 = 0;
     std::uint8_t m_outputs = 0;

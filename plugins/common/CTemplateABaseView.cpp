@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -56,14 +55,8 @@ CTemplateABaseView::~CTemplateABaseView() = default;
 
 void CTemplateABaseView::BuildWidgets()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
+    auto* page = new QWidget;
+    SetScrollingPage(page);
     m_content = new QVBoxLayout(page);
 
     const ViewSpec& spec = m_model.Spec();
@@ -113,6 +106,12 @@ void CTemplateABaseView::BuildWidgets()
         for (CColorStatic* cell : m_cells[r])
             if (cell)
                 static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+        // The lines of a register are equally high, whichever of them holds a wrapped caption.
+        std::vector<CWrapBitCell*> shown;
+        for (CColorStatic* cell : m_cells[r])
+            if (cell)
+                shown.push_back(static_cast<CWrapBitCell*>(cell));
+        CWrapBitCell::ShareHeight(shown);
         registerBoxes.push_back(boxLayout);
         cellGrids.push_back({grid, perLine, lines});
         auto* buttons = new QHBoxLayout;

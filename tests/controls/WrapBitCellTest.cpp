@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -98,6 +100,31 @@ TEST(CWrapBitCell, PreferredWidthEvensColumnsAndCaptionChangesResize)
     EXPECT_GT(fixed.sizeHint().height(), before.height());
     EXPECT_GT(fixed.sizeHint().width(), before.width());
     EXPECT_TRUE(captionFits(fixed, fixed.minimumSizeHint()));
+}
+
+TEST(CWrapBitCell, SharedHeightIsTheTallestCaptionsAtEveryWidth)
+{
+    const QString captions[] = {QStringLiteral("SP0"), QStringLiteral("x"), QStringLiteral("OL Current Sink Enable")};
+    CWrapBitCell shortCell(captions[0]);
+    CWrapBitCell fixedCell(captions[1], nullptr, 72);
+    auto tall = std::make_unique<CWrapBitCell>(captions[2]);
+    // Unshared twins tell what each caption needs by itself.
+    CWrapBitCell shortAlone(captions[0]);
+    CWrapBitCell fixedAlone(captions[1], nullptr, 72);
+    CWrapBitCell tallAlone(captions[2]);
+    CWrapBitCell::ShareHeight({&shortCell, &fixedCell, tall.get()});
+    for (int width : {30, 60, 90, 200}) {
+        SCOPED_TRACE(width);
+        const int expected = std::max({shortAlone.heightForWidth(width), fixedAlone.heightForWidth(width),
+                                       tallAlone.heightForWidth(width)});
+        for (CWrapBitCell* cell : {&shortCell, &fixedCell, tall.get()})
+            EXPECT_EQ(cell->heightForWidth(width), expected);
+    }
+    EXPECT_GT(shortCell.heightForWidth(60), shortAlone.heightForWidth(60));
+    EXPECT_EQ(shortCell.sizeHint().height(), tallAlone.heightForWidth(shortCell.sizeHint().width()));
+    // The tall cell goes away: the others are back to their own captions.
+    tall.reset();
+    EXPECT_EQ(shortCell.heightForWidth(60), shortAlone.heightForWidth(60));
 }
 
 TEST(CWrapBitCell, ToolTipHoldsTheCurrentCaption)

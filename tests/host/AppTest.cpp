@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -817,6 +818,26 @@ TEST_F(App, ANarrowWindowScrollsTheViewAndKeepsTheDeviceTreeUsable)
     auto* scroll = frame()->findChild<QScrollArea*>(QStringLiteral("ViewScroll"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(waitUntil([&] { return scroll->horizontalScrollBar()->maximum() > 0; }, 2000));
+}
+
+// At the first window size the device tree shows every built-in name whole, the roots all
+// expanded, also when the window is short enough for the tree to need its scroll bar.
+TEST_F(App, TheDeviceTreeStartsWideEnoughForEveryBuiltInName)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    CViewTree* tree = frame()->fileView()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
+    const QAbstractItemView* view = tree;
+    // The width the tree's own column needs for every row it shows.
+    const int needed = view->sizeHintForColumn(0);
+    const auto whole = [&] { return waitUntil([&] { return tree->viewport()->width() >= needed; }, 2000); };
+    EXPECT_TRUE(whole()) << tree->viewport()->width() << " < " << needed;
+    frame()->resize(frame()->width(), 400);
+    ASSERT_TRUE(waitUntil([&] { return tree->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(whole()) << tree->viewport()->width() << " < " << needed << " beside the scroll bar";
 }
 
 TEST_F(App, ViewMessagesChangeTheSettings)

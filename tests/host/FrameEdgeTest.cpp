@@ -348,3 +348,50 @@ TEST_F(Frame, OnlyTheConnectedDongleCountsAndItsRemovalIsAShortNotice)
     ASSERT_NE(CCtrlMessageBar::fromWidget(central), nullptr);
     EXPECT_EQ(CCtrlMessageBar::QueryHeight(central), 0);
 }
+
+TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
+{
+    start();
+    receive({0xFA, 5, 4, 1});
+    auto* active = new RecorderView;
+    frame()->SetActiveView(active);
+    ReplyLengthQueue& owed = app->Writer().OwedReplies();
+    // A 16-bit word, then a 32-bit one; the second has made 32 the word length before the
+    // first one's reply is handled.
+    owed.Push(16);
+    owed.Push(32);
+    app->SetWordLength(32);
+    const auto reply = [](std::uint8_t length, std::vector<std::uint8_t> data) {
+        std::vector<std::uint8_t> r(16, 0);
+        r[0] = length;
+        std::copy(data.begin(), data.end(), r.begin() + 4);
+        return r;
+    };
+    receive(reply(16, {0xAA, 0xA8}));
+    receive(reply(32, {0xAA, 0xA8, 0x12, 0x34}));
+    ASSERT_EQ(active->count(WM_SPI_DATA), 2);
+    EXPECT_EQ(active->seen[0].wParam, WPARAM(16));
+    EXPECT_EQ(active->seen[1].wParam, WPARAM(32));
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0xAAA81234"));
+    // Nothing owed: the word length serves, as before.
+    receive(reply(0, {0x55, 0x55, 0x55, 0x55}));
+    EXPECT_EQ(active->seen.back().wParam, WPARAM(32));
+
+    // Status packets and outputs-only replies answer no word and leave the queue alone.
+    owed.Push(16);
+    receive({0x85, 0x21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    receive({0x10, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(owed.Size(), 1u);
+    receive(reply(16, {0xAA, 0xA8}));
+    EXPECT_EQ(active->seen.back().wParam, WPARAM(16));
+
+    // A lost reply: the next one's echoed length skips the entry that will never be answered.
+    owed.Push(16);
+    owed.Push(32);
+    owed.Push(16);
+    receive(reply(32, {0, 0, 0, 1}));
+    EXPECT_EQ(active->seen.back().wParam, WPARAM(32));
+    receive(reply(16, {0, 1}));
+    EXPECT_EQ(active->seen.back().wParam, WPARAM(16));
+    EXPECT_EQ(owed.Size(), 0u);
+}

@@ -10,15 +10,19 @@
 #include "ExpandedDevicesFile.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "TextFile.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -288,6 +292,55 @@ TEST(FileView, FindTreeItemSearchesOneSubtreeDepthFirst)
     EXPECT_EQ(CViewTree::FindTreeItem(QStringLiteral("Micro Code"), first), nullptr);
     EXPECT_NE(CViewTree::FindTreeItem(QStringLiteral("Micro Code"), tree->topLevelItem(4)), nullptr);
     EXPECT_EQ(CViewTree::FindTreeItem(QStringLiteral("micro code"), tree->topLevelItem(4)), nullptr);
+}
+
+namespace {
+// Hovers the item as the mouse would: the tree's viewport gets the tool-tip request.
+void hover(CViewTree* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QApplication::processEvents();
+    const QPoint at = tree->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &help);
+}
+} // namespace
+
+// A name shown whole gets no tip; a cut one shows whole in its tip, whether it is a plug-in's
+// name longer than the pane was made for or a built-in one in a pane the user narrowed.
+TEST(FileView, CutNamesShowWholeInAToolTip)
+{
+    TestEnvironment::reset();
+    CFileView view;
+    for (int i = 0; i < view.tree()->topLevelItemCount(); ++i)
+        view.tree()->topLevelItem(i)->setExpanded(true);
+    const int startWidth = view.WidthToShowAll();
+    const QString longName = QStringLiteral("Output Channel Configuration and Diagnosis");
+    view.AddPluginDevice(QStringLiteral("Pallix"), {QStringLiteral("Chan_") + longName});
+    CViewTree* tree = view.tree();
+    QTreeWidgetItem* pallix = root(tree, "Pallix");
+    pallix->setExpanded(true);
+    view.resize(startWidth, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTreeWidgetItem* offOn = root(tree, "Brenlow")->child(12);
+    ASSERT_EQ(offOn->text(0), QStringLiteral("OFF/ON Control & Rev #"));
+
+    hover(tree, offOn);
+    EXPECT_FALSE(QToolTip::isVisible()) << "whole at the start width";
+    hover(tree, pallix->child(0));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName);
+
+    const int narrow = startWidth * 2 / 3;
+    view.resize(narrow, 300);
+    ASSERT_TRUE(waitUntil([&] { return tree->viewport()->width() < narrow; }));
+    hover(tree, offOn);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), offOn->text(0));
+    // Moving on to a name shown whole takes the tip away.
+    hover(tree, root(tree, "Generic"));
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(FileView, PropertiesCommandShowsItsNotice)

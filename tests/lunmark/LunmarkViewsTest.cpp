@@ -566,6 +566,37 @@ TEST_F(LunmarkViewsTest, EveryCaptionIsReadableAndNothingScrollsSideways)
     EXPECT_GT(checked, 400);
 }
 
+// A register that wraps onto several lines keeps its cells one height, whichever line holds
+// a caption of two lines ("Fault Status" on the Commands view's status rows), at any width.
+TEST_F(LunmarkViewsTest, CellsOfOneRegisterHaveOneHeight)
+{
+    QFile marker(TestEnvironment::driveC() + QStringLiteral("/LunmarkTM.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    int multiLine = 0;
+    for (const GroupEntry& g : lunmark::Groups()) {
+        auto view = open(g.name);
+        for (int width : {700, 900, 1300}) {
+            SCOPED_TRACE(std::string(g.name) + " at " + std::to_string(width));
+            view->resize(width, 650);
+            QApplication::processEvents();
+            for (int r = 0; r < view->Model().RegisterCount(); ++r) {
+                std::set<int> heights;
+                std::set<int> lines;
+                for (int bit = 0; bit < view->Model().Spec().regs[r].Width(); ++bit)
+                    if (CColorStatic* cell = view->Cell(r, bit)) {
+                        heights.insert(cell->height());
+                        lines.insert(cell->y());
+                    }
+                EXPECT_LE(heights.size(), 1u) << view->Model().Spec().regs[r].key.toStdString();
+                if (lines.size() > 1)
+                    ++multiLine;
+            }
+        }
+    }
+    EXPECT_GT(multiLine, 0) << "no register of several lines was looked at";
+}
+
 // Each level list stands under its own input's three cells, in both wetting layouts.
 TEST_F(LunmarkViewsTest, LevelListsStandUnderTheirInputsCells)
 {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace microcode {
+
+// What a microcode view makes of each reply, without widgets. Every frame the view sends owes
+// one reply, and replies come back in the order the frames went out; so a reply that answers
+// an earlier frame (a Write whose reply is still on its way when Read is pressed) is told from
+// the read's own reply and is never painted as the register's value. The reply to a read is
+// painted while the read is pending; every other reply is compared with the chip's reply
+// pattern, which sets or clears the SPI error flag.
+class MicrocodeReplyState
+{
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // A reply that has not come back by then is taken as lost.
+    static constexpr std::chrono::milliseconds kReplyTimeout{1000};
+    static constexpr std::size_t kReplyBits = 32;
+
+    enum class Outcome {
+        Ignored,  // count 0 (status packet, firmware record) or no data: nothing changes
+        Painted,  // the reply to the pending read: paint it
+        Compared, // compared with the pattern (SpiError tells the result)
+    };
+
+    explicit MicrocodeReplyState(Clock now = nullptr);
+
+    // Before each send: the frame's reply is owed from now on. Returns a ticket for Withdraw.
+    std::uint64_t Expect(bool isRead);
+    // The send failed: nothing will answer it (a read is no longer pending).
+    void Withdraw(std::uint64_t ticket);
+    // A Write: a pending read is given up, its reply will be compared, not painted.
+    void CancelRead() { m_readPending = false; }
+    // The view was hidden: replies to its frames go elsewhere from now on.
+    void Forget();
+
+    // A WM_SPI_DATA: `count` entries of one byte per bit. Copies at most 32 entries.
+    Outcome OnReply(const std::uint8_t* bits, std::size_t count);
+
+    bool ReadPending() const { return m_readPending; }
+    bool SpiError() const { return m_spiError; }
+    void SetSpiError(bool error) { m_spiError = error; }
+    // Replies still owed, and how many of them come before the pending read's.
+    std::size_t Outstanding() const { return m_owed.size(); }
+    int RepliesBeforeRead() const;
+    const std::array<std::uint8_t, kReplyBits>& ReplyBits() const { return m_replyBits; }
+    std::uint16_t ReplyValue() const; // bits 0..15 of the latest reply
+
+private:
+    struct Owed
+    {
+        std::uint64_t ticket;
+        bool isRead;
+        std::chrono::steady_clock::time_point sent;
+    };
+    void DropLost();
+
+    Clock m_now;
+    std::deque<Owed> m_owed;
+    std::uint64_t m_nextTicket = 1;
+    std::uint64_t m_readTicket = 0;
+    bool m_readPending = false;
+    bool m_spiError = false;
+    std::array<std::uint8_t, kReplyBits> m_replyBits{};
+};
+
+} // namespace microcode
