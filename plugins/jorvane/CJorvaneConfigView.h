@@ -1,13 +1,16 @@
 #pragma once
 
 #include "CBase24View.h"
+#include "JorvaneConfigForm.h"
 #include "JorvaneProfile.h"
 
-// The "Configuration" group. Its form is not built yet: it announces 24-bit words and takes the
-// firmware record like every view of the plug-in.
+// The "Configuration" group: registers 0x02..0x09 with their field lists.
 class CJorvaneConfigView : public CBase24View
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CJorvaneConfigView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), 0, parent) {}
+    Q_INVOKABLE explicit CJorvaneConfigView(QWidget* parent = nullptr)
+        : CBase24View(jorvane::Profile(), jorvane::ConfigForm(), parent)
+    {
+    }
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "CBase24View.h"
+#include "CGate24ModeView.h"
 #include "JorvaneProfile.h"
 
-// The "Mode" group. Its form is not built yet: it announces 24-bit words and takes the
-// firmware record like every view of the plug-in.
-class CJorvaneModeView : public CBase24View
+// The "Mode" group: operating-mode registers and the board's control lines.
+class CJorvaneModeView : public CGate24ModeView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CJorvaneModeView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), 0, parent) {}
+    Q_INVOKABLE explicit CJorvaneModeView(QWidget* parent = nullptr) : CGate24ModeView(jorvane::Profile(), parent) {}
 };

@@ -9,5 +9,5 @@ class CJorvanePulseTestView : public CBase24View
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CJorvanePulseTestView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), 0, parent) {}
+    Q_INVOKABLE explicit CJorvanePulseTestView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), regrows::FormSpec::Empty(5004), parent) {}
 };

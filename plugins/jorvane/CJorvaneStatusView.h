@@ -9,5 +9,5 @@ class CJorvaneStatusView : public CBase24View
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CJorvaneStatusView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), 0, parent) {}
+    Q_INVOKABLE explicit CJorvaneStatusView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), regrows::FormSpec::Empty(5002), parent) {}
 };

@@ -15,7 +15,14 @@ namespace {
 class ProbeView : public CBase24View
 {
 public:
-    explicit ProbeView(int slots = 2) : CBase24View(jorvane::Profile(), slots) {}
+    explicit ProbeView(int slots = 2) : CBase24View(jorvane::Profile(), Rows(slots)) {}
+
+    static regrows::FormSpec Rows(int n)
+    {
+        regrows::FormSpec form;
+        form.rows.resize(std::size_t(n));
+        return form;
+    }
 
     struct Paint
     {

@@ -45,7 +45,7 @@ class Gate24ChainTest : public Gate24Fixture
 
 TEST_F(Gate24ChainTest, ChainsCarryOneFramePerDeviceAndOnlyAChainOfThreeCanBreakDeviceTwosCrc)
 {
-    CBase24View view(jorvane::Profile(), 0);
+    CBase24View view(jorvane::Profile(), regrows::FormSpec::Empty(0));
     for (bool crcError : {false, true}) {
         SCOPED_TRACE(crcError);
         GateHost::Reset();
@@ -84,7 +84,7 @@ TEST_F(Gate24ChainTest, ChainsCarryOneFramePerDeviceAndOnlyAChainOfThreeCanBreak
 
 TEST_F(Gate24ChainTest, NothingIsSentWithoutAHostAndAFailedSendSaysSo)
 {
-    CBase24View view(jorvane::Profile(), 0);
+    CBase24View view(jorvane::Profile(), regrows::FormSpec::Empty(0));
     GateHost::SetResult(false);
     EXPECT_FALSE(view.SendWord(0x080000));
     EXPECT_EQ(GateHost::Frames().size(), 1u);

@@ -179,7 +179,13 @@ protected:
     class Reader : public CBase24View
     {
     public:
-        Reader() : CBase24View(jorvane::Profile(), 1) {}
+        Reader() : CBase24View(jorvane::Profile(), OneRow()) {}
+        static regrows::FormSpec OneRow()
+        {
+            regrows::FormSpec form;
+            form.rows.resize(1);
+            return form;
+        }
         std::vector<std::uint32_t> painted;
         void PaintRead(int) override { painted.push_back(ReplyData()); }
     };

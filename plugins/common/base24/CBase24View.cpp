@@ -8,11 +8,10 @@
 
 using gate24::Module;
 
-CBase24View::CBase24View(const Gate24Profile& profile, int readSlots, QWidget* parent)
-    : CFormView(parent),
+CBase24View::CBase24View(const Gate24Profile& profile, const regrows::FormSpec& form, QWidget* parent)
+    : CRegisterRowsView(form, parent, kReplyBits),
       m_hHostWnd(Module().HostWindow()),
-      m_readPending(std::size_t(std::max(0, readSlots)), 0),
-      m_replyBits(kReplyBits, 0),
+      m_readPending(form.rows.size(), 0),
       m_profile(&profile),
       m_owner(Module().Replies().NewId())
 {
@@ -86,6 +85,25 @@ void CBase24View::ReadRegister(int slot, std::uint32_t readWord, std::uint32_t f
         m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
 }
 
+void CBase24View::ReadRow(int row)
+{
+    const regrows::Words words = Model().ReadWords(row);
+    if (!words.empty())
+        ReadRegister(row, words.back());
+}
+
+void CBase24View::WriteRow(int row)
+{
+    for (std::uint32_t word : Model().WriteWords(row))
+        SendWord(word);
+}
+
+void CBase24View::RunCommand(int command)
+{
+    for (std::uint32_t word : Model().Spec().commands.at(command).words)
+        SendWord(word);
+}
+
 bool CBase24View::ReadPending(int slot) const { return ValidSlot(slot) && m_readPending[std::size_t(slot)] != 0; }
 
 void CBase24View::PaintReply()
@@ -117,10 +135,9 @@ std::uint32_t CBase24View::ReplyData(int frame) const { return gate24::DataOf(ga
 
 void CBase24View::OnShowWindow(bool show)
 {
+    CRegisterRowsView::OnShowWindow(show);
     if (!show)
         return;
-    // The host normally runs the set-up before the first show; make sure it has happened.
-    InitialUpdate();
     m_replyBits.resize(kReplyBits, 0);
     if (m_hHostWnd)
         PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, gate24::kFrameBits, 0);
@@ -179,4 +196,8 @@ void CBase24View::OnAdcValue(float) {}
 void CBase24View::OnDigitalInput(bool, bool) {}
 void CBase24View::ShowModeControls(bool) {}
 void CBase24View::ShowPulseControls(bool) {}
-void CBase24View::PaintRead(int) {}
+void CBase24View::PaintRead(int slot)
+{
+    if (slot < Model().RowCount())
+        PaintRow(Model().PaintTarget(slot));
+}
