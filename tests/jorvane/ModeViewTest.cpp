@@ -2,6 +2,7 @@
 
 #include "CGate24ModeView.h"
 #include "CJorvaneModeView.h"
+#include "CRegisterForm.h"
 #include "GateHost.h"
 #include "ViewTestSupport.h"
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "CColorStatic.h"
-#include "CRegisterForm.h"
-#include "CRegisterRowsView.h"
 
 #include <QComboBox>
 #include <QLabel>
