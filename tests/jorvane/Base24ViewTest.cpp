@@ -191,16 +191,16 @@ TEST_F(Base24ViewTest, RepliesOwedToOtherFramesAreNeverPaintedAsTheAnswer)
 TEST_F(Base24ViewTest, AReadWhoseFrameWasNotSentIsNoLongerPending)
 {
     ProbeView view;
-    GateHost::SetResult(false);
+    FakeHost::SetResult(false);
     view.ReadRegister(0, kRead02);
     EXPECT_FALSE(view.ReadPending(0));
 
-    GateHost::SetResult(true);
+    FakeHost::SetResult(true);
     view.ReadRegister(0, kRead02);
-    GateHost::SetResult(false);
+    FakeHost::SetResult(false);
     DeliverData(&view, 0x155); // the repeat fails
     EXPECT_FALSE(view.ReadPending(0));
-    GateHost::SetResult(true);
+    FakeHost::SetResult(true);
     DeliverData(&view, 0x2AA);
     EXPECT_TRUE(view.paints.empty());
 

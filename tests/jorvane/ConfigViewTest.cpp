@@ -37,7 +37,7 @@ TEST_F(ConfigViewTest, StartsClearWithTheFirstEntryOfEveryList)
         EXPECT_EQ(cells(&view, QString::fromLatin1(row)), 0u) << row;
         EXPECT_EQ(label(&view, QString::fromLatin1(row)), QStringLiteral("0x0000")) << row;
     }
-    EXPECT_TRUE(GateHost::Frames().empty());
+    EXPECT_TRUE(FakeHost::SentFrames().empty());
 
     // A few captions and entries (the tables are data; these catch a shifted column).
     EXPECT_EQ(cell(&view, "CFG4", 7)->GetWindowText(), QStringLiteral("AOUT\r\nSEL\r\n[2]"));
@@ -120,7 +120,7 @@ TEST_F(ConfigViewTest, ClearBitsSendsNothingAndPutsEveryListOfTheRowBackToItsFir
     choose(&view, "WDTO", "2000"); // another row
     GateHost::Reset();
     click(&view, "CFG5.Clear");
-    EXPECT_TRUE(GateHost::Frames().empty());
+    EXPECT_TRUE(FakeHost::SentFrames().empty());
     EXPECT_EQ(cells(&view, "CFG5"), 0u);
     EXPECT_EQ(label(&view, "CFG5"), QStringLiteral("0x0000"));
     for (const char* key : {"DEADT", "AOUT_CONF", "COMERR_FAULT", "COMERR_VALID"})

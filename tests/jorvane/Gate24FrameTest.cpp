@@ -54,7 +54,7 @@ TEST_F(Gate24ChainTest, ChainsCarryOneFramePerDeviceAndOnlyAChainOfThreeCanBreak
         view.SendWords3(0x000000, 0x000000, 0x000000);
         view.SendWords4(0x000000, 0x080000, 0x280000, 0x400000);
         view.SendWords6(0x000000, 0x080000, 0x280000, 0x400000, 0x800000, 0x88FF00);
-        const auto frames = GateHost::Frames();
+        const auto frames = FakeHost::SentFrames();
         ASSERT_EQ(frames.size(), 4u);
         const int codes[] = {48, 72, 96, 144};
         for (int c = 0; c < 4; ++c) {
@@ -85,10 +85,10 @@ TEST_F(Gate24ChainTest, ChainsCarryOneFramePerDeviceAndOnlyAChainOfThreeCanBreak
 TEST_F(Gate24ChainTest, NothingIsSentWithoutAHostAndAFailedSendSaysSo)
 {
     CBase24View view(jorvane::Profile(), regrows::FormSpec::Empty(0));
-    GateHost::SetResult(false);
+    FakeHost::SetResult(false);
     EXPECT_FALSE(view.SendWord(0x080000));
-    EXPECT_EQ(GateHost::Frames().size(), 1u);
-    GateHost::SetResult(true);
+    EXPECT_EQ(FakeHost::SentFrames().size(), 1u);
+    FakeHost::SetResult(true);
     EXPECT_TRUE(view.SendWord(0x080000));
 
     gate24::Module().Reset();
@@ -96,6 +96,6 @@ TEST_F(Gate24ChainTest, NothingIsSentWithoutAHostAndAFailedSendSaysSo)
     EXPECT_FALSE(view.SendWord(0x080000));
     EXPECT_FALSE(view.SendWords3(0, 0, 0));
     view.SendDataWord(7, 1);
-    EXPECT_TRUE(GateHost::Frames().empty());
+    EXPECT_TRUE(FakeHost::SentFrames().empty());
     EXPECT_TRUE(GateHost::Commands().empty());
 }

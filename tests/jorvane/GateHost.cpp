@@ -7,56 +7,13 @@
 
 namespace {
 std::mutex g_mutex;
-std::vector<GateHost::Frame> g_frames;
 std::vector<GateHost::Command> g_commands;
-bool g_result = true;
-std::function<void(const GateHost::Frame&)> g_onFrame;
 } // namespace
-
-bool GateHost::Send(const BitVector* bits, WordCode code)
-{
-    Frame frame{bits ? *bits : BitVector{}, code};
-    std::function<void(const Frame&)> hook;
-    bool result;
-    {
-        std::lock_guard lock(g_mutex);
-        g_frames.push_back(frame);
-        hook = g_onFrame;
-        result = g_result;
-    }
-    if (hook && result)
-        hook(frame);
-    return result;
-}
 
 void GateHost::DataWord(std::uint8_t command, std::uint32_t value)
 {
     std::lock_guard lock(g_mutex);
     g_commands.emplace_back(command, value);
-}
-
-void GateHost::Reset()
-{
-    std::lock_guard lock(g_mutex);
-    g_frames.clear();
-    g_commands.clear();
-    g_result = true;
-    g_onFrame = nullptr;
-}
-
-std::vector<GateHost::Frame> GateHost::Frames()
-{
-    std::lock_guard lock(g_mutex);
-    return g_frames;
-}
-
-std::vector<std::uint32_t> GateHost::Words()
-{
-    std::vector<std::uint32_t> words;
-    for (const Frame& f : Frames())
-        if (f.code == 24)
-            words.push_back(gate24::FrameAt(f.bits, 0));
-    return words;
 }
 
 std::vector<GateHost::Command> GateHost::Commands()
@@ -65,16 +22,20 @@ std::vector<GateHost::Command> GateHost::Commands()
     return g_commands;
 }
 
-void GateHost::SetResult(bool ok)
+std::vector<std::uint32_t> GateHost::Words()
 {
-    std::lock_guard lock(g_mutex);
-    g_result = ok;
+    std::vector<std::uint32_t> words;
+    for (const FakeHost::Sent& f : FakeHost::SentFrames())
+        if (f.code == 24)
+            words.push_back(gate24::FrameAt(f.bits, 0));
+    return words;
 }
 
-void GateHost::SetOnFrame(std::function<void(const Frame&)> hook)
+void GateHost::Reset()
 {
+    FakeHost::Reset();
     std::lock_guard lock(g_mutex);
-    g_onFrame = std::move(hook);
+    g_commands.clear();
 }
 
 void DeliverFrames(QObject* view, const std::vector<std::uint32_t>& frames, int bits)
@@ -115,7 +76,7 @@ void Gate24Fixture::SetUp()
     TestEnvironment::reset();
     GateHost::Reset();
     gate24::Module().Reset();
-    gate24::Module().Init(&host, &GateHost::Send);
+    gate24::Module().Init(&host, &FakeHost::Send);
     gate24::Module().InitDataWordFunction(&GateHost::DataWord);
 }
 

@@ -166,7 +166,7 @@ protected:
     void SetUp() override
     {
         Gate24Fixture::SetUp();
-        GateHost::SetOnFrame([this](const GateHost::Frame& f) {
+        FakeHost::SetOnFrame([this](const FakeHost::Sent& f) {
             const std::vector<std::uint32_t> frames = Clock(chip, f.bits, f.code);
             BitVector reply(144, 0);
             for (std::size_t k = 0; k < frames.size(); ++k)

@@ -2,6 +2,7 @@
 
 #include "CFormView.h"
 #include "GateHost.h"
+#include "PluginLibrary.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -13,50 +14,7 @@
 
 namespace {
 
-struct JorvaneModule
-{
-    JorvaneModule()
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/ZelkorJorvane.so");
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
-        initDataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names;
-        EXPECT_EQ(registerNames(&names), 0);
-        return names;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    SetDigitalOutputFunctionEntry setOutputs = nullptr;
-    InitDataWordFunctionEntry initDataWord = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
-
-JorvaneModule& module()
-{
-    // Stays loaded: Qt keeps the meta-objects of views it created.
-    static JorvaneModule m;
-    return m;
-}
+PluginLibrary& module() { return PluginLibrary::Get(QStringLiteral("ZelkorJorvane.so")); }
 
 void createMarker(const QString& relative)
 {
@@ -73,9 +31,9 @@ const QStringList kGroups = {"Mode", "Configuration", "Status", "Pulse Test", "D
 
 TEST(JorvanePluginTest, EntryPointsAndTheirResults)
 {
-    JorvaneModule& m = module();
+    PluginLibrary& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
-    ASSERT_TRUE(m.init && m.setOutputs && m.initDataWord && m.deviceName && m.registerNames && m.viewClass);
+    ASSERT_TRUE(m.init && m.setOutputs && m.dataWord && m.deviceName && m.registerNames && m.viewClass);
     // Nothing else is exported: the base classes stay inside the module.
     EXPECT_EQ(dlsym(m.handle, "_ZN11CBase24View8SendWordEj"), nullptr);
 
@@ -83,19 +41,19 @@ TEST(JorvanePluginTest, EntryPointsAndTheirResults)
     EXPECT_EQ(m.deviceName(&name), 0);
     EXPECT_EQ(name, QStringLiteral("Jorvane"));
 
-    GateHostWindow host;
-    EXPECT_EQ(m.init(nullptr, &GateHost::Send), 1);
+    FakeHostWindow host;
+    EXPECT_EQ(m.init(nullptr, &FakeHost::Send), 1);
     EXPECT_EQ(m.init(&host, nullptr), 1);
-    EXPECT_EQ(m.init(&host, &GateHost::Send), 0);
+    EXPECT_EQ(m.init(&host, &FakeHost::Send), 0);
     EXPECT_EQ(m.setOutputs(nullptr), 1);
     EXPECT_EQ(m.setOutputs(&noOutputs), 0);
-    EXPECT_EQ(m.initDataWord(nullptr), 1);
-    EXPECT_EQ(m.initDataWord(&GateHost::DataWord), 0);
+    EXPECT_EQ(m.dataWord(nullptr), 1);
+    EXPECT_EQ(m.dataWord(&GateHost::DataWord), 0);
 }
 
 TEST(JorvanePluginTest, TheTestModeGroupIsListedWithEitherMarkerFile)
 {
-    JorvaneModule& m = module();
+    PluginLibrary& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     struct Row
     {
@@ -124,7 +82,7 @@ TEST(JorvanePluginTest, TheTestModeGroupIsListedWithEitherMarkerFile)
 
 TEST(JorvanePluginTest, EveryGroupMapsToItsViewClassAndEveryViewCanBeCreated)
 {
-    JorvaneModule& m = module();
+    PluginLibrary& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     RecordingNotifier notices;
     ScopedNotifier scoped(&notices);

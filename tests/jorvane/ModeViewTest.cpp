@@ -76,7 +76,7 @@ TEST_F(ModeViewTest, LineButtonsSendDongleCommandsAndNoFrame)
         GateHost::Reset();
         click(&view, QString::fromLatin1(r.button));
         EXPECT_EQ(GateHost::Commands(), (std::vector<GateHost::Command>{{r.command, r.value}}));
-        EXPECT_TRUE(GateHost::Frames().empty());
+        EXPECT_TRUE(FakeHost::SentFrames().empty());
     }
     auto* low = view.findChild<QPushButton*>(QStringLiteral("VCCVEE.Low"));
     EXPECT_EQ(low->text(), QStringLiteral("Low"));

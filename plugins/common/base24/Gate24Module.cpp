@@ -1,15 +1,17 @@
 #include "Gate24Module.h"
 
+#include "TemplateAModule.h"
+
 namespace gate24 {
 
 int ModuleState::Init(QWidget* hostWindow, SendWordFunction sendWord)
 {
-    if (!hostWindow || !sendWord)
-        return 1;
-    m_hostWindow = hostWindow;
-    m_sendWord.store(sendWord);
-    return 0;
+    return templatea::Module().Init(hostWindow, sendWord);
 }
+
+QWidget* ModuleState::HostWindow() { return templatea::Module().HostWindow(); }
+
+SendWordFunction ModuleState::SendFunction() { return templatea::Module().SendFunction(); }
 
 int ModuleState::InitDataWordFunction(DataWordFunction dataWord)
 {
@@ -21,8 +23,7 @@ int ModuleState::InitDataWordFunction(DataWordFunction dataWord)
 
 void ModuleState::Reset()
 {
-    m_hostWindow = nullptr;
-    m_sendWord.store(nullptr);
+    templatea::Module().Reset();
     m_dataWord.store(nullptr);
     m_firmwareWarned = false;
     m_replies.Reset();

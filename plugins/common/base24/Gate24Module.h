@@ -3,26 +3,26 @@
 #include "Gate24ReplyTracker.h"
 #include "PluginInterface.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <atomic>
 
 namespace gate24 {
 
-// What one plug-in built on the 24-bit base holds for all its views: the host link from its
-// entry points, the reply tracker and the once-per-run firmware notice. Lives in the static
-// base library, so every plug-in that links it has its own.
+// What one plug-in built on the 24-bit base holds for all its views beside the host link of
+// Init (kept by the plug-in template's module state): the data-word callback, the reply
+// tracker and the once-per-run firmware notice. Lives in the static base library, so every
+// plug-in that links it has its own.
 class ModuleState
 {
 public:
     // Init: both arguments are needed; a null one leaves the previous pair in place (result 1).
-    int Init(QWidget* hostWindow, SendWordFunction sendWord);
+    static int Init(QWidget* hostWindow, SendWordFunction sendWord);
     // The plug-ins on this base never drive the dongle's outputs: the callback is not kept.
     static int SetDigitalOutputFunction(DigitalOutputFunction setOutputs) { return setOutputs ? 0 : 1; }
     int InitDataWordFunction(DataWordFunction dataWord);
 
-    QWidget* HostWindow() const { return m_hostWindow.data(); }
-    SendWordFunction SendFunction() const { return m_sendWord.load(); }
+    static QWidget* HostWindow();
+    static SendWordFunction SendFunction();
     DataWordFunction DataWord() const { return m_dataWord.load(); }
 
     // Set once any view has shown a firmware notice.
@@ -35,8 +35,6 @@ public:
     void Reset();
 
 private:
-    QPointer<QWidget> m_hostWindow;
-    std::atomic<SendWordFunction> m_sendWord{nullptr};
     std::atomic<DataWordFunction> m_dataWord{nullptr};
     bool m_firmwareWarned = false;
     Gate24ReplyTracker m_replies;
