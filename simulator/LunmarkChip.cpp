@@ -1,7 +1,5 @@
 #include "LunmarkChip.h"
 
-#include <algorithm>
-
 namespace {
 constexpr std::uint32_t kDataMask = 0x00FFFFFF;
 constexpr std::uint32_t kPasscodes[3] = {0x4D8A2F, 0x19C6E3, 0x7B0352};
@@ -14,56 +12,35 @@ constexpr int kFuseMirror = 0x6A;
 constexpr std::uint32_t kBurn = 0x3D;
 } // namespace
 
-std::vector<std::uint8_t> LunmarkChip::Exchange(const SimSpiFrame& frame)
-{
-    // The chip only makes sense of 32-bit words; anything else leaves MISO low.
-    if (frame.bitCount != 32 || frame.mosi.size() < 4)
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
-    const auto word = std::uint32_t(frame.Word() >> (8 * (std::min<std::size_t>(frame.mosi.size(), 8) - 4)));
-    return BytesOf(Transfer(word), frame.mosi.size());
-}
+LunmarkChip::LunmarkChip() : SimRegisterFileChip(kRegisters, kDataMask) {}
 
-std::uint32_t LunmarkChip::Transfer(std::uint32_t word)
+std::uint32_t LunmarkChip::TransferLocked(std::uint32_t word)
 {
     const int address = int(word >> 25);
     const bool write = (word >> 24) & 1u;
     const std::uint32_t data = word & kDataMask;
-    std::lock_guard lock(m_mutex);
     if (!write)
-        return m_registers[address];
+        return Get(address);
     if (address == kPasscodeRegister) {
         if (data == 0) {
             m_passcodesSeen = 0;
             for (int r = kFirstTestRegister; r <= kLastTestRegister; ++r)
-                m_registers[r] = 0;
-            m_registers[address] = 0;
+                Put(r, 0);
+            Put(address, 0);
         } else if (m_passcodesSeen < 3 && data == kPasscodes[m_passcodesSeen]) {
             if (++m_passcodesSeen == 3)
-                m_registers[address] = 1;
+                Put(address, 1);
         } else {
             m_passcodesSeen = 0;
         }
-        return m_registers[address];
+        return Get(address);
     }
-    m_registers[address] = data;
+    Put(address, data);
     // Burning programs the fuse word the mirror register points at with the fuse data.
     if (address == kFuseState && data == kBurn) {
-        const std::uint32_t word = m_registers[kFuseMirror] & 0x7;
-        if (word <= 6)
-            m_registers[kFirstFuseWord + word] = m_registers[kFuseData] & 0x3F;
+        const std::uint32_t fuse = Get(kFuseMirror) & 0x7;
+        if (fuse <= 6)
+            Put(kFirstFuseWord + int(fuse), Get(kFuseData) & 0x3F);
     }
     return data;
-}
-
-std::uint32_t LunmarkChip::Register(int address) const
-{
-    std::lock_guard lock(m_mutex);
-    return (address >= 0 && address < kRegisters) ? m_registers[address] : 0;
-}
-
-void LunmarkChip::SetRegister(int address, std::uint32_t value)
-{
-    std::lock_guard lock(m_mutex);
-    if (address >= 0 && address < kRegisters)
-        m_registers[address] = value & kDataMask;
 }
