@@ -85,6 +85,26 @@ FieldSpec Radios(const QString& key, const QString& title, int row, std::vector<
     return f;
 }
 
+// A button of its own; `id` >= 0 marks an action the view carries out itself.
+CommandSpec Command(const QString& group, const char* caption, const char* key, Words words, int id = -1)
+{
+    CommandSpec c;
+    c.group = group;
+    c.caption = QString::fromLatin1(caption);
+    c.key = QString::fromLatin1(key);
+    c.words = std::move(words);
+    c.id = id;
+    return c;
+}
+
+// The same with a "> Seq" beside it that records `word` under the step name.
+CommandSpec Recorded(CommandSpec c, int seqLabel, std::uint32_t word)
+{
+    c.seqName = L(seqLabel);
+    c.seqValue = RowModel::Hex(word);
+    return c;
+}
+
 // "%1" in the text replaced by the channel number; texts without one ("Unused") stay.
 QString Arg(const char* text, int n)
 {
@@ -293,12 +313,7 @@ FormSpec InitViewSpec()
          {"INT source read must occur before the remaining of the current WD period plus 2 complete WD periods.", 1}});
     add("SAFEB", "SAFEb", {16, 17, 18},
         {{"Function disabled (Watchdog Inhibit mode)", 0}, {"B3", 4}, {"B2", 5}, {"B1", 6}, {"A", 7}});
-    CommandSpec gotoInit;
-    gotoInit.group = spec.rows[0].title;
-    gotoInit.caption = QStringLiteral("Goto Init + Init");
-    gotoInit.key = QStringLiteral("GOTOINIT");
-    gotoInit.id = GotoInitAndInit;
-    spec.commands.push_back(gotoInit);
+    spec.commands.push_back(Command(spec.rows[0].title, "Goto Init + Init", "GOTOINIT", {}, GotoInitAndInit));
     return spec;
 }
 
@@ -354,20 +369,9 @@ FormSpec ModeViewSpec()
             {QStringLiteral("FWU %1, Periodic Sense %2").arg(onOff(i & 2), onOff(i & 1)), 0x0Cu | i, false});
     spec.fields.push_back(off);
 
-    CommandSpec wake;
-    wake.group = QStringLiteral("Wake up via SPI");
-    wake.caption = QStringLiteral("Write");
-    wake.key = QStringLiteral("WAKE");
-    wake.words = {0x49000010};
-    wake.seqName = L(LabelTable::WakeOnSpiWrite);
-    wake.seqValue = RowModel::Hex(0x49000010);
-    spec.commands.push_back(wake);
-    CommandSpec refresh;
-    refresh.group = QStringLiteral("Simple Watchdog refresh");
-    refresh.caption = QStringLiteral("WD Refresh");
-    refresh.key = QStringLiteral("WDREFRESH");
-    refresh.words = {0x47000000};
-    spec.commands.push_back(refresh);
+    spec.commands.push_back(Recorded(Command(QStringLiteral("Wake up via SPI"), "Write", "WAKE", {0x49000010}),
+                                     LabelTable::WakeOnSpiWrite, 0x49000010));
+    spec.commands.push_back(Command(QStringLiteral("Simple Watchdog refresh"), "WD Refresh", "WDREFRESH", {0x47000000}));
     return spec;
 }
 
@@ -386,12 +390,7 @@ FormSpec ReadallflagsViewSpec()
     spec.rows.push_back(FlagRow("CAN1", "CAN 1", FlagsReadWord(0x0B, true), CanBank(1)));
     spec.rows.push_back(FlagRow("LIN01", "LIN 0 and 1", FlagsReadWord(0x0C), LinBank(0)));
     spec.rows.push_back(FlagRow("LIN23", "LIN 2 and 3", FlagsReadWord(0x0D), LinBank(2)));
-    CommandSpec all;
-    all.group = QStringLiteral("All Banks");
-    all.caption = QStringLiteral("Read All Flags");
-    all.key = QStringLiteral("READALL");
-    all.id = ReadAllFlags;
-    spec.commands.push_back(all);
+    spec.commands.push_back(Command(QStringLiteral("All Banks"), "Read All Flags", "READALL", {}, ReadAllFlags));
     return spec;
 }
 
@@ -456,20 +455,11 @@ FormSpec FuseViewSpec()
         spec.rows.push_back(fuse);
     }
     const QString group = QStringLiteral("Fuse Commands");
-    auto command = [&](const char* caption, const char* key, Words words) {
-        CommandSpec c;
-        c.group = group;
-        c.caption = QString::fromLatin1(caption);
-        c.key = QString::fromLatin1(key);
-        c.words = std::move(words);
-        spec.commands.push_back(c);
-    };
-    command("Send Passcode", "PASSCODE", {0x702E64B1});
-    command("Burn", "BURN", {WriteWord(kControl, 0x3D)});
-    spec.commands.back().seqName = L(LabelTable::BurnFuse);
-    spec.commands.back().seqValue = RowModel::Hex(WriteWord(kControl, 0x3D));
-    command("Read FST", "READFST", {ReadWord(kControl)});
-    command("Band Gap", "BANDGAP", {WriteWord(0x33, 0x40), WriteWord(0x06, 0xB8)});
+    spec.commands.push_back(Command(group, "Send Passcode", "PASSCODE", {0x702E64B1}));
+    spec.commands.push_back(Recorded(Command(group, "Burn", "BURN", {WriteWord(kControl, 0x3D)}), LabelTable::BurnFuse,
+                                     WriteWord(kControl, 0x3D)));
+    spec.commands.push_back(Command(group, "Read FST", "READFST", {ReadWord(kControl)}));
+    spec.commands.push_back(Command(group, "Band Gap", "BANDGAP", {WriteWord(0x33, 0x40), WriteWord(0x06, 0xB8)}));
     return spec;
 }
 

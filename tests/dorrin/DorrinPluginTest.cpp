@@ -1,6 +1,7 @@
 // The real plug-in module, loaded from bin/Plugins the way the host loads it.
 
 #include "FakeHost.h"
+#include "PluginModule.h"
 
 #include "CFormView.h"
 #include "TestEnvironment.h"
@@ -8,49 +9,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace {
 
-class DorrinModule
+PluginModule& module()
 {
-public:
-    DorrinModule()
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/ZelkorDorrin.so");
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-    // Stays loaded: Qt keeps meta-objects of created views around.
-
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names;
-        EXPECT_EQ(registerNames(&names), 0);
-        return names;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
-
-DorrinModule& module()
-{
-    static DorrinModule m;
+    static PluginModule m(QStringLiteral("Dorrin"));
     return m;
 }
 
@@ -62,7 +26,7 @@ const QStringList kAlways = {"Amux",        "CAN 0",     "Init",       "Interrup
 
 TEST(DorrinPluginTest, EntryPointsListTheGroupsAndMapEveryOne)
 {
-    DorrinModule& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     ASSERT_TRUE(m.init && m.deviceName && m.registerNames && m.viewClass);
     EXPECT_EQ(dlsym(m.handle, "SetDigitalOutputFunction"), nullptr);

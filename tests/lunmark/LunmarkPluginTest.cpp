@@ -1,6 +1,7 @@
 // The real plug-in module, loaded from bin/Plugins the way the host loads it.
 
 #include "FakeHost.h"
+#include "PluginModule.h"
 
 #include "CFormView.h"
 #include "LunmarkChip.h"
@@ -17,49 +18,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
 
-class LunmarkModule
-{
-public:
-    LunmarkModule()
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/ZelkorLunmark.so");
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-    ~LunmarkModule() = default; // stays loaded: Qt keeps meta-objects of created views around
-
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names;
-        EXPECT_EQ(registerNames(&names), 0);
-        return names;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
+using LunmarkModule = PluginModule;
 
 LunmarkModule& module()
 {
-    static LunmarkModule m;
+    static LunmarkModule m(QStringLiteral("Lunmark"));
     return m;
 }
 
