@@ -4,6 +4,7 @@
 #include "ModuleFixture.h"
 
 #include "CColorStatic.h"
+#include "CDorrinBaseView.h"
 #include "CDorrinAmuxView.h"
 #include "CDorrinCan01View.h"
 #include "CDorrinFuseView.h"
@@ -19,6 +20,7 @@
 #include "CHexEdit.h"
 #include "CRegisterForm.h"
 #include "DorrinChip.h"
+#include "DorrinGroups.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <random>
 
 namespace {
 
@@ -330,6 +335,56 @@ TEST_F(DorrinViewsTest, GotoInitAndInitAnswersTheSpeModeCodeThenWritesInit)
     FakeHost::SetResult(true);
     DeliverReply(view.get(), 0x5A);
     EXPECT_EQ(FakeHost::Words(), Words{0x04000000});
+}
+
+TEST_F(DorrinViewsTest, EveryViewSurvivesAnyPressesAndRepliesInAnyOrder)
+{
+    std::mt19937 random(15);
+    for (const templatea::GroupEntry& group : dorrin::Groups()) {
+        std::unique_ptr<CFormView> view(CFormView::CreateFromClass(group.viewClass, nullptr));
+        ASSERT_NE(view, nullptr) << group.name;
+        view->InitialUpdate();
+        view->show();
+        std::vector<QWidget*> targets;
+        for (QAbstractButton* b : view->findChildren<QAbstractButton*>())
+            targets.push_back(b);
+        for (CColorStatic* c : view->findChildren<CColorStatic*>())
+            targets.push_back(c);
+        for (int step = 0; step < 200; ++step) {
+            const int what = int(random() % 4);
+            if (what == 0 && !targets.empty()) {
+                QWidget* w = targets[random() % targets.size()];
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, w->height() / 2));
+            } else if (what == 1) {
+                FakeHost::SetResult(!FakeHost::Codes().empty() && random() % 3 != 0);
+            } else {
+                // Replies of any length, status packets and records, with or without a read waiting.
+                BitVector bits(144);
+                for (auto& b : bits)
+                    b = std::uint8_t(random() & 1u);
+                const WPARAM count = std::array<WPARAM, 6>{0, 5u << 16, 8, 32, 144, 0xFF}[random() % 6];
+                SendMessageData(view.get(), WM_SPI_DATA, count, bits.data(), bits.size());
+            }
+        }
+        FakeHost::Reset();
+        // Afterwards a read still paints its own reply into its own row.
+        auto* rows = qobject_cast<CDorrinBaseView*>(view.get());
+        ASSERT_NE(rows, nullptr);
+        rows->hide(); // whatever was still owed now goes to another view
+        rows->show();
+        const regrows::RowModel& model = rows->Model();
+        for (int r = 0; r < model.RowCount(); ++r) {
+            if (model.ReadWords(r).empty())
+                continue;
+            rows->ReadRow(r);
+            for (std::size_t i = 1; i < model.ReadWords(r).size(); ++i)
+                DeliverReply(rows, 0); // select words first
+            DeliverReply(rows, 0x00A5A5A5);
+            const int target = model.PaintTarget(r);
+            EXPECT_EQ(model.Value(target), 0x00A5A5A5u & model.Spec().rows[target].Mask()) << group.name << " " << r;
+        }
+        EXPECT_FALSE(rows->ReplyPending()) << group.name;
+    }
 }
 
 } // namespace
