@@ -2,7 +2,7 @@
 
 #include "CFormView.h"
 #include "GateHost.h"
-#include "PluginLibrary.h"
+#include "PluginModule.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -14,7 +14,11 @@
 
 namespace {
 
-PluginLibrary& module() { return PluginLibrary::Get(QStringLiteral("ZelkorJorvane.so")); }
+PluginModule& module()
+{
+    static PluginModule m(QStringLiteral("ZelkorJorvane.so"));
+    return m;
+}
 
 void createMarker(const QString& relative)
 {
@@ -31,7 +35,7 @@ const QStringList kGroups = {"Mode", "Configuration", "Status", "Pulse Test", "D
 
 TEST(JorvanePluginTest, EntryPointsAndTheirResults)
 {
-    PluginLibrary& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     ASSERT_TRUE(m.init && m.setOutputs && m.dataWord && m.deviceName && m.registerNames && m.viewClass);
     // Nothing else is exported: the base classes stay inside the module.
@@ -53,7 +57,7 @@ TEST(JorvanePluginTest, EntryPointsAndTheirResults)
 
 TEST(JorvanePluginTest, TheTestModeGroupIsListedWithEitherMarkerFile)
 {
-    PluginLibrary& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     struct Row
     {
@@ -82,7 +86,7 @@ TEST(JorvanePluginTest, TheTestModeGroupIsListedWithEitherMarkerFile)
 
 TEST(JorvanePluginTest, EveryGroupMapsToItsViewClassAndEveryViewCanBeCreated)
 {
-    PluginLibrary& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     RecordingNotifier notices;
     ScopedNotifier scoped(&notices);

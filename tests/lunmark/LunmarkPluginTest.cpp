@@ -4,7 +4,7 @@
 
 #include "CFormView.h"
 #include "LunmarkChip.h"
-#include "PluginLibrary.h"
+#include "PluginModule.h"
 #include "RecordingNotifier.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
@@ -18,11 +18,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
 
-PluginLibrary& module() { return PluginLibrary::Get(QStringLiteral("ZelkorLunmark.so")); }
+PluginModule& module()
+{
+    static PluginModule m(QStringLiteral("ZelkorLunmark.so"));
+    return m;
+}
 
 void createMarker()
 {
@@ -38,7 +40,7 @@ const QStringList kWithMarker = {"Test Mode 0", "Test Mode 1", "Test Mode 2", "F
 
 TEST(LunmarkPluginTest, EntryPoints)
 {
-    PluginLibrary& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     ASSERT_TRUE(m.init && m.deviceName && m.registerNames && m.viewClass);
     EXPECT_EQ(dlsym(m.handle, "SetDigitalOutputFunction"), nullptr);
@@ -104,7 +106,7 @@ TEST(LunmarkPluginTest, EntryPoints)
 
 TEST(LunmarkPluginTest, ASequenceBuiltFromSeqButtonsRunsSavesAndLoads)
 {
-    PluginLibrary& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr);
     TestEnvironment::reset();
     FakeHost::Reset();

@@ -3,7 +3,7 @@
 #include "FakeHost.h"
 
 #include "CFormView.h"
-#include "PluginLibrary.h"
+#include "PluginModule.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -13,7 +13,14 @@
 
 namespace {
 
-PluginLibrary& module(const char* file) { return PluginLibrary::Get(QLatin1String(file)); }
+PluginModule& module(const char* file)
+{
+    static std::map<std::string, std::unique_ptr<PluginModule>> modules;
+    auto& m = modules[file];
+    if (!m)
+        m = std::make_unique<PluginModule>(QLatin1String(file));
+    return *m;
+}
 
 void touch(const char* name)
 {
@@ -46,7 +53,7 @@ TEST(MicrocodePlugins, ExportsNamesGroupsAndClassesPerBuild)
     for (const Build& b : builds) {
         SCOPED_TRACE(b.file);
         TestEnvironment::reset();
-        PluginLibrary& m = module(b.file);
+        PluginModule& m = module(b.file);
         ASSERT_NE(m.handle, nullptr) << dlerror();
         ASSERT_TRUE(m.init && m.setOutputs && m.deviceName && m.registerNames && m.viewClass);
         EXPECT_EQ(m.dataWord != nullptr, b.dataWordExport);
