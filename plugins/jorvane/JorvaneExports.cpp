@@ -2,11 +2,10 @@
 
 #include "Gate24Module.h"
 #include "JorvaneGroups.h"
+#include "TemplateAExports.h"
 
-TAMBOR_PLUGIN_EXPORT int Init(QWidget* hostWindow, SendWordFunction sendWord)
-{
-    return gate24::Module().Init(hostWindow, sendWord);
-}
+// The host link lives in the template module's state, where the 24-bit base reads it.
+TEMPLATE_A_PLUGIN_EXPORTS(QStringLiteral("Jorvane"), jorvane::Groups(), jorvane::MarkerFiles())
 
 TAMBOR_PLUGIN_EXPORT int SetDigitalOutputFunction(DigitalOutputFunction setOutputs)
 {
@@ -16,22 +15,4 @@ TAMBOR_PLUGIN_EXPORT int SetDigitalOutputFunction(DigitalOutputFunction setOutpu
 TAMBOR_PLUGIN_EXPORT int InitDataWordFunction(DataWordFunction dataWord)
 {
     return gate24::Module().InitDataWordFunction(dataWord);
-}
-
-TAMBOR_PLUGIN_EXPORT int GetDeviceName(QString* name)
-{
-    if (!name)
-        return 1;
-    *name = QStringLiteral("Jorvane");
-    return 0;
-}
-
-TAMBOR_PLUGIN_EXPORT int GetRegisterNames(QStringList* names)
-{
-    return templatea::AppendRegisterNames(names, jorvane::Groups(), jorvane::MarkerFiles());
-}
-
-TAMBOR_PLUGIN_EXPORT int GetViewClass(const QString* groupName, const QMetaObject** viewClass)
-{
-    return templatea::FindViewClass(groupName, viewClass, jorvane::Groups());
 }

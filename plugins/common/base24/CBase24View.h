@@ -35,7 +35,8 @@ public:
     CBase24View(const Gate24Profile& profile, const regrows::FormSpec& form, QWidget* parent = nullptr);
     ~CBase24View() override;
 
-    // One frame (code 24); true when the host took it.
+    // One frame (code 24); true when the host took it. Frames are sent from the interface
+    // thread only: every one is entered in the plug-in's reply tracker.
     bool SendWord(std::uint32_t word);
     // Daisy chains of 2, 3, 4 and 6 frames (codes 48, 72, 96, 144), first word first. A chain
     // of three sends the second frame with CRC byte 0 while m_crcErrorDevice2 is set.
