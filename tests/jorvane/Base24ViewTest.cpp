@@ -127,6 +127,12 @@ TEST_F(Base24ViewTest, TheFirstReplyToAReadSendsTheSameFrameAgainAndOnlyTheSecon
     DeliverData(&view, 0x3FF); // a reply nobody waits for
     EXPECT_EQ(view.paints.size(), 1u);
     EXPECT_EQ(GateHost::Words().size(), 2u);
+
+    // A reply too short to reach the data bits shows none of an earlier reply's.
+    view.ReadRegister(1, kRead03);
+    DeliverData(&view, 0x3FF);
+    DeliverFrames(&view, {0x3FF00}, 12);
+    EXPECT_EQ(view.paints.back(), (ProbeView::Paint{1, 0x00F}));
 }
 
 TEST_F(Base24ViewTest, RepliesOwedToOtherFramesAreNeverPaintedAsTheAnswer)

@@ -150,8 +150,11 @@ LRESULT CBase24View::OnSpiData(WPARAM wParam, LPARAM lParam)
         return 0;
     const std::size_t count = wParam & 0xFF;
     if (count > 0) {
-        // An SPI reply: one byte per bit.
-        std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
+        // An SPI reply: one byte per bit. Bits it does not reach are 0, never left over from
+        // an earlier reply.
+        const std::size_t copied = std::min(count, m_replyBits.size());
+        std::copy_n(bytes, copied, m_replyBits.begin());
+        std::fill(m_replyBits.begin() + std::ptrdiff_t(copied), m_replyBits.end(), 0);
         const Gate24ReplyTracker::Match match = Module().Replies().Reply();
         m_replyFrame = match.frame;
         m_replyAnswers = match.answered;
