@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // What sits behind the simulated dongle's SPI pins. For every SPI word the dongle clocks it
@@ -45,6 +47,9 @@ public:
     // The MISO bytes for one frame; fewer bytes than frame.mosi are padded with 0, extra ones
     // are dropped.
     virtual std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) = 0;
+    // The levels the chip's board drives onto the dongle's digital inputs 0 and 1, which the
+    // dongle reports in its input status packets; nothing leaves the dongle's own levels.
+    virtual std::optional<std::array<std::uint8_t, 2>> InputLevels() const { return std::nullopt; }
 
     // `value` as `count` bytes, most significant first (the inverse of SimSpiFrame::Word).
     static std::vector<std::uint8_t> BytesOf(std::uint64_t value, std::size_t count)
