@@ -41,17 +41,19 @@ bool RendleChip::DongleCommand(std::uint8_t kind, std::uint32_t value, std::vect
     case 1:
         *status = SimDongle::StatusPacket(1, (value == 7 && DrivingLocked()) ? m_loadCurrent : 0);
         return true;
-    case 2: {
-        const bool fault = (m_registers[1] & ~m_registers[2] & kDataMask) != 0;
-        *status = SimDongle::StatusPacket(2, std::uint16_t(fault ? 0 : 1) << 8);
-        return true;
-    }
     case 3:
         m_pwm = value;
         return true;
     default:
         return false;
     }
+}
+
+std::optional<std::array<std::uint8_t, 2>> RendleChip::InputLevels() const
+{
+    std::lock_guard lock(m_mutex);
+    const bool fault = (m_registers[1] & ~m_registers[2] & kDataMask) != 0;
+    return std::array<std::uint8_t, 2>{std::uint8_t(fault ? 0 : 1), 1};
 }
 
 void RendleChip::OutputsChanged(std::uint8_t levels)

@@ -16,10 +16,11 @@
 //   register 3  configuration and control
 // A frame of another length latches FRM (status bit 11).
 //
-// The board also answers dongle commands: 1 (ADC, channel 7 = load current) with a status
+// The board also answers dongle command 1 (ADC, channel 7 = load current) with a status
 // packet of the current, which flows while the PWM runs, output 5 (enable) is high and
-// output 6 (disable) low; 2 with the fault pin's level in byte 4 (1 = no unmasked fault);
-// 3 (PWM: bit 31 running, bits 23-8 frequency, bits 7-0 duty) is taken without an answer.
+// output 6 (disable) low, and takes command 3 (PWM: bit 31 running, bits 23-8 frequency,
+// bits 7-0 duty) without an answer. The chip's fault pin drives the dongle's input 0: low
+// while a fault is latched that the mask does not hide.
 class RendleChip : public SimChipModel
 {
 public:
@@ -31,6 +32,7 @@ public:
 
     std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override;
     bool DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) override;
+    std::optional<std::array<std::uint8_t, 2>> InputLevels() const override;
     void OutputsChanged(std::uint8_t levels) override;
 
     // The reply to one 16-bit frame; the same as one frame through Exchange.

@@ -531,16 +531,20 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
             if (!board.empty())
                 answer = std::move(board);
         } else {
+            // A chip whose board drives the inputs decides their levels.
+            std::array<std::uint8_t, 2> inputs = m_inputs;
+            if (m_chips[0])
+                inputs = m_chips[0]->InputLevels().value_or(m_inputs);
             switch (r.commandKind) {
             case 1:
             case 10:
                 answer = StatusPacket(r.commandKind, m_adc[r.commandValue & 15]);
                 break;
             case 2:
-                answer = StatusPacket(2, std::uint16_t(m_inputs[0] << 8));
+                answer = StatusPacket(2, std::uint16_t(inputs[0] << 8));
                 break;
             case 5:
-                answer = StatusPacket(5, std::uint16_t(m_inputs[0] << 8 | m_inputs[1]));
+                answer = StatusPacket(5, std::uint16_t(inputs[0] << 8 | inputs[1]));
                 break;
             default:
                 break; // PWM, lines, pulses: state only

@@ -65,7 +65,7 @@ public:
     using CommandResponder = std::function<std::optional<std::vector<std::uint8_t>>(std::uint8_t kind, std::uint32_t value)>;
     void SetCommandResponder(CommandResponder responder);
     void SetAdc(int channel, std::uint16_t raw);     // default responder: kinds 1 and 10
-    void SetInput(int index, std::uint8_t level);    // default responder: kinds 2 and 5 (1 = no fault)
+    void SetInput(int index, std::uint8_t level);    // default responder: kinds 2 and 5 (1 = no fault), unless the chip drives them
     // A status packet the firmware sends on its own: 80 kind 00 00 data(MSB) data(LSB) 0...
     void InjectStatusPacket(std::uint8_t kind, std::uint16_t data);
     static std::vector<std::uint8_t> StatusPacket(std::uint8_t kind, std::uint16_t data);

@@ -1,7 +1,5 @@
 #include "SwitchDetectChip.h"
 
-#include <algorithm>
-
 namespace {
 constexpr std::uint32_t kDataMask = 0x00FFFFFF;
 constexpr std::uint32_t kPasscodes[3] = {0x4D8A2F, 0x19C6E3, 0x7B0352};
@@ -35,58 +33,42 @@ SwitchDetectChip::Profile SwitchDetectChip::Profile::SecondRevision()
     return p;
 }
 
-SwitchDetectChip::SwitchDetectChip(const Profile& profile) : m_profile(profile) {}
-
-std::vector<std::uint8_t> SwitchDetectChip::Exchange(const SimSpiFrame& frame)
+SwitchDetectChip::SwitchDetectChip(const Profile& profile) : SimRegisterFileChip(kRegisters, kDataMask), m_profile(profile)
 {
-    // The chip only makes sense of 32-bit words; anything else leaves MISO low.
-    if (frame.bitCount != 32 || frame.mosi.size() < 4)
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
-    const auto word = std::uint32_t(frame.Word() >> (8 * (std::min<std::size_t>(frame.mosi.size(), 8) - 4)));
-    return BytesOf(Transfer(word), frame.mosi.size());
 }
 
-std::uint32_t SwitchDetectChip::Transfer(std::uint32_t word)
+std::uint32_t SwitchDetectChip::HeldBits(int address) const
+{
+    return (address >= 0 && address < kRegisters) ? m_profile.masks[std::size_t(address)] : 0u;
+}
+
+std::uint32_t SwitchDetectChip::TransferLocked(std::uint32_t word)
 {
     const int address = int(word >> 25);
     const bool write = (word >> 24) & 1u;
     const std::uint32_t data = word & kDataMask;
-    std::lock_guard lock(m_mutex);
     if (!write)
-        return m_registers[address];
+        return Get(address);
     if (address == kPasscodeRegister) {
         if (data == 0) {
             m_passcodesSeen = 0;
             for (int r = kFirstTestRegister; r <= kLastTestRegister; ++r)
-                m_registers[r] = 0;
-            m_registers[address] = 0;
+                Put(r, 0);
+            Put(address, 0);
         } else if (m_passcodesSeen < 3 && data == kPasscodes[m_passcodesSeen]) {
             if (++m_passcodesSeen == 3)
-                m_registers[address] = 1;
+                Put(address, 1);
         } else {
             m_passcodesSeen = 0;
         }
-        return m_registers[address];
+        return Get(address);
     }
-    m_registers[address] = data & m_profile.masks[address];
+    Put(address, data);
     // Burning programs the fuse word the mirror register points at with the fuse data.
     if (address == kFuseState && data == kBurn) {
-        const std::uint32_t word = m_registers[kFuseMirror] & 0x7;
-        if (word <= 6)
-            m_registers[kFirstFuseWord + word] = m_registers[kFuseData] & 0x3F;
+        const std::uint32_t fuse = Get(kFuseMirror) & 0x7;
+        if (fuse <= 6)
+            Put(kFirstFuseWord + int(fuse), Get(kFuseData) & 0x3F);
     }
-    return m_registers[address];
-}
-
-std::uint32_t SwitchDetectChip::Register(int address) const
-{
-    std::lock_guard lock(m_mutex);
-    return (address >= 0 && address < kRegisters) ? m_registers[address] : 0;
-}
-
-void SwitchDetectChip::SetRegister(int address, std::uint32_t value)
-{
-    std::lock_guard lock(m_mutex);
-    if (address >= 0 && address < kRegisters)
-        m_registers[address] = value & m_profile.masks[address];
+    return Get(address);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "SimChipModel.h"
+#include "SimRegisterFileChip.h"
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 
 // A switch-detection chip as the simulated dongle's SPI partner: a register file behind the
 // 32-bit word (bits 31..25 address, bit 24 write, bits 23..0 data). A write stores the data
@@ -16,7 +15,7 @@
 // Enable"); writing 0 there leaves test mode and clears the test registers.
 // Fuses: writing 0x3D ("Burn") to the fuse state register (0x67) stores the fuse data (0x69,
 // six bits) in the fuse word (0x60 + n) that the mirror register (0x6A) names.
-class SwitchDetectChip : public SimChipModel
+class SwitchDetectChip : public SimRegisterFileChip
 {
 public:
     static constexpr int kRegisters = 128;
@@ -35,18 +34,11 @@ public:
 
     explicit SwitchDetectChip(const Profile& profile);
 
-    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override;
-
-    // The stored 24 bits of a register (thread-safe, for tests and set-ups).
-    std::uint32_t Register(int address) const;
-    void SetRegister(int address, std::uint32_t value);
-
-    // The reply word to a 32-bit command word; the same as one frame through Exchange.
-    std::uint32_t Transfer(std::uint32_t word);
+protected:
+    std::uint32_t TransferLocked(std::uint32_t word) override;
+    std::uint32_t HeldBits(int address) const override;
 
 private:
     const Profile m_profile;
-    mutable std::mutex m_mutex;
-    std::array<std::uint32_t, kRegisters> m_registers{};
     int m_passcodesSeen = 0;
 };

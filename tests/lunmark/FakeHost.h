@@ -38,6 +38,8 @@ struct FakeHost
     // What Send answers; and a hook called with every word (any thread) after recording it.
     static void SetResult(bool ok);
     static void SetOnWord(std::function<void(std::uint32_t)> hook);
+    // The same for every frame the host took, whatever its code.
+    static void SetOnFrame(std::function<void(const Sent&)> hook);
 };
 
 // Delivers a 32-bit reply to a view the way the host forwards one (count 32, one byte per bit).

@@ -18,8 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
 
 PluginModule& module()

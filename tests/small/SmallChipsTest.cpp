@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(KestrowChip, AnswersAtOnceAndHoldsItsResetValuesWhileInReset)
 {
     KestrowChip chip;
@@ -57,13 +59,12 @@ TEST(RendleChip, AnswersOneFrameLateAndItsBoardAnswersCommands)
     chip.Transfer(0x8000 | 0x5);
     EXPECT_EQ(chip.Register(0), RendleChip::kDeviceId);
 
-    // The fault pin: low while an unmasked fault is latched.
-    std::vector<std::uint8_t> status;
-    ASSERT_TRUE(chip.DongleCommand(2, 0, &status));
-    EXPECT_EQ(status, SimDongle::StatusPacket(2, 0x0000));
+    // The fault pin on the dongle's input 0: low while an unmasked fault is latched.
+    EXPECT_EQ(chip.InputLevels()->at(0), 0);
     chip.SetRegister(2, 0x0800);
-    ASSERT_TRUE(chip.DongleCommand(2, 0, &status));
-    EXPECT_EQ(status, SimDongle::StatusPacket(2, 0x0100));
+    EXPECT_EQ(chip.InputLevels()->at(0), 1);
+    std::vector<std::uint8_t> status;
+    EXPECT_FALSE(chip.DongleCommand(2, 0, &status)); // the dongle answers with the pin's level
 
     // The load current flows only while the PWM runs with the bridge enabled.
     chip.SetLoadCurrent(0x1234);
@@ -102,7 +103,24 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
         EXPECT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
         EXPECT_TRUE(done);
     };
-    // A 16-byte outputs-only frame with output 5 high, then PWM start and a current request.
+    // One reply the dongle has ready, or nothing.
+    auto read = [&]() -> std::vector<std::uint8_t> {
+        std::vector<std::uint8_t> buffer(64, 0xEE);
+        UsbBulkTransfer t;
+        t.endpoint = 0x81;
+        t.data = buffer.data();
+        t.length = std::uint32_t(buffer.size());
+        std::optional<std::uint32_t> got;
+        t.done = [&](USBIO_STATUS, std::uint32_t n) { got = n; };
+        EXPECT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
+        if (!got) {
+            dongle.Cancel(t);
+            return {};
+        }
+        buffer.resize(*got);
+        return buffer;
+    };
+    // An outputs-only frame with output 5 high, PWM start, the fault pin and the current.
     std::vector<std::uint8_t> outputs(16, 0);
     outputs[0] = 16;
     outputs[1] = 0x40;
@@ -111,8 +129,16 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
     EXPECT_EQ(dongle.Outputs(), 0x20);
     write({0x80, 3, 0, 0, 0x80, 0x13, 0x88, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(chip->Driving());
+    chip->SetRegister(1, 0x0001);
+    write({0x80, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    chip->SetLoadCurrent(0x4321);
+    write({0x80, 1, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(read().size(), 16u);                            // the outputs frame's reply
+    EXPECT_EQ(read(), SimDongle::StatusPacket(2, 0x0000));    // fault pin low (OT latched)
+    EXPECT_EQ(read(), SimDongle::StatusPacket(1, 0x4321));    // the current while driving
+    EXPECT_TRUE(read().empty());                              // PWM: no answer
     const auto log = dongle.OutLog();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[1].kind, SimOutRecord::Kind::Command);
     EXPECT_EQ(log[1].commandValue, 0x8013880Au);
 }

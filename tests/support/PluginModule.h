@@ -29,6 +29,12 @@ public:
         viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
     }
 
+    QString Name() const
+    {
+        QString name = QStringLiteral("old");
+        EXPECT_EQ(deviceName(&name), 0);
+        return name;
+    }
     const QMetaObject* ClassOf(const QString& name) const
     {
         const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
@@ -44,7 +50,8 @@ public:
 
     void* handle = nullptr;
     InitEntry init = nullptr;
-    SetDigitalOutputFunctionEntry setOutputs = nullptr; // null when the module has none
+    // Null where the module does not export them.
+    SetDigitalOutputFunctionEntry setOutputs = nullptr;
     InitDataWordFunctionEntry dataWord = nullptr;
     GetDeviceNameEntry deviceName = nullptr;
     GetRegisterNamesEntry registerNames = nullptr;
