@@ -50,12 +50,10 @@ TEST(SmallReplyDispatch, EachBuildTellsRepliesStatusPacketsAndTheRecordApart)
         r.bytes.resize(16, 0);
         const auto a = SmallReplyDispatch::Classify(r.variant, r.wParam, r.bytes.data());
         EXPECT_EQ(a.kind, r.kind) << r.what;
-        if (r.kind == Kind::Adc)
-            EXPECT_EQ(a.adc, r.adc) << r.what;
-        if (r.kind == Kind::Input)
-            EXPECT_EQ(a.input, r.input) << r.what;
-        if (r.kind == Kind::Reply)
-            EXPECT_EQ(a.count, r.count) << r.what;
+        // Fields that do not apply stay at their defaults.
+        EXPECT_EQ(a.adc, r.kind == Kind::Adc ? r.adc : 0.0f) << r.what;
+        EXPECT_EQ(a.input, r.kind == Kind::Input && r.input) << r.what;
+        EXPECT_EQ(a.count, r.kind == Kind::Reply ? r.count : 0u) << r.what;
     }
     EXPECT_EQ(SmallReplyDispatch::Classify(Variant::Rendle, 16, nullptr).kind, Kind::Nothing);
 

@@ -1,5 +1,6 @@
 #include "SmallFakeHost.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -73,6 +74,7 @@ void DeliverReply(QObject* view, std::uint64_t word, int count)
 
 void DeliverRaw(QObject* view, WPARAM wParam, std::vector<std::uint8_t> bytes)
 {
-    bytes.resize(std::max<std::size_t>(bytes.size(), 16), 0);
+    // A status packet is 16 bytes; a reply has a byte for each bit it counts.
+    bytes.resize(std::max({bytes.size(), std::size_t(16), std::size_t(wParam & 0xFF)}), 0);
     SendMessage(view, WM_SPI_DATA, wParam, reinterpret_cast<LPARAM>(bytes.data()));
 }

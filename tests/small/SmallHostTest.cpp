@@ -7,6 +7,7 @@
 #include "CTamborApp.h"
 #include "HostHarness.h"
 #include "KestrowChip.h"
+#include "RecordingNotifier.h"
 #include "RendleChip.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
@@ -62,10 +63,15 @@ QStringList transcript(const SimDongle& dongle, std::size_t from)
 TEST(SmallHostTest, TheHostListsEachBuildsGroupAndAdoptsItsFrameFormat)
 {
     TestEnvironment::reset();
-    HostHarness host({QStringLiteral("ZelkorRendle"), QStringLiteral("ZelkorKestrow")}, std::make_shared<RendleChip>());
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    HostHarness host({QStringLiteral("ZelkorRendle"), QStringLiteral("ZelkorKestrow"), QStringLiteral("ZelkorOrrick")},
+                     std::make_shared<RendleChip>());
     ASSERT_TRUE(host.Start());
     EXPECT_EQ(host.Groups(QStringLiteral("Sollan/Rendle")), QStringList{QStringLiteral("Registers")});
     EXPECT_EQ(host.Groups(QStringLiteral("Kestrow")), QStringList{QStringLiteral("Kestrow Reg")});
+    EXPECT_EQ(host.Groups(QStringLiteral("Orrick")), QStringList{QStringLiteral("PWM Test")});
+    const int startNotices = notices.count();
 
     CFormView* rendle = host.Open(QStringLiteral("Sollan/Rendle"), QStringLiteral("Registers"));
     ASSERT_NE(rendle, nullptr);
@@ -78,6 +84,18 @@ TEST(SmallHostTest, TheHostListsEachBuildsGroupAndAdoptsItsFrameFormat)
     EXPECT_STREQ(kestrow->metaObject()->className(), "CKestrowRegisterView");
     ASSERT_TRUE(waitUntil([&] { return host.App().CurrentFrameLength() == 8; }));
     EXPECT_EQ(host.App().Writer().Settings().spiType, 0u);
+
+    // Orrick warns about the dongle's 5.4.7 once, however often its view is switched to.
+    CFormView* orrick = host.Open(QStringLiteral("Orrick"), QStringLiteral("PWM Test"));
+    ASSERT_NE(orrick, nullptr);
+    EXPECT_STREQ(orrick->metaObject()->className(), "COrrickPulseTestView");
+    ASSERT_TRUE(waitUntil([&] { return host.App().CurrentFrameLength() == 24; }));
+    host.Open(QStringLiteral("Kestrow"), QStringLiteral("Kestrow Reg"));
+    host.Open(QStringLiteral("Orrick"), QStringLiteral("PWM Test"));
+    const QStringList texts = notices.texts().mid(startNotices);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("SPI Dongle firmware  (v5.4.7)  may not work properly with this device. "
+                                                   "Please update it to version 5.6.0.")));
 }
 
 TEST(SmallHostTest, KestrowRunsInitWritesAndReadsTheGateDriver)

@@ -16,7 +16,7 @@ protected:
         TestEnvironment::reset();
         SmallFakeHost::Reset();
         Small().Reset();
-        Small().Init(&host, &SmallFakeHost::Send);
+        SmallModule::Init(&host, &SmallFakeHost::Send);
         Small().SetDigitalOutputFunction(&SmallFakeHost::SetOutputs, true);
         Small().InitDataWordFunction(&SmallFakeHost::DataWord);
     }

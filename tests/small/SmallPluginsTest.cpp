@@ -36,6 +36,9 @@ const std::vector<Build>& Builds()
          {"RendleTM.txt"}},
         {"ZelkorKestrow.so", "Kestrow", "Kestrow Reg", {{"Kestrow Reg", "CKestrowRegisterView"}}, "Kestrow reg", 8, 0,
          {"KestrowTM.txt"}},
+        // "Mode" is mapped but never listed.
+        {"ZelkorOrrick.so", "Orrick", "PWM Test", {{"Mode", "COrrickModeView"}, {"PWM Test", "COrrickPulseTestView"}},
+         "pwm test", 24, 0, {"OrrickTM.txt", "TestMode/OrrickTM.txt"}},
     };
     return builds;
 }
@@ -121,4 +124,27 @@ TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("3019")), Qt::LeftButton);
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("1028")), Qt::LeftButton);
     EXPECT_EQ(SmallFakeHost::Log(), (QStringList{"out 2/2", "cmd 3 80000a00", "spi 8 1"}));
+}
+
+TEST(SmallPlugins, OrrickTakesTheOutputsCallbackButNeverDrivesTheOutputs)
+{
+    TestEnvironment::reset();
+    SmallFakeHost::Reset();
+    PluginModule m(QStringLiteral("ZelkorOrrick.so"));
+    ASSERT_NE(m.handle, nullptr);
+    SmallHostWindow host;
+    m.init(&host, &SmallFakeHost::Send);
+    EXPECT_EQ(m.setOutputs(&SmallFakeHost::SetOutputs), 0);
+    m.dataWord(&SmallFakeHost::DataWord);
+    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Mode")), nullptr));
+    ASSERT_NE(view, nullptr);
+    view->InitialUpdate();
+    view->show();
+    for (QPushButton* b : view->findChildren<QPushButton*>())
+        if (b->objectName().endsWith(QLatin1String(".High")) || b->objectName().endsWith(QLatin1String(".Low")))
+            QTest::mouseClick(b, Qt::LeftButton);
+    const QStringList log = SmallFakeHost::Log();
+    EXPECT_EQ(log.size(), 8);
+    for (const QString& line : log)
+        EXPECT_TRUE(line.startsWith(QLatin1String("cmd "))) << line.toStdString();
 }

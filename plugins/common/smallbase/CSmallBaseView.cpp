@@ -17,7 +17,7 @@ bool onInterfaceThread()
 } // namespace
 
 CSmallBaseView::CSmallBaseView(const Format& format, QWidget* parent)
-    : CFormView(parent), m_hHostWnd(Small().HostWindow()), m_replyBits(format.replySize, 0), m_format(format)
+    : CFormView(parent), m_hHostWnd(SmallModule::HostWindow()), m_replyBits(format.replySize, 0), m_format(format)
 {
 }
 
@@ -34,7 +34,7 @@ bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
         tag = {regrows::ReplyTag::PaintRow, readTag};
     const std::uint64_t owed = m_replies.Expect(tag);
     bool sent = false;
-    if (SendWordFunction send = Small().SendFunction())
+    if (SendWordFunction send = SmallModule::SendFunction())
         sent = send(&bits, m_format.frameLength);
     // Only a frame that went out is answered.
     if (!sent)

@@ -1,14 +1,21 @@
 #include "SmallModule.h"
 
 #include "AppPaths.h"
+#include "TemplateAModule.h"
 
 int SmallModule::Init(QWidget* hostWindow, SendWordFunction sendWord)
 {
-    if (!hostWindow || !sendWord)
-        return 1;
-    m_hostWindow = hostWindow;
-    m_sendWord.store(sendWord);
-    return 0;
+    return templatea::Module().Init(hostWindow, sendWord);
+}
+
+QWidget* SmallModule::HostWindow()
+{
+    return templatea::Module().HostWindow();
+}
+
+SendWordFunction SmallModule::SendFunction()
+{
+    return templatea::Module().SendFunction();
 }
 
 int SmallModule::SetDigitalOutputFunction(DigitalOutputFunction setOutputs, bool store)
@@ -76,8 +83,7 @@ int SmallModule::GetViewClass(const Build& build, const QString* groupName, cons
 
 void SmallModule::Reset()
 {
-    m_hostWindow = nullptr;
-    m_sendWord.store(nullptr);
+    templatea::Module().Reset();
     m_setOutputs.store(nullptr);
     m_dataWord.store(nullptr);
 }

@@ -2,7 +2,6 @@
 
 #include "PluginInterface.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,7 +10,8 @@
 
 class QMetaObject;
 
-// What one small plug-in module holds for its views: the host window and the three host
+// What one small plug-in module holds for its views beside the host link of Init (kept by the
+// plug-in template's module state, as for the other bases): the digital-output and data-word
 // callbacks. Lives in a static library linked into each plug-in, so every plug-in has its own.
 class SmallModule
 {
@@ -34,12 +34,13 @@ public:
     };
 
     // Both arguments are needed; a null one leaves the previous pair in place (result 1).
-    int Init(QWidget* hostWindow, SendWordFunction sendWord);
+    static int Init(QWidget* hostWindow, SendWordFunction sendWord);
+    static QWidget* HostWindow();
+    static SendWordFunction SendFunction();
+    // 1 and nothing stored for a null callback; `store` false takes a callback without keeping it.
     int SetDigitalOutputFunction(DigitalOutputFunction setOutputs, bool store);
     int InitDataWordFunction(DataWordFunction dataWord);
 
-    QWidget* HostWindow() const { return m_hostWindow.data(); }
-    SendWordFunction SendFunction() const { return m_sendWord.load(); }
     DigitalOutputFunction OutputFunction() const { return m_setOutputs.load(); }
     DataWordFunction DataWordFunc() const { return m_dataWord.load(); }
 
@@ -52,12 +53,10 @@ public:
     static int GetRegisterNames(const Build& build, QStringList* names);
     static int GetViewClass(const Build& build, const QString* groupName, const QMetaObject** viewClass);
 
-    // Back to the state after loading (tests).
+    // Back to the state after loading, host link included (tests).
     void Reset();
 
 private:
-    QPointer<QWidget> m_hostWindow;
-    std::atomic<SendWordFunction> m_sendWord{nullptr};
     std::atomic<DigitalOutputFunction> m_setOutputs{nullptr};
     std::atomic<DataWordFunction> m_dataWord{nullptr};
 };
