@@ -107,19 +107,32 @@ TEST(SmallPlugins, EachBuildExportsItsNameOneGroupAndItsViewClasses)
     }
 }
 
-TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
+namespace {
+// A view of `group` from the real module, after the host handed over all three callbacks.
+std::unique_ptr<CFormView> openWithAllCallbacks(const QString& file, const QString& group, SmallHostWindow* host)
 {
     TestEnvironment::reset();
     SmallFakeHost::Reset();
-    PluginModule m(QStringLiteral("ZelkorKestrow.so"));
-    ASSERT_NE(m.handle, nullptr);
+    PluginModule m(file);
+    if (!m.handle)
+        return nullptr;
+    m.init(host, &SmallFakeHost::Send);
+    EXPECT_EQ(m.setOutputs(&SmallFakeHost::SetOutputs), 0);
+    EXPECT_EQ(m.dataWord(&SmallFakeHost::DataWord), 0);
+    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(group), nullptr));
+    if (view) {
+        view->InitialUpdate();
+        view->show();
+    }
+    return view;
+}
+} // namespace
+
+TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
+{
     SmallHostWindow host;
-    m.init(&host, &SmallFakeHost::Send);
-    m.setOutputs(&SmallFakeHost::SetOutputs);
-    m.dataWord(&SmallFakeHost::DataWord);
-    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Kestrow Reg")), nullptr));
-    view->InitialUpdate();
-    view->show();
+    const auto view = openWithAllCallbacks(QStringLiteral("ZelkorKestrow.so"), QStringLiteral("Kestrow Reg"), &host);
+    ASSERT_NE(view, nullptr);
     QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("3025")), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("3019")), Qt::LeftButton);
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("1028")), Qt::LeftButton);
@@ -128,18 +141,9 @@ TEST(SmallPlugins, KestrowDrivesTheOutputsAndPwmThroughTheStoredCallbacks)
 
 TEST(SmallPlugins, OrrickTakesTheOutputsCallbackButNeverDrivesTheOutputs)
 {
-    TestEnvironment::reset();
-    SmallFakeHost::Reset();
-    PluginModule m(QStringLiteral("ZelkorOrrick.so"));
-    ASSERT_NE(m.handle, nullptr);
     SmallHostWindow host;
-    m.init(&host, &SmallFakeHost::Send);
-    EXPECT_EQ(m.setOutputs(&SmallFakeHost::SetOutputs), 0);
-    m.dataWord(&SmallFakeHost::DataWord);
-    std::unique_ptr<CFormView> view(CFormView::CreateFromClass(m.ClassOf(QStringLiteral("Mode")), nullptr));
+    const auto view = openWithAllCallbacks(QStringLiteral("ZelkorOrrick.so"), QStringLiteral("Mode"), &host);
     ASSERT_NE(view, nullptr);
-    view->InitialUpdate();
-    view->show();
     for (QPushButton* b : view->findChildren<QPushButton*>())
         if (b->objectName().endsWith(QLatin1String(".High")) || b->objectName().endsWith(QLatin1String(".Low")))
             QTest::mouseClick(b, Qt::LeftButton);
