@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "SequencePanel.h"
 #include "TemplateAModule.h"
 
 #include <QAbstractButton>
@@ -49,9 +50,31 @@ CTemplateABaseView::CTemplateABaseView(const ViewSpec& spec, QWidget* parent)
     : CFormView(parent), m_hHostWnd(Module().HostWindow()), m_replyBits(32, 0), m_model(spec)
 {
     BuildWidgets();
+    if (spec.sequence)
+        BuildSequencePanel();
 }
 
-CTemplateABaseView::~CTemplateABaseView() = default;
+CTemplateABaseView::~CTemplateABaseView()
+{
+    // The runner calls into this view; it must be gone before the view is.
+    if (m_sequence)
+        m_sequence->Shutdown();
+}
+
+void CTemplateABaseView::BuildSequencePanel()
+{
+    templatea::SequencePanel::Sender sender;
+    sender.sendWord = [this](std::uint32_t word) {
+        replyPending = true;
+        const bool ok = SendReadWord(word);
+        if (!ok)
+            replyPending = false;
+        return ok;
+    };
+    sender.sendCode = [this](std::uint8_t code) { SendCode(code); };
+    m_sequence = new templatea::SequencePanel(&Module().SequenceSteps(), std::move(sender), this);
+    m_content->insertWidget(0, m_sequence, 1);
+}
 
 void CTemplateABaseView::BuildWidgets()
 {
@@ -209,11 +232,7 @@ void CTemplateABaseView::BuildWidgets()
         for (int i = 0; i < int(spec.bulk.size()); ++i) {
             const BulkSpec& bulk = spec.bulk[i];
             auto* b = makeButton(bulk.caption, QStringLiteral("bulk.%1").arg(i), page);
-            connect(b, &QPushButton::clicked, this, [this, code = bulk.code] {
-                m_model.ApplyBulk(code);
-                for (int r = 0; r < m_model.RegisterCount(); ++r)
-                    SyncCells(r);
-            });
+            connect(b, &QPushButton::clicked, this, [this, i] { ApplyBulk(m_model.Spec().bulk[i]); });
             addToFlow(row, b, kBulkPerLine);
         }
         // With lists in two registers the buttons stand between the two, as they act on both.
@@ -307,18 +326,34 @@ void CTemplateABaseView::OnInitialUpdate()
     m_model.ApplyInitial(testMode);
     for (int r = 0; r < m_model.RegisterCount(); ++r)
         SyncCells(r);
+    if (m_sequence)
+        m_sequence->RefreshList();
     m_initialised = true;
 }
 
 void CTemplateABaseView::OnShowWindow(bool show)
 {
-    if (!show)
+    if (!show) {
+        // Replies now go to the view shown instead: nothing owed to this one will come, and a
+        // read still waiting would only be served by a reply to someone else's word.
+        {
+            std::lock_guard lock(m_owedMutex);
+            m_owed.clear();
+        }
+        for (int r = 0; r < m_model.RegisterCount(); ++r)
+            m_model.SetPending(r, false);
+        replyPending = false;
         return;
+    }
+    const bool wasInitialised = m_initialised;
     // The host normally runs the set-up before the first show; make sure it has happened.
     InitialUpdate();
     m_replyBits.resize(32, 0);
     if (m_hHostWnd)
         PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, 32, 0);
+    // Steps recorded by other views since the last show appear.
+    if (m_sequence && wasInitialised)
+        m_sequence->RefreshList();
 }
 
 LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
@@ -329,34 +364,67 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
     std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
-    const auto now = m_now();
-    while (!m_prefixReplies.empty() && now - m_prefixReplies.front() > std::chrono::milliseconds(1000))
-        m_prefixReplies.pop_front();
-    if (!m_prefixReplies.empty()) {
-        m_prefixReplies.pop_front();
+    if (!TakeOwedReply())
         return 0;
-    }
     if (replyPending.exchange(false))
         PaintReply();
     return 0;
 }
 
+bool CTemplateABaseView::TakeOwedReply()
+{
+    std::lock_guard lock(m_owedMutex);
+    const auto now = m_now();
+    while (!m_owed.empty() && now - m_owed.front().since > kReplyAge)
+        m_owed.pop_front();
+    if (m_owed.empty())
+        return true;
+    const bool paints = m_owed.front().paints;
+    m_owed.pop_front();
+    return paints;
+}
+
 void CTemplateABaseView::PaintReply()
 {
+    if (m_sequence) {
+        m_sequence->OnReply(ReplyWord());
+        return;
+    }
     for (int r : m_model.TakeRegistersToPaint()) {
         m_model.PaintFromReply(r, m_replyBits);
         SyncCells(r);
     }
 }
 
-bool CTemplateABaseView::SendWord(std::uint32_t word)
+bool CTemplateABaseView::SendWord(std::uint32_t word) { return Send(word, false); }
+
+bool CTemplateABaseView::SendReadWord(std::uint32_t word) { return Send(word, true); }
+
+bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
 {
     BitVector bits(32);
     for (int i = 0; i < 32; ++i)
         bits[i] = (word >> i) & 1u;
+    // Owed before the send: the reply may be handled before the send returns.
+    std::uint64_t id;
+    {
+        std::lock_guard lock(m_owedMutex);
+        id = m_nextOwedId++;
+        m_owed.push_back({id, m_now(), paints});
+    }
     bool ok = false;
     if (SendWordFunction send = Module().SendFunction())
         ok = send(&bits, 32);
+    {
+        std::lock_guard lock(m_owedMutex);
+        const auto owed = std::find_if(m_owed.begin(), m_owed.end(), [id](const OwedReply& o) { return o.id == id; });
+        if (owed != m_owed.end()) {
+            if (ok)
+                owed->since = m_now(); // its age counts from when the word has gone out
+            else
+                m_owed.erase(owed); // nothing answers a word that was not sent
+        }
+    }
     PumpStep();
     return ok;
 }
@@ -382,14 +450,11 @@ void CTemplateABaseView::PumpStep()
 void CTemplateABaseView::ReadRegister(int reg)
 {
     const Words words = m_model.ReadWords(reg);
-    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-        m_prefixReplies.push_back(m_now());
-        if (!SendWord(words[i]) && !m_prefixReplies.empty())
-            m_prefixReplies.pop_back();
-    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        SendWord(words[i]);
     m_model.SetPending(reg, true);
     replyPending = true;
-    if (!SendWord(words.back())) {
+    if (!SendReadWord(words.back())) {
         // Nothing will answer a word that was not sent.
         m_model.SetPending(reg, false);
         replyPending = m_model.AnyPending();
@@ -419,6 +484,24 @@ void CTemplateABaseView::SyncCells(int reg)
     for (int bit = 0; bit < int(m_cells[reg].size()); ++bit)
         if (CColorStatic* cell = m_cells[reg][bit])
             cell->SetState(m_model.Bit(reg, bit));
+}
+
+void CTemplateABaseView::ApplyBulk(const BulkSpec& bulk)
+{
+    m_model.ApplyBulk(bulk.code);
+    for (int r = 0; r < m_model.RegisterCount(); ++r)
+        SyncCells(r);
+    if (!bulk.moveLists)
+        return;
+    // Selecting the level is no user choice: the lists' handlers listen to choices only.
+    for (int e = 0; e < int(m_combos.size()); ++e) {
+        if (!m_combos[e] || !m_model.Spec().editors[e].level)
+            continue;
+        const auto& listed = m_listed[e];
+        for (int p = 0; p < int(listed.size()); ++p)
+            if (listed[p].code == bulk.code)
+                m_combos[e]->setCurrentIndex(p);
+    }
 }
 
 void CTemplateABaseView::OnEditorChosen(int editor, int position)

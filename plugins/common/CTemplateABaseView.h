@@ -11,12 +11,17 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class CColorStatic;
 class QButtonGroup;
 class QComboBox;
 class QVBoxLayout;
+
+namespace templatea {
+class SequencePanel;
+}
 
 // The base of every template-A view: the host link, the 32-bit word (7-bit address, write
 // bit 24, 24 data bits), the read-pending protocol and "> Seq" entries, and the engine that
@@ -29,19 +34,26 @@ public:
     ~CTemplateABaseView() override;
 
     // Sends one word through the host (element i = bit i, code 32); false when the host
-    // refused it or Init never succeeded. May be called from a worker thread.
+    // refused it or Init never succeeded. May be called from a worker thread. Its reply is
+    // owed to it and is not painted.
     bool SendWord(std::uint32_t word);
+    // The same for a word whose reply a read is waiting for: that reply is painted.
+    bool SendReadWord(std::uint32_t word);
     // Outputs-only codes (252/253 = Data 0 low/high); the result is of no use.
     bool SendCode(WordCode code);
 
     // Paints what the reply in m_replyBits answers. Called only while a reply is pending.
     virtual void PaintReply();
 
+    // The maximum age of an owed reply: a reply lost by the transport is forgotten after it.
+    static constexpr std::chrono::milliseconds kReplyAge{1000};
+
     templatea::RegisterModel& Model() { return m_model; }
     const templatea::RegisterModel& Model() const { return m_model; }
     int FormId() const { return m_model.Spec().formId; }
     CColorStatic* Cell(int reg, int bit) const;
     QComboBox* EditorCombo(int editor) const;
+    templatea::SequencePanel* SequenceWidget() const { return m_sequence; }
     const BitVector& ReplyBits() const { return m_replyBits; }
     std::uint32_t ReplyWord() const;
     bool ReplyPending() const { return replyPending.load(); }
@@ -72,16 +84,34 @@ protected:
     BitVector m_replyBits;
 
 private:
+    struct OwedReply
+    {
+        std::uint64_t id;
+        std::chrono::steady_clock::time_point since;
+        bool paints; // the reply a read is waiting for
+    };
+
     void BuildWidgets();
+    void BuildSequencePanel();
+    bool Send(std::uint32_t word, bool paints);
+    // Takes the oldest owed reply for a reply that has come; false when that reply answers a
+    // word whose reply is not painted.
+    bool TakeOwedReply();
     void PumpStep();
     void OnEditorChosen(int editor, int position);
+    void ApplyBulk(const templatea::BulkSpec& bulk);
 
     templatea::RegisterModel m_model;
-    // Replies still owed to the words a Read sends before its read word (fuse rows 2 and 3):
-    // they answer those words, not the read, and are not painted. Entries older than the
-    // reply time-out are forgotten, so a lost reply cannot swallow a later one.
-    std::deque<std::chrono::steady_clock::time_point> m_prefixReplies;
+    // Every word sent is owed one reply, and replies come back in the order the words went
+    // out: a reply is painted only when it answers a read word. Entries older than kReplyAge
+    // are forgotten, so a lost reply cannot swallow a later one; a reply with nothing owed
+    // left is taken for a late one to the pending read. Hiding the view forgets what it is
+    // owed. Sends may come from the sequence runner's thread.
+    std::mutex m_owedMutex;
+    std::deque<OwedReply> m_owed;
+    std::uint64_t m_nextOwedId = 0;
     std::function<std::chrono::steady_clock::time_point()> m_now = [] { return std::chrono::steady_clock::now(); };
+    templatea::SequencePanel* m_sequence = nullptr;
     QVBoxLayout* m_content = nullptr;
     std::vector<std::vector<CColorStatic*>> m_cells;
     std::vector<QComboBox*> m_combos;         // per editor; null for radio groups

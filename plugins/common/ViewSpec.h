@@ -76,7 +76,8 @@ struct EditorSpec
 struct BulkSpec
 {
     QString caption;
-    std::uint32_t code = 0; // applied to every level editor
+    std::uint32_t code = 0;  // applied to every level editor
+    bool moveLists = false;  // also selects the level in every level list
 };
 
 struct CommandSpec
@@ -105,12 +106,20 @@ struct ViewSpec
     std::vector<int> paintOrder; // empty: table order
     // Marker file (as "C:\\X.txt") whose presence at set-up adds the test-mode choices.
     QString testModeMarker;
+    // The sequence view: the plug-in's sequence list, edited and run, above whatever else.
+    bool sequence = false;
 
     // A view with no registers (placeholder forms, the sequence view).
     static ViewSpec Form(int id)
     {
         ViewSpec spec;
         spec.formId = id;
+        return spec;
+    }
+    static ViewSpec Sequence(int id)
+    {
+        ViewSpec spec = Form(id);
+        spec.sequence = true;
         return spec;
     }
 };

@@ -12,15 +12,6 @@ class CLunmarkSequenceView : public CLunmarkBaseView
     Q_OBJECT
 public:
     Q_INVOKABLE explicit CLunmarkSequenceView(QWidget* parent = nullptr);
-    ~CLunmarkSequenceView() override;
 
-    void PaintReply() override;
-    templatea::SequencePanel* Panel() const { return m_panel; }
-
-protected:
-    void OnInitialUpdate() override;
-    void OnShowWindow(bool show) override;
-
-private:
-    templatea::SequencePanel* m_panel = nullptr;
+    templatea::SequencePanel* Panel() const { return SequenceWidget(); }
 };

@@ -11,6 +11,7 @@
 #include "LunmarkGroups.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
+#include "ViewDriver.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -123,23 +124,11 @@ protected:
         current = view.get();
         return view;
     }
-    // Sets a register's shown cells to `value` by clicking them.
     static void clickCellsTo(CTemplateABaseView* view, int reg, std::uint32_t value)
     {
-        for (int bit = 0; bit < view->Model().Spec().regs[reg].Width(); ++bit) {
-            CColorStatic* cell = view->Cell(reg, bit);
-            if (cell && cell->IsSet() != bool((value >> bit) & 1u))
-                QTest::mouseClick(cell, Qt::LeftButton);
-        }
+        ViewDriver::ClickCellsTo(view, reg, value);
     }
-    static std::uint32_t shownCells(CTemplateABaseView* view, int reg)
-    {
-        std::uint32_t value = 0;
-        for (int bit = 0; bit < view->Model().Spec().regs[reg].Width(); ++bit)
-            if (CColorStatic* cell = view->Cell(reg, bit); cell && cell->IsSet())
-                value |= 1u << bit;
-        return value;
-    }
+    static std::uint32_t shownCells(CTemplateABaseView* view, int reg) { return ViewDriver::ShownCells(view, reg); }
     static void click(CTemplateABaseView* view, const QString& name)
     {
         auto* b = view->findChild<QAbstractButton*>(name);

@@ -4,6 +4,7 @@
 
 #include "CFormView.h"
 #include "LunmarkChip.h"
+#include "PluginModule.h"
 #include "RecordingNotifier.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
@@ -17,49 +18,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
 
-class LunmarkModule
+PluginModule& module()
 {
-public:
-    LunmarkModule()
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/ZelkorLunmark.so");
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-    ~LunmarkModule() = default; // stays loaded: Qt keeps meta-objects of created views around
-
-    const QMetaObject* ClassOf(const QString& name) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&name, &cls), 0);
-        return cls;
-    }
-    QStringList Names() const
-    {
-        QStringList names;
-        EXPECT_EQ(registerNames(&names), 0);
-        return names;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
-
-LunmarkModule& module()
-{
-    static LunmarkModule m;
+    static PluginModule m(QStringLiteral("ZelkorLunmark.so"));
     return m;
 }
 
@@ -77,7 +40,7 @@ const QStringList kWithMarker = {"Test Mode 0", "Test Mode 1", "Test Mode 2", "F
 
 TEST(LunmarkPluginTest, EntryPoints)
 {
-    LunmarkModule& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr) << dlerror();
     ASSERT_TRUE(m.init && m.deviceName && m.registerNames && m.viewClass);
     EXPECT_EQ(dlsym(m.handle, "SetDigitalOutputFunction"), nullptr);
@@ -143,7 +106,7 @@ TEST(LunmarkPluginTest, EntryPoints)
 
 TEST(LunmarkPluginTest, ASequenceBuiltFromSeqButtonsRunsSavesAndLoads)
 {
-    LunmarkModule& m = module();
+    PluginModule& m = module();
     ASSERT_NE(m.handle, nullptr);
     TestEnvironment::reset();
     FakeHost::Reset();

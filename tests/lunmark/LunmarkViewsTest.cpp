@@ -9,6 +9,7 @@
 #include "LunmarkGroups.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
+#include "ViewDriver.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -55,28 +56,7 @@ protected:
         return view;
     }
 
-    // Actions: "NAME" clicks the button or cell of that object name, "NAME=i" chooses item i
-    // of a list, "reply HEX" delivers a reply.
-    static void act(CTemplateABaseView* view, const std::string& action)
-    {
-        const QString a = QString::fromStdString(action);
-        if (a.startsWith(QLatin1String("reply "))) {
-            DeliverReply(view, a.mid(6).toUInt(nullptr, 16));
-            return;
-        }
-        if (a.contains(QLatin1Char('='))) {
-            auto* combo = view->findChild<QComboBox*>(a.section(QLatin1Char('='), 0, 0));
-            ASSERT_NE(combo, nullptr) << action;
-            const int index = a.section(QLatin1Char('='), 1).toInt();
-            combo->setCurrentIndex(index);
-            Q_EMIT combo->activated(index);
-            return;
-        }
-        QWidget* w = view->findChild<QWidget*>(a);
-        ASSERT_NE(w, nullptr) << action;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
+    static void act(CTemplateABaseView* view, const std::string& action) { ViewDriver::Act(view, action); }
 
     static std::uint32_t cells(CTemplateABaseView* view, int reg) { return view->Model().Value(reg); }
 

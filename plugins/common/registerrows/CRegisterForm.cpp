@@ -29,11 +29,32 @@ QPushButton* namedButton(const QString& text, const QString& name, QWidget* pare
     return b;
 }
 
-// Boxes in reading order, `perLine` to a line.
-void flow(QGridLayout* grid, QWidget* w, int perLine)
+// Boxes in reading order, `perLine` to a line; a wide box takes a line of its own.
+void flow(QGridLayout* grid, QWidget* w, int perLine, bool wide = false)
 {
-    const int n = grid->count();
-    grid->addWidget(w, n / perLine, n % perLine);
+    int line = grid->count() ? grid->rowCount() - 1 : 0;
+    int column = 0;
+    while (column < perLine && grid->itemAtPosition(line, column))
+        ++column;
+    if (column == perLine || (wide && column > 0)) {
+        ++line;
+        column = 0;
+    }
+    if (wide)
+        grid->addWidget(w, line, 0, 1, perLine);
+    else
+        grid->addWidget(w, line, column);
+}
+
+// A field whose texts are sentences gets a line of its own, so its neighbour is not pushed
+// out of the window.
+bool wide(const FieldSpec& field)
+{
+    constexpr int kLongText = 48;
+    for (const FieldEntry& e : field.entries)
+        if (e.text.size() > kLongText)
+            return true;
+    return field.title.size() > kLongText;
 }
 } // namespace
 
@@ -59,7 +80,7 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
                 boxes = new QGridLayout;
                 m_content->addLayout(boxes);
             }
-            flow(boxes, BuildField(f, this, nullptr), kFieldsPerLine);
+            flow(boxes, BuildField(f, this, nullptr), kFieldsPerLine, wide(spec.fields[f]));
         }
         for (int h = 0; h < int(spec.hexFields.size()); ++h)
             if (spec.hexFields[h].row == r)
@@ -74,7 +95,7 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
             loose = new QGridLayout;
             m_content->addLayout(loose);
         }
-        flow(loose, BuildField(f, this, nullptr), kFieldsPerLine);
+        flow(loose, BuildField(f, this, nullptr), kFieldsPerLine, wide(spec.fields[f]));
     }
     PlaceCommands(rowLines);
     for (const QString& note : spec.notes)
@@ -207,6 +228,7 @@ QWidget* CRegisterForm::BuildHexField(int hexField)
     edit->setObjectName(spec.key + QStringLiteral(".edit"));
     edit->SetLimit(spec.digits);
     edit->SetHexColors(0x000000, 0xFFFFFF);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (spec.digits + 2) + 12);
     line->addWidget(edit);
     QPushButton* set = namedButton(spec.setCaption, spec.key + QStringLiteral(".set"), box);
     connect(set, &QPushButton::clicked, this, [this, hexField] { Q_EMIT setBitsClicked(hexField); });

@@ -104,9 +104,14 @@ void CRegisterRowsView::RefreshRow(int row, bool follow)
 
 bool CRegisterRowsView::SendExpecting(std::uint32_t word, ReplyTag tag)
 {
+    return SendExpecting(tag, [this, word] { return SendFrame(word); });
+}
+
+bool CRegisterRowsView::SendExpecting(ReplyTag tag, const std::function<bool()>& send)
+{
     // Expected before the frame goes out: its reply may be handled before the send returns.
     const std::uint64_t id = m_replies.Expect(tag);
-    const bool sent = SendFrame(word);
+    const bool sent = send && send();
     if (!sent)
         m_replies.Withdraw(id);
     return sent;

@@ -7,6 +7,7 @@
 #include "RowModel.h"
 
 #include <cstdint>
+#include <functional>
 
 class QVBoxLayout;
 
@@ -57,6 +58,8 @@ protected:
     // Sends a frame whose reply is to be handled as `tag`. A frame that is not sent is owed no
     // reply, so its expectation is withdrawn again.
     bool SendExpecting(std::uint32_t word, regrows::ReplyTag tag);
+    // The same for a frame that `send` puts out some other way (another length, a chain).
+    bool SendExpecting(regrows::ReplyTag tag, const std::function<bool()>& send);
     bool SendIgnoringReply(std::uint32_t word) { return SendExpecting(word, {}); }
 
     // An SPI reply of `count` bits (one byte each): copied into the reply store (never past

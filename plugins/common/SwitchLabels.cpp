@@ -1,10 +1,12 @@
-#include "LabelTable.h"
+#include "SwitchLabels.h"
 
-namespace lunmark {
+#include <QStringList>
+
+namespace templatea {
 
 namespace {
-// Step names double as keys of the sequence file: their text is part of the format.
-const char* const kLabels[LabelTable::kCount] = {
+// Step names are keys of the sequence file: their text is part of the format.
+const char* const kFirstRevision[SwitchLabels::kFirstRevisionCount] = {
     "All Functions Disabled", // 0
     "Voltage at SG0", // 1
     "Voltage at SG1", // 2
@@ -170,13 +172,65 @@ const char* const kLabels[LabelTable::kCount] = {
     "256ms", // 162
     "512ms", // 163
 };
+
+// The second revision's table, built from the first one entry by entry.
+QStringList SecondRevisionTable()
+{
+    QStringList table;
+    for (int id = 0; id < SwitchLabels::kFirstRevisionCount; ++id) {
+        const int position = SwitchLabels::Position(SwitchLabels::Revision::Second, id);
+        if (position < 0 || position < table.size())
+            continue; // dropped, or merged into an entry already taken
+        if (id == SwitchLabels::Sg815WetWrite)
+            table << QStringLiteral("SG8-13 Wet Current Level Reg Write");
+        else if (id == SwitchLabels::Sp811WetWrite)
+            table << QStringLiteral("Status Reg Read");
+        else
+            table << QString::fromLatin1(kFirstRevision[id]);
+    }
+    return table;
+}
 } // namespace
 
-QString LabelTable::Text(int index)
+int SwitchLabels::Count(Revision revision)
 {
-    if (index < 0 || index >= kCount)
-        return QString();
-    return QString::fromLatin1(kLabels[index]);
+    return revision == Revision::First ? kFirstRevisionCount : kSecondRevisionCount;
 }
 
-} // namespace lunmark
+QString SwitchLabels::At(Revision revision, int position)
+{
+    if (position < 0 || position >= Count(revision))
+        return QString();
+    if (revision == Revision::First)
+        return QString::fromLatin1(kFirstRevision[position]);
+    static const QStringList second = SecondRevisionTable();
+    return second.at(position);
+}
+
+int SwitchLabels::Position(Revision revision, int id)
+{
+    if (id < 0 || id >= kFirstRevisionCount)
+        return -1;
+    if (revision == Revision::First)
+        return id;
+    // The second revision's chips have inputs SG0..SG13 and SP0..SP7.
+    if (id <= 14)
+        return id;
+    if (id <= 21)
+        return -1; // SG14..SG20
+    if (id <= 29)
+        return id - 7;
+    if (id <= 33)
+        return -1; // SP8..SP11
+    if (id <= Sg07WetWrite)
+        return id - 11;
+    if (id <= Sg1620WetWrite)
+        return 77; // one register for SG8..SG13
+    if (id == Sp07WetWrite)
+        return 78;
+    if (id <= SgStatusRead)
+        return 79; // one status register
+    return id - 14;
+}
+
+} // namespace templatea

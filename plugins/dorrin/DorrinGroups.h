@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TemplateAModule.h"
+
+#include <vector>
+
+namespace dorrin {
+// Every group name with its view class, in listing order.
+const std::vector<templatea::GroupEntry>& Groups();
+}
