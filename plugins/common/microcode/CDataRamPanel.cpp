@@ -37,18 +37,6 @@ QString idName(int id)
 } // namespace
 
 // The read and write buttons stay disabled while a read or write runs.
-class CDataRamPanel::BusyScope
-{
-public:
-    explicit BusyScope(CDataRamPanel* panel) : m_panel(panel) { m_panel->SetBusy(true); }
-    ~BusyScope() { m_panel->SetBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CDataRamPanel* m_panel;
-};
-
 CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* view)
     : CMicrocodeViewPanel(view), m_build(build), m_spec(build.dataRamForm)
 {
@@ -161,12 +149,11 @@ void CDataRamPanel::OnInitialUpdate()
     }
 }
 
-void CDataRamPanel::SetBusy(bool busy)
+void CDataRamPanel::EnableActions(bool enabled)
 {
-    m_busy = busy;
     for (QPushButton* b : {m_readAll, m_readCodeRam1, m_readCodeRam2, m_write, m_sendSequence, m_stopSequence}) {
         if (b)
-            b->setEnabled(!busy);
+            b->setEnabled(enabled);
     }
 }
 
@@ -187,7 +174,7 @@ bool CDataRamPanel::SendSetUp(std::uint32_t value, int bits)
 
 void CDataRamPanel::OnReadAll()
 {
-    if (m_busy)
+    if (Busy())
         return;
     if (m_faultLed && m_sequenceRunning) {
         userNotifier().message(QStringLiteral("Please stop the injection sequence before reading DRAM."));
@@ -220,7 +207,7 @@ void CDataRamPanel::OnReadAll()
 
 void CDataRamPanel::ReadCodeRam(int n)
 {
-    if (m_busy || n < 1 || n > 2 || n > int(m_columns.size()))
+    if (Busy() || n < 1 || n > 2 || n > int(m_columns.size()))
         return;
     BusyScope busy(this);
     m_columns[std::size_t(n - 1)]->clear();
@@ -248,7 +235,7 @@ void CDataRamPanel::ReadCodeRam(int n)
 
 void CDataRamPanel::OnWriteDataRam()
 {
-    if (m_busy)
+    if (Busy())
         return;
     BusyScope busy(this);
     if (!View()->SendWord32(m_build.pageSelectFrame)) {
@@ -269,7 +256,7 @@ void CDataRamPanel::OnWriteDataRam()
 
 void CDataRamPanel::OnSendSequence()
 {
-    if (!m_sequenceCombo || m_busy)
+    if (!m_sequenceCombo || Busy())
         return;
     const int k = m_sequenceCombo->currentIndex();
     if (k > 0)

@@ -38,7 +38,6 @@ public:
     void OnSendSequence();
     void OnStopSequence();
 
-    bool Busy() const { return m_busy; }
     bool SequenceRunning() const { return m_sequenceRunning; }
     const microcode::DataRamListing& Listing() const { return m_listing; }
     QListWidget* Column(int index) const { return m_columns.at(std::size_t(index)); }
@@ -48,16 +47,14 @@ public:
     void OnSpiData(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class BusyScope;
     // A set-up frame of a read: its reply is skipped. False when it was not sent.
     bool SendSetUp(std::uint32_t value, int bits);
     bool Send(std::uint32_t value, int bits);
-    void SetBusy(bool busy);
+    void EnableActions(bool enabled) override;
 
     const microcode::MicrocodeBuild& m_build;
     const microcode::DataRamFormSpec& m_spec;
     microcode::DataRamListing m_listing;
-    bool m_busy = false;
     bool m_sequenceRunning = false;
 
     QPushButton* m_readAll = nullptr;

@@ -47,18 +47,6 @@ void runWithoutInput(QEventLoop& loop, int ms)
 }
 } // namespace
 
-class CDownloadPanel::BusyScope
-{
-public:
-    explicit BusyScope(CDownloadPanel* panel) : m_panel(panel) { m_panel->SetBusy(true); }
-    ~BusyScope() { m_panel->SetBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CDownloadPanel* m_panel;
-};
-
 CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* view)
     : CMicrocodeViewPanel(view), m_build(build), m_spec(build.microCodeForm),
       m_replyWaitMs(int(MicrocodeReplyState::kReplyTimeout.count()))
@@ -173,12 +161,11 @@ void CDownloadPanel::OnInitialUpdate()
     m_startPulseCombo->setCurrentIndex(0);
 }
 
-void CDownloadPanel::SetBusy(bool busy)
+void CDownloadPanel::EnableActions(bool enabled)
 {
-    m_busy = busy;
     for (QPushButton* b : m_buttons)
-        b->setEnabled(!busy);
-    m_startPulseCombo->setEnabled(!busy);
+        b->setEnabled(enabled);
+    m_startPulseCombo->setEnabled(enabled);
 }
 
 // ---- Fields and the list file -----------------------------------------------------------------
@@ -222,7 +209,7 @@ QString CDownloadPanel::SuggestedListPath() const
 
 void CDownloadPanel::SaveDownloadList()
 {
-    if (m_busy)
+    if (Busy())
         return;
     QString path = userNotifier().saveFileName(QStringLiteral("Save As"), SuggestedListPath(), kFilter);
     if (path.isEmpty())
@@ -239,7 +226,7 @@ void CDownloadPanel::SaveDownloadList()
 
 void CDownloadPanel::OnLoadFilenames()
 {
-    if (m_busy)
+    if (Busy())
         return;
     QString path = userNotifier().openFileName(QStringLiteral("Open"), SuggestedListPath(), kFilter);
     if (path.isEmpty())
@@ -263,7 +250,7 @@ bool CDownloadPanel::LoadDownloadList(const QString& path)
 
 void CDownloadPanel::Browse(int field)
 {
-    if (m_busy || field < 0 || field >= int(m_fields.size()))
+    if (Busy() || field < 0 || field >= int(m_fields.size()))
         return;
     const QString current = m_fields[std::size_t(field)]->text();
     const QString start = current.isEmpty() ? StartDirectory() : current;
@@ -336,7 +323,7 @@ void CDownloadPanel::AddStatusLine(const QString& text)
 
 DownloadResult CDownloadPanel::DownloadAll()
 {
-    if (m_busy)
+    if (Busy())
         return {};
     BusyScope busy(this);
     return RunDownload();
@@ -379,7 +366,7 @@ void CDownloadPanel::Pause(int ms)
 
 void CDownloadPanel::ResetDownloadEnable()
 {
-    if (m_busy)
+    if (Busy())
         return;
     BusyScope busy(this);
     SetOutput(kResetb, false);

@@ -49,7 +49,6 @@ public:
     void SetFieldTexts(const QStringList& texts);
     QStringList StatusLines() const;
     std::uint32_t Outputs() const { return m_outputs; }
-    bool Busy() const { return m_busy; }
     const microcode::DownloadResult& LastResult() const { return m_lastResult; }
 
     // How long the end of an item waits for replies still owed (tests shorten it).
@@ -63,7 +62,6 @@ public:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class BusyScope;
 
     // DownloadLink
     bool Send(std::uint32_t value, int bits) override;
@@ -75,7 +73,7 @@ private:
     void SetOutput(std::uint32_t bit, bool high);
     void Pause(int ms);
     void Browse(int field);
-    void SetBusy(bool busy);
+    void EnableActions(bool enabled) override;
     QString StartDirectory() const;
     QString SuggestedListPath() const;
 
@@ -88,7 +86,6 @@ private:
     QComboBox* m_startPulseCombo = nullptr;
     std::uint32_t m_outputs = 0;
     bool m_quietDownload = false;
-    bool m_busy = false;
     int m_replyWaitMs;
     std::function<void(int)> m_pause;
     QEventLoop* m_settling = nullptr; // while the end of an item waits for its replies

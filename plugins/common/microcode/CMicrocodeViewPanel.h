@@ -24,6 +24,32 @@ public:
     // Any other window message.
     virtual LRESULT OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0; }
 
+    bool Busy() const { return m_busy; }
+
+protected:
+    // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(CMicrocodeViewPanel* panel) : m_panel(panel) { m_panel->SetBusy(true); }
+        ~BusyScope() { m_panel->SetBusy(false); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        CMicrocodeViewPanel* m_panel;
+    };
+
+    // Enables or disables the panel's actions.
+    virtual void EnableActions(bool /*enabled*/) {}
+
 private:
+    void SetBusy(bool busy)
+    {
+        m_busy = busy;
+        EnableActions(!busy);
+    }
+
     CMicrocodeBaseView* m_view;
+    bool m_busy = false;
 };
