@@ -1,6 +1,7 @@
-// The simulated Kestrow and Rendle chips, alone and behind the simulated dongle.
+// The simulated Kestrow, Rendle and Orrick chips, alone and behind the simulated dongle.
 
 #include "KestrowChip.h"
+#include "OrrickChip.h"
 #include "RendleChip.h"
 #include "SimChipCatalog.h"
 #include "SimDongle.h"
@@ -87,6 +88,7 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
     EXPECT_NE(std::dynamic_pointer_cast<RendleChip>(MakeSimChip(QStringLiteral("rendle"))), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<KestrowChip>(MakeSimChip(QStringLiteral(" Kestrow "))), nullptr);
     EXPECT_TRUE(SimChipNames().contains(QStringLiteral("kestrow")));
+    EXPECT_NE(std::dynamic_pointer_cast<OrrickChip>(MakeSimChip(QStringLiteral("orrick"))), nullptr);
 
     SimProfile profile = SimProfile::Larkspur547();
     SimDongle dongle(profile);
@@ -141,4 +143,75 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[1].kind, SimOutRecord::Kind::Command);
     EXPECT_EQ(log[1].commandValue, 0x8013880Au);
+}
+
+TEST(OrrickChip, ItsBoardTakesTheLineAndPwmCommandsAndAnswersFlagAndCurrent)
+{
+    SimProfile profile = SimProfile::Larkspur547();
+    SimDongle dongle(profile);
+    auto chip = std::make_shared<OrrickChip>();
+    dongle.SetChipModel(0, chip);
+    std::vector<std::vector<std::uint8_t>> answers;
+    auto command = [&](std::uint8_t kind, std::uint32_t value) {
+        std::vector<std::uint8_t> packet(16, 0);
+        packet[0] = 0x80;
+        packet[1] = kind;
+        for (int i = 0; i < 4; ++i)
+            packet[std::size_t(4 + i)] = std::uint8_t(value >> (24 - 8 * i));
+        UsbBulkTransfer t;
+        t.endpoint = 0x02;
+        t.data = packet.data();
+        t.length = std::uint32_t(packet.size());
+        t.done = [](USBIO_STATUS, std::uint32_t) {};
+        ASSERT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
+        std::vector<std::uint8_t> buffer(64, 0);
+        UsbBulkTransfer r;
+        r.endpoint = 0x81;
+        r.data = buffer.data();
+        r.length = std::uint32_t(buffer.size());
+        std::optional<std::uint32_t> got;
+        r.done = [&](USBIO_STATUS, std::uint32_t n) { got = n; };
+        ASSERT_EQ(dongle.SubmitBulk(r), UsbStatus::Success);
+        if (!got) {
+            dongle.Cancel(r);
+            return;
+        }
+        buffer.resize(*got);
+        answers.push_back(buffer);
+    };
+
+    // The lines as set, each answered with nothing; no current until the bridge drives.
+    command(1, 0);
+    command(2, 1);
+    command(7, 1);
+    command(8, 1);
+    EXPECT_EQ(chip->Line(1), 0);
+    EXPECT_EQ(chip->Line(7), 1);
+    EXPECT_EQ(chip->Line(8), 1);
+    EXPECT_EQ(chip->Line(3), -1);
+    EXPECT_EQ(chip->Line(5), -1) << "5 asks for the flag, it sets no line";
+    EXPECT_TRUE(answers.empty());
+    chip->SetMotorCurrent(0x2345);
+    command(6, 0x0405);
+    EXPECT_EQ(chip->PwmValue(), 0x0405u);
+    command(10, 8);
+    command(3, 1); // D2B high: the bridge drives
+    EXPECT_TRUE(chip->Driving());
+    command(10, 8);
+    command(10, 7); // another channel carries no motor current
+    command(5, 0);
+    chip->SetFault(true);
+    EXPECT_FALSE(chip->Driving());
+    command(5, 0);
+    command(6, 0);
+    EXPECT_EQ(answers, (std::vector<std::vector<std::uint8_t>>{
+                           SimDongle::StatusPacket(10, 0), SimDongle::StatusPacket(10, 0x2345),
+                           SimDongle::StatusPacket(10, 0), SimDongle::StatusPacket(5, 0x0101),
+                           SimDongle::StatusPacket(5, 0x0001)}));
+
+    // No SPI port: whatever is clocked finds MISO low.
+    SimSpiFrame frame;
+    frame.bitCount = 24;
+    frame.mosi = {0x12, 0x34, 0x56};
+    EXPECT_EQ(chip->Exchange(frame), (std::vector<std::uint8_t>{0, 0, 0}));
 }
