@@ -49,13 +49,7 @@ protected:
     }
 
     QWidget* widget(int id) const { return view->findChild<QWidget*>(QString::number(id)); }
-    void click(int id)
-    {
-        QWidget* w = widget(id);
-        ASSERT_NE(w, nullptr) << id;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
+    void click(int id) { ClickControl(view.get(), id); }
     QComboBox* combo(int id) const { return view->findChild<QComboBox*>(QString::number(id)); }
     // The user picks entry `index`.
     void pick(int id, int index)

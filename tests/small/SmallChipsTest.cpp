@@ -83,19 +83,13 @@ TEST(RendleChip, AnswersOneFrameLateAndItsBoardAnswersCommands)
     EXPECT_FALSE(chip.DongleCommand(9, 0, &status)); // left to the dongle
 }
 
-TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutputs)
+namespace {
+// Writes packets to a simulated dongle and takes its replies, as the transport does.
+struct DongleBench
 {
-    EXPECT_NE(std::dynamic_pointer_cast<RendleChip>(MakeSimChip(QStringLiteral("rendle"))), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<KestrowChip>(MakeSimChip(QStringLiteral(" Kestrow "))), nullptr);
-    EXPECT_TRUE(SimChipNames().contains(QStringLiteral("kestrow")));
-    EXPECT_NE(std::dynamic_pointer_cast<OrrickChip>(MakeSimChip(QStringLiteral("orrick"))), nullptr);
-
-    SimProfile profile = SimProfile::Larkspur547();
-    SimDongle dongle(profile);
-    auto chip = std::make_shared<RendleChip>();
-    dongle.SetChipModel(0, chip);
-    dongle.SetChipModel(1, chip);
-    auto write = [&](std::vector<std::uint8_t> packet) {
+    explicit DongleBench(SimDongle& d) : dongle(d) {}
+    void Write(std::vector<std::uint8_t> packet)
+    {
         UsbBulkTransfer t;
         t.endpoint = 0x02;
         t.data = packet.data();
@@ -104,9 +98,10 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
         t.done = [&](USBIO_STATUS, std::uint32_t) { done = true; };
         EXPECT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
         EXPECT_TRUE(done);
-    };
+    }
     // One reply the dongle has ready, or nothing.
-    auto read = [&]() -> std::vector<std::uint8_t> {
+    std::vector<std::uint8_t> Read()
+    {
         std::vector<std::uint8_t> buffer(64, 0xEE);
         UsbBulkTransfer t;
         t.endpoint = 0x81;
@@ -121,7 +116,26 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
         }
         buffer.resize(*got);
         return buffer;
-    };
+    }
+    SimDongle& dongle;
+};
+} // namespace
+
+TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutputs)
+{
+    EXPECT_NE(std::dynamic_pointer_cast<RendleChip>(MakeSimChip(QStringLiteral("rendle"))), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KestrowChip>(MakeSimChip(QStringLiteral(" Kestrow "))), nullptr);
+    EXPECT_TRUE(SimChipNames().contains(QStringLiteral("kestrow")));
+    EXPECT_NE(std::dynamic_pointer_cast<OrrickChip>(MakeSimChip(QStringLiteral("orrick"))), nullptr);
+
+    SimProfile profile = SimProfile::Larkspur547();
+    SimDongle dongle(profile);
+    auto chip = std::make_shared<RendleChip>();
+    dongle.SetChipModel(0, chip);
+    dongle.SetChipModel(1, chip);
+    DongleBench bench(dongle);
+    auto write = [&](std::vector<std::uint8_t> packet) { bench.Write(std::move(packet)); };
+    auto read = [&] { return bench.Read(); };
     // An outputs-only frame with output 5 high, PWM start, the fault pin and the current.
     std::vector<std::uint8_t> outputs(16, 0);
     outputs[0] = 16;
@@ -151,6 +165,7 @@ TEST(OrrickChip, ItsBoardTakesTheLineAndPwmCommandsAndAnswersFlagAndCurrent)
     SimDongle dongle(profile);
     auto chip = std::make_shared<OrrickChip>();
     dongle.SetChipModel(0, chip);
+    DongleBench bench(dongle);
     std::vector<std::vector<std::uint8_t>> answers;
     auto command = [&](std::uint8_t kind, std::uint32_t value) {
         std::vector<std::uint8_t> packet(16, 0);
@@ -158,26 +173,9 @@ TEST(OrrickChip, ItsBoardTakesTheLineAndPwmCommandsAndAnswersFlagAndCurrent)
         packet[1] = kind;
         for (int i = 0; i < 4; ++i)
             packet[std::size_t(4 + i)] = std::uint8_t(value >> (24 - 8 * i));
-        UsbBulkTransfer t;
-        t.endpoint = 0x02;
-        t.data = packet.data();
-        t.length = std::uint32_t(packet.size());
-        t.done = [](USBIO_STATUS, std::uint32_t) {};
-        ASSERT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
-        std::vector<std::uint8_t> buffer(64, 0);
-        UsbBulkTransfer r;
-        r.endpoint = 0x81;
-        r.data = buffer.data();
-        r.length = std::uint32_t(buffer.size());
-        std::optional<std::uint32_t> got;
-        r.done = [&](USBIO_STATUS, std::uint32_t n) { got = n; };
-        ASSERT_EQ(dongle.SubmitBulk(r), UsbStatus::Success);
-        if (!got) {
-            dongle.Cancel(r);
-            return;
-        }
-        buffer.resize(*got);
-        answers.push_back(buffer);
+        bench.Write(packet);
+        if (std::vector<std::uint8_t> answer = bench.Read(); !answer.empty())
+            answers.push_back(answer);
     };
 
     // The lines as set, each answered with nothing; no current until the bridge drives.
