@@ -71,8 +71,11 @@ void COrrickPulseTestView::BuildWidgets()
     auto* stop = button(QStringLiteral("Stop"), 2089, pwm);
     connect(start, &QPushButton::clicked, this, &COrrickPulseTestView::StartPwm);
     connect(stop, &QPushButton::clicked, this, &COrrickPulseTestView::StopPwm);
-    pwmGrid->addWidget(start, 0, 0);
-    pwmGrid->addWidget(stop, 0, 1);
+    auto* startStop = new QHBoxLayout;
+    startStop->addWidget(start);
+    startStop->addWidget(stop);
+    startStop->addStretch();
+    pwmGrid->addLayout(startStop, 0, 0, 1, 2);
     pwmGrid->addWidget(new QLabel(QStringLiteral("PWM Freq (Hz)"), pwm), 1, 0);
     m_frequency = new QComboBox(pwm);
     m_frequency->setObjectName(QStringLiteral("2840"));
