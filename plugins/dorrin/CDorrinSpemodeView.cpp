@@ -3,12 +3,29 @@
 #include "DorrinViewSpecs.h"
 #include "SpeModeCommands.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
+
 namespace {
 // The SPE_MODE reply a mode command answers; arg = the command.
 constexpr int kModeRead = regrows::ReplyTag::FirstViewAction;
 } // namespace
 
-CDorrinSpemodeView::CDorrinSpemodeView(QWidget* parent) : CDorrinBaseView(dorrin::SpemodeViewSpec(), parent) {}
+CDorrinSpemodeView::CDorrinSpemodeView(QWidget* parent) : CDorrinBaseView(dorrin::SpemodeViewSpec(), parent)
+{
+    // Each "> Seq" beside what it records: the read's beside Read, the write's beside Write.
+    auto* read = findChild<QPushButton*>(QStringLiteral("REG.Read"));
+    auto* readStep = findChild<QPushButton*>(QStringLiteral("READSEQ.Seq"));
+    auto* line = read ? qobject_cast<QBoxLayout*>(read->parentWidget()->layout()) : nullptr;
+    if (readStep && line) {
+        for (int i = 0; i < line->count(); ++i) {
+            if (auto* sub = qobject_cast<QBoxLayout*>(line->itemAt(i)->layout()); sub && sub->indexOf(read) >= 0) {
+                sub->removeWidget(readStep);
+                sub->insertWidget(sub->indexOf(read) + 1, readStep);
+            }
+        }
+    }
+}
 
 void CDorrinSpemodeView::RunCommand(int command)
 {

@@ -584,6 +584,7 @@ FormSpec SpemodeViewSpec()
     const auto& modes = SpeModeCommands::All();
     for (int i = 0; i < int(modes.size()); ++i) {
         CommandSpec c = Command(ModeCommandsGroup(), modes[i].caption, modes[i].key, {}, FirstModeCommand + i);
+        c.newLine = i == 3; // two lines of three
         c.seqName = L(modes[i].stepLabel);
         c.seqValue = L(LabelTable::MultipleCommands); // the runner knows the step by its name
         spec.commands.push_back(c);

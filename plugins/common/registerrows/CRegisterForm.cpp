@@ -133,9 +133,14 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         widest = std::max(widest, cell->minimumSizeHint().width());
     }
     // Even columns: every cell asks for the room of the row's widest caption word.
+    std::vector<CWrapBitCell*> shown;
     for (CColorStatic* cell : m_cells[row])
-        if (cell)
+        if (cell) {
             static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+            shown.push_back(static_cast<CWrapBitCell*>(cell));
+        }
+    // Lines of one row equally high, whichever of them holds a wrapped caption.
+    CWrapBitCell::ShareHeight(shown);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {
@@ -247,16 +252,18 @@ QWidget* CRegisterForm::BuildHexField(int hexField)
 void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
 {
     const FormSpec& spec = m_model->Spec();
-    std::map<QString, QHBoxLayout*> boxes;
     QGridLayout* grid = nullptr;
-    // The line of a command box of its own, made on first use; one holding lists is wide.
+    // The current line of a command box of its own, made on first use; one holding lists is
+    // wide. A box is a column of lines.
     const auto ownLine = [&](const QString& group, bool wideBox) {
-        QHBoxLayout*& own = boxes[group];
+        QHBoxLayout*& own = m_commandLines[group];
         if (!own) {
             auto* box = new QGroupBox(group, this);
             m_commandBoxes[group] = box;
-            own = new QHBoxLayout(box);
+            auto* lines = new QVBoxLayout(box);
+            own = new QHBoxLayout;
             own->addStretch();
+            lines->addLayout(own);
             if (!grid) {
                 grid = new QGridLayout;
                 m_content->addLayout(grid);
@@ -299,6 +306,12 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
         }
         if (!line) {
             line = ownLine(cmd.group, false);
+            if (cmd.newLine && line->count() > 1) {
+                auto* next = new QHBoxLayout;
+                next->addStretch();
+                static_cast<QVBoxLayout*>(m_commandBoxes[cmd.group]->layout())->addLayout(next);
+                m_commandLines[cmd.group] = line = next;
+            }
             at = line->count() - 1;
         }
         QWidget* parent = line->parentWidget() ? line->parentWidget() : this;
@@ -317,11 +330,11 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
 
 bool CRegisterForm::AddToCommandBox(const QString& group, QWidget* widget)
 {
-    QWidget* box = CommandBox(group);
-    auto* line = box ? qobject_cast<QHBoxLayout*>(box->layout()) : nullptr;
-    if (!line || !widget)
+    const auto it = m_commandLines.find(group);
+    if (it == m_commandLines.end() || !widget)
         return false;
-    widget->setParent(box);
+    QHBoxLayout* line = it->second;
+    widget->setParent(m_commandBoxes[group]);
     line->insertWidget(line->count() - 1, widget); // before the stretch
     return true;
 }

@@ -77,6 +77,7 @@ private:
     std::vector<QButtonGroup*> m_radios;    // per field; null for lists
     std::vector<CHexEdit*> m_hexFields;
     std::map<QString, QWidget*> m_commandBoxes;
+    std::map<QString, QHBoxLayout*> m_commandLines; // the last line of each command box
 };
 
 } // namespace regrows

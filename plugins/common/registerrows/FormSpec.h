@@ -105,6 +105,7 @@ struct CommandSpec
     QString seqName; // "" = no "> Seq"
     QString seqValue;
     int id = -1;
+    bool newLine = false; // starts a new line in its own box (long lists of commands)
 };
 
 struct FormSpec
