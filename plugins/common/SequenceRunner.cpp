@@ -108,6 +108,7 @@ bool SequenceRunner::Deliver(int ticket, const QString& text, bool sent)
 
 void SequenceRunner::Wake()
 {
+    // Through the lock: a waiter that has just found nothing changed is asleep before the notice.
     {
         std::lock_guard lock(m_mutex);
     }
