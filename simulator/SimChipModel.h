@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // What sits behind the simulated dongle's SPI pins. For every SPI word the dongle clocks it
@@ -45,6 +47,15 @@ public:
     // The MISO bytes for one frame; fewer bytes than frame.mosi are padded with 0, extra ones
     // are dropped.
     virtual std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) = 0;
+    // The levels the chip's board drives onto the dongle's digital inputs 0 and 1, which the
+    // dongle reports in its input status packets; nothing leaves the dongle's own levels.
+    virtual std::optional<std::array<std::uint8_t, 2>> InputLevels() const { return std::nullopt; }
+    // A dongle command packet (firmware 5 and up) for the board the chip sits on. True when
+    // the board answers it: `status` then holds the status packet to send back (left empty:
+    // none). False leaves the answer to the dongle. Asked of the chip on port 0.
+    virtual bool DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) { return false; }
+    // The dongle's digital outputs changed (bit i = output i).
+    virtual void OutputsChanged(std::uint8_t levels) {}
 
     // `value` as `count` bytes, most significant first (the inverse of SimSpiFrame::Word).
     static std::vector<std::uint8_t> BytesOf(std::uint64_t value, std::size_t count)

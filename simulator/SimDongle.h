@@ -65,7 +65,7 @@ public:
     using CommandResponder = std::function<std::optional<std::vector<std::uint8_t>>(std::uint8_t kind, std::uint32_t value)>;
     void SetCommandResponder(CommandResponder responder);
     void SetAdc(int channel, std::uint16_t raw);     // default responder: kinds 1 and 10
-    void SetInput(int index, std::uint8_t level);    // default responder: kinds 2 and 5 (1 = no fault)
+    void SetInput(int index, std::uint8_t level);    // default responder: kinds 2 and 5 (1 = no fault), unless the chip drives them
     // A status packet the firmware sends on its own: 80 kind 00 00 data(MSB) data(LSB) 0...
     void InjectStatusPacket(std::uint8_t kind, std::uint16_t data);
     static std::vector<std::uint8_t> StatusPacket(std::uint8_t kind, std::uint16_t data);
@@ -135,6 +135,8 @@ private:
     void QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
                         const std::vector<std::uint8_t>& miso);
     std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
+    // New levels of the output pins; the chips hear of a change.
+    void SetOutputLevels(std::uint8_t outputs, std::uint8_t output8);
     void QueueReply(std::vector<std::uint8_t> reply);
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
     bool QueueFull() const;

@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 
+#include <algorithm>
+
 namespace templatea {
 
 int ModuleState::Init(QWidget* hostWindow, SendWordFunction sendWord)
@@ -30,12 +32,17 @@ ModuleState& Module()
 
 int AppendRegisterNames(QStringList* names, const std::vector<GroupEntry>& groups, const QString& markerFile)
 {
+    return AppendRegisterNames(names, groups, QStringList{markerFile});
+}
+
+int AppendRegisterNames(QStringList* names, const std::vector<GroupEntry>& groups, const QStringList& markerFiles)
+{
     if (!names)
         return 1;
     for (const GroupEntry& g : groups)
         if (g.listed == GroupEntry::Listed::Always)
             names->append(QString::fromLatin1(g.name));
-    if (!AppPaths::markerExists(markerFile))
+    if (std::none_of(markerFiles.begin(), markerFiles.end(), [](const QString& m) { return AppPaths::markerExists(m); }))
         return 0;
     for (const GroupEntry& g : groups)
         if (g.listed == GroupEntry::Listed::WithMarker)

@@ -51,6 +51,9 @@ struct GroupEntry
 // GetRegisterNames: appends the always-listed names, then the marker-file names when the
 // marker exists (probed on every call). The list is not cleared first.
 int AppendRegisterNames(QStringList* names, const std::vector<GroupEntry>& groups, const QString& markerFile);
+// The same for a plug-in with several marker files: the marker-file names are listed when any
+// of them exists (probed in order until one is found).
+int AppendRegisterNames(QStringList* names, const std::vector<GroupEntry>& groups, const QStringList& markerFiles);
 // GetViewClass: exact, case-sensitive match over every mapped name; null when none matches.
 int FindViewClass(const QString* groupName, const QMetaObject** viewClass, const std::vector<GroupEntry>& groups);
 

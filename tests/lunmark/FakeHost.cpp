@@ -5,20 +5,26 @@ std::mutex g_mutex;
 std::vector<FakeHost::Sent> g_sent;
 bool g_result = true;
 std::function<void(std::uint32_t)> g_onWord;
+std::function<void(const FakeHost::Sent&)> g_onFrame;
 } // namespace
 
 bool FakeHost::Send(const BitVector* bits, WordCode code)
 {
     std::function<void(std::uint32_t)> hook;
+    std::function<void(const Sent&)> frameHook;
     bool result;
+    const Sent sent{bits ? *bits : BitVector{}, code};
     {
         std::lock_guard lock(g_mutex);
-        g_sent.push_back({bits ? *bits : BitVector{}, code});
+        g_sent.push_back(sent);
         hook = g_onWord;
+        frameHook = g_onFrame;
         result = g_result;
     }
     if (hook && bits && code == 32 && result)
         hook(WordOf(*bits));
+    if (frameHook && result)
+        frameHook(sent);
     return result;
 }
 
@@ -28,6 +34,7 @@ void FakeHost::Reset()
     g_sent.clear();
     g_result = true;
     g_onWord = nullptr;
+    g_onFrame = nullptr;
 }
 
 std::vector<FakeHost::Sent> FakeHost::SentFrames()
@@ -80,6 +87,12 @@ void FakeHost::SetOnWord(std::function<void(std::uint32_t)> hook)
 {
     std::lock_guard lock(g_mutex);
     g_onWord = std::move(hook);
+}
+
+void FakeHost::SetOnFrame(std::function<void(const Sent&)> hook)
+{
+    std::lock_guard lock(g_mutex);
+    g_onFrame = std::move(hook);
 }
 
 void DeliverReply(QObject* view, std::uint32_t word)

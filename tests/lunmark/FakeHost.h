@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginInterface.h"
+#include "RecordingHostWindow.h"
 #include "WindowMessage.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ struct FakeHost
     // What Send answers; and a hook called with every word (any thread) after recording it.
     static void SetResult(bool ok);
     static void SetOnWord(std::function<void(std::uint32_t)> hook);
+    // The same for every frame the host took, whatever its code.
+    static void SetOnFrame(std::function<void(const Sent&)> hook);
 };
 
 // Delivers a 32-bit reply to a view the way the host forwards one (count 32, one byte per bit).
@@ -44,22 +47,4 @@ void DeliverReply(QObject* view, std::uint32_t word);
 // A status packet or firmware record: a WM_SPI_DATA with count 0.
 void DeliverCountZero(QObject* view);
 
-class FakeHostWindow : public QWidget, public CMessageTarget
-{
-public:
-    struct Message
-    {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        messages.push_back({message, wParam, lParam});
-        return 0;
-    }
-    std::vector<Message> messages;
-
-protected:
-    bool event(QEvent* e) override { return DispatchWindowMessage(this, e) || QWidget::event(e); }
-};
+using FakeHostWindow = RecordingHostWindow;

@@ -3,6 +3,7 @@
 #include "FakeHost.h"
 
 #include "CFormView.h"
+#include "PluginModule.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -12,51 +13,12 @@
 
 namespace {
 
-struct Module
+PluginModule& module(const char* file)
 {
-    explicit Module(const char* file)
-    {
-        const QString path = TestEnvironment::binDir() + QStringLiteral("/Plugins/") + QLatin1String(file);
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
-        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
-        dataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
-        deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
-        registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
-        viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
-    }
-    // Stays loaded: Qt keeps meta-objects of created views around.
-
-    QString Name() const
-    {
-        QString name = QStringLiteral("old");
-        EXPECT_EQ(deviceName(&name), 0);
-        return name;
-    }
-    const QMetaObject* ClassOf(const QString& group) const
-    {
-        const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
-        EXPECT_EQ(viewClass(&group, &cls), 0);
-        return cls;
-    }
-
-    void* handle = nullptr;
-    InitEntry init = nullptr;
-    SetDigitalOutputFunctionEntry setOutputs = nullptr;
-    InitDataWordFunctionEntry dataWord = nullptr;
-    GetDeviceNameEntry deviceName = nullptr;
-    GetRegisterNamesEntry registerNames = nullptr;
-    GetViewClassEntry viewClass = nullptr;
-};
-
-Module& module(const char* file)
-{
-    static std::map<std::string, std::unique_ptr<Module>> modules;
+    static std::map<std::string, std::unique_ptr<PluginModule>> modules;
     auto& m = modules[file];
     if (!m)
-        m = std::make_unique<Module>(file);
+        m = std::make_unique<PluginModule>(QLatin1String(file));
     return *m;
 }
 
@@ -91,7 +53,7 @@ TEST(MicrocodePlugins, ExportsNamesGroupsAndClassesPerBuild)
     for (const Build& b : builds) {
         SCOPED_TRACE(b.file);
         TestEnvironment::reset();
-        Module& m = module(b.file);
+        PluginModule& m = module(b.file);
         ASSERT_NE(m.handle, nullptr) << dlerror();
         ASSERT_TRUE(m.init && m.setOutputs && m.deviceName && m.registerNames && m.viewClass);
         EXPECT_EQ(m.dataWord != nullptr, b.dataWordExport);

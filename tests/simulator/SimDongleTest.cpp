@@ -193,6 +193,27 @@ TEST(SimDongle, ChipModelsAnswerPerPort)
     EXPECT_EQ(Read(dongle, 16)->data[4], 0xAA);
 }
 
+TEST(SimDongle, AChipWhoseBoardDrivesTheInputsDecidesTheirLevels)
+{
+    struct Board : SimChipModel
+    {
+        std::vector<std::uint8_t> Exchange(const SimSpiFrame& f) override { return f.mosi; }
+        std::optional<std::array<std::uint8_t, 2>> InputLevels() const override { return std::array<std::uint8_t, 2>{0, 1}; }
+    };
+    SimDongle dongle(SimProfile::Larkspur547());
+    dongle.SetInput(0, 1);
+    dongle.SetInput(1, 0);
+    dongle.SetChipModel(0, std::make_shared<Board>());
+    Write(dongle, Vector(DonglePackets::BuildCommandPacket(5, 0)));
+    EXPECT_EQ(Read(dongle, 16)->data, SimDongle::StatusPacket(5, 0x0001));
+    Write(dongle, Vector(DonglePackets::BuildCommandPacket(2, 0)));
+    EXPECT_EQ(Read(dongle, 16)->data, SimDongle::StatusPacket(2, 0x0000));
+    // A chip that does not drive them leaves the dongle's own.
+    dongle.SetChipModel(0, std::make_shared<SimLoopbackChip>());
+    Write(dongle, Vector(DonglePackets::BuildCommandPacket(5, 0)));
+    EXPECT_EQ(Read(dongle, 16)->data, SimDongle::StatusPacket(5, 0x0100));
+}
+
 TEST(SimDongle, ReadSizesAndPacketSizes)
 {
     // 144 bits need a 32-byte reply: wide reads take it, 16-byte reads overflow.

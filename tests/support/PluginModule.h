@@ -22,11 +22,19 @@ public:
         if (!handle)
             return;
         init = reinterpret_cast<InitEntry>(dlsym(handle, "Init"));
+        setOutputs = reinterpret_cast<SetDigitalOutputFunctionEntry>(dlsym(handle, "SetDigitalOutputFunction"));
+        dataWord = reinterpret_cast<InitDataWordFunctionEntry>(dlsym(handle, "InitDataWordFunction"));
         deviceName = reinterpret_cast<GetDeviceNameEntry>(dlsym(handle, "GetDeviceName"));
         registerNames = reinterpret_cast<GetRegisterNamesEntry>(dlsym(handle, "GetRegisterNames"));
         viewClass = reinterpret_cast<GetViewClassEntry>(dlsym(handle, "GetViewClass"));
     }
 
+    QString Name() const
+    {
+        QString name = QStringLiteral("old");
+        EXPECT_EQ(deviceName(&name), 0);
+        return name;
+    }
     const QMetaObject* ClassOf(const QString& name) const
     {
         const QMetaObject* cls = reinterpret_cast<const QMetaObject*>(1);
@@ -42,6 +50,9 @@ public:
 
     void* handle = nullptr;
     InitEntry init = nullptr;
+    // Null where the module does not export them.
+    SetDigitalOutputFunctionEntry setOutputs = nullptr;
+    InitDataWordFunctionEntry dataWord = nullptr;
     GetDeviceNameEntry deviceName = nullptr;
     GetRegisterNamesEntry registerNames = nullptr;
     GetViewClassEntry viewClass = nullptr;

@@ -1,0 +1,206 @@
+#include "CBase24View.h"
+
+#include "Gate24Frame.h"
+#include "Gate24Module.h"
+#include "UserNotifier.h"
+
+#include <algorithm>
+
+using gate24::Module;
+
+CBase24View::CBase24View(const Gate24Profile& profile, const regrows::FormSpec& form, QWidget* parent)
+    : CRegisterRowsView(form, parent, kReplyBits),
+      m_hHostWnd(Module().HostWindow()),
+      m_readPending(form.rows.size(), 0),
+      m_profile(&profile),
+      m_owner(Module().Replies().NewId())
+{
+}
+
+CBase24View::~CBase24View() = default;
+
+// ---- Sending ----------------------------------------------------------------------------------
+
+bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, int readSlot,
+                             std::uint64_t readId, std::uint32_t followWord)
+{
+    SendWordFunction send = Module().SendFunction();
+    if (!send || words.empty())
+        return false;
+    const BitVector bits = words.size() == 1 ? gate24::FrameBits(words[0]) : gate24::ChainBits(words, zeroSecondCrc);
+    const auto code = WordCode(gate24::kFrameBits * words.size());
+    // No events are pumped here: a reply is handled when the event loop delivers it, never
+    // inside the handler that sent the frame.
+    if (!send(&bits, code))
+        return false;
+    Gate24ReplyTracker::Frame frame;
+    frame.owner = m_owner;
+    frame.word = gate24::FrameAt(bits, 0);
+    frame.frames = int(words.size());
+    frame.readSlot = readSlot;
+    frame.readId = readId;
+    frame.followWord = followWord;
+    Module().Replies().Sent(frame);
+    return true;
+}
+
+bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false); }
+
+bool CBase24View::SendWords2(std::uint32_t w1, std::uint32_t w2) { return SendFrames({w1, w2}, false); }
+
+bool CBase24View::SendWords3(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3)
+{
+    return SendFrames({w1, w2, w3}, m_crcErrorDevice2);
+}
+
+bool CBase24View::SendWords4(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4)
+{
+    return SendFrames({w1, w2, w3, w4}, false);
+}
+
+bool CBase24View::SendWords6(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4,
+                             std::uint32_t w5, std::uint32_t w6)
+{
+    return SendFrames({w1, w2, w3, w4, w5, w6}, false);
+}
+
+void CBase24View::SendDataWord(std::uint8_t command, std::uint32_t value)
+{
+    if (DataWordFunction dataWord = Module().DataWord())
+        dataWord(command, value);
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+void CBase24View::ReadRegister(int slot, std::uint32_t readWord) { ReadRegister(slot, readWord, readWord); }
+
+void CBase24View::ReadRegister(int slot, std::uint32_t readWord, std::uint32_t followWord)
+{
+    if (!ValidSlot(slot))
+        return;
+    // A new click: answers to earlier reads of this register are not painted any more.
+    const std::uint64_t id = Module().Replies().NewId();
+    m_readPending[std::size_t(slot)] = id;
+    if (!SendFrames({readWord}, false, slot, id, followWord))
+        m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
+}
+
+void CBase24View::ReadRow(int row)
+{
+    const regrows::Words words = Model().ReadWords(row);
+    if (!words.empty())
+        ReadRegister(row, words.back());
+}
+
+void CBase24View::WriteRow(int row)
+{
+    for (std::uint32_t word : Model().WriteWords(row))
+        SendWord(word);
+}
+
+void CBase24View::RunCommand(int command)
+{
+    for (std::uint32_t word : Model().Spec().commands.at(command).words)
+        SendWord(word);
+}
+
+bool CBase24View::ReadPending(int slot) const { return ValidSlot(slot) && m_readPending[std::size_t(slot)] != 0; }
+
+void CBase24View::PaintReply()
+{
+    // The chip answered the frame before this reply's own: paint it when it was a read of
+    // this view that is still wanted.
+    if (m_replyAnswers && m_replyAnswers->owner == m_owner && ValidSlot(m_replyAnswers->readSlot)) {
+        std::uint64_t& pending = m_readPending[std::size_t(m_replyAnswers->readSlot)];
+        if (pending != 0 && pending == m_replyAnswers->readId) {
+            pending = 0;
+            PaintRead(m_replyAnswers->readSlot);
+        }
+    }
+    // A read frame whose answer no later frame clocks out: send the follow-up.
+    if (m_replyFrame && m_replyFrame->owner == m_owner && m_replyLatest && ValidSlot(m_replyFrame->readSlot)) {
+        const int slot = m_replyFrame->readSlot;
+        std::uint64_t& pending = m_readPending[std::size_t(slot)];
+        if (pending != 0 && pending == m_replyFrame->readId) {
+            const Gate24ReplyTracker::Frame read = *m_replyFrame;
+            if (!SendFrames({read.followWord}, false, slot, read.readId, read.followWord))
+                m_readPending[std::size_t(slot)] = 0;
+        }
+    }
+}
+
+std::uint32_t CBase24View::ReplyData(int frame) const { return gate24::DataOf(gate24::FrameAt(m_replyBits, frame)); }
+
+// ---- What the host delivers ---------------------------------------------------------------------
+
+void CBase24View::OnShowWindow(bool show)
+{
+    CRegisterRowsView::OnShowWindow(show);
+    if (!show)
+        return;
+    m_replyBits.resize(kReplyBits, 0);
+    if (m_hHostWnd)
+        PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, gate24::kFrameBits, 0);
+}
+
+LRESULT CBase24View::OnSpiData(WPARAM wParam, LPARAM lParam)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
+    if (!bytes)
+        return 0;
+    const std::size_t count = wParam & 0xFF;
+    if (count > 0) {
+        // An SPI reply: one byte per bit. Bits it does not reach are 0, never left over from
+        // an earlier reply.
+        const std::size_t copied = std::min(count, m_replyBits.size());
+        std::copy_n(bytes, copied, m_replyBits.begin());
+        std::fill(m_replyBits.begin() + std::ptrdiff_t(copied), m_replyBits.end(), 0);
+        const Gate24ReplyTracker::Match match = Module().Replies().Reply();
+        m_replyFrame = match.frame;
+        m_replyAnswers = match.answered;
+        m_replyLatest = match.latest;
+        PaintReply();
+        m_replyFrame.reset();
+        m_replyAnswers.reset();
+        return 0;
+    }
+    // Count 0 carries no reply and never completes a read: the firmware record after a view
+    // switch (wParam 0), or a dongle status packet (command << 16).
+    if (std::optional<FirmwareVersion> version = FirmwareVersion::FromRecord(bytes)) {
+        OnFirmwareRecord(*version);
+        return 0;
+    }
+    if (wParam >= 0x10000 && (bytes[0] & 0x80) && m_profile->statusPacket)
+        m_profile->statusPacket(*this, bytes);
+    return 0;
+}
+
+void CBase24View::OnFirmwareRecord(const FirmwareVersion& version)
+{
+    m_firmwareVersion = version;
+    m_hasFirmware = true;
+    if (m_profile->controlsFrom) {
+        const bool show = version >= *m_profile->controlsFrom;
+        ShowModeControls(show);
+        ShowPulseControls(show);
+    }
+    const Gate24Profile::Notice* notice = m_profile->NoticeFor(version);
+    if (!notice || Module().FirmwareWarned())
+        return;
+    // Marked first: the box waits for the user, and another record may arrive meanwhile.
+    Module().SetFirmwareWarned();
+    userNotifier().messageBox(Gate24Profile::NoticeText(*notice, version), NoticeIcon::None, NoticeButtons::Ok,
+                              UserNotifier::defaultCaption());
+}
+
+// ---- Empty in the base --------------------------------------------------------------------------
+
+void CBase24View::OnAdcValue(float) {}
+void CBase24View::OnDigitalInput(bool, bool) {}
+void CBase24View::ShowModeControls(bool) {}
+void CBase24View::ShowPulseControls(bool) {}
+void CBase24View::PaintRead(int slot)
+{
+    if (slot < Model().RowCount())
+        PaintRow(Model().PaintTarget(slot));
+}

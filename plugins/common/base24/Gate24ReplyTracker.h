@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Which frame an SPI reply belongs to, for chips that answer one frame late. The dongle
+// returns one reply per frame, in order, so the oldest frame still unanswered owns the next
+// reply; what the chip put into that reply answers the frame sent just before it. One tracker
+// serves all views of a plug-in (only the active view gets replies, and it may get one owed
+// to a view shown before it). Frames unanswered for longer than the reply time-out are
+// forgotten, so a lost reply cannot shift every later one. Interface thread only.
+class Gate24ReplyTracker
+{
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::milliseconds kReplyTimeout{1000};
+
+    struct Frame
+    {
+        std::uint64_t owner = 0;      // the view that sent it
+        std::uint32_t word = 0;       // the (first) frame as sent, CRC included
+        int frames = 1;               // frames in one transfer (daisy chains)
+        int readSlot = -1;            // the register read this frame asks for; -1: none
+        std::uint64_t readId = 0;     // which click of Read it serves
+        std::uint32_t followWord = 0; // the frame that clocks out that read's answer
+        std::uint64_t serial = 0;     // position among all frames the plug-in sent
+        std::chrono::steady_clock::time_point sentAt{};
+    };
+
+    struct Match
+    {
+        std::optional<Frame> frame;    // the frame the reply belongs to (none: a stray reply)
+        std::optional<Frame> answered; // the frame the chip answered in it (sent just before)
+        bool latest = false;           // no frame has gone out since `frame`
+    };
+
+    // Unique numbers for the tracker's life: one per view, one per click of Read.
+    std::uint64_t NewId() { return ++m_lastId; }
+
+    // A frame went out (a failed send is not recorded: the chip never saw it).
+    void Sent(Frame frame);
+    // An SPI reply came in.
+    Match Reply();
+    void SetClock(Clock now) { m_now = std::move(now); }
+    void Reset();
+
+private:
+    struct Entry
+    {
+        Frame frame;
+        std::optional<Frame> before;
+    };
+    void Expire();
+
+    std::deque<Entry> m_unanswered;
+    std::optional<Frame> m_last; // the most recent frame sent
+    std::uint64_t m_serial = 0;
+    std::uint64_t m_lastId = 0;
+    Clock m_now = [] { return std::chrono::steady_clock::now(); };
+};

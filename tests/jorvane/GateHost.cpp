@@ -1,0 +1,87 @@
+#include "GateHost.h"
+
+#include "Gate24Frame.h"
+#include "Gate24Module.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_mutex;
+std::vector<GateHost::Command> g_commands;
+} // namespace
+
+void GateHost::DataWord(std::uint8_t command, std::uint32_t value)
+{
+    std::lock_guard lock(g_mutex);
+    g_commands.emplace_back(command, value);
+}
+
+std::vector<GateHost::Command> GateHost::Commands()
+{
+    std::lock_guard lock(g_mutex);
+    return g_commands;
+}
+
+std::vector<std::uint32_t> GateHost::Words()
+{
+    std::vector<std::uint32_t> words;
+    for (const FakeHost::Sent& f : FakeHost::SentFrames())
+        if (f.code == 24)
+            words.push_back(gate24::FrameAt(f.bits, 0));
+    return words;
+}
+
+void GateHost::Reset()
+{
+    FakeHost::Reset();
+    std::lock_guard lock(g_mutex);
+    g_commands.clear();
+}
+
+void DeliverFrames(QObject* view, const std::vector<std::uint32_t>& frames, int bits)
+{
+    // The host hands on its 144-element bit array and the reply's length.
+    BitVector array(144, 0);
+    for (std::size_t k = 0; k < frames.size() && k < 6; ++k)
+        for (int i = 0; i < 24; ++i)
+            array[24 * k + std::size_t(i)] = (frames[k] >> i) & 1u;
+    const int length = bits >= 0 ? bits : int(24 * frames.size());
+    SendMessageData(view, WM_SPI_DATA, WPARAM(length), array.data(), array.size());
+}
+
+void DeliverData(QObject* view, std::uint32_t data) { DeliverFrames(view, {(data & 0x3FF) << 8}); }
+
+void DeliverRecord(QObject* view, int major, int minor, int patch)
+{
+    DeliverRawRecord(view, {0x80, 0xFA, std::uint8_t(major), std::uint8_t(minor), std::uint8_t(patch)});
+}
+
+void DeliverRawRecord(QObject* view, const std::vector<std::uint8_t>& record)
+{
+    SendMessageData(view, WM_SPI_DATA, 0, record.data(), record.size());
+}
+
+void DeliverStatus(QObject* view, std::uint8_t command, std::uint8_t byte4, std::uint8_t byte5)
+{
+    std::vector<std::uint8_t> packet(16, 0);
+    packet[0] = 0x80;
+    packet[1] = command;
+    packet[4] = byte4;
+    packet[5] = byte5;
+    SendMessageData(view, WM_SPI_DATA, WPARAM(command) << 16, packet.data(), packet.size());
+}
+
+void Gate24Fixture::SetUp()
+{
+    TestEnvironment::reset();
+    GateHost::Reset();
+    gate24::Module().Reset();
+    gate24::Module().Init(&host, &FakeHost::Send);
+    gate24::Module().InitDataWordFunction(&GateHost::DataWord);
+}
+
+void Gate24Fixture::TearDown()
+{
+    GateHost::Reset();
+    gate24::Module().Reset();
+}

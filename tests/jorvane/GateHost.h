@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FakeHost.h"
+#include "PluginInterface.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+#include "WindowMessage.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+// The host as a 24-bit plug-in sees it: the recording send-word callback of FakeHost, a
+// data-word callback that records the dongle commands, and helpers that deliver replies,
+// status packets and firmware records the way the host's frame does.
+struct GateHost
+{
+    using Command = std::pair<std::uint8_t, std::uint32_t>;
+
+    static void DataWord(std::uint8_t command, std::uint32_t value);
+    static std::vector<Command> Commands();
+    // The 24-bit frame (CRC included) of every single frame sent (code 24).
+    static std::vector<std::uint32_t> Words();
+    // Forgets what was sent and given (FakeHost included).
+    static void Reset();
+};
+
+// An SPI reply of `bits` bits whose frames are `frames` (frame k in entries 24k..24k+23).
+void DeliverFrames(QObject* view, const std::vector<std::uint32_t>& frames, int bits = -1);
+// A reply of one frame whose data bits (17..8) are `data`.
+void DeliverData(QObject* view, std::uint32_t data);
+// The record the host sends after every view switch: 0x80 0xFA major minor patch.
+void DeliverRecord(QObject* view, int major, int minor, int patch);
+void DeliverRawRecord(QObject* view, const std::vector<std::uint8_t>& record);
+// A dongle status packet: 16 bytes, 0x80, command, 0, 0, byte4, byte5, 0 ...
+void DeliverStatus(QObject* view, std::uint8_t command, std::uint8_t byte4, std::uint8_t byte5);
+
+// Each test starts with empty folders, nothing sent, no firmware notice shown yet, and the
+// module linked to the recording host; message boxes are recorded, never shown.
+class Gate24Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FakeHostWindow host;
+    RecordingNotifier notices;
+    ScopedNotifier scopedNotices{&notices};
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CColorStatic.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Reaching a register view's widgets by name, the way a user reaches them.
+inline void click(QWidget* view, const QString& name)
+{
+    auto* button = view->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+inline CColorStatic* cell(QWidget* view, const QString& row, int k)
+{
+    return view->findChild<CColorStatic*>(QStringLiteral("%1.cell.%2").arg(row).arg(k));
+}
+
+inline void clickCell(QWidget* view, const QString& row, int k)
+{
+    CColorStatic* c = cell(view, row, k);
+    ASSERT_NE(c, nullptr) << row.toStdString() << " " << k;
+    QTest::mouseClick(c, Qt::LeftButton);
+}
+
+// The row's cells as a number (cell k = bit k).
+inline std::uint32_t cells(QWidget* view, const QString& row, int width = 10)
+{
+    std::uint32_t value = 0;
+    for (int k = 0; k < width; ++k)
+        if (CColorStatic* c = cell(view, row, k); c && c->IsSet())
+            value |= 1u << k;
+    return value;
+}
+
+inline QString label(QWidget* view, const QString& row)
+{
+    auto* l = view->findChild<QLabel*>(row + QStringLiteral(".value"));
+    return l ? l->text() : QStringLiteral("<no label>");
+}
+
+inline QComboBox* list(QWidget* view, const QString& key)
+{
+    return view->findChild<QComboBox*>(key + QStringLiteral(".list"));
+}
+
+// A user's pick in a list: the entry with this text becomes current and is reported chosen.
+inline void choose(QWidget* view, const QString& key, const QString& text)
+{
+    QComboBox* box = list(view, key);
+    ASSERT_NE(box, nullptr) << key.toStdString();
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
