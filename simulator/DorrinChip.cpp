@@ -4,6 +4,7 @@ namespace {
 constexpr std::uint32_t kDataMask = 0x00FFFFFF;
 constexpr int kInitRegister = 0x03;
 constexpr int kSpeMode = 0x04;
+constexpr int kWatchdogRegister = 0x07;
 constexpr int kModeRegister = 0x09;
 constexpr int kPasscodeRegister = 0x30;
 constexpr std::uint32_t kPasscode = 0x2E64B1;
@@ -37,6 +38,8 @@ std::uint32_t DorrinChip::TransferLocked(std::uint32_t word)
         return write ? (WriteSpeMode(data), SpeModeValue()) : ReadSpeMode();
     if (!write)
         return Get(address);
+    if (address == kWatchdogRegister)
+        ++m_refreshes;
     if (address == kInitRegister && m_mode != Init)
         return Get(address); // locked outside init mode
     if (address >= kPasscodeRegister && address <= kLastTestRegister) {
@@ -154,4 +157,10 @@ int DorrinChip::Burns() const
 {
     std::lock_guard lock(m_mutex);
     return m_burns;
+}
+
+int DorrinChip::Refreshes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_refreshes;
 }

@@ -26,6 +26,8 @@
 // Fuses: 0x3B selects fuse 0..8; after the prepare value 0x38 in 0x38, a write of 0x3A sets
 // the selected fuse's mirror byte; a read of 0x3A answers it; 0x3D in 0x38 burns every mirror
 // byte into its fuse.
+//
+// Writes of the watchdog register (0x07) are the chip's watchdog refreshes; they are counted.
 class DorrinChip : public SimRegisterFileChip
 {
 public:
@@ -47,6 +49,8 @@ public:
     std::uint8_t FuseMirror(int fuse) const;
     std::uint8_t Fuse(int fuse) const; // burnt value
     int Burns() const;
+    // Watchdog refresh frames received (writes of 0x07).
+    int Refreshes() const;
 
 protected:
     std::uint32_t TransferLocked(std::uint32_t word) override;
@@ -67,4 +71,5 @@ private:
     std::array<std::uint8_t, kFuses> m_mirror{};
     std::array<std::uint8_t, kFuses> m_fuses{};
     int m_burns = 0;
+    int m_refreshes = 0;
 };

@@ -472,7 +472,8 @@ void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
     const bool newFirmware = m_profile.major >= 5;
     if (p[0] == 0 && (p[1] == 0x16 || p[1] == 0x26)) {
         r.kind = SimOutRecord::Kind::Watchdog;
-        if (newFirmware || m_profile.bcdDevice != 0x0100)
+        // Every dongle of the 8-byte generation runs the watchdog refresh; later ones have none.
+        if (newFirmware)
             Violation("watchdog frame to a dongle without a watchdog");
         return;
     }

@@ -32,8 +32,39 @@ void SequenceFile::SplitEntry(const QString& entry, QString* name, QString* valu
     *value = entry.mid(comma + 1);
 }
 
-std::uint32_t SequenceFile::ParseUnsigned32(QStringView text, int base)
+namespace {
+
+bool isDigit(QChar c, int base)
 {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0' < base;
+    return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
+}
+
+// Only digits (after "0x" in base 16), and few enough of them to fit.
+bool isWhole32(QStringView text, int base)
+{
+    QStringView t = text.trimmed();
+    if (base == 16 && t.size() > 2 && t[0] == QLatin1Char('0') && (t[1] == QLatin1Char('x') || t[1] == QLatin1Char('X')))
+        t = t.mid(2);
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!isDigit(c, base))
+            return false;
+    bool ok = false, overflow = false;
+    const std::uint64_t value = base == 16 ? NumberText::leadingHex(t, &ok, &overflow)
+                                           : NumberText::leadingUInt(t, &ok, &overflow);
+    return ok && !overflow && value <= 0xFFFFFFFFull;
+}
+
+} // namespace
+
+std::uint32_t SequenceFile::ParseUnsigned32(QStringView text, int base, bool* complete)
+{
+    if (complete)
+        *complete = isWhole32(text, base);
     // Read as the C library's unsigned conversion does: blanks, a sign, then the number; a
     // negative number wraps, one that does not fit in 32 bits saturates.
     qsizetype i = 0;

@@ -22,8 +22,10 @@ public:
 
     // Leading white space, an optional sign ("-" negates modulo 2^32), for base 16 an optional
     // "0x" before a hex digit, then digits up to the first other character. No digits gives 0;
-    // a value beyond 32 bits gives 0xFFFFFFFF.
-    static std::uint32_t ParseUnsigned32(QStringView text, int base);
+    // a value beyond 32 bits gives 0xFFFFFFFF. `complete` tells whether the text is nothing but
+    // such a number that fits in 32 bits, without sign (blanks around it allowed): a value a
+    // runner may send as it is.
+    static std::uint32_t ParseUnsigned32(QStringView text, int base, bool* complete = nullptr);
 };
 
 } // namespace templatea

@@ -24,6 +24,11 @@ const QString kFilter = QStringLiteral("MyType Files (*.txt);;All Files (*)");
 } // namespace
 
 SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
+    : SequencePanel(steps, std::move(sender), parent, Controls())
+{
+}
+
+SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent, Controls controls)
     : QWidget(parent), m_steps(steps), m_sender(std::move(sender))
 {
     auto* layout = new QVBoxLayout(this);
@@ -53,7 +58,10 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     m_waitEdit->setMaximumWidth(120);
     m_waitEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_waitEdit));
     QPushButton* insertWait = button(QStringLiteral("Insert Wait"), QStringLiteral("sequence.insertWait"), true);
-    QPushButton* toggle = button(QStringLiteral("Insert Data 0 Toggle"), QStringLiteral("sequence.insertToggle"), true);
+    // A device without them has no such buttons at all.
+    QPushButton* toggle = controls.dataToggle
+        ? button(QStringLiteral("Insert Data 0 Toggle"), QStringLiteral("sequence.insertToggle"), true)
+        : nullptr;
     QPushButton* remove = button(QStringLiteral("Remove Selected Line"), QStringLiteral("sequence.remove"), true);
     QPushButton* up = button(QStringLiteral("Move Up"), QStringLiteral("sequence.up"), true);
     QPushButton* down = button(QStringLiteral("Move Down"), QStringLiteral("sequence.down"), true);
@@ -61,7 +69,7 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     QPushButton* save = button(QStringLiteral("Save"), QStringLiteral("sequence.save"), false);
     QPushButton* load = button(QStringLiteral("Load"), QStringLiteral("sequence.load"), true);
     m_runButton = button(QStringLiteral("Run"), QStringLiteral("sequence.run"), false);
-    QPushButton* stop = button(QStringLiteral("Stop"), QStringLiteral("sequence.stop"), false);
+    QPushButton* stop = controls.stop ? button(QStringLiteral("Stop"), QStringLiteral("sequence.stop"), false) : nullptr;
     m_loopBox = new QCheckBox(QStringLiteral("Loop"), this);
     m_loopBox->setObjectName(QStringLiteral("sequence.loop"));
     const std::vector<std::vector<QWidget*>> rows = {
@@ -73,13 +81,15 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     for (const auto& widgets : rows) {
         auto* row = new QHBoxLayout;
         for (QWidget* w : widgets)
-            row->addWidget(w);
+            if (w)
+                row->addWidget(w);
         row->addStretch();
         layout->addLayout(row);
     }
 
     connect(insertWait, &QPushButton::clicked, this, &SequencePanel::InsertWait);
-    connect(toggle, &QPushButton::clicked, this, &SequencePanel::InsertDataToggle);
+    if (toggle)
+        connect(toggle, &QPushButton::clicked, this, &SequencePanel::InsertDataToggle);
     connect(remove, &QPushButton::clicked, this, &SequencePanel::RemoveSelected);
     connect(up, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move(+1); });
@@ -87,7 +97,8 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &SequencePanel::Save);
     connect(load, &QPushButton::clicked, this, &SequencePanel::Load);
     connect(m_runButton, &QPushButton::clicked, this, &SequencePanel::Run);
-    connect(stop, &QPushButton::clicked, this, [this] { m_runner.Stop(); });
+    if (stop)
+        connect(stop, &QPushButton::clicked, this, [this] { m_runner.Stop(); });
     connect(m_loopBox, &QCheckBox::clicked, this, [this](bool on) { m_runner.SetLoop(on); });
 
     // The runner's updates reach the widgets through queued calls; none outlives the panel.
@@ -97,6 +108,12 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent)
         if (m_sender.sendCode)
             m_sender.sendCode(code);
     };
+    if (m_sender.sendStepWord)
+        callbacks.sendStepWord = [this](std::uint32_t word, int ticket) { return m_sender.sendStepWord(word, ticket); };
+    if (m_sender.modeStep)
+        callbacks.modeStep = [this](const QString& name, int ticket) { return m_sender.modeStep(name, ticket); };
+    if (m_sender.repliesOwed)
+        callbacks.repliesOwed = [this] { return m_sender.repliesOwed(); };
     callbacks.passStarted = [this] {
         QMetaObject::invokeMethod(this, [this] {
             for (int row = 0; row < m_table->rowCount(); ++row)

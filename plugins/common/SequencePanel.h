@@ -24,9 +24,21 @@ public:
     {
         std::function<bool(std::uint32_t)> sendWord; // marks the reply as awaited, then sends
         std::function<void(std::uint8_t)> sendCode;
+        // Optional: sends that name the step awaiting the reply, and mode steps that send and
+        // await one (see SequenceRunner::Callbacks).
+        std::function<bool(std::uint32_t, int ticket)> sendStepWord;
+        std::function<bool(const QString& name, int ticket)> modeStep;
+        std::function<bool()> repliesOwed;
+    };
+    // The buttons a device's sequence view has beside the common ones.
+    struct Controls
+    {
+        bool dataToggle = true; // "Insert Data 0 Toggle"
+        bool stop = true;       // "Stop"
     };
 
     SequencePanel(QStringList* steps, Sender sender, QWidget* parent = nullptr);
+    SequencePanel(QStringList* steps, Sender sender, QWidget* parent, Controls controls);
     ~SequencePanel() override;
 
     // Rebuilds the table from the list; put off while a run is going.

@@ -4,6 +4,10 @@
 
 namespace templatea {
 
+namespace {
+QString HexWord(std::uint32_t word) { return QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0')).toUpper(); }
+} // namespace
+
 SequenceRunner::SequenceRunner()
 {
     m_wait = [](std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::chrono::milliseconds timeout,
@@ -12,16 +16,14 @@ SequenceRunner::SequenceRunner()
 
 SequenceRunner::~SequenceRunner() { StopAndJoin(); }
 
-bool SequenceRunner::IsModeStep(const QString& name)
+QStringList SequenceRunner::DefaultModeSteps()
 {
     // Written by other devices of the family; here they send nothing and wait for nothing.
-    static const char* const names[] = {"Goto Reset Mode", "Goto Init Mode", "Goto Flash Mode", "Reset SG Inputs",
-                                        "Assert Safeb Pin"};
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
+    return {QStringLiteral("Goto Reset Mode"), QStringLiteral("Goto Init Mode"), QStringLiteral("Goto Flash Mode"),
+            QStringLiteral("Reset SG Inputs"), QStringLiteral("Assert Safeb Pin")};
 }
+
+bool SequenceRunner::IsModeStep(const QString& name) { return DefaultModeSteps().contains(name); }
 
 bool SequenceRunner::Start(std::vector<Step> steps)
 {
@@ -65,21 +67,52 @@ int SequenceRunner::ExpectedRow() const
     return m_expectRow;
 }
 
-bool SequenceRunner::OnReply(std::uint32_t word)
+int SequenceRunner::AwaitedTicket() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_expectRow >= 0 ? m_ticket : 0;
+}
+
+bool SequenceRunner::OnReply(std::uint32_t word) { return Deliver(0, HexWord(word), true); }
+
+bool SequenceRunner::OnReply(int ticket, std::uint32_t word)
+{
+    return ticket != 0 && Deliver(ticket, HexWord(word), true);
+}
+
+bool SequenceRunner::OnResult(int ticket, const QString& text, bool sent)
+{
+    return ticket != 0 && Deliver(ticket, text, sent);
+}
+
+bool SequenceRunner::Deliver(int ticket, const QString& text, bool sent)
 {
     int row;
     {
         std::lock_guard lock(m_mutex);
-        if (m_expectRow < 0)
+        if (m_expectRow < 0 || (ticket != 0 && ticket != m_ticket)) {
+            // Not this step's: yet a wait for owed replies may be over now.
+            m_cv.notify_all();
             return false;
+        }
         row = m_expectRow;
         m_expectRow = -1;
         m_replied = true;
+        m_resultFailed = !sent;
     }
-    if (m_callbacks.response)
-        m_callbacks.response(row, QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0')).toUpper());
+    if (sent && m_callbacks.response)
+        m_callbacks.response(row, text);
     m_cv.notify_all();
     return true;
+}
+
+void SequenceRunner::Wake()
+{
+    // Through the lock: a waiter that has just found nothing changed is asleep before the notice.
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_cv.notify_all();
 }
 
 void SequenceRunner::WaitFor(std::chrono::milliseconds timeout, const std::function<bool()>& done)
@@ -90,56 +123,109 @@ void SequenceRunner::WaitFor(std::chrono::milliseconds timeout, const std::funct
     m_wait(lock, m_cv, timeout, done);
 }
 
-bool SequenceRunner::RunPass(const std::vector<Step>& steps)
+void SequenceRunner::WaitForOwedReplies()
+{
+    if (!m_callbacks.repliesOwed)
+        return;
+    // An owed reply either comes or is given up by the owner after its time-out; one more
+    // time-out is as long as that can take.
+    WaitFor(kReplyTimeout, [this] { return m_stop.load() || !m_callbacks.repliesOwed(); });
+}
+
+bool SequenceRunner::SendAndAwait(int row, const std::function<bool(int ticket)>& send)
+{
+    WaitForOwedReplies();
+    if (m_stop)
+        return true;
+    int ticket;
+    {
+        std::lock_guard lock(m_mutex);
+        if (++m_nextTicket <= 0)
+            m_nextTicket = 1;
+        ticket = m_nextTicket;
+        m_ticket = ticket;
+        m_expectRow = row;
+        m_replied = false;
+        m_resultFailed = false;
+    }
+    const bool sent = send(ticket);
+    if (sent)
+        WaitFor(kReplyTimeout, [this] { return m_replied || m_stop.load(); });
+    std::lock_guard lock(m_mutex);
+    // A reply after the time-out belongs to no step.
+    m_expectRow = -1;
+    m_ticket = 0;
+    return sent && !m_resultFailed;
+}
+
+SequenceRunner::PassEnd SequenceRunner::RunPass(const std::vector<Step>& steps)
 {
     if (m_callbacks.passStarted)
         m_callbacks.passStarted();
+    const auto refuse = [this](int row, const QString& what, const QString& value) {
+        if (m_callbacks.response)
+            m_callbacks.response(row, QStringLiteral("Invalid %1: \"%2\"").arg(what, value));
+    };
+    bool acted = false; // a pass that sends nothing and waits for nothing would only spin
     for (int i = 0; i < int(steps.size()) && !m_stop; ++i) {
         const Step& step = steps[i];
         if (m_callbacks.rowStarted)
             m_callbacks.rowStarted(i);
+        bool whole = false;
         if (step.name == QLatin1String("Wait")) {
-            const std::uint32_t ms = SequenceFile::ParseUnsigned32(step.value, 10);
+            const std::uint32_t ms = SequenceFile::ParseUnsigned32(step.value, 10, &whole);
+            if (m_rules.strictValues && !whole) {
+                refuse(i, QStringLiteral("wait time"), step.value);
+                continue;
+            }
+            acted = acted || ms > 0;
             WaitFor(std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
-        } else if (step.name == QLatin1String("Set Data 0 High")) {
+        } else if (m_rules.dataSteps && step.name == QLatin1String("Set Data 0 High")) {
             if (m_callbacks.sendCode)
                 m_callbacks.sendCode(253);
-        } else if (step.name == QLatin1String("Set Data 0 Low")) {
+            acted = true;
+        } else if (m_rules.dataSteps && step.name == QLatin1String("Set Data 0 Low")) {
             if (m_callbacks.sendCode)
                 m_callbacks.sendCode(252);
-        } else if (IsModeStep(step.name)) {
-            // nothing to send
+            acted = true;
+        } else if (m_rules.modeSteps.contains(step.name)) {
+            if (!m_callbacks.modeStep)
+                continue;
+            acted = true;
+            if (!SendAndAwait(i, [this, &step](int ticket) { return m_callbacks.modeStep(step.name, ticket); }))
+                return PassEnd::SendFailed;
         } else {
-            const std::uint32_t word = SequenceFile::ParseUnsigned32(step.value, 16);
-            {
-                std::lock_guard lock(m_mutex);
-                m_expectRow = i;
-                m_replied = false;
+            const std::uint32_t word = SequenceFile::ParseUnsigned32(step.value, 16, &whole);
+            if (m_rules.strictValues && !whole) {
+                refuse(i, QStringLiteral("value"), step.value);
+                continue;
             }
-            const bool ok = m_callbacks.sendWord && m_callbacks.sendWord(word);
-            if (!ok) {
-                std::lock_guard lock(m_mutex);
-                m_expectRow = -1;
-                return false;
-            }
-            WaitFor(kReplyTimeout, [this] { return m_replied || m_stop.load(); });
-            std::lock_guard lock(m_mutex);
-            m_expectRow = -1; // a reply after the time-out belongs to no step
+            acted = true;
+            const bool sent = SendAndAwait(i, [this, word](int ticket) {
+                if (m_callbacks.sendStepWord)
+                    return m_callbacks.sendStepWord(word, ticket);
+                return m_callbacks.sendWord && m_callbacks.sendWord(word);
+            });
+            if (!sent)
+                return PassEnd::SendFailed;
         }
     }
-    return true;
+    return acted ? PassEnd::Done : PassEnd::Idle;
 }
 
 void SequenceRunner::Run(std::vector<Step> steps)
 {
     bool failed = false;
-    do {
-        if (!RunPass(steps)) {
+    for (;;) {
+        const PassEnd end = RunPass(steps);
+        if (end == PassEnd::SendFailed) {
             failed = true;
             m_loop = false;
             break;
         }
-    } while (m_loop && !m_stop && !steps.empty());
+        if (end == PassEnd::Idle || !m_loop || m_stop)
+            break;
+    }
     // Over before it is reported: whoever hears of the end may refresh or start again at once.
     {
         std::lock_guard lock(m_mutex);

@@ -2,10 +2,31 @@
 
 #include "CDorrinBaseView.h"
 
-// Form 1000; its controls are still to come.
+namespace templatea {
+class SequencePanel;
+}
+
+// The plug-in's sequence list: edited, saved and loaded with the shared sequence panel, and
+// run on its worker. Word steps show their reply in their own row; mode steps read SPE_MODE
+// and answer it with the secured write ("Command Complete").
 class CDorrinSequenceView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSequenceView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(1000), parent) {}
+    Q_INVOKABLE explicit CDorrinSequenceView(QWidget* parent = nullptr);
+    ~CDorrinSequenceView() override;
+
+    templatea::SequencePanel* Panel() const { return m_panel; }
+
+protected:
+    void OnInitialUpdate() override;
+    void OnShowWindow(bool show) override;
+    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
+    void PaintReply() override;
+
+private:
+    // Worker thread: what mode step `name` sends before its SPE_MODE reply completes it.
+    bool SendModeStep(const QString& name, int ticket);
+
+    templatea::SequencePanel* m_panel = nullptr;
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2009; its controls are still to come.
+// Fast scan of the sense inputs, one cell per input.
 class CDorrinSgfsView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSgfsView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2009), parent) {}
+    Q_INVOKABLE explicit CDorrinSgfsView(QWidget* parent = nullptr)
+        : CDorrinBaseView(dorrin::SenseInputViewSpec(dorrin::SenseInput::Sgfs), parent)
+    {
+    }
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2002; its controls are still to come.
+// Pulsed or continuous wetting current, one cell per sense input.
 class CDorrinSgmtimerView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSgmtimerView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2002), parent) {}
+    Q_INVOKABLE explicit CDorrinSgmtimerView(QWidget* parent = nullptr)
+        : CDorrinBaseView(dorrin::SenseInputViewSpec(dorrin::SenseInput::SgmTimer), parent)
+    {
+    }
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2008; its controls are still to come.
+// Wake-up enable of the sense inputs, one cell per input.
 class CDorrinSgwakeupView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSgwakeupView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2008), parent) {}
+    Q_INVOKABLE explicit CDorrinSgwakeupView(QWidget* parent = nullptr)
+        : CDorrinBaseView(dorrin::SenseInputViewSpec(dorrin::SenseInput::SgWakeup), parent)
+    {
+    }
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2007; its controls are still to come.
+// Delayed wake-up of the sense inputs, one cell per input.
 class CDorrinSgwudView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSgwudView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2007), parent) {}
+    Q_INVOKABLE explicit CDorrinSgwudView(QWidget* parent = nullptr)
+        : CDorrinBaseView(dorrin::SenseInputViewSpec(dorrin::SenseInput::SgWud), parent)
+    {
+    }
 };

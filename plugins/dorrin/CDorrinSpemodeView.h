@@ -2,10 +2,16 @@
 
 #include "CDorrinBaseView.h"
 
-// Form 2016; its controls are still to come.
+// The SPE_MODE register and the secured mode changes: each reads the register and answers
+// its random code, inverted, with the write that selects the mode.
 class CDorrinSpemodeView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinSpemodeView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2016), parent) {}
+    Q_INVOKABLE explicit CDorrinSpemodeView(QWidget* parent = nullptr);
+
+    void RunCommand(int command) override;
+
+protected:
+    void PaintReply() override;
 };

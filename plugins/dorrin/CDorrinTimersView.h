@@ -1,11 +1,12 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2015; its controls are still to come.
+// The TIMER register: each time list writes its field's code into the cells.
 class CDorrinTimersView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinTimersView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2015), parent) {}
+    Q_INVOKABLE explicit CDorrinTimersView(QWidget* parent = nullptr) : CDorrinBaseView(dorrin::TimersViewSpec(), parent) {}
 };

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2004; its controls are still to come.
+// The test and fuse registers, one frame each, and the test-mode passcode.
 class CDorrinTmView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CDorrinTmView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2004), parent) {}
+    Q_INVOKABLE explicit CDorrinTmView(QWidget* parent = nullptr) : CDorrinBaseView(dorrin::TmViewSpec(), parent) {}
 };

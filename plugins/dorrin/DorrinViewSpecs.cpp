@@ -1,8 +1,10 @@
 #include "DorrinViewSpecs.h"
 
 #include "DorrinWord.h"
+#include "FieldBinding.h"
 #include "LabelTable.h"
 #include "RowModel.h"
+#include "SpeModeCommands.h"
 
 #include <initializer_list>
 #include <utility>
@@ -460,6 +462,262 @@ FormSpec FuseViewSpec()
                                      WriteWord(kControl, 0x3D)));
     spec.commands.push_back(Command(group, "Read FST", "READFST", {ReadWord(kControl)}));
     spec.commands.push_back(Command(group, "Band Gap", "BANDGAP", {WriteWord(0x33, 0x40), WriteWord(0x06, 0xB8)}));
+    return spec;
+}
+
+// --- Sense inputs, SPE_MODE, timers, test mode, watchdog ---------------------------------
+
+namespace {
+
+// The label texts from `first` to `last`, as entries whose code is their position.
+std::vector<FieldEntry> LabelEntries(int first, int last)
+{
+    std::vector<QString> texts;
+    for (int i = first; i <= last; ++i)
+        texts.push_back(L(i));
+    return FieldBinding::Positional(texts);
+}
+
+std::vector<FieldEntry> TextEntries(std::initializer_list<const char*> texts)
+{
+    std::vector<QString> out;
+    for (const char* t : texts)
+        out.push_back(QString::fromLatin1(t));
+    return FieldBinding::Positional(out);
+}
+
+// A list that writes its position into `cells` (code bit i into cells[i]).
+FieldSpec CodeList(const char* key, const QString& title, std::vector<int> cells, std::vector<FieldEntry> entries,
+                   int initial = 0)
+{
+    FieldSpec f;
+    f.kind = FieldSpec::Kind::List;
+    f.key = QString::fromLatin1(key);
+    f.title = title;
+    f.row = 0;
+    f.cells = std::move(cells);
+    f.entries = std::move(entries);
+    f.initial = initial;
+    return f;
+}
+
+} // namespace
+
+FormSpec SenseInputViewSpec(SenseInput which)
+{
+    struct Member
+    {
+        int formId;
+        int reg;
+        int seqLabel;
+        bool currents;
+        int firstInput;
+        const char* title;
+        const char* note;
+    };
+    static const Member members[] = {
+        {2009, 0x0F, LabelTable::SgfsRegWrite, false, 0,
+         "SG Fast Scan Register (Clear to not do a fast scan of SG inputs, hightlighted blue to enable fast scan of inputs)",
+         "Default = Not enabled (clear)"},
+        {2006, 0x11, LabelTable::Sgm0RegWrite, true, 0,
+         "SG Metallic Current 0 (Clear to disable wetting current on, hightlighted blue for various enabled current levels)",
+         "Default = 16mA (110 highlighted)"},
+        {2005, 0x12, LabelTable::Sgm1RegWrite, true, 8,
+         "SG Metallic Current 1 (Clear to disable wetting current on, hightlighted blue for various enabled current levels)",
+         "Default = 16mA (110 highlighted)"},
+        {2002, 0x13, LabelTable::SgmtRegWrite, false, 0,
+         "SG Wetting Current Timer Register (Clear to keep wetting current on continuously, hightlighted blue for pulsed "
+         "wetting current to sustain current)",
+         "Default = Pulsed (highlighted)"},
+        {2000, 0x14, LabelTable::SgtRegWrite, false, 0,
+         "SG Tristate Register (Clear to untristate, highlighted blue to tristate)", "Default = tristated (highlighted)"},
+        {2008, 0x0E, LabelTable::SgwuRegWrite, false, 0,
+         "SG Wake Up Register (Clear to not allow SG to wake IC, hightlighted blue to enable wake up)",
+         "Default = Enabled (highlighted)"},
+        {2007, 0x10, LabelTable::SgwudRegWrite, false, 0,
+         "SG Wake Up Delay Register  (Clear to not use delayed wake up, hightlighted blue to enable wake up delay)",
+         "Default = Not enabled (clear)"},
+    };
+    const Member& m = members[int(which)];
+    FormSpec spec = FormSpec::Empty(m.formId);
+    // Input k is captioned by its own number (the old forms repeated some numbers).
+    const auto input = [](int k) { return QStringLiteral("SG%1").arg(k); };
+    Captions cells;
+    if (m.currents) {
+        for (int j = 0; j < 8; ++j)
+            for (int bit = 0; bit < 3; ++bit)
+                cells.push_back(QStringLiteral("%1 Bit %2").arg(input(m.firstInput + j)).arg(bit));
+    } else {
+        for (int k = 0; k < 16; ++k)
+            cells.push_back(input(k));
+    }
+    spec.rows.push_back(RegisterRow("REG", m.title, m.reg, std::move(cells), m.seqLabel));
+    spec.rows[0].note = QString::fromLatin1(m.note);
+    if (m.currents) {
+        // Three cells per input hold its current code; every input starts at "16ma".
+        constexpr int k16ma = 6;
+        for (int j = 0; j < 8; ++j) {
+            const QByteArray key = QStringLiteral("CUR%1").arg(j).toLatin1();
+            spec.fields.push_back(CodeList(key.constData(), input(m.firstInput + j) + QStringLiteral(" Current"),
+                                           {3 * j, 3 * j + 1, 3 * j + 2},
+                                           LabelEntries(LabelTable::CurrentOff, LabelTable::CurrentOff + 7), k16ma));
+        }
+    }
+    return spec;
+}
+
+FormSpec SpemodeViewSpec()
+{
+    FormSpec spec = FormSpec::Empty(2016);
+    Captions cells;
+    for (int k = 0; k < 8; ++k)
+        cells.push_back(QStringLiteral("RND C %1").arg(k));
+    for (int k = 0; k < 3; ++k)
+        cells.push_back(QStringLiteral("Sel Mod %1").arg(k));
+    spec.rows.push_back(RegisterRow("REG", "SPE_MODE Register", kSpeModeRegister, std::move(cells),
+                                    LabelTable::SpeModeRegWrite));
+    // The read as a step of its own; eight digits, as the runner's responses are.
+    CommandSpec readStep = Command(spec.rows[0].title, "", "READSEQ", {});
+    readStep.seqName = L(LabelTable::SpeModeRegRead);
+    readStep.seqValue = QStringLiteral("%1").arg(ReadWord(kSpeModeRegister), 8, 16, QLatin1Char('0')).toUpper();
+    spec.commands.push_back(readStep);
+    const auto& modes = SpeModeCommands::All();
+    for (int i = 0; i < int(modes.size()); ++i) {
+        CommandSpec c = Command(ModeCommandsGroup(), modes[i].caption, modes[i].key, {}, FirstModeCommand + i);
+        c.newLine = i == 3; // two lines of three
+        c.seqName = L(modes[i].stepLabel);
+        c.seqValue = L(LabelTable::MultipleCommands); // the runner knows the step by its name
+        spec.commands.push_back(c);
+    }
+    return spec;
+}
+
+FormSpec TimersViewSpec()
+{
+    FormSpec spec = FormSpec::Empty(2015);
+    Captions cells;
+    for (int k = 0; k < 5; ++k)
+        cells.push_back(QStringLiteral("Watch\r\ndog Normal %1").arg(k));
+    const std::pair<const char*, int> fields[] = {
+        {"I MCU %1", 3}, {"Periodic INT %1", 4}, {"Periodic sense %1", 4}, {"FWU %1", 4}, {"WD LP F %1", 4}};
+    for (const auto& [caption, count] : fields)
+        for (int k = 0; k < count; ++k)
+            cells.push_back(QString::fromLatin1(caption).arg(k));
+    spec.rows.push_back(RegisterRow("REG", "TIMER Register", 0x05, std::move(cells), LabelTable::TimerRegWrite));
+
+    // The list position is the field's code with its lowest bit moved to the top of the
+    // field (the two lowest, in bits 3 and 4, for the normal-mode watchdog): the low code bits
+    // are an exponent, the top ones choose the base.
+    const auto topFirst = [](int lsb, int width) {
+        std::vector<int> cells{lsb + width - 1};
+        for (int k = 0; k < width - 1; ++k)
+            cells.push_back(lsb + k);
+        return cells;
+    };
+    spec.fields.push_back(CodeList("WDNORMAL", QStringLiteral("Watchdog Period in Normal Mode (ms)"), {3, 4, 0, 1, 2},
+                                   TextEntries({"2.5", "3", "3.5", "4", "5", "6", "7", "8", "10", "12", "14", "16", "20",
+                                                "24", "28", "32", "40", "48", "56", "64", "80", "96", "112", "128",
+                                                "160", "192", "224", "256", "320", "384", "448", "512"})));
+    spec.fields.push_back(CodeList("IMCU", QStringLiteral("I MCU (ms)"), topFirst(5, 3),
+                                   TextEntries({"3", "4", "6", "8", "12", "16", "24", "32"})));
+    spec.fields.push_back(CodeList("PERIODICINT", QStringLiteral("Periodic INT (ms)"), topFirst(8, 4),
+                                   TextEntries({"6", "8", "12", "16", "24", "32", "48", "64", "96", "128", "192", "256",
+                                                "384", "512", "768", "1024"})));
+    spec.fields.push_back(CodeList("PERIODICSENSE", QStringLiteral("Periodic sense (ms)"), topFirst(12, 4),
+                                   TextEntries({"3", "4", "6", "8", "12", "16", "24", "32", "48", "64", "96", "128",
+                                                "192", "256", "384", "512"})));
+    spec.fields.push_back(CodeList("FWU", QStringLiteral("Forced wake up (ms)"), topFirst(16, 4),
+                                   TextEntries({"48", "64", "96", "128", "192", "256", "384", "512", "768", "1024",
+                                                "1536", "2048", "3072", "4096", "6144", "8192"})));
+    // Two lists share bits 20..23; whichever was chosen last set them.
+    spec.fields.push_back(CodeList("WDLOWPOWER", QStringLiteral("Watchdog in Low Power VDD ON Mode (ms)"), topFirst(20, 4),
+                                   TextEntries({"12", "16", "24", "32", "48", "64", "96", "128", "192", "256", "384",
+                                                "512", "768", "1024", "1536", "2048"})));
+    spec.fields.push_back(CodeList("WDFLASH", QStringLiteral("Watchdog in Flash Mode (ms)"), topFirst(20, 4),
+                                   TextEntries({"48", "96", "192", "256", "384", "512", "768", "1024", "1536", "2048",
+                                                "3072", "4096", "6144", "8192", "16384", "32768"})));
+    return spec;
+}
+
+FormSpec TmViewSpec()
+{
+    struct Frame
+    {
+        const char* key;
+        const char* title;
+        int reg;
+        std::vector<const char*> bits;
+    };
+    const Frame frames[] = {
+        {"PASSCODE", "PASSCODE", 0x30, {"TM Enable", "REV ID 0", "REV ID 1", "REV ID 2", "REV ID 3", "5", "6", "7"}},
+        {"TM0", "TM0", 0x31, {"TLIM", "DMUX0", "DMUX1", "DMUX2", "DMUX3", "AMUX TST", "REG RST", "Vpre LS Det"}},
+        {"TM1", "TM1", 0x32, {"SCAN", "Disable Timers", "SG 1ma", "TIM GATE", "OSC GATE", "JTAG", "AUX 1.8V", "SG SS"}},
+        {"TM2", "TM2", 0x33,
+         {"SMPS CLK", "VDD/Aux OC/UV", "QP TEST 0", "QP TEST 1", "VDD SEL", "VJR Off", "ATB EN", "Vpre Htol"}},
+        {"TM3", "TM3", 0x34,
+         {"Gate Stress", "VPRE TSD Dis", "EXT CLK", "QP Dis", "FM Dev 0", "FM Dev 1", "EXT SEL", "QP EXT"}},
+        {"TM4", "TM4", 0x35, {"QP CmpB", "FM STEP 0", "FM STEP 1", "CLK DUTY 0", "CLK DUTY 1", "QPCLK DLY", "6", "7"}},
+        {"FSTATE", "Fuse State", 0x38, {"FST 0", "FST 1", "FST 2", "FSTM", "FMSK 0", "FMSK 1", "FTST", "FTH"}},
+        {"FADDR", "Fuse Address", 0x39,
+         {"FADDR 0", "FADDR 1", "FADDR 2", "FADDR 3", "FADDR 4", "FTIMER 0", "FTIMER 1", "FTIMER 2", "FTIMER 3"}},
+        {"FDATA", "Fuse Data", 0x3A,
+         {"FMRData 0", "FMRData 1", "FMRData 2", "FMRData 3", "FMRData 4", "FMRData 5", "FMRData 6", "FMRData 7"}},
+        {"FMIRROR", "Fuse Mirror", 0x3B,
+         {"FMADDR 0", "FMADDR 1", "FMADDR 2", "FMADDR 3", "FMADDR 4", "FLOCK", "FPARITY", "FERR"}},
+        {"FCELL", "Fuse Cell Param", 0x3C,
+         {"FPOL", "FPOL ERR", "FTRIM 0", "FTRIM 1", "FTRIM 2", "FTRIM 3", "FTRIM 4", "FTST ERR"}},
+    };
+    FormSpec spec = FormSpec::Empty(2004);
+    for (const Frame& f : frames) {
+        Captions bits;
+        for (const char* b : f.bits)
+            bits.push_back(QString::fromLatin1(b));
+        RowSpec row = RegisterRow(f.key, f.title, f.reg, std::move(bits));
+        if (f.reg == 0x30) {
+            // The passcode register is written only with the passcode itself.
+            row.buttons = ReadButton;
+            row.writeWord.reset();
+        }
+        spec.rows.push_back(row);
+    }
+    spec.commands.push_back(Command(spec.rows[0].title, "Send", "SEND", {0x702E64B1}));
+    return spec;
+}
+
+FormSpec WdrefreshViewSpec()
+{
+    FormSpec spec = FormSpec::Empty(2013);
+    const struct
+    {
+        const char* group;
+        const char* caption;
+        const char* key;
+        std::uint32_t word;
+        int seqLabel;
+    } commands[] = {
+        {"Watchdog Refresh", "Send simple refresh", "REFRESH", kSimpleRefreshWord, LabelTable::SimpleWatchdogRefresh},
+        {"Command Part out of Watchdog Inhibit Mode", "Send", "INHIBIT", WriteWord(0x1E), LabelTable::OutOfWatchdogInhibit},
+        {"Acknowledge Safe Condition", "Send", "ACKSAFE", WriteWord(0x1F), LabelTable::AckSafeCondition},
+        {"INT Request", "Send", "INTREQ", WriteWord(0x08, 0x100), LabelTable::IntRequest},
+    };
+    for (const auto& c : commands)
+        spec.commands.push_back(Recorded(Command(QString::fromLatin1(c.group), c.caption, c.key, {c.word}), c.seqLabel, c.word));
+
+    // The dongle's own refresh: mode and timing for START, a count for Skip.
+    const QString settings = WatchdogSettingsGroup();
+    const QString skip = QStringLiteral("Skip Watchdog Refresh");
+    FieldSpec mode = CodeList("WDMODE", QStringLiteral("Mode:"), {}, LabelEntries(LabelTable::WatchdogSimple, LabelTable::WatchdogSimple + 3));
+    FieldSpec timing = CodeList("WDTIMING", QStringLiteral("Timing:"), {}, LabelEntries(LabelTable::Time1ms, LabelTable::Time1ms + 9));
+    FieldSpec count = CodeList("SKIPCOUNT", QStringLiteral("Skip Count"), {},
+                               TextEntries({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}));
+    for (FieldSpec* f : {&mode, &timing, &count}) {
+        f->row = -1;
+        f->group = f == &count ? skip : settings;
+    }
+    spec.fields = {mode, timing, count}; // in WatchdogField order
+    spec.commands.push_back(Command(settings, "START Watchdog", "START", {}, StartWatchdog));
+    spec.commands.push_back(Command(settings, "STOP Watchdog", "STOP", {}, StopWatchdog));
+    spec.commands.push_back(Command(skip, "Skip Watchdog refresh", "SKIP", {}, SkipWatchdog));
     return spec;
 }
 

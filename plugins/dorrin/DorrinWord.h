@@ -13,6 +13,7 @@ constexpr std::uint32_t kWriteBit = 0x40000000u;
 constexpr std::uint32_t kDataMask = 0x00FFFFFFu;
 constexpr std::uint32_t kSecondBank = 0x00800000u; // of a flags read
 constexpr int kSpeModeRegister = 0x04;
+constexpr int kWatchdogRegister = 0x07;
 
 // Mode-select codes of SPE_MODE bits 10..8.
 enum class SpeMode : int { Reset = 0, Init = 1, Flash = 2, ResetSgInputs = 3 };
@@ -26,6 +27,9 @@ inline std::uint32_t FlagsReadWord(int reg, bool secondBank = false)
 {
     return kFlagsReadBit | ReadWord(reg) | (secondBank ? kSecondBank : 0u);
 }
+
+// The simple watchdog refresh: a write of the watchdog register.
+inline constexpr std::uint32_t kSimpleRefreshWord = kWriteBit | std::uint32_t(kWatchdogRegister) << 24;
 
 // `count` entries, entry i = bit i of the word (least significant bit first).
 BitVector toBitVector(std::uint32_t word, int count = 32);

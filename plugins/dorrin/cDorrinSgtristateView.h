@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CDorrinBaseView.h"
+#include "DorrinViewSpecs.h"
 
-// Form 2000; its controls are still to come.
+// Tristate of the sense inputs, one cell per input.
 class cDorrinSgtristateView : public CDorrinBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit cDorrinSgtristateView(QWidget* parent = nullptr) : CDorrinBaseView(regrows::FormSpec::Empty(2000), parent) {}
+    Q_INVOKABLE explicit cDorrinSgtristateView(QWidget* parent = nullptr)
+        : CDorrinBaseView(dorrin::SenseInputViewSpec(dorrin::SenseInput::SgTristate), parent)
+    {
+    }
 };

@@ -8,6 +8,8 @@
 #include "CTamborApp.h"
 #include "DorrinChip.h"
 #include "HostHarness.h"
+#include "RecordingNotifier.h"
+#include "SimDongle.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,4 +141,147 @@ TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
     click(fuses, QStringLiteral("BURN"));
     ASSERT_TRUE(waitUntil([&] { return chip->Burns() == 1; }));
     EXPECT_EQ(chip->Fuse(6), 0x81u);
+}
+
+namespace {
+
+void choose(QWidget* view, const QString& list, const QString& entry)
+{
+    auto* combo = view->findChild<QComboBox*>(list);
+    ASSERT_NE(combo, nullptr) << list.toStdString();
+    const int position = combo->findText(entry);
+    ASSERT_GE(position, 0) << entry.toStdString();
+    combo->setCurrentIndex(position);
+    Q_EMIT combo->activated(position);
+}
+
+QStringList responses(QWidget* sequenceView)
+{
+    QStringList out;
+    auto* table = sequenceView->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
+    for (int r = 0; table && r < table->rowCount(); ++r)
+        out << (table->item(r, 3) ? table->item(r, 3)->text() : QString());
+    return out;
+}
+
+} // namespace
+
+TEST(DorrinHostTest, TimersSenseInputsAndASequenceWithModeStepsRunThroughTheChip)
+{
+    TestEnvironment::reset();
+    auto chip = std::make_shared<DorrinChip>();
+    HostHarness host({QStringLiteral("ZelkorDorrin")}, chip);
+    ASSERT_TRUE(host.Start());
+
+    // Timer codes from the lists, written and read back into cleared cells.
+    CFormView* timers = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Timers"));
+    ASSERT_NE(timers, nullptr);
+    choose(timers, QStringLiteral("WDNORMAL.list"), QStringLiteral("3.5"));
+    choose(timers, QStringLiteral("FWU.list"), QStringLiteral("64"));
+    click(timers, QStringLiteral("REG.Write"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(0x05) == 0x080010u; }));
+    chip->SetRegister(0x05, 0xF00001);
+    click(timers, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return cells(timers, QStringLiteral("REG"), 24) == 0xF00001u; }));
+    click(timers, QStringLiteral("REG.Seq"));
+
+    CFormView* sgm0 = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SGM0"));
+    ASSERT_NE(sgm0, nullptr);
+    choose(sgm0, QStringLiteral("CUR0.list"), QStringLiteral("Off"));
+    click(sgm0, QStringLiteral("REG.Write"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(0x11) == 0xDB6DB0u; }));
+    chip->SetRegister(0x11, 0x000007);
+    click(sgm0, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return cells(sgm0, QStringLiteral("REG"), 24) == 0x7u; }));
+
+    CFormView* tristate = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SG Tristate"));
+    ASSERT_NE(tristate, nullptr);
+    EXPECT_STREQ(tristate->metaObject()->className(), "cDorrinSgtristateView");
+    click(tristate, QStringLiteral("REG.cell.3"));
+    click(tristate, QStringLiteral("REG.Write"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(0x14) == 0x8u; }));
+    chip->SetRegister(0x14, 0xFFFF);
+    click(tristate, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return cells(tristate, QStringLiteral("REG"), 16) == 0xFFFFu; }));
+
+    // Mode steps recorded by the SPE Mode view run from the sequence view.
+    CFormView* spe = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SPE Mode"));
+    ASSERT_NE(spe, nullptr);
+    click(spe, QStringLiteral("FLASHMODE.Seq"));
+    click(spe, QStringLiteral("INITREFRESH.Seq"));
+    click(spe, QStringLiteral("RESETSG.Seq"));
+    CFormView* sequence = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(responses(sequence).size(), 4);
+    auto* run = sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"));
+    click(sequence, QStringLiteral("sequence.run"));
+    EXPECT_FALSE(run->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return run->isEnabled(); }, 20000));
+    EXPECT_EQ(responses(sequence), (QStringList{"00F00001", "Command Complete", "Command Complete", "Command Complete"}));
+    EXPECT_EQ(chip->SpeMode(), DorrinChip::ResetSgInputs);
+    EXPECT_EQ(chip->Refreshes(), 1);
+
+    // The view's own mode command does the same.
+    click(spe = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SPE Mode")), QStringLiteral("FLASHMODE"));
+    ASSERT_TRUE(waitUntil([&] { return chip->SpeMode() == DorrinChip::Flash; }));
+}
+
+// The dongle's own watchdog refresh travels in the watchdog frames of the 8-byte packets;
+// dongles of the 16-byte generation have none, and the host says so.
+TEST(DorrinHostTest, WatchdogFramesGoOutOnTheEightBytePacketGeneration)
+{
+    for (const SimProfile& profile : {SimProfile::Gen1(), SimProfile::Larkspur4()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        TestEnvironment::reset();
+        auto chip = std::make_shared<DorrinChip>();
+        HostHarness host({QStringLiteral("ZelkorDorrin")}, chip, profile);
+        const QString trace = TestEnvironment::dataHome() + QStringLiteral("/trace.txt");
+        host.Dongle().SetTracePath(trace);
+        ASSERT_TRUE(host.Start());
+        CFormView* view = host.Open(QStringLiteral("Dorrin"), QStringLiteral("WD Refresh"));
+        ASSERT_NE(view, nullptr);
+        choose(view, QStringLiteral("WDMODE.list"), QStringLiteral("Advanced 2"));
+        choose(view, QStringLiteral("WDTIMING.list"), QStringLiteral("100ms"));
+        click(view, QStringLiteral("START"));
+        choose(view, QStringLiteral("SKIPCOUNT.list"), QStringLiteral("15"));
+        click(view, QStringLiteral("SKIP"));
+        click(view, QStringLiteral("STOP"));
+        // An ordinary word afterwards is a 32-bit word again.
+        click(view, QStringLiteral("REFRESH"));
+        ASSERT_TRUE(waitUntil([&] { return chip->Refreshes() == 1; }));
+        QStringList frames;
+        for (const SimOutRecord& r : host.Dongle().OutLog())
+            if (r.kind == SimOutRecord::Kind::Watchdog)
+                frames << hexBytes(r.bytes);
+        EXPECT_EQ(frames, (QStringList{"00 16 00 0a 06 00 00 00", "00 26 00 0f 00 00 00 00", "00 16 00 00 00 00 00 00"}));
+        EXPECT_EQ(host.OutPackets().last(), QStringLiteral("20 30 00 47 00 00 00 00"));
+        EXPECT_TRUE(host.Dongle().Violations().empty());
+        auto* status = view->findChild<CColorStatic*>(QStringLiteral("STATUS"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->GetWindowText(), QStringLiteral("Watchdog is Off"));
+        QFile file(trace);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("OUT 00 16 00 0a 06 00 00 00\n"));
+    }
+
+    TestEnvironment::reset();
+    RecordingNotifier notifier;
+    ScopedNotifier scoped(&notifier);
+    auto chip = std::make_shared<DorrinChip>();
+    HostHarness host({QStringLiteral("ZelkorDorrin")}, chip); // 5.4.7
+    ASSERT_TRUE(host.Start());
+    CFormView* view = host.Open(QStringLiteral("Dorrin"), QStringLiteral("WD Refresh"));
+    ASSERT_NE(view, nullptr);
+    const int before = int(host.Dongle().OutLog().size());
+    notifier.clear();
+    click(view, QStringLiteral("START"));
+    EXPECT_EQ(int(host.Dongle().OutLog().size()), before);
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral(
+                                    "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected "
+                                    "to your computer.")});
+    // The cell tells what was asked of the dongle.
+    EXPECT_EQ(view->findChild<CColorStatic*>(QStringLiteral("STATUS"))->GetWindowText(),
+              QStringLiteral("Watchdog is On"));
+    click(view, QStringLiteral("REFRESH"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Refreshes() == 1; }));
 }

@@ -1,7 +1,6 @@
 // The register, flag and fuse views built from their tables, driven through their widgets.
 
-#include "FakeHost.h"
-#include "ModuleFixture.h"
+#include "DorrinViewFixture.h"
 
 #include "CColorStatic.h"
 #include "CDorrinBaseView.h"
@@ -17,10 +16,13 @@
 #include "CDorrinRambView.h"
 #include "CDorrinReadallflagsView.h"
 #include "CDorrinRegulatorView.h"
+#include "CDorrinSequenceView.h"
 #include "CHexEdit.h"
 #include "CRegisterForm.h"
 #include "DorrinChip.h"
 #include "DorrinGroups.h"
+#include "RecordingNotifier.h"
+#include "SequencePanel.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -34,59 +36,6 @@
 #include <random>
 
 namespace {
-
-using Words = std::vector<std::uint32_t>;
-
-class DorrinViewsTest : public ModuleFixture
-{
-protected:
-    template <typename View>
-    std::unique_ptr<View> open()
-    {
-        auto view = std::make_unique<View>();
-        view->InitialUpdate();
-        view->show();
-        return view;
-    }
-    static QWidget* find(QWidget* view, const QString& name)
-    {
-        QWidget* w = view->findChild<QWidget*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    // "NAME" clicks the button, cell or radio of that object name.
-    static void click(QWidget* view, const QString& name)
-    {
-        QWidget* w = find(view, name);
-        if (!w)
-            return;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
-    static void clicks(QWidget* view, std::initializer_list<const char*> names)
-    {
-        for (const char* n : names)
-            click(view, QString::fromLatin1(n));
-    }
-    static void choose(QWidget* view, const char* list, int index)
-    {
-        auto* combo = view->findChild<QComboBox*>(QString::fromLatin1(list));
-        ASSERT_NE(combo, nullptr) << list;
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
-    static bool set(QWidget* view, const QString& cell)
-    {
-        auto* c = view->findChild<CColorStatic*>(cell);
-        return c && c->IsSet();
-    }
-    static Words sentAndClear()
-    {
-        Words words = FakeHost::Words();
-        FakeHost::Reset();
-        return words;
-    }
-};
 
 TEST_F(DorrinViewsTest, AmuxListSetsTheChannelCodeAndOffersTestChannelsOnlyWithTheMarker)
 {
@@ -339,6 +288,8 @@ TEST_F(DorrinViewsTest, GotoInitAndInitAnswersTheSpeModeCodeThenWritesInit)
 
 TEST_F(DorrinViewsTest, EveryViewSurvivesAnyPressesAndRepliesInAnyOrder)
 {
+    RecordingNotifier notifier; // file dialogs of the sequence view are cancelled
+    ScopedNotifier scoped(&notifier);
     std::mt19937 random(15);
     for (const templatea::GroupEntry& group : dorrin::Groups()) {
         std::unique_ptr<CFormView> view(CFormView::CreateFromClass(group.viewClass, nullptr));
@@ -366,6 +317,9 @@ TEST_F(DorrinViewsTest, EveryViewSurvivesAnyPressesAndRepliesInAnyOrder)
                 SendMessageData(view.get(), WM_SPI_DATA, count, bits.data(), bits.size());
             }
         }
+        // A run the presses started ends before the view is checked.
+        if (auto* sequence = qobject_cast<CDorrinSequenceView*>(view.get()))
+            sequence->Panel()->Shutdown();
         FakeHost::Reset();
         // Afterwards a read still paints its own reply into its own row.
         auto* rows = qobject_cast<CDorrinBaseView*>(view.get());

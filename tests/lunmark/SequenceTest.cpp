@@ -58,6 +58,27 @@ TEST(SequenceFileTest, ValuesParseAs32BitNumbers)
         EXPECT_EQ(SequenceFile::ParseUnsigned32(QString::fromLatin1(c.text), c.base), c.expected) << c.text;
 }
 
+TEST(SequenceFileTest, AValueIsWholeOnlyWhenItIsNothingButA32BitNumber)
+{
+    struct Case
+    {
+        const char* text;
+        int base;
+        bool whole;
+    } cases[] = {
+        {"4F000000", 16, true},  {"0x4f000000", 16, true}, {"000000004F000000", 16, true}, {" 12 ", 16, true},
+        {"FFFFFFFF", 16, true},  {"1FFFFFFFF", 16, false}, {"4G000000", 16, false},        {"", 16, false},
+        {"0x", 16, false},       {"Multiple Commands", 16, false}, {"-1", 16, false},      {"+1", 16, false},
+        {"1 2", 16, false},      {"4294967295", 10, true}, {"4294967296", 10, false},      {"12x", 10, false},
+        {"A", 10, false},        {"0x10", 10, false},
+    };
+    for (const Case& c : cases) {
+        bool whole = !c.whole;
+        SequenceFile::ParseUnsigned32(QString::fromLatin1(c.text), c.base, &whole);
+        EXPECT_EQ(whole, c.whole) << c.text << " base " << c.base;
+    }
+}
+
 TEST(SequenceFileTest, SaveWritesOneCrLfLinePerEntryAndLoadGivesThemBack)
 {
     TestEnvironment::reset();
@@ -193,6 +214,41 @@ TEST_F(RunnerTest, LoopRepeatsUntilStoppedAndAnEmptyListEndsAtOnce)
     passes = 0;
     EXPECT_FALSE(runToEnd({}));
     EXPECT_EQ(passes, 1);
+}
+
+TEST_F(RunnerTest, ALoopWhosePassNeitherSendsNorWaitsEnds)
+{
+    runner.SetLoop(true);
+    // Mode steps of other devices send nothing here; a wait of no time waits for nothing.
+    EXPECT_FALSE(runToEnd({{"Goto Init Mode", "0"}, {"Wait", "0"}}));
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(words.empty());
+}
+
+// A device whose mode steps send and await a reply: the step is done by the result it is
+// given, only for its own ticket; an outcome that was not sent ends the run.
+TEST_F(RunnerTest, ModeStepsAwaitTheResultOfTheirOwnTicket)
+{
+    std::vector<int> tickets;
+    SequenceRunner::Callbacks cb;
+    cb.modeStep = [&](const QString& name, int ticket) {
+        tickets.push_back(ticket);
+        runner.OnResult(ticket + 1, QStringLiteral("other"));     // not this step's
+        runner.OnResult(ticket, name, name != QLatin1String("B")); // B's answer was not sent
+        return true;
+    };
+    cb.response = [this](int row, QString text) { responses[row] = text; };
+    cb.finished = [this](bool failed) { done.set_value(failed); };
+    runner.SetCallbacks(cb);
+    SequenceRunner::Rules rules;
+    rules.modeSteps = {QStringLiteral("A"), QStringLiteral("B")};
+    runner.SetRules(rules);
+    runner.SetLoop(true);
+    EXPECT_TRUE(runToEnd({{"A", ""}, {"B", ""}, {"A", ""}}));
+    ASSERT_EQ(tickets.size(), 2u);
+    EXPECT_NE(tickets[0], tickets[1]);
+    EXPECT_EQ(responses, (std::map<int, QString>{{0, "A"}}));
+    EXPECT_FALSE(runner.Loop());
 }
 
 TEST_F(RunnerTest, UncheckingLoopLetsThePassFinishAndEndsTheRun)

@@ -307,3 +307,49 @@ TEST_F(RegisterRowsViewTest, CommandsSendTheirWordsAndRecordTheirStep)
     view->Reply(0xFF);
     EXPECT_EQ(view->Model().Value(0), 0u);
 }
+
+// A list tied to no row can stand in a command box, before its buttons; long boxes take more
+// lines; an owner may add widgets of its own.
+TEST(RegisterRowsFormTest, ACommandBoxHoldsListsLinesAndTheOwnersWidgets)
+{
+    FormSpec s = FormSpec::Empty(7);
+    FieldSpec list;
+    list.key = QStringLiteral("SPEED");
+    list.title = QStringLiteral("Speed:");
+    list.group = QStringLiteral("Box");
+    list.entries = FieldBinding::Positional({"slow", "fast"});
+    s.fields.push_back(list);
+    for (int i = 0; i < 3; ++i) {
+        CommandSpec c;
+        c.group = QStringLiteral("Box");
+        c.caption = QStringLiteral("Go %1").arg(i);
+        c.key = QStringLiteral("GO%1").arg(i);
+        c.id = i;
+        c.newLine = i == 2;
+        s.commands.push_back(c);
+    }
+    TestRowsView view(s);
+    view.InitialUpdate();
+    view.show();
+    QWidget* box = view.Form()->CommandBox(QStringLiteral("Box"));
+    ASSERT_NE(box, nullptr);
+    auto* combo = view.findChild<QComboBox*>(QStringLiteral("SPEED.list"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->parentWidget(), box);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    EXPECT_EQ(view.Model().Selection(0), 1);
+
+    auto* extra = new QLabel(QStringLiteral("mine"));
+    EXPECT_TRUE(view.Form()->AddToCommandBox(QStringLiteral("Box"), extra));
+    EXPECT_EQ(extra->parentWidget(), box);
+    QLabel stray;
+    EXPECT_FALSE(view.Form()->AddToCommandBox(QStringLiteral("No such box"), &stray));
+    QCoreApplication::processEvents();
+    const auto top = [&](const char* name) { return view.findChild<QWidget*>(QString::fromLatin1(name))->y(); };
+    EXPECT_EQ(top("GO0"), top("GO1"));
+    EXPECT_GT(top("GO2"), top("GO1"));
+    EXPECT_EQ(extra->y(), top("GO2")); // on the last line
+    EXPECT_LT(combo->x(), view.findChild<QWidget*>(QStringLiteral("GO0"))->x());
+}

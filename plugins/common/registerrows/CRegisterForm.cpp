@@ -89,8 +89,8 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
     QGridLayout* loose = nullptr;
     for (int f = 0; f < int(spec.fields.size()); ++f) {
         const int row = spec.fields[f].row;
-        if (row >= 0 && row < int(spec.rows.size()))
-            continue;
+        if ((row >= 0 && row < int(spec.rows.size())) || !spec.fields[f].group.isEmpty())
+            continue; // with its row, or in a command box
         if (!loose) {
             loose = new QGridLayout;
             m_content->addLayout(loose);
@@ -133,9 +133,14 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         widest = std::max(widest, cell->minimumSizeHint().width());
     }
     // Even columns: every cell asks for the room of the row's widest caption word.
+    std::vector<CWrapBitCell*> shown;
     for (CColorStatic* cell : m_cells[row])
-        if (cell)
+        if (cell) {
             static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+            shown.push_back(static_cast<CWrapBitCell*>(cell));
+        }
+    // Lines of one row equally high, whichever of them holds a wrapped caption.
+    CWrapBitCell::ShareHeight(shown);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {
@@ -187,11 +192,7 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
 {
     const FieldSpec& spec = m_model->Spec().fields[field];
     if (spec.kind == FieldSpec::Kind::List) {
-        auto* list = new QComboBox(parent);
-        list->setObjectName(spec.key + QStringLiteral(".list"));
-        // Only the user's choice writes cells, never a selection the form makes itself.
-        connect(list, &QComboBox::activated, this, [this, field](int position) { Q_EMIT fieldChosen(field, position); });
-        m_lists[field] = list;
+        QComboBox* list = BuildList(field, parent);
         if (inlineGrid) {
             const int at = inlineGrid->rowCount();
             inlineGrid->addWidget(new QLabel(spec.title, parent), at, 0);
@@ -215,6 +216,16 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
     if (inlineGrid)
         inlineGrid->addWidget(box, inlineGrid->rowCount(), 0, 1, 2);
     return box;
+}
+
+QComboBox* CRegisterForm::BuildList(int field, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(m_model->Spec().fields[field].key + QStringLiteral(".list"));
+    // Only the user's choice writes cells, never a selection the form makes itself.
+    connect(list, &QComboBox::activated, this, [this, field](int position) { Q_EMIT fieldChosen(field, position); });
+    m_lists[field] = list;
+    return list;
 }
 
 QWidget* CRegisterForm::BuildHexField(int hexField)
@@ -241,8 +252,48 @@ QWidget* CRegisterForm::BuildHexField(int hexField)
 void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
 {
     const FormSpec& spec = m_model->Spec();
-    std::map<QString, QHBoxLayout*> boxes;
     QGridLayout* grid = nullptr;
+    // The current line of a command box of its own, made on first use; one holding lists is
+    // wide. A box is a column of lines.
+    const auto ownLine = [&](const QString& group, bool wideBox) {
+        QHBoxLayout*& own = m_commandLines[group];
+        if (!own) {
+            auto* box = new QGroupBox(group, this);
+            m_commandBoxes[group] = box;
+            auto* lines = new QVBoxLayout(box);
+            own = new QHBoxLayout;
+            own->addStretch();
+            lines->addLayout(own);
+            if (!grid) {
+                grid = new QGridLayout;
+                m_content->addLayout(grid);
+            }
+            flow(grid, box, kCommandsPerLine, wideBox);
+        }
+        return own;
+    };
+    const auto isRowTitle = [&spec](const QString& group) {
+        return std::any_of(spec.rows.begin(), spec.rows.end(), [&group](const RowSpec& r) { return r.title == group; });
+    };
+    const auto holdsLists = [&spec](const QString& group) {
+        return std::any_of(spec.fields.begin(), spec.fields.end(), [&group](const FieldSpec& f) {
+            return f.group == group && f.kind == FieldSpec::Kind::List;
+        });
+    };
+    // Boxes in the order the commands name them, so the lists do not reorder the form.
+    for (const CommandSpec& cmd : spec.commands)
+        if (!isRowTitle(cmd.group))
+            ownLine(cmd.group, holdsLists(cmd.group));
+    for (int f = 0; f < int(spec.fields.size()); ++f) {
+        const FieldSpec& field = spec.fields[f];
+        if (field.group.isEmpty() || field.kind != FieldSpec::Kind::List)
+            continue;
+        QHBoxLayout* line = ownLine(field.group, true);
+        QWidget* parent = line->parentWidget();
+        const int at = line->count() - 1; // before the stretch
+        line->insertWidget(at, new QLabel(field.title, parent));
+        line->insertWidget(at + 1, BuildList(f, parent));
+    }
     for (int c = 0; c < int(spec.commands.size()); ++c) {
         const CommandSpec& cmd = spec.commands[c];
         QHBoxLayout* line = nullptr;
@@ -254,19 +305,13 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
             }
         }
         if (!line) {
-            QHBoxLayout*& own = boxes[cmd.group];
-            if (!own) {
-                auto* box = new QGroupBox(cmd.group, this);
-                m_commandBoxes[cmd.group] = box;
-                own = new QHBoxLayout(box);
-                own->addStretch();
-                if (!grid) {
-                    grid = new QGridLayout;
-                    m_content->addLayout(grid);
-                }
-                flow(grid, box, kCommandsPerLine);
+            line = ownLine(cmd.group, false);
+            if (cmd.newLine && line->count() > 1) {
+                auto* next = new QHBoxLayout;
+                next->addStretch();
+                static_cast<QVBoxLayout*>(m_commandBoxes[cmd.group]->layout())->addLayout(next);
+                m_commandLines[cmd.group] = line = next;
             }
-            line = own;
             at = line->count() - 1;
         }
         QWidget* parent = line->parentWidget() ? line->parentWidget() : this;
@@ -281,6 +326,17 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
             line->insertWidget(at++, b);
         }
     }
+}
+
+bool CRegisterForm::AddToCommandBox(const QString& group, QWidget* widget)
+{
+    const auto it = m_commandLines.find(group);
+    if (it == m_commandLines.end() || !widget)
+        return false;
+    QHBoxLayout* line = it->second;
+    widget->setParent(m_commandBoxes[group]);
+    line->insertWidget(line->count() - 1, widget); // before the stretch
+    return true;
 }
 
 void CRegisterForm::Fill()

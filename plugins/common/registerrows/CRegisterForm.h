@@ -45,6 +45,8 @@ public:
     CHexEdit* HexField(int hexField) const;
     // The box of the commands whose group is `group` (not a row's); null when there is none.
     QWidget* CommandBox(const QString& group) const;
+    // Adds a widget of the owner's at the end of that box's line; false when there is no box.
+    bool AddToCommandBox(const QString& group, QWidget* widget);
     // Where an owner adds widgets of its own, below the generated ones.
     QVBoxLayout* Content() const { return m_content; }
 
@@ -64,6 +66,7 @@ private:
     QWidget* BuildRow(int row, QHBoxLayout** buttonLine);
     QWidget* BuildField(int field, QWidget* parent, QGridLayout* inlineGrid);
     QWidget* BuildHexField(int hexField);
+    QComboBox* BuildList(int field, QWidget* parent);
     void PlaceCommands(const std::vector<QHBoxLayout*>& rowLines);
 
     RowModel* m_model;
@@ -74,6 +77,7 @@ private:
     std::vector<QButtonGroup*> m_radios;    // per field; null for lists
     std::vector<CHexEdit*> m_hexFields;
     std::map<QString, QWidget*> m_commandBoxes;
+    std::map<QString, QHBoxLayout*> m_commandLines; // the last line of each command box
 };
 
 } // namespace regrows

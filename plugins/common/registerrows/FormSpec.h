@@ -78,6 +78,9 @@ struct FieldSpec
     // row's value (a field that clears cells it overrides). Returns a listed position or -1.
     std::function<int(std::uint32_t& rowValue)> fromCells;
     bool inRowBox = false; // stands under its row's cells instead of in a box of its own
+    // A list tied to no row may stand in the box of these commands (CommandSpec::group), its
+    // title as a label on its left, before the box's buttons. Empty: a box of its own.
+    QString group;
 };
 
 // A hexadecimal entry field tied to a row: "Set Bits" puts its value into the cells, and a
@@ -102,6 +105,7 @@ struct CommandSpec
     QString seqName; // "" = no "> Seq"
     QString seqValue;
     int id = -1;
+    bool newLine = false; // starts a new line in its own box (long lists of commands)
 };
 
 struct FormSpec
