@@ -3,10 +3,15 @@
 #include "CColorStatic.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "TestEnvironment.h"
 
 // Reaching a register view's widgets by name, the way a user reaches them.
 inline void click(QWidget* view, const QString& name)
@@ -58,4 +63,13 @@ inline void choose(QWidget* view, const QString& key, const QString& text)
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
+}
+
+// A marker file at `relative` under the folder that stands in for drive C:.
+inline void createMarker(const QString& relative)
+{
+    const QString path = TestEnvironment::driveC() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile marker(path);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
 }
