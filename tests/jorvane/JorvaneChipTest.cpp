@@ -71,6 +71,22 @@ TEST(JorvaneChip, RegistersWithRulesOfTheirOwn)
     EXPECT_EQ(chip.Page(1, 21, 1), 0xA5);
 }
 
+TEST(JorvaneChip, TestPagesAnswerAReadInItsOwnFrame)
+{
+    JorvaneChip chip;
+    Single(chip, 0xD1C600);
+    Single(chip, gate24::kWriteFlag | 0x7E0000 | 0x3C00); // register 31, page 2
+    Single(chip, gate24::WriteWord(0x02, 0x155));
+    const std::uint32_t read = Single(chip, 0x7E0000);
+    EXPECT_EQ(gate24::DataOf(read), 0x23Cu) << "page 2, its value, in the read frame's reply";
+    EXPECT_EQ(gate24::WithCrc(read), read);
+    EXPECT_EQ(gate24::DataOf(Single(chip, 0x000000)), 0x23Cu) << "and again in the next, as every frame";
+    // A test page read with a broken CRC is no read: its reply carries the frame before.
+    EXPECT_EQ(chip.Transfer(0x7E0000), gate24::WithCrc(0x000000));
+    EXPECT_EQ(chip.Transfer(gate24::WithCrc(0x000000)), 0u) << "and the bad frame is answered with zeros";
+    EXPECT_EQ(chip.CrcErrors(1), 1);
+}
+
 TEST(JorvaneChip, AFrameWithAWrongCrcChangesNothingAndLatchesTheSpiError)
 {
     JorvaneChip chip;
