@@ -1,8 +1,11 @@
 // The plug-in as the program loads it: copied into a Plugins folder, found by the real host,
 // its views opened from the device tree and talking to the simulated gate driver.
 
+#include "CDongleReader.h"
 #include "CFormView.h"
+#include "CLedButton.h"
 #include "CMainFrame.h"
+#include "CTamborApp.h"
 #include "HostHarness.h"
 #include "JorvaneChip.h"
 #include "RecordingNotifier.h"
@@ -11,6 +14,10 @@
 #include "TestHelpers.h"
 #include "ViewTestSupport.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +30,8 @@ QStringList firmwareNotices(const RecordingNotifier& notices)
     return out;
 }
 
+const QString kVersionRequest = QStringLiteral("09 30 00 00 00 00 00 00");
+
 // The commands the dongle was given (kind, value), in order.
 std::vector<std::pair<int, std::uint32_t>> commands(const SimDongle& dongle)
 {
@@ -31,6 +40,31 @@ std::vector<std::pair<int, std::uint32_t>> commands(const SimDongle& dongle)
         if (r.kind == SimOutRecord::Kind::Command)
             out.emplace_back(r.commandKind, r.commandValue);
     return out;
+}
+
+int count(const std::vector<std::pair<int, std::uint32_t>>& commands, int kind)
+{
+    return int(std::count_if(commands.begin(), commands.end(), [kind](const auto& c) { return c.first == kind; }));
+}
+
+void press(QWidget* view, const QString& name)
+{
+    auto* button = view->findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->click();
+}
+
+void setCells(QWidget* view, const QString& row, std::uint32_t value, int width = 10)
+{
+    for (int k = 0; k < width; ++k)
+        if (cell(view, row, k)->IsSet() != bool((value >> k) & 1u))
+            clickCell(view, row, k);
+}
+
+int lamp(QWidget* view, const char* name)
+{
+    auto* l = view->findChild<CLedButton*>(QString::fromLatin1(name));
+    return l ? l->GetLedState() : -1;
 }
 } // namespace
 
@@ -125,4 +159,217 @@ TEST(JorvaneHostTest, EachFirmwareBandHasItsNoticeAndItsLineButtons)
         host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
         EXPECT_EQ(firmwareNotices(notices).size(), shown.size());
     }
+}
+
+TEST(JorvaneHostTest, AChainOfThreeWritesEachDevicesRegisterAndReadsItBack)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    auto chip = std::make_shared<JorvaneChip>();
+    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_STREQ(chain->metaObject()->className(), "CJorvaneDaisyChainView");
+
+    // Unlinked, each device gets a register of its own.
+    press(chain, QStringLiteral("LinkAll"));
+    const char* registers[] = {"Configuration 2", "Status Mask 1", "Over Temp Warn Thresh"};
+    const int addresses[] = {0x03, 0x0B, 0x09};
+    const std::uint32_t values[] = {0x1B6, 0x2C8, 0x35A};
+    for (int d = 0; d < 3; ++d) {
+        const QString row = QStringLiteral("DEV%1").arg(d + 1);
+        choose(chain, row + QStringLiteral(".Register"), QString::fromLatin1(registers[d]));
+        setCells(chain, row, values[d]);
+    }
+    click(chain, QStringLiteral("SetAllToWrite"));
+    click(chain, QStringLiteral("SEND"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(3, 0x09) == 0x35A; }));
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(chip->Register(d + 1, addresses[d]), values[d]) << "device " << d + 1;
+    EXPECT_EQ(chip->Register(4, 0x09), 0) << "no fourth device in a chain of three";
+
+    // Read: the first SEND clocks out what the chip answers to the write, the second the
+    // registers themselves. The chip moves on meanwhile.
+    click(chain, QStringLiteral("ClearAllBits"));
+    click(chain, QStringLiteral("SetAllToRead"));
+    chip->SetRegister(2, 0x0B, 0x0F0);
+    click(chain, QStringLiteral("SEND"));
+    ASSERT_TRUE(waitUntil([&] { return cells(chain, QStringLiteral("DEV3")) == 0x35A; }));
+    EXPECT_EQ(cells(chain, QStringLiteral("DEV2")), 0x2C8u) << "the write's echo first";
+    click(chain, QStringLiteral("SEND"));
+    ASSERT_TRUE(waitUntil([&] { return cells(chain, QStringLiteral("DEV2")) == 0x0F0; }));
+    EXPECT_EQ(cells(chain, QStringLiteral("DEV1")), 0x1B6u);
+    EXPECT_EQ(cells(chain, QStringLiteral("DEV3")), 0x35Au);
+    for (int d = 1; d <= 3; ++d)
+        EXPECT_EQ(chip->CrcErrors(d), 0) << d;
+    EXPECT_FALSE(notices.texts().contains(QStringLiteral(
+        "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.")));
+}
+
+TEST(JorvaneHostTest, TheDaisyChainViewReconnectsAFiveFourDongleWideOncePerConnection)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    auto chip = std::make_shared<JorvaneChip>();
+    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
+    ASSERT_TRUE(host.Start());
+    EXPECT_EQ(host.App().Reader().TransferSize(), 16);
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    const int requests = int(host.OutPackets().count(kVersionRequest));
+    notices.clear();
+
+    CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(host.App().Reader().TransferSize(), 32);
+    EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests + 1);
+    EXPECT_FALSE(notices.texts().contains(QStringLiteral("The SPI dongle was connected"))) << "silently";
+    ASSERT_TRUE(waitUntil([&] { return host.App().FirmwareMajor() == 5; }));
+    // Once per connection: other views and back change nothing.
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests + 1);
+
+    // Unplugged and plugged in again: the next visit reconnects the new connection.
+    host.Unplug();
+    ASSERT_TRUE(waitUntil([&] { return host.App().DongleState() == 1; }));
+    SimDongle* again = &host.Plug(SimProfile::Larkspur547());
+    ASSERT_TRUE(waitUntil([&] { return host.App().DongleState() == 0 && host.App().FirmwareMajor() == 5; }));
+    EXPECT_EQ(host.App().Reader().TransferSize(), 16);
+    const int requestsAgain = int(outPackets(*again).count(kVersionRequest));
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    EXPECT_EQ(host.App().Reader().TransferSize(), 32);
+    EXPECT_EQ(outPackets(*again).count(kVersionRequest), requestsAgain + 1);
+    ASSERT_TRUE(waitUntil([&] { return host.App().FirmwareMajor() == 5; }));
+
+    // The wide connection carries a chain of six, 144 bits each way.
+    click(chain, QStringLiteral("SetAllToWrite"));
+    choose(chain, QStringLiteral("DEV1.Register"), QStringLiteral("Configuration 5"));
+    press(chain, QStringLiteral("Devices.3"));
+    setCells(chain, QStringLiteral("DEV1"), 0x0C3);
+    click(chain, QStringLiteral("CopyDevice1"));
+    click(chain, QStringLiteral("SEND"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(6, 0x06) == 0x0C3; }));
+    click(chain, QStringLiteral("SetAllToRead"));
+    click(chain, QStringLiteral("ClearAllBits"));
+    click(chain, QStringLiteral("SEND"));
+    ASSERT_TRUE(waitUntil([&] { return cells(chain, QStringLiteral("DEV6")) == 0x0C3; }));
+    EXPECT_EQ(cells(chain, QStringLiteral("DEV1")), 0x0C3u);
+}
+
+TEST(JorvaneHostTest, DongleFirmwareOtherThanFiveFourIsNotReconnectedAndBelowFiveCarriesNoChain)
+{
+    {
+        SCOPED_TRACE("5.6.0");
+        TestEnvironment::reset();
+        RecordingNotifier notices;
+        ScopedNotifier scoped(&notices);
+        HostHarness host({QStringLiteral("ZelkorJorvane")}, std::make_shared<JorvaneChip>(), SimProfile::Larkspur560());
+        ASSERT_TRUE(host.Start());
+        const int requests = int(host.OutPackets().count(kVersionRequest));
+        ASSERT_NE(host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain")), nullptr);
+        EXPECT_EQ(host.App().Reader().TransferSize(), 16);
+        EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests);
+    }
+    {
+        SCOPED_TRACE("4.1.0");
+        TestEnvironment::reset();
+        RecordingNotifier notices;
+        ScopedNotifier scoped(&notices);
+        auto chip = std::make_shared<JorvaneChip>();
+        HostHarness host({QStringLiteral("ZelkorJorvane")}, chip, SimProfile::Larkspur4());
+        ASSERT_TRUE(host.Start());
+        CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+        ASSERT_NE(chain, nullptr);
+        const int packets = int(host.OutPackets().size());
+        notices.clear();
+        click(chain, QStringLiteral("SEND"));
+        ASSERT_EQ(notices.texts().size(), 1);
+        EXPECT_TRUE(notices.texts().first().startsWith(
+            QStringLiteral("A daisy chain of 3 devices is sent as one word of 72 bits, but this SPI dongle (firmware 4.1.0)")))
+            << notices.texts().first().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host.OutPackets().size(), packets) << "nothing packed past the 8-byte packet";
+    }
+}
+
+TEST(JorvaneHostTest, TheStatusViewPollsWhileItIsShownAndItsLampsFollowTheFaultLines)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    auto chip = std::make_shared<JorvaneChip>();
+    chip->SetFaultLines(true, false);
+    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
+    ASSERT_TRUE(host.Start());
+    EXPECT_EQ(count(commands(host.Dongle()), 5), 0) << "no polling before the view is shown";
+    CFormView* status = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return lamp(status, "HighSideFault") == 1; }));
+    EXPECT_EQ(lamp(status, "LowSideFault"), 0);
+    chip->SetFaultLines(false, true);
+    ASSERT_TRUE(waitUntil([&] { return lamp(status, "LowSideFault") == 1 && lamp(status, "HighSideFault") == 0; }));
+    EXPECT_GE(count(commands(host.Dongle()), 5), 2);
+
+    // Registers read meanwhile, replies and status packets interleaved.
+    chip->SetRegister(1, 0x0A, 0x081);
+    click(status, QStringLiteral("STAT1.Read"));
+    ASSERT_TRUE(waitUntil([&] { return label(status, QStringLiteral("STAT1")) == QStringLiteral("0x0081"); }));
+    chip->SetAdc(1, 2, 0x1F4);
+    choose(status, QStringLiteral("AMUX"), QStringLiteral("VCC"));
+    click(status, QStringLiteral("ADCCMD.Read"));
+    ASSERT_TRUE(waitUntil([&] { return cells(status, QStringLiteral("ADCRSP")) == 0x1F4; }));
+    EXPECT_EQ(status->findChild<QLineEdit*>(QStringLiteral("ADCRSP.decimal"))->text(), QStringLiteral("500"));
+
+    // Another view: polling stops.
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    const int polled = count(commands(host.Dongle()), 5);
+    QTest::qWait(700);
+    EXPECT_EQ(count(commands(host.Dongle()), 5), polled);
+    chip->SetFaultLines(false, false);
+    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    ASSERT_TRUE(waitUntil([&] { return lamp(status, "LowSideFault") == 0; }));
+    EXPECT_GT(count(commands(host.Dongle()), 5), polled);
+    EXPECT_EQ(chip->CrcErrors(1), 0);
+}
+
+TEST(JorvaneHostTest, PulseTestsAndTestModeSendTheirFrames)
+{
+    TestEnvironment::reset();
+    createMarker(QStringLiteral("JorvaneTM.txt"));
+    RecordingNotifier notices;
+    ScopedNotifier scoped(&notices);
+    auto chip = std::make_shared<JorvaneChip>();
+    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
+    ASSERT_TRUE(host.Start());
+    EXPECT_EQ(host.Groups(QStringLiteral("Jorvane")).last(), QStringLiteral("TestMode"));
+
+    CFormView* pulse = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Pulse Test"));
+    ASSERT_NE(pulse, nullptr);
+    choose(pulse, QStringLiteral("DPT.t1"), QStringLiteral("50"));
+    click(pulse, QStringLiteral("DPT.Enable"));
+    click(pulse, QStringLiteral("DPT.Test"));
+    click(pulse, QStringLiteral("PWM.Start"));
+    click(pulse, QStringLiteral("PWM.Stop"));
+    ASSERT_TRUE(waitUntil([&] { return count(commands(host.Dongle()), 6) == 2; }));
+    const auto sent = commands(host.Dongle());
+    using Commands = std::vector<std::pair<int, std::uint32_t>>;
+    EXPECT_EQ(Commands(sent.end() - 3, sent.end()), (Commands{{4, 0x000004}, {6, 0x405}, {6, 0}}));
+
+    CFormView* test = host.Open(QStringLiteral("Jorvane"), QStringLiteral("TestMode"));
+    ASSERT_NE(test, nullptr);
+    EXPECT_STREQ(test->metaObject()->className(), "CJorvaneTestModeView");
+    click(test, QStringLiteral("Passcode"));
+    choose(test, QStringLiteral("ATB1"), QStringLiteral("isns_sc_th")); // 21
+    click(test, QStringLiteral("TM5.Write"));
+    ASSERT_TRUE(waitUntil([&] { return chip->Page(1, 20, 1) == 21; }));
+    click(test, QStringLiteral("TM5.Clear"));
+    chip->SetRegister(1, 0x02, 0x155); // registers outside the test pages are not what a test read shows
+    click(test, QStringLiteral("TM5.Read"));
+    ASSERT_TRUE(waitUntil([&] { return cells(test, QStringLiteral("TM5"), 8) == 21; }));
+    EXPECT_TRUE(chip->TestMode(1));
+    EXPECT_EQ(chip->CrcErrors(1), 0);
 }
