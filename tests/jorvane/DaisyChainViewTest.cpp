@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -276,4 +277,21 @@ TEST_F(DaisyChainViewTest, WritesThroughAChainOfFourAreReadBackOnTheSecondSend)
         EXPECT_EQ(cells(v(), dev(d)), values[d - 1]) << d;
     for (int d = 1; d <= 4; ++d)
         EXPECT_EQ(chip.CrcErrors(d), 0) << d;
+}
+
+TEST_F(DaisyChainViewTest, ExpandWindowFitsTheWindowToTheFormAsFarAsTheScreenAllows)
+{
+    view->resize(240, 160);
+    view->show();
+    setDevices(v(), 2);
+    click(v(), QStringLiteral("ExpandWindow"));
+    const QSize screen = view->screen()->availableGeometry().size();
+    EXPECT_GT(view->width(), 240);
+    EXPECT_GT(view->height(), 160);
+    EXPECT_LE(view->width(), screen.width());
+    EXPECT_LE(view->height(), screen.height());
+    // "6" shows every device and grows the window for them.
+    const int height = view->height();
+    setDevices(v(), 6);
+    EXPECT_GE(view->height(), std::min(height + 1, screen.height()));
 }
