@@ -9,7 +9,6 @@
 #include "TestHelpers.h"
 #include "ViewTestSupport.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QScreen>
@@ -17,13 +16,6 @@
 
 namespace {
 QString dev(int device) { return QStringLiteral("DEV%1").arg(device); }
-
-void press(QWidget* view, const QString& name)
-{
-    auto* button = view->findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
-}
 
 void setDevices(QWidget* view, int n) { press(view, QStringLiteral("Devices.%1").arg(n == 6 ? 3 : n - 2)); }
 void setWrite(QWidget* view, int device, bool write)
@@ -34,12 +26,7 @@ void chooseRegister(QWidget* view, int device, const char* name)
 {
     choose(view, dev(device) + QStringLiteral(".Register"), QString::fromLatin1(name));
 }
-void setCells(QWidget* view, int device, std::uint32_t value)
-{
-    for (int k = 0; k < 10; ++k)
-        if (cell(view, dev(device), k)->IsSet() != bool((value >> k) & 1u))
-            clickCell(view, dev(device), k);
-}
+void setCells(QWidget* view, int device, std::uint32_t value) { ::setCells(view, dev(device), value); }
 bool rowShown(QWidget* view, int device)
 {
     auto* box = view->findChild<QGroupBox*>(dev(device));

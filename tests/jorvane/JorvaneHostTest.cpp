@@ -47,39 +47,35 @@ int count(const std::vector<std::pair<int, std::uint32_t>>& commands, int kind)
     return int(std::count_if(commands.begin(), commands.end(), [kind](const auto& c) { return c.first == kind; }));
 }
 
-void press(QWidget* view, const QString& name)
-{
-    auto* button = view->findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
-}
-
-void setCells(QWidget* view, const QString& row, std::uint32_t value, int width = 10)
-{
-    for (int k = 0; k < width; ++k)
-        if (cell(view, row, k)->IsSet() != bool((value >> k) & 1u))
-            clickCell(view, row, k);
-}
-
-int lamp(QWidget* view, const char* name)
-{
-    auto* l = view->findChild<CLedButton*>(QString::fromLatin1(name));
-    return l ? l->GetLedState() : -1;
-}
 } // namespace
 
-TEST(JorvaneHostTest, ConfigurationAndModeRegistersRoundTripThroughTheChip)
+// The program with the plug-in in its Plugins folder and six simulated gate drivers behind
+// the dongle; message boxes are recorded, never shown.
+class JorvaneHostTest : public ::testing::Test
 {
-    TestEnvironment::reset();
+protected:
+    void SetUp() override { TestEnvironment::reset(); }
+    // Starts the program against a dongle of `profile` (a program started before ends first).
+    bool Start(const SimProfile& profile = SimProfile::Larkspur547())
+    {
+        host.reset();
+        host = std::make_unique<HostHarness>(QStringList{QStringLiteral("ZelkorJorvane")}, chip, profile);
+        return host->Start();
+    }
+
     RecordingNotifier notices;
-    ScopedNotifier scoped(&notices);
-    auto chip = std::make_shared<JorvaneChip>();
-    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
-    ASSERT_TRUE(host.Start());
-    EXPECT_EQ(host.Groups(QStringLiteral("Jorvane")),
+    ScopedNotifier scoped{&notices};
+    std::shared_ptr<JorvaneChip> chip = std::make_shared<JorvaneChip>();
+    std::unique_ptr<HostHarness> host;
+};
+
+TEST_F(JorvaneHostTest, ConfigurationAndModeRegistersRoundTripThroughTheChip)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(host->Groups(QStringLiteral("Jorvane")),
               (QStringList{"Mode", "Configuration", "Status", "Pulse Test", "Daisy Chain"}));
 
-    CFormView* config = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Configuration"));
+    CFormView* config = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Configuration"));
     ASSERT_NE(config, nullptr);
     EXPECT_STREQ(config->metaObject()->className(), "CJorvaneConfigView");
     // 5.4.7 is the revC firmware: told once.
@@ -99,7 +95,7 @@ TEST(JorvaneHostTest, ConfigurationAndModeRegistersRoundTripThroughTheChip)
     EXPECT_EQ(list(config, QStringLiteral("DESAT_TH"))->currentText(), QStringLiteral("8.00"));
     EXPECT_EQ(chip->CrcErrors(1), 0) << "every frame carried its CRC";
 
-    CFormView* mode = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    CFormView* mode = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
     ASSERT_NE(mode, nullptr);
     EXPECT_STREQ(mode->metaObject()->className(), "CJorvaneModeView");
     clickCell(mode, QStringLiteral("MODE2"), 1);
@@ -111,13 +107,13 @@ TEST(JorvaneHostTest, ConfigurationAndModeRegistersRoundTripThroughTheChip)
 
     click(mode, QStringLiteral("VCCVEE.Low"));
     click(mode, QStringLiteral("FSENB.High"));
-    ASSERT_TRUE(waitUntil([&] { return commands(host.Dongle()).size() >= 2; }));
-    EXPECT_EQ(commands(host.Dongle()), (std::vector<std::pair<int, std::uint32_t>>{{10, 0}, {7, 1}}));
+    ASSERT_TRUE(waitUntil([&] { return commands(host->Dongle()).size() >= 2; }));
+    EXPECT_EQ(commands(host->Dongle()), (std::vector<std::pair<int, std::uint32_t>>{{10, 0}, {7, 1}}));
     EXPECT_EQ(firmwareNotices(notices).size(), 1) << "once per run, whatever the view";
     EXPECT_EQ(chip->CrcErrors(1), 0);
 }
 
-TEST(JorvaneHostTest, EachFirmwareBandHasItsNoticeAndItsLineButtons)
+TEST_F(JorvaneHostTest, EachFirmwareBandHasItsNoticeAndItsLineButtons)
 {
     struct Row
     {
@@ -133,12 +129,9 @@ TEST(JorvaneHostTest, EachFirmwareBandHasItsNoticeAndItsLineButtons)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.firmware);
         TestEnvironment::reset();
-        RecordingNotifier notices;
-        ScopedNotifier scoped(&notices);
-        HostHarness host({QStringLiteral("ZelkorJorvane")}, std::make_shared<JorvaneChip>(),
-                         SimProfile::WithFirmware(QString::fromLatin1(r.firmware)));
-        ASSERT_TRUE(host.Start());
-        CFormView* mode = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+        notices.clear();
+        ASSERT_TRUE(Start(SimProfile::WithFirmware(QString::fromLatin1(r.firmware))));
+        CFormView* mode = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
         ASSERT_NE(mode, nullptr);
         const QStringList shown = firmwareNotices(notices);
         if (*r.notice) {
@@ -155,21 +148,16 @@ TEST(JorvaneHostTest, EachFirmwareBandHasItsNoticeAndItsLineButtons)
         EXPECT_TRUE(fsenb->isVisibleTo(mode));
         EXPECT_EQ(vccVee->isVisibleTo(mode), r.lines);
         // Another view and back: no second notice.
-        host.Open(QStringLiteral("Jorvane"), QStringLiteral("Configuration"));
-        host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+        host->Open(QStringLiteral("Jorvane"), QStringLiteral("Configuration"));
+        host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
         EXPECT_EQ(firmwareNotices(notices).size(), shown.size());
     }
 }
 
-TEST(JorvaneHostTest, AChainOfThreeWritesEachDevicesRegisterAndReadsItBack)
+TEST_F(JorvaneHostTest, AChainOfThreeWritesEachDevicesRegisterAndReadsItBack)
 {
-    TestEnvironment::reset();
-    RecordingNotifier notices;
-    ScopedNotifier scoped(&notices);
-    auto chip = std::make_shared<JorvaneChip>();
-    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
-    ASSERT_TRUE(host.Start());
-    CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    ASSERT_TRUE(Start());
+    CFormView* chain = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
     ASSERT_NE(chain, nullptr);
     EXPECT_STREQ(chain->metaObject()->className(), "CJorvaneDaisyChainView");
 
@@ -208,42 +196,37 @@ TEST(JorvaneHostTest, AChainOfThreeWritesEachDevicesRegisterAndReadsItBack)
         "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.")));
 }
 
-TEST(JorvaneHostTest, TheDaisyChainViewReconnectsAFiveFourDongleWideOncePerConnection)
+TEST_F(JorvaneHostTest, TheDaisyChainViewReconnectsAFiveFourDongleWideOncePerConnection)
 {
-    TestEnvironment::reset();
-    RecordingNotifier notices;
-    ScopedNotifier scoped(&notices);
-    auto chip = std::make_shared<JorvaneChip>();
-    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
-    ASSERT_TRUE(host.Start());
-    EXPECT_EQ(host.App().Reader().TransferSize(), 16);
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
-    const int requests = int(host.OutPackets().count(kVersionRequest));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(host->App().Reader().TransferSize(), 16);
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    const int requests = int(host->OutPackets().count(kVersionRequest));
     notices.clear();
 
-    CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    CFormView* chain = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
     ASSERT_NE(chain, nullptr);
-    EXPECT_EQ(host.App().Reader().TransferSize(), 32);
-    EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests + 1);
+    EXPECT_EQ(host->App().Reader().TransferSize(), 32);
+    EXPECT_EQ(host->OutPackets().count(kVersionRequest), requests + 1);
     EXPECT_FALSE(notices.texts().contains(QStringLiteral("The SPI dongle was connected"))) << "silently";
-    ASSERT_TRUE(waitUntil([&] { return host.App().FirmwareMajor() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return host->App().FirmwareMajor() == 5; }));
     // Once per connection: other views and back change nothing.
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
-    EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests + 1);
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    EXPECT_EQ(host->OutPackets().count(kVersionRequest), requests + 1);
 
     // Unplugged and plugged in again: the next visit reconnects the new connection.
-    host.Unplug();
-    ASSERT_TRUE(waitUntil([&] { return host.App().DongleState() == 1; }));
-    SimDongle* again = &host.Plug(SimProfile::Larkspur547());
-    ASSERT_TRUE(waitUntil([&] { return host.App().DongleState() == 0 && host.App().FirmwareMajor() == 5; }));
-    EXPECT_EQ(host.App().Reader().TransferSize(), 16);
+    host->Unplug();
+    ASSERT_TRUE(waitUntil([&] { return host->App().DongleState() == 1; }));
+    SimDongle* again = &host->Plug(SimProfile::Larkspur547());
+    ASSERT_TRUE(waitUntil([&] { return host->App().DongleState() == 0 && host->App().FirmwareMajor() == 5; }));
+    EXPECT_EQ(host->App().Reader().TransferSize(), 16);
     const int requestsAgain = int(outPackets(*again).count(kVersionRequest));
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
-    chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
-    EXPECT_EQ(host.App().Reader().TransferSize(), 32);
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    chain = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+    EXPECT_EQ(host->App().Reader().TransferSize(), 32);
     EXPECT_EQ(outPackets(*again).count(kVersionRequest), requestsAgain + 1);
-    ASSERT_TRUE(waitUntil([&] { return host.App().FirmwareMajor() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return host->App().FirmwareMajor() == 5; }));
 
     // The wide connection carries a chain of six, 144 bits each way.
     click(chain, QStringLiteral("SetAllToWrite"));
@@ -260,31 +243,22 @@ TEST(JorvaneHostTest, TheDaisyChainViewReconnectsAFiveFourDongleWideOncePerConne
     EXPECT_EQ(cells(chain, QStringLiteral("DEV1")), 0x0C3u);
 }
 
-TEST(JorvaneHostTest, DongleFirmwareOtherThanFiveFourIsNotReconnectedAndBelowFiveCarriesNoChain)
+TEST_F(JorvaneHostTest, DongleFirmwareOtherThanFiveFourIsNotReconnectedAndBelowFiveCarriesNoChain)
 {
     {
         SCOPED_TRACE("5.6.0");
-        TestEnvironment::reset();
-        RecordingNotifier notices;
-        ScopedNotifier scoped(&notices);
-        HostHarness host({QStringLiteral("ZelkorJorvane")}, std::make_shared<JorvaneChip>(), SimProfile::Larkspur560());
-        ASSERT_TRUE(host.Start());
-        const int requests = int(host.OutPackets().count(kVersionRequest));
-        ASSERT_NE(host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain")), nullptr);
-        EXPECT_EQ(host.App().Reader().TransferSize(), 16);
-        EXPECT_EQ(host.OutPackets().count(kVersionRequest), requests);
+        ASSERT_TRUE(Start(SimProfile::Larkspur560()));
+        const int requests = int(host->OutPackets().count(kVersionRequest));
+        ASSERT_NE(host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain")), nullptr);
+        EXPECT_EQ(host->App().Reader().TransferSize(), 16);
+        EXPECT_EQ(host->OutPackets().count(kVersionRequest), requests);
     }
     {
         SCOPED_TRACE("4.1.0");
-        TestEnvironment::reset();
-        RecordingNotifier notices;
-        ScopedNotifier scoped(&notices);
-        auto chip = std::make_shared<JorvaneChip>();
-        HostHarness host({QStringLiteral("ZelkorJorvane")}, chip, SimProfile::Larkspur4());
-        ASSERT_TRUE(host.Start());
-        CFormView* chain = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+        ASSERT_TRUE(Start(SimProfile::Larkspur4()));
+        CFormView* chain = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
         ASSERT_NE(chain, nullptr);
-        const int packets = int(host.OutPackets().size());
+        const int packets = int(host->OutPackets().size());
         notices.clear();
         click(chain, QStringLiteral("SEND"));
         ASSERT_EQ(notices.texts().size(), 1);
@@ -292,27 +266,22 @@ TEST(JorvaneHostTest, DongleFirmwareOtherThanFiveFourIsNotReconnectedAndBelowFiv
             QStringLiteral("A daisy chain of 3 devices is sent as one word of 72 bits, but this SPI dongle (firmware 4.1.0)")))
             << notices.texts().first().toStdString();
         QCoreApplication::processEvents();
-        EXPECT_EQ(host.OutPackets().size(), packets) << "nothing packed past the 8-byte packet";
+        EXPECT_EQ(host->OutPackets().size(), packets) << "nothing packed past the 8-byte packet";
     }
 }
 
-TEST(JorvaneHostTest, TheStatusViewPollsWhileItIsShownAndItsLampsFollowTheFaultLines)
+TEST_F(JorvaneHostTest, TheStatusViewPollsWhileItIsShownAndItsLampsFollowTheFaultLines)
 {
-    TestEnvironment::reset();
-    RecordingNotifier notices;
-    ScopedNotifier scoped(&notices);
-    auto chip = std::make_shared<JorvaneChip>();
     chip->SetFaultLines(true, false);
-    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
-    ASSERT_TRUE(host.Start());
-    EXPECT_EQ(count(commands(host.Dongle()), 5), 0) << "no polling before the view is shown";
-    CFormView* status = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(count(commands(host->Dongle()), 5), 0) << "no polling before the view is shown";
+    CFormView* status = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
     ASSERT_NE(status, nullptr);
     ASSERT_TRUE(waitUntil([&] { return lamp(status, "HighSideFault") == 1; }));
     EXPECT_EQ(lamp(status, "LowSideFault"), 0);
     chip->SetFaultLines(false, true);
     ASSERT_TRUE(waitUntil([&] { return lamp(status, "LowSideFault") == 1 && lamp(status, "HighSideFault") == 0; }));
-    EXPECT_GE(count(commands(host.Dongle()), 5), 2);
+    EXPECT_GE(count(commands(host->Dongle()), 5), 2);
 
     // Registers read meanwhile, replies and status packets interleaved.
     chip->SetRegister(1, 0x0A, 0x081);
@@ -325,41 +294,36 @@ TEST(JorvaneHostTest, TheStatusViewPollsWhileItIsShownAndItsLampsFollowTheFaultL
     EXPECT_EQ(status->findChild<QLineEdit*>(QStringLiteral("ADCRSP.decimal"))->text(), QStringLiteral("500"));
 
     // Another view: polling stops.
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
-    const int polled = count(commands(host.Dongle()), 5);
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    const int polled = count(commands(host->Dongle()), 5);
     QTest::qWait(700);
-    EXPECT_EQ(count(commands(host.Dongle()), 5), polled);
+    EXPECT_EQ(count(commands(host->Dongle()), 5), polled);
     chip->SetFaultLines(false, false);
-    host.Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
+    host->Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));
     ASSERT_TRUE(waitUntil([&] { return lamp(status, "LowSideFault") == 0; }));
-    EXPECT_GT(count(commands(host.Dongle()), 5), polled);
+    EXPECT_GT(count(commands(host->Dongle()), 5), polled);
     EXPECT_EQ(chip->CrcErrors(1), 0);
 }
 
-TEST(JorvaneHostTest, PulseTestsAndTestModeSendTheirFrames)
+TEST_F(JorvaneHostTest, PulseTestsAndTestModeSendTheirFrames)
 {
-    TestEnvironment::reset();
     createMarker(QStringLiteral("JorvaneTM.txt"));
-    RecordingNotifier notices;
-    ScopedNotifier scoped(&notices);
-    auto chip = std::make_shared<JorvaneChip>();
-    HostHarness host({QStringLiteral("ZelkorJorvane")}, chip);
-    ASSERT_TRUE(host.Start());
-    EXPECT_EQ(host.Groups(QStringLiteral("Jorvane")).last(), QStringLiteral("TestMode"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(host->Groups(QStringLiteral("Jorvane")).last(), QStringLiteral("TestMode"));
 
-    CFormView* pulse = host.Open(QStringLiteral("Jorvane"), QStringLiteral("Pulse Test"));
+    CFormView* pulse = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Pulse Test"));
     ASSERT_NE(pulse, nullptr);
     choose(pulse, QStringLiteral("DPT.t1"), QStringLiteral("50"));
     click(pulse, QStringLiteral("DPT.Enable"));
     click(pulse, QStringLiteral("DPT.Test"));
     click(pulse, QStringLiteral("PWM.Start"));
     click(pulse, QStringLiteral("PWM.Stop"));
-    ASSERT_TRUE(waitUntil([&] { return count(commands(host.Dongle()), 6) == 2; }));
-    const auto sent = commands(host.Dongle());
+    ASSERT_TRUE(waitUntil([&] { return count(commands(host->Dongle()), 6) == 2; }));
+    const auto sent = commands(host->Dongle());
     using Commands = std::vector<std::pair<int, std::uint32_t>>;
     EXPECT_EQ(Commands(sent.end() - 3, sent.end()), (Commands{{4, 0x000004}, {6, 0x405}, {6, 0}}));
 
-    CFormView* test = host.Open(QStringLiteral("Jorvane"), QStringLiteral("TestMode"));
+    CFormView* test = host->Open(QStringLiteral("Jorvane"), QStringLiteral("TestMode"));
     ASSERT_NE(test, nullptr);
     EXPECT_STREQ(test->metaObject()->className(), "CJorvaneTestModeView");
     click(test, QStringLiteral("Passcode"));

@@ -54,11 +54,6 @@ private:
 
 std::vector<GateHost::Command> polls(int n) { return std::vector<GateHost::Command>(std::size_t(n), {5, 0}); }
 
-int lamp(QWidget* view, const char* name)
-{
-    auto* l = view->findChild<CLedButton*>(QString::fromLatin1(name));
-    return l ? l->GetLedState() : -1;
-}
 } // namespace
 
 TEST(ViewPoller, PollsAtOnceThenEveryPeriodWhileActiveAndNeverAfterItIsGone)

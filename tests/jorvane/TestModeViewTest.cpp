@@ -14,12 +14,7 @@
 namespace {
 QString row(int r) { return QStringLiteral("TM%1").arg(r); }
 
-void setCells(QWidget* view, int r, std::uint32_t value)
-{
-    for (int k = 0; k < 8; ++k)
-        if (cell(view, row(r), k)->IsSet() != bool((value >> k) & 1u))
-            clickCell(view, row(r), k);
-}
+void setCells(QWidget* view, int r, std::uint32_t value) { ::setCells(view, row(r), value, 8); }
 } // namespace
 
 class TestModeViewTest : public Gate24Fixture
