@@ -18,7 +18,7 @@ CColorStatic::CColorStatic(const QString& caption, QWidget* parent) : CColorStat
 
 void CColorStatic::SetState(bool on)
 {
-    m_bkColor = on ? kLightBlue : kWhite;
+    m_bkColor = on ? m_setColor : kWhite;
     update();
 }
 
@@ -77,7 +77,7 @@ void CColorStatic::paintEvent(QPaintEvent* event)
 void CColorStatic::press()
 {
     if (!m_readOnly) {
-        m_bkColor = (m_bkColor != kWhite) ? kWhite : kLightBlue;
+        m_bkColor = (m_bkColor != kWhite) ? kWhite : m_setColor;
         update();
         Q_EMIT toggled(IsSet());
     }

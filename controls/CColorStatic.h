@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The bit cell: shows one register bit as its background colour, white for 0 and light blue
-// for 1, toggled by a click unless read-only. Used by the word bar, the built-in views and
-// every plug-in.
+// (or the owner's set colour) for 1, toggled by a click unless read-only. Used by the word
+// bar, the built-in views and every plug-in.
 class TAMBOR_API CColorStatic : public QFrame
 {
     Q_OBJECT
@@ -20,8 +20,11 @@ public:
 
     // The bit: 1 whenever the background is anything but white.
     bool IsSet() const { return m_bkColor != kWhite; }
-    // Light blue when on, white when off; works on read-only cells too. Always repaints.
+    // The set colour when on, white when off; works on read-only cells too. Always repaints.
     void SetState(bool on);
+    // The colour a set cell takes, by SetState and by a click (light blue unless changed).
+    std::uint32_t SetColor() const { return m_setColor; }
+    void SetSetColor(std::uint32_t colorRef) { m_setColor = colorRef & 0xFFFFFF; }
 
     std::uint32_t BkColor() const { return m_bkColor; }
     void SetBkColor(std::uint32_t colorRef);
@@ -55,6 +58,7 @@ private:
 
     std::uint32_t m_bkColor = kWhite;
     std::uint32_t m_textColor = 0;
+    std::uint32_t m_setColor = kLightBlue;
     bool m_readOnly = false;
     QString m_caption;
 };

@@ -50,6 +50,12 @@ public:
     // The levels the chip's board drives onto the dongle's digital inputs 0 and 1, which the
     // dongle reports in its input status packets; nothing leaves the dongle's own levels.
     virtual std::optional<std::array<std::uint8_t, 2>> InputLevels() const { return std::nullopt; }
+    // A dongle command packet (firmware 5 and up) for the board the chip sits on. True when
+    // the board answers it: `status` then holds the status packet to send back (left empty:
+    // none). False leaves the answer to the dongle. Asked of the chip on port 0.
+    virtual bool DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status) { return false; }
+    // The dongle's digital outputs changed (bit i = output i).
+    virtual void OutputsChanged(std::uint8_t levels) {}
 
     // `value` as `count` bytes, most significant first (the inverse of SimSpiFrame::Word).
     static std::vector<std::uint8_t> BytesOf(std::uint64_t value, std::size_t count)

@@ -453,6 +453,20 @@ std::vector<std::uint8_t> SimDongle::Clock(int port, const SimOutRecord& r)
     return miso;
 }
 
+void SimDongle::SetOutputLevels(std::uint8_t outputs, std::uint8_t output8)
+{
+    const bool changed = outputs != m_outputs;
+    m_outputs = outputs;
+    m_output8 = output8;
+    if (!changed)
+        return;
+    for (int port = 0; port < 2; ++port) {
+        // One chip behind both ports hears it once.
+        if (m_chips[port] && (port == 0 || m_chips[1] != m_chips[0]))
+            m_chips[port]->OutputsChanged(outputs);
+    }
+}
+
 void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
 {
     const bool newFirmware = m_profile.major >= 5;
@@ -478,8 +492,7 @@ void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
     r.bitCount = length;
     if (newFirmware && !(length == 9 && !outputsOnly))
         Violation("8-byte packet to firmware 5 or later");
-    m_outputs = p[2];
-    m_output8 = p[0] >> 7;
+    SetOutputLevels(p[2], std::uint8_t(p[0] >> 7));
 
     if (length == 9 && !outputsOnly) {
         r.kind = SimOutRecord::Kind::VersionRequest;
@@ -511,8 +524,12 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
         r.commandKind = p[1];
         r.commandValue = std::uint32_t(p[4]) << 24 | std::uint32_t(p[5]) << 16 | std::uint32_t(p[6]) << 8 | p[7];
         std::optional<std::vector<std::uint8_t>> answer;
+        std::vector<std::uint8_t> board;
         if (m_responder) {
             answer = m_responder(r.commandKind, r.commandValue);
+        } else if (m_chips[0] && m_chips[0]->DongleCommand(r.commandKind, r.commandValue, &board)) {
+            if (!board.empty())
+                answer = std::move(board);
         } else {
             // A chip whose board drives the inputs decides their levels.
             std::array<std::uint8_t, 2> inputs = m_inputs;
@@ -554,8 +571,7 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
         m_updateMode = true;
         return;
     }
-    m_outputs = p[3];
-    m_output8 = p[2] >> 7;
+    SetOutputLevels(p[3], std::uint8_t(p[2] >> 7));
     if (ProcessHostFrame(p, r, r.bitCount, outputsOnly, 4, 16))
         return;
     r.kind = SimOutRecord::Kind::Word;
@@ -572,8 +588,7 @@ bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecor
 {
     if (length == 14 && !outputsOnly) {
         r.kind = SimOutRecord::Kind::ExitFrame;
-        m_outputs = 0;
-        m_output8 = 0;
+        SetOutputLevels(0, 0);
         return true;
     }
     if (!outputsOnly)

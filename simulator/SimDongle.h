@@ -135,6 +135,8 @@ private:
     void QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
                         const std::vector<std::uint8_t>& miso);
     std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
+    // New levels of the output pins; the chips hear of a change.
+    void SetOutputLevels(std::uint8_t outputs, std::uint8_t output8);
     void QueueReply(std::vector<std::uint8_t> reply);
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
     bool QueueFull() const;

@@ -79,6 +79,24 @@ TEST(CColorStatic, SetStateWorksOnReadOnlyCellsAndPaintsTheBit)
     EXPECT_EQ(shownBackground(cell), QColor(255, 255, 255));
 }
 
+TEST(CColorStatic, AnOwnersSetColourIsUsedByClicksAndSetState)
+{
+    CColorStatic cell;
+    cell.resize(40, 30);
+    cell.SetSetColor(0xFF0000); // blue
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    EXPECT_EQ(cell.BkColor(), 0xFF0000u);
+    EXPECT_EQ(shownBackground(cell), QColor(0, 0, 255));
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    EXPECT_EQ(cell.BkColor(), CColorStatic::kWhite);
+    cell.SetState(true);
+    EXPECT_EQ(cell.BkColor(), 0xFF0000u);
+    // Any colour but white still reads as a set bit, and a click clears it.
+    cell.SetBkColor(0xFAC896);
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    EXPECT_FALSE(cell.IsSet());
+}
+
 TEST(CColorStatic, SetStateRedrawsEvenWhenTheBitIsUnchanged)
 {
     // Owners call SetState to repaint a cell whose look they changed, without changing its bit.

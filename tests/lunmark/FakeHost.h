@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginInterface.h"
+#include "RecordingHostWindow.h"
 #include "WindowMessage.h"
 
 #include <QString>
@@ -46,22 +47,4 @@ void DeliverReply(QObject* view, std::uint32_t word);
 // A status packet or firmware record: a WM_SPI_DATA with count 0.
 void DeliverCountZero(QObject* view);
 
-class FakeHostWindow : public QWidget, public CMessageTarget
-{
-public:
-    struct Message
-    {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        messages.push_back({message, wParam, lParam});
-        return 0;
-    }
-    std::vector<Message> messages;
-
-protected:
-    bool event(QEvent* e) override { return DispatchWindowMessage(this, e) || QWidget::event(e); }
-};
+using FakeHostWindow = RecordingHostWindow;

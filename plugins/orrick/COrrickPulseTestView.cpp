@@ -1,0 +1,3 @@
+#include "COrrickPulseTestView.h"
+
+COrrickPulseTestView::COrrickPulseTestView(QWidget* parent) : CBaseView(regrows::FormSpec::Empty(5004), parent) {}

@@ -1,0 +1,10 @@
+#include "CRendleRegisterView.h"
+
+CRendleRegisterView::CRendleRegisterView(QWidget* parent) : CBaseView(parent) {}
+
+void CRendleRegisterView::OnInitialUpdate()
+{
+    if (initialised)
+        return;
+    initialised = true;
+}
