@@ -6,24 +6,20 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
-#include <algorithm>
-
 QIcon LampIcon::Make(std::uint32_t colorRef, int size)
 {
-    size = std::max(size, 4);
+    const QColor colour = fromColorRef(colorRef);
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = fromColorRef(colorRef);
-    const QRectF disc(0.5, 0.5, size - 1.0, size - 1.0);
-    QRadialGradient shade(disc.center() - QPointF(size / 6.0, size / 6.0), size / 1.6);
-    shade.setColorAt(0.0, colour.lighter(170));
-    shade.setColorAt(0.5, colour);
-    shade.setColorAt(1.0, colour.darker(160));
-    painter.setBrush(shade);
-    painter.setPen(QPen(colour.darker(250), 1.0));
-    painter.drawEllipse(disc);
+    const QRectF lamp(0.5, 0.5, size - 1.0, size - 1.0);
+    QRadialGradient light(lamp.center(), lamp.width() / 2, lamp.topLeft() + QPointF(lamp.width() / 3, lamp.height() / 3));
+    light.setColorAt(0, colour.lighter(170));
+    light.setColorAt(1, colour.darker(130));
+    painter.setBrush(light);
+    painter.setPen(QPen(colour.darker(200), 1));
+    painter.drawEllipse(lamp);
     painter.end();
     return QIcon(pixmap);
 }

@@ -38,6 +38,12 @@ std::vector<std::uint8_t> MicrocodeChip::Exchange(const SimSpiFrame& frame)
 std::uint32_t MicrocodeChip::Transfer(std::uint32_t word, int bits)
 {
     std::lock_guard lock(m_mutex);
+    if (bits == 16 || bits == 32) {
+        // A long session keeps its latest frames only.
+        if (m_log.size() >= kMaxLog)
+            m_log.erase(m_log.begin(), m_log.begin() + std::ptrdiff_t(kMaxLog / 2));
+        m_log.push_back({bits == 16 ? word & 0xFFFFu : word, bits});
+    }
     if (bits == 32)
         return Transfer32(word);
     if (bits == 16)
@@ -100,10 +106,12 @@ std::uint16_t MicrocodeChip::Transfer16(std::uint16_t word)
         if (m_ram && m_address < int(m_ram->size()))
             (*m_ram)[std::size_t(m_address)] = word;
         ++m_address;
+        CountWord();
         return kAck;
     case Burst::ReadRam: {
         const std::uint16_t value = m_ram && m_address < int(m_ram->size()) ? (*m_ram)[std::size_t(m_address)] : 0;
         ++m_address;
+        CountWord();
         return value;
     }
     case Burst::None:
@@ -112,13 +120,22 @@ std::uint16_t MicrocodeChip::Transfer16(std::uint16_t word)
     const Command c = decode(word);
     m_address = c.address;
     m_left = c.count;
-    if (c.count > 0) {
-        m_burst = c.read ? Burst::ReadRegisters : Burst::WriteRegisters;
-    } else {
-        m_ram = SelectedRam();
+    // Counted bursts below the register space reach the selected RAM page, as single frames do;
+    // a count of 0 always opens a stream into the page.
+    m_ram = c.count == 0 || c.address < 0x100 ? SelectedRam() : nullptr;
+    if (m_ram || c.count == 0)
         m_burst = c.read ? Burst::ReadRam : Burst::WriteRam;
-    }
+    else
+        m_burst = c.read ? Burst::ReadRegisters : Burst::WriteRegisters;
     return kAck;
+}
+
+void MicrocodeChip::CountWord()
+{
+    if (m_left > 0 && --m_left == 0) {
+        m_burst = Burst::None;
+        m_ram = nullptr;
+    }
 }
 
 std::uint16_t MicrocodeChip::Register(int address) const
@@ -159,4 +176,16 @@ bool MicrocodeChip::InBurst() const
 {
     std::lock_guard lock(m_mutex);
     return m_burst != Burst::None;
+}
+
+std::vector<MicrocodeChip::LoggedFrame> MicrocodeChip::Log() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+void MicrocodeChip::ClearLog()
+{
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
 }

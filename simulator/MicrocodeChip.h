@@ -17,9 +17,11 @@
 //   value in the low half; anything else answers 0xAAA8AAA8. It ends any burst.
 // - A 16-bit frame outside a burst is a command, answered 0xAAA8. A write with count n makes
 //   the next n frames data for consecutive registers; a read with count n answers the next n
-//   frames with consecutive registers. Count 0 opens a stream into (write) or out of (read) the
-//   RAM page that the selection register (0x3FF) chooses: a channel's code RAM by its select
-//   bit, or the common page (data RAM). A stream goes on until the next 32-bit frame.
+//   frames with consecutive registers. Below the register space (addresses under 0x100) the
+//   words go to the selected RAM page instead, when one is selected. Count 0 opens a stream
+//   into (write) or out of (read) the RAM page that the selection register (0x3FF) chooses: a
+//   channel's code RAM by its select bit, or the common page (data RAM). A stream goes on
+//   until the next 32-bit frame.
 // - Written words are answered 0xAAA8; in a read burst each frame is answered with the next
 //   word, starting with the word at the command's address.
 // Frames of other lengths change nothing and answer zeros.
@@ -40,6 +42,15 @@ public:
     static constexpr int kCodeRamWords = 1023;
     static constexpr int kSelectionRegister = 0x3FF;
     static constexpr std::uint16_t kAck = 0xAAA8;
+    static constexpr std::size_t kMaxLog = 1u << 20;
+
+    // One frame as the chip saw it.
+    struct LoggedFrame
+    {
+        std::uint32_t word = 0;
+        int bits = 0;
+        bool operator==(const LoggedFrame&) const = default;
+    };
 
     explicit MicrocodeChip(Variant variant);
 
@@ -54,6 +65,9 @@ public:
     std::vector<std::uint16_t> DataRam() const;
     void SetDataRam(int index, std::uint16_t value);
     bool InBurst() const;
+    // The 16- and 32-bit frames clocked so far, in order (the latest ones in a long session).
+    std::vector<LoggedFrame> Log() const;
+    void ClearLog();
 
 private:
     enum class Burst { None, WriteRegisters, ReadRegisters, WriteRam, ReadRam };
@@ -61,6 +75,8 @@ private:
     std::vector<std::uint16_t>* SelectedRam();
     std::uint32_t Transfer32(std::uint32_t word);
     std::uint16_t Transfer16(std::uint16_t word);
+    // One word of a RAM burst: a counted one ends after its last word.
+    void CountWord();
 
     const Variant m_variant;
     mutable std::mutex m_mutex;
@@ -71,4 +87,5 @@ private:
     int m_address = 0;  // next register or RAM word of the burst
     int m_left = 0;     // words left of a counted burst
     std::vector<std::uint16_t>* m_ram = nullptr;
+    std::vector<LoggedFrame> m_log;
 };

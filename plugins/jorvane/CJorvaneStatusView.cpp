@@ -28,7 +28,10 @@ CLedButton* makeLamp(const QString& caption, const QString& name, QWidget* paren
 
 CJorvaneStatusView::CJorvaneStatusView(QWidget* parent)
     : CBase24View(jorvane::Profile(), StatusForm(), parent),
-      m_poller([this] { SendDataWord(kInputStatusCommand, 0); })
+      m_poller([this] {
+          SendDataWord(kInputStatusCommand, 0);
+          return kPollMs;
+      })
 {
     auto* lamps = new QHBoxLayout;
     m_highSideLamp = makeLamp(QStringLiteral("High Side Fault (INTB)"), QStringLiteral("HighSideFault"), this);
@@ -62,10 +65,17 @@ CJorvaneStatusView::CJorvaneStatusView(QWidget* parent)
 CJorvaneStatusView::~CJorvaneStatusView()
 {
     // Nothing is sent for a view that is going.
-    m_poller.SetActive(false);
+    m_poller.Stop();
 }
 
-void CJorvaneStatusView::OnActivateView(bool activate) { m_poller.SetActive(activate); }
+void CJorvaneStatusView::OnActivateView(bool activate)
+{
+    // One poll at once, then every half second; a second activation changes nothing.
+    if (activate)
+        m_poller.Start();
+    else
+        m_poller.Stop();
+}
 
 void CJorvaneStatusView::ReadRow(int row)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CBase24View.h"
-#include "ViewPoller.h"
+#include "Poller.h"
 
 class CLedButton;
 class QLineEdit;
@@ -15,11 +15,12 @@ class CJorvaneStatusView : public CBase24View
     Q_OBJECT
 public:
     static constexpr std::uint8_t kInputStatusCommand = 5;
+    static constexpr int kPollMs = 500;
 
     Q_INVOKABLE explicit CJorvaneStatusView(QWidget* parent = nullptr);
     ~CJorvaneStatusView() override;
 
-    ViewPoller& Poller() { return m_poller; }
+    Poller& StatusPoller() { return m_poller; }
 
     void ReadRow(int row) override;
     void PaintRead(int slot) override;
@@ -30,5 +31,5 @@ private:
     CLedButton* m_highSideLamp = nullptr;
     CLedButton* m_lowSideLamp = nullptr;
     QLineEdit* m_decimalValue = nullptr;
-    ViewPoller m_poller;
+    Poller m_poller;
 };

@@ -11,12 +11,6 @@ const microcode::MicrocodeBuild& build()
 {
     return MICROCODE_BUILD::Build();
 }
-
-// The default list name is in place before any view asks for it.
-[[maybe_unused]] const bool g_listNameSet = [] {
-    microcode::Module().SetDefaultListName(build().defaultListName);
-    return true;
-}();
 } // namespace
 
 TAMBOR_PLUGIN_EXPORT int Init(QWidget* hostWindow, SendWordFunction sendWord)

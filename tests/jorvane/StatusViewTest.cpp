@@ -6,8 +6,8 @@
 #include "Gate24Frame.h"
 #include "GateHost.h"
 #include "JorvaneChip.h"
+#include "ManualPollTimer.h"
 #include "TestHelpers.h"
-#include "ViewPoller.h"
 #include "ViewTestSupport.h"
 
 #include <QCoreApplication>
@@ -17,80 +17,9 @@
 #include <memory>
 
 namespace {
-// A poll timer fired by hand; what happened to it stays readable after it is gone.
-struct ManualTimerLog
-{
-    int starts = 0;
-    std::chrono::milliseconds period{0};
-    bool running = false;
-    bool destroyed = false;
-};
-
-class ManualPollTimer : public PollTimer
-{
-public:
-    explicit ManualPollTimer(std::shared_ptr<ManualTimerLog> log) : m_log(std::move(log)) {}
-    ~ManualPollTimer() override { m_log->destroyed = true; }
-    void Start(std::chrono::milliseconds period, Tick tick) override
-    {
-        ++m_log->starts;
-        m_log->period = period;
-        m_log->running = true;
-        m_tick = std::move(tick);
-    }
-    void Stop() override { m_log->running = false; }
-    bool Running() const override { return m_log->running; }
-    // One period passed: what a real timer would do.
-    void Fire()
-    {
-        if (m_log->running && m_tick)
-            m_tick();
-    }
-
-private:
-    std::shared_ptr<ManualTimerLog> m_log;
-    Tick m_tick;
-};
-
 std::vector<GateHost::Command> polls(int n) { return std::vector<GateHost::Command>(std::size_t(n), {5, 0}); }
 
 } // namespace
-
-TEST(ViewPoller, PollsAtOnceThenEveryPeriodWhileActiveAndNeverAfterItIsGone)
-{
-    auto log = std::make_shared<ManualTimerLog>();
-    int polled = 0;
-    auto poller = std::make_unique<ViewPoller>([&] { ++polled; });
-    EXPECT_EQ(poller->Period(), std::chrono::milliseconds(500));
-    auto owned = std::make_unique<ManualPollTimer>(log);
-    ManualPollTimer* timer = owned.get();
-    poller->SetTimer(std::move(owned));
-    timer->Fire();
-    EXPECT_EQ(polled, 0) << "not active yet";
-
-    poller->SetActive(true);
-    EXPECT_EQ(polled, 1) << "at once";
-    EXPECT_EQ(log->period, std::chrono::milliseconds(500));
-    timer->Fire();
-    timer->Fire();
-    EXPECT_EQ(polled, 3);
-    poller->SetActive(true); // activated again while running: still one poll a period
-    EXPECT_EQ(log->starts, 1);
-    timer->Fire();
-    EXPECT_EQ(polled, 4);
-
-    poller->SetActive(false);
-    EXPECT_FALSE(log->running);
-    timer->Fire();
-    EXPECT_EQ(polled, 4);
-    poller->SetActive(true);
-    EXPECT_EQ(polled, 5);
-    EXPECT_EQ(log->starts, 2);
-
-    poller.reset();
-    EXPECT_TRUE(log->destroyed);
-    EXPECT_EQ(polled, 5);
-}
 
 class StatusViewTest : public Gate24Fixture
 {
@@ -109,39 +38,38 @@ protected:
     // Polling runs on a timer fired by hand.
     ManualPollTimer* ManualTimer()
     {
-        auto owned = std::make_unique<ManualPollTimer>(log);
+        auto owned = std::make_unique<ManualPollTimer>();
         ManualPollTimer* timer = owned.get();
-        view->Poller().SetTimer(std::move(owned));
+        view->StatusPoller().SetTimer(std::move(owned));
         return timer;
     }
     QWidget* v() const { return view.get(); }
 
-    std::shared_ptr<ManualTimerLog> log = std::make_shared<ManualTimerLog>();
     std::unique_ptr<CJorvaneStatusView> view;
 };
 
-TEST_F(StatusViewTest, PollingRunsWhileTheViewIsShownAndStopsWhenItIsHiddenOrGone)
+TEST_F(StatusViewTest, PollingRunsWhileTheViewIsShownAndStopsWhenItIsHidden)
 {
     ManualPollTimer* timer = ManualTimer();
-    EXPECT_TRUE(GateHost::Commands().empty()) << "nothing before the view is shown";
+    EXPECT_FALSE(timer->Fire()) << "nothing before the view is shown";
     view->show(); // the host's switch to the view
+    EXPECT_EQ(timer->Delay(), 0) << "the first poll at once";
+    ASSERT_TRUE(timer->Fire());
     EXPECT_EQ(GateHost::Commands(), polls(1));
+    EXPECT_EQ(timer->Delay(), 500);
     timer->Fire();
     timer->Fire();
     EXPECT_EQ(GateHost::Commands(), polls(3));
     EXPECT_TRUE(FakeHost::SentFrames().empty()) << "a dongle command, no SPI frame";
 
     view->hide(); // another view took its place
-    timer->Fire();
+    EXPECT_FALSE(timer->Fire());
     EXPECT_EQ(GateHost::Commands(), polls(3));
     view->show();
     view->show();
-    EXPECT_EQ(GateHost::Commands(), polls(4));
-    EXPECT_EQ(log->starts, 2) << "one poller, however often it is shown";
-
-    view.reset(); // the frame closes while the view is active
-    EXPECT_TRUE(log->destroyed);
-    EXPECT_EQ(GateHost::Commands(), polls(4));
+    timer->Fire();
+    timer->Fire();
+    EXPECT_EQ(GateHost::Commands(), polls(5)) << "one poller, however often the view is shown";
 }
 
 TEST_F(StatusViewTest, OnTheInterfaceThreadsOwnTimerTheViewPollsEveryHalfSecondUntilItGoes)
@@ -261,6 +189,7 @@ TEST_F(StatusViewTest, PollingAndReadsGoTogetherAgainstTheChip)
     chip.SetRegister(1, 0x0E, 0x2A5);
     ManualPollTimer* timer = ManualTimer();
     view->show();
+    timer->Fire();
     click(v(), QStringLiteral("STAT3.Read"));
     timer->Fire();
     DeliverStatus(v(), 5, 0, 1);

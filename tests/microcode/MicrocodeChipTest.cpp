@@ -98,3 +98,34 @@ TEST(MicrocodeChip, StreamsGoToTheSelectedPageUntilA32BitFrame)
     EXPECT_EQ(chip.DataRam()[127], 0x1111);
     EXPECT_EQ(chip.DataRam().size(), 128u);
 }
+
+TEST(MicrocodeChip, CountedBurstsBelowTheRegistersReachTheSelectedPage)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    // No page selected: registers.
+    chip.Transfer(0x08A1, 16);
+    chip.Transfer(0x1111, 16);
+    EXPECT_EQ(chip.Register(0x45), 0x1111);
+    // The data RAM page: word 69, then the burst is over.
+    chip.Transfer(0x7FE10100, 32);
+    chip.Transfer(0x08A2, 16);
+    chip.Transfer(0x1234, 16);
+    chip.Transfer(0x5678, 16);
+    EXPECT_FALSE(chip.InBurst());
+    EXPECT_EQ(chip.DataRam()[69], 0x1234);
+    EXPECT_EQ(chip.DataRam()[70], 0x5678);
+    EXPECT_EQ(chip.Register(0x45), 0x1111);
+    chip.Transfer(0x88A1, 16);
+    EXPECT_EQ(chip.Transfer(0, 16), 0x1234u);
+    EXPECT_FALSE(chip.InBurst());
+    // An open stream with no page selected stores nothing and never ends in the registers.
+    chip.Transfer(0x7FE10000, 32);
+    chip.Transfer(0x0000, 16);
+    for (int i = 0; i < 40; ++i)
+        chip.Transfer(0x4444, 16);
+    EXPECT_EQ(chip.Register(0), 0);
+    EXPECT_TRUE(chip.InBurst());
+    ASSERT_EQ(chip.Log().size(), 50u);
+    EXPECT_EQ(chip.Log().front(), (MicrocodeChip::LoggedFrame{0x08A1, 16}));
+    EXPECT_EQ(chip.Log()[2], (MicrocodeChip::LoggedFrame{0x7FE10100, 32}));
+}

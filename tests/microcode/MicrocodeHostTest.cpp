@@ -6,17 +6,28 @@
 #include "CMainFrame.h"
 #include "HostHarness.h"
 #include "MicrocodeChip.h"
+#include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 QWidget* child(QWidget* view, int id)
 {
     return view->findChild<QWidget*>(QString::number(id));
@@ -40,6 +51,67 @@ std::uint16_t cells(QWidget* view, int firstCell)
     }
     return value;
 }
+
+QStringList listLines(QWidget* view, int id)
+{
+    QStringList lines;
+    auto* list = view->findChild<QListWidget*>(QString::number(id));
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+std::vector<std::uint16_t> someWords(int count, std::uint32_t seed)
+{
+    std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
+    for (auto& v : w) {
+        seed = seed * 1103515245u + 12345u;
+        v = std::uint16_t(seed >> 13);
+    }
+    return w;
+}
+
+// An image file: one word a line in binary digits.
+QString writeImage(const QString& path, const std::vector<std::uint16_t>& words)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    for (std::uint16_t w : words)
+        file.write(QByteArray::number(w, 2).rightJustified(16, '0') + "\r\n");
+    return path;
+}
+
+QStringList listed(const std::vector<std::uint16_t>& words, std::size_t from, std::size_t count)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned w = words[from + i];
+        lines << QString::asprintf("%02d - ", int(i)) + QString::number(w, 2).rightJustified(16, QLatin1Char('0')) +
+                     QString::asprintf(" 0x%04X", w);
+    }
+    return lines;
+}
+
+// The microcode chip with one reply spoiled on request.
+class SpoilingChip : public SimChipModel
+{
+public:
+    explicit SpoilingChip(MicrocodeChip::Variant variant) : chip(std::make_shared<MicrocodeChip>(variant)) {}
+    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
+    {
+        std::vector<std::uint8_t> reply = chip->Exchange(frame);
+        if (m_left.load() > 0 && m_left.fetch_sub(1) == 1 && !reply.empty())
+            reply.back() ^= 0x01;
+        return reply;
+    }
+    // The reply to the n-th frame from now (1 = the next) has its lowest bit flipped.
+    void SpoilFrame(int n) { m_left.store(n); }
+
+    std::shared_ptr<MicrocodeChip> chip;
+
+private:
+    std::atomic<int> m_left{0};
+};
 
 void setCells(QWidget* view, int firstCell, std::uint16_t value)
 {
@@ -136,4 +208,122 @@ TEST(MicrocodeHostTest, ThePluginsLoadEveryTableViewOpensAndRegistersRoundTrip)
     EXPECT_EQ(chip->Register(0x1C8), 0x0000);
     EXPECT_EQ(host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code"))->metaObject()->className(),
               std::string("CPallixMicroCode"));
+}
+
+TEST(MicrocodeHostTest, ACommandLineListIsDownloadedAndTheDataRamReadBack)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    QTemporaryDir images;
+    const auto path = [&](const char* name) { return images.filePath(QLatin1String(name)); };
+    std::vector<std::vector<std::uint16_t>> codeRams = {someWords(1023, 1), someWords(40, 2), someWords(7, 3)};
+    const auto dataRam = someWords(192, 4);
+    auto main = someWords(32, 5);
+    main[0x1A9 - 0x1A0] = 0x001F; // the SPI configuration every item writes
+    const auto channel = someWords(20, 6), io = someWords(73, 7), diag = someWords(64, 8);
+    QStringList list;
+    for (int n = 0; n < 3; ++n)
+        list << QFileInfo(writeImage(images.filePath(QStringLiteral("cram%1.txt").arg(n + 1)), codeRams[std::size_t(n)])).fileName();
+    for (int n = 0; n < 3; ++n)
+        list << QFileInfo(writeImage(images.filePath(QStringLiteral("dram%1.txt").arg(n + 1)),
+                                     std::vector<std::uint16_t>(dataRam.begin() + 64 * n, dataRam.begin() + 64 * (n + 1))))
+                    .fileName();
+    list << QFileInfo(writeImage(path("main.txt"), main)).fileName();
+    for (int n = 0; n < 3; ++n)
+        list << QFileInfo(writeImage(images.filePath(QStringLiteral("ch%1.txt").arg(n + 1)), channel)).fileName();
+    list << writeImage(path("io.txt"), io) << writeImage(path("diag.txt"), diag); // full paths
+    QFile listFile(path("download.txt"));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write((list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    listFile.close();
+
+    auto chip = std::make_shared<SpoilingChip>(MicrocodeChip::Pallix());
+    HostHarness host({QStringLiteral("ZelkorPallix")}, chip);
+    ASSERT_TRUE(host.Start({QStringLiteral("Pallix"), path("download.txt")}));
+    CFormView* view = host.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "CPallixMicroCode");
+    auto* codeRam1 = view->findChild<QLineEdit*>(QStringLiteral("1040"));
+    ASSERT_NE(codeRam1, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return codeRam1->text() == path("cram1.txt"); }));
+    EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("1050"))->text(), path("diag.txt"));
+
+    notes.clear(); // the dongle's notice
+    click(view, 1042);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Download Complete")});
+    const QStringList status = listLines(view, 1054);
+    EXPECT_EQ(status.size(), 10);
+    EXPECT_EQ(status.front(), QStringLiteral("Code Ram 1 download complete"));
+    EXPECT_EQ(status.back(), QStringLiteral("Diagnosis Config Register download complete"));
+    for (int n = 0; n < 3; ++n) {
+        const auto ram = chip->chip->CodeRam(n + 1);
+        EXPECT_TRUE(std::equal(codeRams[std::size_t(n)].begin(), codeRams[std::size_t(n)].end(), ram.begin())) << n;
+    }
+    EXPECT_EQ(chip->chip->DataRam(), dataRam);
+    for (int i = 0; i < 73; ++i)
+        ASSERT_EQ(chip->chip->Register(0x154 + i), io[std::size_t(i)]) << i;
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(chip->chip->Register(0x1A0 + i), main[std::size_t(i)]) << i;
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(chip->chip->Register(0x100 + 0x20 * c + i), channel[std::size_t(i)]) << c << " " << i;
+
+    // Read back through the data RAM view.
+    CFormView* ram = host.Open(QStringLiteral("Pallix"), QStringLiteral("Data RAM"));
+    ASSERT_NE(ram, nullptr);
+    click(ram, 1070);
+    ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1081).size() == 64; }));
+    EXPECT_EQ(listLines(ram, 1072), listed(dataRam, 0, 64));
+    EXPECT_EQ(listLines(ram, 1078), listed(dataRam, 64, 64));
+    EXPECT_EQ(listLines(ram, 1081), listed(dataRam, 128, 64));
+
+    // One reply spoiled in the middle of the data RAM: the download fails there.
+    view = host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+    ASSERT_NE(view, nullptr);
+    notes.clear();
+    const int codeRamFrames = 3 * (6 + 0) + 1023 + 40 + 7;
+    chip->SpoilFrame(codeRamFrames + 2 + 3 + 100);
+    click(view, 1042);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Download Failed due to a SPI write error.")});
+    EXPECT_EQ(listLines(view, 1054),
+              (QStringList{"Code Ram 1 download complete", "Code Ram 2 download complete", "Code Ram 3 download complete",
+                           "Data Ram download error"}));
+}
+
+TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    QTemporaryDir images;
+    const auto code = someWords(500, 9);
+    const QString image = writeImage(images.filePath(QStringLiteral("cram1.txt")), code);
+    auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::TwoChannel());
+    HostHarness host({QStringLiteral("ZelkorQuarrow")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* view = host.Open(QStringLiteral("Quarrow"), QStringLiteral("Micro Code"));
+    ASSERT_NE(view, nullptr);
+    view->findChild<QLineEdit*>(QStringLiteral("1041"))->setText(image);
+    for (int box : {1059, 1063, 1060, 1061, 1062, 1065, 1069})
+        view->findChild<QCheckBox*>(QString::number(box))->setChecked(false);
+    notes.clear();
+    click(view, 1044);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Download Complete")});
+    EXPECT_EQ(chip->Register(0x107), 500);
+
+    // The start pulse rides in the outputs-only frame a pin button sends.
+    auto* pulse = view->findChild<QComboBox*>(QStringLiteral("1072"));
+    ASSERT_NE(pulse, nullptr);
+    pulse->setCurrentIndex(5);
+    Q_EMIT pulse->activated(5);
+    click(view, 1076); // RESETB high
+    ASSERT_TRUE(waitUntil([&] { return host.Dongle().StartPulseWidth() == 5 && (host.Dongle().Outputs() & 2) != 0; }));
+
+    CFormView* ram = host.Open(QStringLiteral("Quarrow"), QStringLiteral("Data Ram"));
+    ASSERT_NE(ram, nullptr);
+    click(ram, 1083);
+    ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1074).size() == 1023; }));
+    EXPECT_EQ(listLines(ram, 1074).mid(0, 500), listed(code, 0, 500));
+    EXPECT_TRUE(listLines(ram, 1074).back().startsWith(QStringLiteral("1022 - ")));
 }

@@ -189,6 +189,32 @@ TEST(MicrocodeReplyState, ALostReplyIsForgottenAfterTheTimeOut)
     EXPECT_FALSE(state.ReadPending());
 }
 
+TEST(MicrocodeReplyState, MismatchesAndLostRepliesAreCountedForGood)
+{
+    auto now = std::chrono::steady_clock::time_point{};
+    MicrocodeReplyState state([&] { return now; });
+    const auto good = bits(0xAAA8, 16), bad = bits(0xAAA9, 16);
+    for (int i = 0; i < 4; ++i)
+        state.Expect(false);
+    state.OnReply(bad.data(), 16);
+    // A later good reply clears the flag but not the count; messages without a reply do neither.
+    state.OnReply(good.data(), 16);
+    EXPECT_FALSE(state.SpiError());
+    state.OnReply(good.data(), 0);
+    EXPECT_EQ(state.Mismatches(), 1u);
+    EXPECT_EQ(state.Outstanding(), 2u);
+    EXPECT_EQ(state.Lost(), 0u);
+    // Two still owed: one taken as lost after the time-out, the other given up.
+    now += std::chrono::milliseconds(1500);
+    state.Expect(false);
+    state.OnReply(good.data(), 16);
+    EXPECT_EQ(state.Lost(), 2u);
+    state.Expect(false);
+    state.Forget();
+    EXPECT_EQ(state.Lost(), 3u);
+    EXPECT_EQ(state.Mismatches(), 1u);
+}
+
 TEST(RegisterTableModel, SharedLabelsMarkerRowsAndChannels)
 {
     const RegisterRows rows = {

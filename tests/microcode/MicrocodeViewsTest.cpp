@@ -22,6 +22,7 @@
 #include "MicrocodeChip.h"
 #include "MicrocodeModule.h"
 #include "TestEnvironment.h"
+#include "WidgetDriver.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -61,30 +62,6 @@ protected:
 
     FakeHostWindow host;
 };
-
-template <class T>
-T* child(QWidget* view, int id)
-{
-    T* w = view->findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void click(QWidget* view, int id)
-{
-    QWidget* w = child<QWidget>(view, id);
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-}
-
-void choose(QWidget* view, int comboId, const QString& name)
-{
-    auto* combo = child<QComboBox>(view, comboId);
-    const int index = combo->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString();
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
 
 QString text(QWidget* view, int id)
 {
@@ -300,7 +277,7 @@ TEST_F(MicrocodeViews, MarkerRowsAreDecidedWhenTheViewFirstOpens)
     EXPECT_EQ(child<QComboBox>(open<CIstrelDiagConfig>().get(), 1018)->count(), 44);
 }
 
-TEST_F(MicrocodeViews, UnfinishedGroupsOpenAsPlainViews)
+TEST_F(MicrocodeViews, DownloadAndDataRamViewsHaveNoCells)
 {
     auto code = open<CPallixMicroCode>();
     auto ram = open<CPallixDataRam>();

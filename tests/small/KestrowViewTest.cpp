@@ -34,13 +34,7 @@ protected:
         view.reset();
         SmallModuleFixture::TearDown();
     }
-    void click(int id)
-    {
-        QWidget* w = view->findChild<QWidget*>(QString::number(id));
-        ASSERT_NE(w, nullptr) << id;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
+    void click(int id) { ClickControl(view.get(), id); }
     // Reads the row and answers the read with `value`.
     void readAs(int row, std::uint8_t value)
     {

@@ -1,6 +1,7 @@
-// The simulated Kestrow and Rendle chips, alone and behind the simulated dongle.
+// The simulated Kestrow, Rendle and Orrick chips, alone and behind the simulated dongle.
 
 #include "KestrowChip.h"
+#include "OrrickChip.h"
 #include "RendleChip.h"
 #include "SimChipCatalog.h"
 #include "SimDongle.h"
@@ -82,18 +83,13 @@ TEST(RendleChip, AnswersOneFrameLateAndItsBoardAnswersCommands)
     EXPECT_FALSE(chip.DongleCommand(9, 0, &status)); // left to the dongle
 }
 
-TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutputs)
+namespace {
+// Writes packets to a simulated dongle and takes its replies, as the transport does.
+struct DongleBench
 {
-    EXPECT_NE(std::dynamic_pointer_cast<RendleChip>(MakeSimChip(QStringLiteral("rendle"))), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<KestrowChip>(MakeSimChip(QStringLiteral(" Kestrow "))), nullptr);
-    EXPECT_TRUE(SimChipNames().contains(QStringLiteral("kestrow")));
-
-    SimProfile profile = SimProfile::Larkspur547();
-    SimDongle dongle(profile);
-    auto chip = std::make_shared<RendleChip>();
-    dongle.SetChipModel(0, chip);
-    dongle.SetChipModel(1, chip);
-    auto write = [&](std::vector<std::uint8_t> packet) {
+    explicit DongleBench(SimDongle& d) : dongle(d) {}
+    void Write(std::vector<std::uint8_t> packet)
+    {
         UsbBulkTransfer t;
         t.endpoint = 0x02;
         t.data = packet.data();
@@ -102,9 +98,10 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
         t.done = [&](USBIO_STATUS, std::uint32_t) { done = true; };
         EXPECT_EQ(dongle.SubmitBulk(t), UsbStatus::Success);
         EXPECT_TRUE(done);
-    };
+    }
     // One reply the dongle has ready, or nothing.
-    auto read = [&]() -> std::vector<std::uint8_t> {
+    std::vector<std::uint8_t> Read()
+    {
         std::vector<std::uint8_t> buffer(64, 0xEE);
         UsbBulkTransfer t;
         t.endpoint = 0x81;
@@ -119,7 +116,26 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
         }
         buffer.resize(*got);
         return buffer;
-    };
+    }
+    SimDongle& dongle;
+};
+} // namespace
+
+TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutputs)
+{
+    EXPECT_NE(std::dynamic_pointer_cast<RendleChip>(MakeSimChip(QStringLiteral("rendle"))), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KestrowChip>(MakeSimChip(QStringLiteral(" Kestrow "))), nullptr);
+    EXPECT_TRUE(SimChipNames().contains(QStringLiteral("kestrow")));
+    EXPECT_NE(std::dynamic_pointer_cast<OrrickChip>(MakeSimChip(QStringLiteral("orrick"))), nullptr);
+
+    SimProfile profile = SimProfile::Larkspur547();
+    SimDongle dongle(profile);
+    auto chip = std::make_shared<RendleChip>();
+    dongle.SetChipModel(0, chip);
+    dongle.SetChipModel(1, chip);
+    DongleBench bench(dongle);
+    auto write = [&](std::vector<std::uint8_t> packet) { bench.Write(std::move(packet)); };
+    auto read = [&] { return bench.Read(); };
     // An outputs-only frame with output 5 high, PWM start, the fault pin and the current.
     std::vector<std::uint8_t> outputs(16, 0);
     outputs[0] = 16;
@@ -141,4 +157,59 @@ TEST(SimChips, TheCatalogNamesThemAndTheDongleLetsThemAnswerCommandsAndHearOutpu
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[1].kind, SimOutRecord::Kind::Command);
     EXPECT_EQ(log[1].commandValue, 0x8013880Au);
+}
+
+TEST(OrrickChip, ItsBoardTakesTheLineAndPwmCommandsAndAnswersFlagAndCurrent)
+{
+    SimProfile profile = SimProfile::Larkspur547();
+    SimDongle dongle(profile);
+    auto chip = std::make_shared<OrrickChip>();
+    dongle.SetChipModel(0, chip);
+    DongleBench bench(dongle);
+    std::vector<std::vector<std::uint8_t>> answers;
+    auto command = [&](std::uint8_t kind, std::uint32_t value) {
+        std::vector<std::uint8_t> packet(16, 0);
+        packet[0] = 0x80;
+        packet[1] = kind;
+        for (int i = 0; i < 4; ++i)
+            packet[std::size_t(4 + i)] = std::uint8_t(value >> (24 - 8 * i));
+        bench.Write(packet);
+        if (std::vector<std::uint8_t> answer = bench.Read(); !answer.empty())
+            answers.push_back(answer);
+    };
+
+    // The lines as set, each answered with nothing; no current until the bridge drives.
+    command(1, 0);
+    command(2, 1);
+    command(7, 1);
+    command(8, 1);
+    EXPECT_EQ(chip->Line(1), 0);
+    EXPECT_EQ(chip->Line(7), 1);
+    EXPECT_EQ(chip->Line(8), 1);
+    EXPECT_EQ(chip->Line(3), -1);
+    EXPECT_EQ(chip->Line(5), -1) << "5 asks for the flag, it sets no line";
+    EXPECT_TRUE(answers.empty());
+    chip->SetMotorCurrent(0x2345);
+    command(6, 0x0405);
+    EXPECT_EQ(chip->PwmValue(), 0x0405u);
+    command(10, 8);
+    command(3, 1); // D2B high: the bridge drives
+    EXPECT_TRUE(chip->Driving());
+    command(10, 8);
+    command(10, 7); // another channel carries no motor current
+    command(5, 0);
+    chip->SetFault(true);
+    EXPECT_FALSE(chip->Driving());
+    command(5, 0);
+    command(6, 0);
+    EXPECT_EQ(answers, (std::vector<std::vector<std::uint8_t>>{
+                           SimDongle::StatusPacket(10, 0), SimDongle::StatusPacket(10, 0x2345),
+                           SimDongle::StatusPacket(10, 0), SimDongle::StatusPacket(5, 0x0101),
+                           SimDongle::StatusPacket(5, 0x0001)}));
+
+    // No SPI port: whatever is clocked finds MISO low.
+    SimSpiFrame frame;
+    frame.bitCount = 24;
+    frame.mosi = {0x12, 0x34, 0x56};
+    EXPECT_EQ(chip->Exchange(frame), (std::vector<std::uint8_t>{0, 0, 0}));
 }

@@ -1,5 +1,9 @@
 #include "SmallFakeHost.h"
 
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -77,4 +81,15 @@ void DeliverRaw(QObject* view, WPARAM wParam, std::vector<std::uint8_t> bytes)
     // A status packet is 16 bytes; a reply has a byte for each bit it counts.
     bytes.resize(std::max({bytes.size(), std::size_t(16), std::size_t(wParam & 0xFF)}), 0);
     SendMessage(view, WM_SPI_DATA, wParam, reinterpret_cast<LPARAM>(bytes.data()));
+}
+
+void ClickControl(QWidget* view, int id)
+{
+    QWidget* w = view->findChild<QWidget*>(QString::number(id));
+    if (!w) {
+        ADD_FAILURE() << "no control " << id;
+        return;
+    }
+    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
 }

@@ -39,4 +39,8 @@ void DeliverReply(QObject* view, std::uint64_t word, int count);
 // packet or the firmware record.
 void DeliverRaw(QObject* view, WPARAM wParam, std::vector<std::uint8_t> bytes);
 
+// Clicks the control named `id` in `view` as a user would (a radio button on its indicator);
+// a control that is not there fails the test.
+void ClickControl(QWidget* view, int id);
+
 using SmallHostWindow = RecordingHostWindow;

@@ -3,15 +3,18 @@
 
 #include "CColorStatic.h"
 #include "CFormView.h"
+#include "CLedButton.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "HostHarness.h"
 #include "KestrowChip.h"
+#include "OrrickChip.h"
 #include "RecordingNotifier.h"
 #include "RendleChip.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -33,10 +36,10 @@ bool isSet(QWidget* view, int id)
 }
 
 // The cells of a row (first id = bit 0) as a number.
-int rowValue(QWidget* view, int firstId)
+int rowValue(QWidget* view, int firstId, int cells = 8)
 {
     int value = 0;
-    for (int bit = 0; bit < 8; ++bit)
+    for (int bit = 0; bit < cells; ++bit)
         value |= isSet(view, firstId + bit) << bit;
     return value;
 }
@@ -57,6 +60,27 @@ QStringList transcript(const SimDongle& dongle, std::size_t from)
             lines << QStringLiteral("cmd %1 %2").arg(r.commandKind).arg(r.commandValue, 8, 16, QLatin1Char('0'));
     }
     return lines;
+}
+// Dongle commands of `kind` written so far.
+int commandsSent(const SimDongle& dongle, int kind)
+{
+    int n = 0;
+    for (const SimOutRecord& r : dongle.OutLog())
+        n += r.kind == SimOutRecord::Kind::Command && r.commandKind == kind;
+    return n;
+}
+
+// What the digit display `id` shows.
+QString displayed(QWidget* view, const char* id)
+{
+    QWidget* display = view->findChild<QWidget*>(QLatin1String(id));
+    return display ? display->property("text").toString() : QString();
+}
+
+// Lets the program run for `ms` (nothing to wait for: what must not happen meanwhile).
+void runFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
 }
 } // namespace
 
@@ -146,4 +170,107 @@ TEST(SmallHostTest, KestrowRunsInitWritesAndReadsTheGateDriver)
     click(view, "3019");
     click(view, "3020");
     EXPECT_EQ(transcript(host.Dongle(), pwmFrom), (QStringList{"cmd 3 80000a00", "cmd 3 00000a00"}));
+}
+
+TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsRegisters)
+{
+    TestEnvironment::reset();
+    auto chip = std::make_shared<RendleChip>();
+    chip->SetRegister(1, 0x0001); // OT latched and not masked: the fault pin is low
+    chip->SetRegister(2, 0x1000); // DOV
+    chip->SetRegister(3, 0x0300); // ILIM1, ILIM0; MODE 0
+    chip->SetLoadCurrent(0xFFFF);
+    HostHarness host({QStringLiteral("ZelkorRendle"), QStringLiteral("ZelkorKestrow")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* view = host.Open(QStringLiteral("Sollan/Rendle"), QStringLiteral("Registers"));
+    ASSERT_NE(view, nullptr);
+
+    // The first pass of the poller reads all four registers; their combos follow.
+    ASSERT_TRUE(waitUntil([&] {
+        return rowValue(view, 1045, 13) == 0x0300 && rowValue(view, 1030, 13) == 0x1000 &&
+               rowValue(view, 1000, 13) == RendleChip::kDeviceId && rowValue(view, 1015, 13) == 0x0001;
+    }));
+    auto* mode = view->findChild<QComboBox*>(QStringLiteral("3005"));
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Half-Bridge"));
+    EXPECT_EQ(view->findChild<QComboBox*>(QStringLiteral("3002"))->currentText(), QStringLiteral("10.7"));
+    EXPECT_EQ(view->findChild<QComboBox*>(QStringLiteral("3033"))->currentText(), QStringLiteral("Disabled"));
+
+    // Then it asks for the fault input: the lamp goes out while the fault is latched, and
+    // lights again once Write has cleared it (a 1 clears the latch).
+    auto* lamp = view->findChild<CLedButton*>(QStringLiteral("3030"));
+    ASSERT_TRUE(waitUntil([&] { return lamp->GetLedState() == 0; }));
+    click(view, "1029");
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(1) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return lamp->GetLedState() == 1; }));
+    const int polls = commandsSent(host.Dongle(), 2);
+    ASSERT_TRUE(waitUntil([&] { return commandsSent(host.Dongle(), 2) >= polls + 2; }));
+
+    // The bridge enabled (output 5 from the start), the PWM started: the load current.
+    click(view, "3019");
+    ASSERT_TRUE(waitUntil([&] { return chip->Driving(); }));
+    EXPECT_EQ(chip->PwmValue(), 0x84138832u);
+    click(view, "3028");
+    ASSERT_TRUE(waitUntil([&] { return displayed(view, "3032") == QLatin1String("6468.0"); }));
+
+    // "Activate" written into the chip and read back.
+    auto* activate = view->findChild<QComboBox*>(QStringLiteral("3017"));
+    activate->setCurrentIndex(0);
+    Q_EMIT activate->activated(0);
+    click(view, "1059");
+    ASSERT_TRUE(waitUntil([&] { return chip->Register(3) == 0x1300; }));
+    click(view, "1062");
+    EXPECT_EQ(rowValue(view, 1045, 13), 0);
+    chip->SetRegister(3, 0x1308);
+    click(view, "1058");
+    ASSERT_TRUE(waitUntil([&] { return rowValue(view, 1045, 13) == 0x1308; }));
+    EXPECT_EQ(mode->currentText(), QStringLiteral("H-Bridge"));
+    EXPECT_EQ(activate->currentText(), QStringLiteral("Yes"));
+
+    // Another view shown: no more polls.
+    ASSERT_NE(host.Open(QStringLiteral("Kestrow"), QStringLiteral("Kestrow Reg")), nullptr);
+    const int atSwitch = commandsSent(host.Dongle(), 2);
+    runFor(1200);
+    EXPECT_EQ(commandsSent(host.Dongle(), 2), atSwitch);
+}
+
+TEST(SmallHostTest, OrrickRunsItsPulseTestsAndPollsOnlyWhileShown)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notices; // the dongle's 5.4.7 is noticed
+    ScopedNotifier scoped(&notices);
+    auto chip = std::make_shared<OrrickChip>();
+    chip->SetMotorCurrent(0x8000);
+    HostHarness host({QStringLiteral("ZelkorOrrick"), QStringLiteral("ZelkorKestrow")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* view = host.Open(QStringLiteral("Orrick"), QStringLiteral("PWM Test"));
+    ASSERT_NE(view, nullptr);
+    auto* lamp = view->findChild<CLedButton*>(QStringLiteral("2838"));
+    // The status flag is high: the lamp lights; no current while the bridge is off.
+    ASSERT_TRUE(waitUntil([&] { return lamp->GetLedState() == 1; }));
+    EXPECT_EQ(displayed(view, "2101"), QStringLiteral("0.0"));
+
+    // Enable the bridge through its lines and start the PWM at 4 kHz: the motor current.
+    for (const char* id : {"2830", "2873", "2875", "2878", "2833"})
+        click(view, id);
+    click(view, "2088");
+    ASSERT_TRUE(waitUntil([&] { return chip->Driving(); }));
+    EXPECT_EQ(chip->Line(8), 1);
+    EXPECT_EQ(chip->Line(7), 1);
+    EXPECT_EQ(chip->PwmValue(), 0x0405u);
+    ASSERT_TRUE(waitUntil([&] { return displayed(view, "2101") == QLatin1String("3141.6"); }));
+
+    // A fault: the flag drops and the current stops.
+    chip->SetFault(true);
+    ASSERT_TRUE(waitUntil([&] { return lamp->GetLedState() == 0 && displayed(view, "2101") == QLatin1String("0.0"); }));
+    click(view, "2089");
+    EXPECT_TRUE(waitUntil([&] { return chip->PwmValue() == 0; }));
+
+    // Nothing is asked for while another view is shown; shown again, it polls again.
+    ASSERT_NE(host.Open(QStringLiteral("Kestrow"), QStringLiteral("Kestrow Reg")), nullptr);
+    const int status = commandsSent(host.Dongle(), 5), current = commandsSent(host.Dongle(), 10);
+    runFor(1200);
+    EXPECT_EQ(commandsSent(host.Dongle(), 5), status);
+    EXPECT_EQ(commandsSent(host.Dongle(), 10), current);
+    ASSERT_EQ(host.Open(QStringLiteral("Orrick"), QStringLiteral("PWM Test")), view);
+    ASSERT_TRUE(waitUntil([&] { return commandsSent(host.Dongle(), 5) > status && commandsSent(host.Dongle(), 10) > current; }));
 }

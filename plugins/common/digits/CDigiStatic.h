@@ -14,6 +14,8 @@
 class CDigiStatic : public QWidget
 {
     Q_OBJECT
+    // Readable by name from outside the plug-in that holds the class (its type is hidden there).
+    Q_PROPERTY(QString text READ Text WRITE SetText)
 public:
     explicit CDigiStatic(QWidget* parent = nullptr);
     ~CDigiStatic() override;

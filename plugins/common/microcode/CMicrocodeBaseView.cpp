@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "CColorStatic.h"
+#include "CMicrocodeViewPanel.h"
 #include "CRegisterTableForm.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeModule.h"
@@ -108,11 +109,15 @@ void CMicrocodeBaseView::OnShowWindow(bool show)
     if (!show) {
         // Replies from now on go to the view shown next: a read of this one is over.
         m_replies.Forget();
+        if (m_panel)
+            m_panel->OnShow(false);
         return;
     }
     InitialUpdate();
     if (m_hHostWnd)
         PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, 32, 1);
+    if (m_panel)
+        m_panel->OnShow(true);
 }
 
 LRESULT CMicrocodeBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
@@ -122,7 +127,14 @@ LRESULT CMicrocodeBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
     const std::size_t count = wParam & 0xFF;
     if (m_replies.OnReply(reinterpret_cast<const std::uint8_t*>(lParam), count) == MicrocodeReplyState::Outcome::Painted)
         PaintReply();
+    if (m_panel)
+        m_panel->OnSpiData(wParam, lParam);
     return 0;
+}
+
+LRESULT CMicrocodeBaseView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_panel ? m_panel->OnMessage(message, wParam, lParam) : 0;
 }
 
 // ---- Register tables --------------------------------------------------------------------
@@ -161,10 +173,18 @@ void CMicrocodeBaseView::InstallRegisterForm(const RegisterFormSpec& spec)
         connect(cell, &CColorStatic::toggled, this, [this] { ShowHexValue(); });
 }
 
+void CMicrocodeBaseView::InstallPanel(CMicrocodeViewPanel* panel)
+{
+    m_panel = panel;
+    SetScrollingPage(panel);
+}
+
 void CMicrocodeBaseView::OnInitialUpdate()
 {
     if (m_initialised)
         return;
+    if (m_panel)
+        m_panel->OnInitialUpdate();
     if (m_form) {
         // Marker rows are decided here, once for the life of the view.
         QString error;

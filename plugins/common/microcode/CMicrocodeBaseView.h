@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CColorStatic;
+class CMicrocodeViewPanel;
 class CRegisterTableForm;
 class QComboBox;
 class QLabel;
@@ -19,7 +20,8 @@ class QLabel;
 // senders, single-register Write and Read, and the handling of every reply (a read's reply is
 // painted, any other compared with the chip's reply pattern). Register-table views install
 // their form and table (InstallRegisterForm); the data RAM and microcode views leave the cells
-// unbound. Each build names it after its device through a thin subclass.
+// unbound and install a panel with their contents (InstallPanel). Each build names it after its
+// device through a thin subclass.
 class CMicrocodeBaseView : public CFormView
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     microcode::MicrocodeReplyState& Replies() { return m_replies; }
     const microcode::RegisterTableModel& Table() const { return m_table; }
     CRegisterTableForm* RegisterForm() const { return m_form; }
+    CMicrocodeViewPanel* Panel() const { return m_panel; }
+    // The host's main window (null without Init).
+    QWidget* HostWindow() const { return m_hHostWnd; }
 
     // Register-table actions, also reachable without clicks.
     void OnSelectRegister(int entry);
@@ -67,10 +72,13 @@ public:
 protected:
     // Builds the register-table form now; its table is built at the first initial update.
     void InstallRegisterForm(const microcode::RegisterFormSpec& spec);
+    // Fills the view with `panel` (made with this view) and hands it its messages.
+    void InstallPanel(CMicrocodeViewPanel* panel);
 
     void OnInitialUpdate() override;
     void OnShowWindow(bool show) override;
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     bool Send(std::uint32_t value, int bits, bool isRead);
@@ -88,4 +96,5 @@ private:
     microcode::RegisterTableModel m_table;
     microcode::RegisterFormSpec m_formSpec;
     CRegisterTableForm* m_form = nullptr;
+    CMicrocodeViewPanel* m_panel = nullptr;
 };

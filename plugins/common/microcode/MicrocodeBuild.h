@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MicrocodeForms.h"
 #include "TemplateAModule.h"
 
 #include <QString>
@@ -28,17 +29,28 @@ struct MicrocodeBuild
     std::vector<templatea::GroupEntry> groups; // in listing order, every one listed
     QString testMarker;        // adds the test rows of the main table
     QString defaultListName;
-    int channels = 0;
+    int channels = 0; // also the number of code RAMs
+
 
     // Frames and ranges of the download and the data RAM reads.
     std::uint32_t pageSelectFrame = 0;
     std::uint32_t spiConfigFrame = 0;
     int dataRamWords = 0;
+    int dataRamFiles = 0; // download-list files joined into the data RAM image
+    // Before reading the data RAM the two-channel chips also get the selection register as a
+    // one-word burst.
+    bool dataRamReadSelectsPage = false;
     RegisterFile mainFile;
     RegisterFile channelFile; // channel 1; the others follow every 0x20
     RegisterFile ioFile;
     RegisterFile ioVariantFile; // with `variantMarker` (empty: same as ioFile)
     RegisterFile diagFile;
+
+    MicroCodeFormSpec microCodeForm;
+    DataRamFormSpec dataRamForm;
+
+    // The selection register's data RAM page, as the page select frame writes it.
+    std::uint16_t DataRamSelection() const { return std::uint16_t(pageSelectFrame & 0xFFFF); }
 
     // GetDeviceName: the variant's name when its marker exists now.
     QString DeviceName() const;

@@ -2,15 +2,14 @@
 
 #include "PluginInterface.h"
 
-#include <QString>
 #include <QWidget>
 #include <atomic>
 
 namespace microcode {
 
 // What one microcode plug-in holds for all its views beside the host link of Init (kept by the
-// plug-in template's module state): the other callbacks the host hands over and the default
-// name of the download list. Lives in the static base library, so each plug-in has its own.
+// plug-in template's module state): the other callbacks the host hands over. Lives in the
+// static base library, so each plug-in has its own.
 class MicrocodeModule
 {
 public:
@@ -26,16 +25,12 @@ public:
     DigitalOutputFunction OutputFunction() const { return m_setOutputs.load(); }
     DataWordFunction DataWord() const { return m_dataWord.load(); }
 
-    const QString& DefaultListName() const { return m_defaultListName; }
-    void SetDefaultListName(const QString& name) { m_defaultListName = name; }
-
     // Back to the state after loading (tests).
     void Reset();
 
 private:
     std::atomic<DigitalOutputFunction> m_setOutputs{nullptr};
     std::atomic<DataWordFunction> m_dataWord{nullptr};
-    QString m_defaultListName;
 };
 
 MicrocodeModule& Module();

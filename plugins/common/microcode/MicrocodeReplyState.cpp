@@ -33,6 +33,7 @@ void MicrocodeReplyState::Withdraw(std::uint64_t ticket)
 
 void MicrocodeReplyState::Forget()
 {
+    m_lost += m_owed.size();
     m_owed.clear();
     m_readPending = false;
 }
@@ -44,6 +45,7 @@ void MicrocodeReplyState::DropLost()
         if (m_owed.front().ticket == m_readTicket)
             m_readPending = false;
         m_owed.pop_front();
+        ++m_lost;
     }
 }
 
@@ -67,6 +69,8 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
         return Outcome::Painted;
     }
     m_spiError = !MicrocodeFrames::MatchesPattern(m_replyBits.data(), int(n));
+    if (m_spiError)
+        ++m_mismatches;
     return Outcome::Compared;
 }
 

@@ -37,7 +37,8 @@ public:
     void Withdraw(std::uint64_t ticket);
     // A Write: a pending read is given up, its reply will be compared, not painted.
     void CancelRead() { m_readPending = false; }
-    // The view was hidden: replies to its frames go elsewhere from now on.
+    // The view was hidden, or a download gave up waiting: replies to its frames are no
+    // longer expected (each one still owed counts as lost).
     void Forget();
 
     // A WM_SPI_DATA: `count` entries of one byte per bit. Copies at most 32 entries.
@@ -49,6 +50,11 @@ public:
     // Replies still owed, and how many of them come before the pending read's.
     std::size_t Outstanding() const { return m_owed.size(); }
     int RepliesBeforeRead() const;
+    // Replies that differed from the pattern, and frames whose reply never came (taken as lost
+    // after the time-out, or given up by Forget), since the state was made. They only grow, so
+    // a download tells the errors of each item from the difference.
+    std::uint64_t Mismatches() const { return m_mismatches; }
+    std::uint64_t Lost() const { return m_lost; }
     const std::array<std::uint8_t, kReplyBits>& ReplyBits() const { return m_replyBits; }
     std::uint16_t ReplyValue() const; // bits 0..15 of the latest reply
 
@@ -67,6 +73,8 @@ private:
     std::uint64_t m_readTicket = 0;
     bool m_readPending = false;
     bool m_spiError = false;
+    std::uint64_t m_mismatches = 0;
+    std::uint64_t m_lost = 0;
     std::array<std::uint8_t, kReplyBits> m_replyBits{};
 };
 

@@ -1,27 +1,28 @@
 #pragma once
 
+#include <QObject>
 #include <QTimer>
-#include <chrono>
 #include <functional>
 
-// The clock a ViewPoller runs on: a repeating timer of the interface thread. Tests put a
-// timer of their own in its place and fire it by hand.
-class PollTimer
+// The clock of a Poller: calls back once, `ms` after Start. A delay of 0 calls back after the
+// events already posted (a view's word format, say), never inside Start itself. Tests derive
+// from it to step a poller by hand.
+class PollTimer : public QObject
 {
+    Q_OBJECT
 public:
-    using Tick = std::function<void()>;
-
     PollTimer();
-    virtual ~PollTimer();
-    PollTimer(const PollTimer&) = delete;
-    PollTimer& operator=(const PollTimer&) = delete;
+    ~PollTimer() override;
 
-    // Calls `tick` every `period` until Stop; a running timer starts over.
-    virtual void Start(std::chrono::milliseconds period, Tick tick);
+    // Replaces a call still due.
+    virtual void Start(int ms, std::function<void()> due);
     virtual void Stop();
-    virtual bool Running() const;
+    virtual bool Active() const;
 
 private:
     QTimer m_timer;
-    Tick m_tick;
+    std::function<void()> m_due;
+    // Tells a zero-delay call that was posted before a Stop or a newer Start to do nothing.
+    unsigned m_generation = 0;
+    bool m_posted = false;
 };

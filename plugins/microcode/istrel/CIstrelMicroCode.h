@@ -1,11 +1,16 @@
 #pragma once
 
+#include "CDownloadPanel.h"
 #include "CIstrelBaseView.h"
+#include "IstrelBuild.h"
 
-// The microcode download group. Its form is still empty; it is the base view's frames and replies.
+// The microcode download group.
 class CIstrelMicroCode : public CIstrelBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CIstrelMicroCode(QWidget* parent = nullptr) : CIstrelBaseView(505, parent) {}
+    Q_INVOKABLE explicit CIstrelMicroCode(QWidget* parent = nullptr) : CIstrelBaseView(505, parent)
+    {
+        InstallPanel(new CDownloadPanel(istrel::Build(), this));
+    }
 };

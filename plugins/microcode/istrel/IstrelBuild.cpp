@@ -6,6 +6,7 @@
 #include "CIstrelIoConfig.h"
 #include "CIstrelMainConfig.h"
 #include "CIstrelMicroCode.h"
+#include "IstrelTables.h"
 
 namespace istrel {
 
@@ -29,6 +30,10 @@ const microcode::MicrocodeBuild& Build()
         b.ioFile = {0x180, 44};
         b.ioVariantFile = {0x180, 46};
         b.diagFile = {0x140, 44};
+        b.dataRamFiles = 2;
+        b.dataRamReadSelectsPage = true;
+        b.microCodeForm = istrel::MicroCodeForm();
+        b.dataRamForm = istrel::DataRamForm();
         return b;
     }();
     return build;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "CBaseView.h"
+#include "CDownloadPanel.h"
+#include "PallixBuild.h"
 
-// The microcode download group. Its form is still empty; it is the base view's frames and replies.
+// The microcode download group.
 class CPallixMicroCode : public CBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CPallixMicroCode(QWidget* parent = nullptr) : CBaseView(705, parent) {}
+    Q_INVOKABLE explicit CPallixMicroCode(QWidget* parent = nullptr) : CBaseView(705, parent)
+    {
+        InstallPanel(new CDownloadPanel(pallix::Build(), this));
+    }
 };

@@ -6,6 +6,7 @@
 #include "CPallixIoConfig.h"
 #include "CPallixMainConfig.h"
 #include "CPallixMicroCode.h"
+#include "PallixTables.h"
 
 namespace pallix {
 
@@ -27,6 +28,10 @@ const microcode::MicrocodeBuild& Build()
         b.ioFile = {0x154, 73};
         b.ioVariantFile = {0x154, 73};
         b.diagFile = {0x1C0, 64};
+        b.dataRamFiles = 3;
+        b.dataRamReadSelectsPage = false;
+        b.microCodeForm = pallix::MicroCodeForm();
+        b.dataRamForm = pallix::DataRamForm();
         return b;
     }();
     return build;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "CDownloadPanel.h"
 #include "CQuarrowBaseView.h"
+#include "QuarrowBuild.h"
 
-// The microcode download group. Its form is still empty; it is the base view's frames and replies.
+// The microcode download group.
 class CQuarrowMicroCode : public CQuarrowBaseView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CQuarrowMicroCode(QWidget* parent = nullptr) : CQuarrowBaseView(505, parent) {}
+    Q_INVOKABLE explicit CQuarrowMicroCode(QWidget* parent = nullptr) : CQuarrowBaseView(505, parent)
+    {
+        InstallPanel(new CDownloadPanel(quarrow::Build(), this));
+    }
 };

@@ -6,6 +6,7 @@
 #include "CQuarrowIoConfig.h"
 #include "CQuarrowMainConfig.h"
 #include "CQuarrowMicroCode.h"
+#include "QuarrowTables.h"
 
 namespace quarrow {
 
@@ -27,6 +28,10 @@ const microcode::MicrocodeBuild& Build()
         b.ioFile = {0x180, 53};
         b.ioVariantFile = {0x180, 53};
         b.diagFile = {0x140, 44};
+        b.dataRamFiles = 2;
+        b.dataRamReadSelectsPage = true;
+        b.microCodeForm = quarrow::MicroCodeForm();
+        b.dataRamForm = quarrow::DataRamForm();
         return b;
     }();
     return build;

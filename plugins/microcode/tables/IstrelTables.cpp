@@ -89,4 +89,19 @@ RegisterFormSpec DiagConfigForm()
     return quarrow::Form(504, "Diagnosis Configuration", 1023, &DiagRows);
 }
 
+microcode::MicroCodeFormSpec MicroCodeForm()
+{
+    return quarrow::MicroCodeForm();
+}
+
+microcode::DataRamFormSpec DataRamForm()
+{
+    // The same form without the code RAM reads, its read button captioned differently.
+    microcode::DataRamFormSpec f = quarrow::DataRamForm();
+    f.readAllCaption = QStringLiteral("Read All");
+    f.readCodeRam1Id = 0;
+    f.readCodeRam2Id = 0;
+    return f;
+}
+
 } // namespace istrel

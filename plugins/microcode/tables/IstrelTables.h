@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MicrocodeForms.h"
 #include "RegisterRow.h"
 
 // The second two-channel device: the tables of the first (QuarrowTables) with the rows that
@@ -14,4 +15,8 @@ microcode::RegisterFormSpec ChanConfigForm();
 microcode::RegisterFormSpec MainConfigForm();
 microcode::RegisterFormSpec IoConfigForm();
 microcode::RegisterFormSpec DiagConfigForm();
+
+// The forms of the microcode and data RAM groups.
+microcode::MicroCodeFormSpec MicroCodeForm();
+microcode::DataRamFormSpec DataRamForm();
 } // namespace istrel

@@ -240,4 +240,55 @@ RegisterFormSpec DiagConfigForm()
     return form(704, "Diagnosis Configuration", 1023, &DiagRows);
 }
 
+microcode::MicroCodeFormSpec MicroCodeForm()
+{
+    microcode::MicroCodeFormSpec f;
+    f.fields = {
+        {QStringLiteral("Code Ram 1"), 1040, 1056},
+        {QStringLiteral("Code Ram 2"), 1041, 1057},
+        {QStringLiteral("Code Ram 3"), 1049, 1065},
+        {QStringLiteral("Data Ram 1"), 1046, 1061},
+        {QStringLiteral("Data Ram 2"), 1047, 1062, false},
+        {QStringLiteral("Data Ram 3"), 1055, 1068, false},
+        {QStringLiteral("Main Configuration Registers"), 1043, 1058},
+        {QStringLiteral("Channel 1 Configuration Registers"), 1044, 1059},
+        {QStringLiteral("Channel 2 Configuration Registers"), 1045, 1060},
+        {QStringLiteral("Channel 3 Configuration Registers "), 1051, 1066},
+        {QStringLiteral("IO Configuration Registers"), 1048, 1063},
+        {QStringLiteral("Diagnosis Configuration Registers"), 1050, 1067},
+    };
+    f.downloadAllId = 1042;
+    f.saveId = 1052;
+    f.loadId = 1053;
+    f.statusListId = 1054;
+    f.enableFlashId = 1064;
+    f.enableFlashCaption = QStringLiteral("Enable Flash on\r\nAll Channels");
+    f.startPulseId = 1069;
+    f.startPulseItems = {"Off", "0.2", "0.5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "50"};
+    f.startPulseByText = true;
+    f.resetbHighId = 1077;
+    f.resetbLowId = 1079;
+    f.drvenHighId = 1080;
+    f.drvenLowId = 1082;
+    f.resetDownloadEnableId = 1076;
+    return f;
+}
+
+microcode::DataRamFormSpec DataRamForm()
+{
+    microcode::DataRamFormSpec f;
+    f.readAllId = 1070;
+    f.readAllCaption = QStringLiteral("Read All");
+    f.columnIds = {1072, 1078, 1081};
+    f.radioIds = {1086, 1087, 1088};
+    f.writeId = 1083;
+    f.valueId = 1085;
+    f.addressId = 1084;
+    f.sendSequenceId = 1075;
+    f.stopSequenceId = 1091;
+    f.sequenceComboId = 1089;
+    f.faultLedId = 1090;
+    return f;
+}
+
 } // namespace pallix

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "MicrocodeForms.h"
 #include "RegisterRow.h"
 
-// The register tables and register-table forms of the three-channel device.
+// The register tables and forms of the three-channel device.
 namespace pallix {
 microcode::RegisterRows ChannelRows();
 microcode::RegisterRows MainRows();
@@ -13,4 +14,8 @@ microcode::RegisterFormSpec ChanConfigForm();
 microcode::RegisterFormSpec MainConfigForm();
 microcode::RegisterFormSpec IoConfigForm();
 microcode::RegisterFormSpec DiagConfigForm();
+
+// The forms of the microcode and data RAM groups.
+microcode::MicroCodeFormSpec MicroCodeForm();
+microcode::DataRamFormSpec DataRamForm();
 } // namespace pallix

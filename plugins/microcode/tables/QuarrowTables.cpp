@@ -3,6 +3,8 @@
 
 #include "QuarrowTables.h"
 
+using microcode::DataRamFormSpec;
+using microcode::MicroCodeFormSpec;
 using microcode::RegisterFormSpec;
 using microcode::RegisterRows;
 
@@ -200,6 +202,52 @@ RegisterFormSpec IoConfigForm()
 RegisterFormSpec DiagConfigForm()
 {
     return Form(504, "Diagnosis Configuration", 1023, &DiagRows);
+}
+
+MicroCodeFormSpec MicroCodeForm()
+{
+    MicroCodeFormSpec f;
+    f.fields = {
+        {QStringLiteral("Code Ram 1"), 1041, 1058},
+        {QStringLiteral("Code Ram 2"), 1043, 1059},
+        {QStringLiteral("Data Ram 1"), 1048, 1063},
+        {QStringLiteral("Data Ram 2"), 1049, 1064, false},
+        {QStringLiteral("Main Configuration Registers"), 1045, 1060},
+        {QStringLiteral("Channel Configuration Registers 1"), 1046, 1061},
+        {QStringLiteral("Channel Configuration Registers 2"), 1047, 1062},
+        {QStringLiteral("IO Configuration Registers"), 1050, 1065},
+        {QStringLiteral("Diagnosis Configuration Registers"), 1052, 1069},
+    };
+    f.downloadAllId = 1044;
+    f.saveId = 1054;
+    f.loadId = 1055;
+    f.statusListId = 1056;
+    f.enableFlashId = 1066;
+    f.enableFlashCaption = QStringLiteral("Enable Flash on CH1 and CH2");
+    f.startPulseId = 1072;
+    f.startPulseItems = {"Off", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    f.startPulseByText = false;
+    f.resetbHighId = 1076;
+    f.resetbLowId = 1077;
+    f.drvenHighId = 1078;
+    f.drvenLowId = 1079;
+    f.resetDownloadEnableId = 1081;
+    return f;
+}
+
+DataRamFormSpec DataRamForm()
+{
+    DataRamFormSpec f;
+    f.readAllId = 1073;
+    f.readAllCaption = QStringLiteral("Read DRAM");
+    f.columnIds = {1074, 1078};
+    f.radioIds = {1079, 1080};
+    f.writeId = 1075;
+    f.valueId = 1077;
+    f.addressId = 1076;
+    f.readCodeRam1Id = 1083;
+    f.readCodeRam2Id = 1084;
+    return f;
 }
 
 } // namespace quarrow

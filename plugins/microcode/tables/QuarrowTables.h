@@ -1,8 +1,9 @@
 #pragma once
 
+#include "MicrocodeForms.h"
 #include "RegisterRow.h"
 
-// The register tables and register-table forms of the first two-channel device. The second
+// The register tables and forms of the first two-channel device. The second
 // two-channel device's tables (IstrelTables) are these with a few rows changed.
 namespace quarrow {
 microcode::RegisterRows ChannelRows();
@@ -17,4 +18,8 @@ microcode::RegisterFormSpec ChanConfigForm();
 microcode::RegisterFormSpec MainConfigForm();
 microcode::RegisterFormSpec IoConfigForm();
 microcode::RegisterFormSpec DiagConfigForm();
+
+// The forms of the microcode and data RAM groups.
+microcode::MicroCodeFormSpec MicroCodeForm();
+microcode::DataRamFormSpec DataRamForm();
 } // namespace quarrow

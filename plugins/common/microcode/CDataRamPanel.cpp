@@ -1,0 +1,301 @@
+#include "CDataRamPanel.h"
+
+#include "CHexEdit.h"
+#include "CLedButton.h"
+#include "CMicrocodeBaseView.h"
+#include "LedIcons.h"
+#include "MicrocodeFrames.h"
+#include "MicrocodeModule.h"
+#include "UserNotifier.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace microcode;
+
+namespace {
+constexpr int kCodeWidthRegister = 0x107;
+constexpr int kChannelStride = 0x20;
+constexpr std::uint16_t kReadStream = 0x8000; // read from address 0, open count
+constexpr std::uint16_t kClockWord = 0x0000;
+constexpr std::uint16_t kFullCodeWidth = 0x3FF;
+const QString kFailedToSet = QStringLiteral("Failed to set data RAM.");
+
+QString idName(int id)
+{
+    return QString::number(id);
+}
+} // namespace
+
+// The read and write buttons stay disabled while a read or write runs.
+CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* view)
+    : CMicrocodeViewPanel(view), m_build(build), m_spec(build.dataRamForm)
+{
+    auto* outer = new QVBoxLayout(this);
+
+    auto* readRow = new QHBoxLayout;
+    m_readAll = new QPushButton(m_spec.readAllCaption, this);
+    m_readAll->setObjectName(idName(m_spec.readAllId));
+    readRow->addWidget(m_readAll);
+    if (m_spec.HasCodeRamReads()) {
+        m_readCodeRam1 = new QPushButton(QStringLiteral("Read CRAM 1"), this);
+        m_readCodeRam1->setObjectName(idName(m_spec.readCodeRam1Id));
+        m_readCodeRam2 = new QPushButton(QStringLiteral("Read CRAM 2"), this);
+        m_readCodeRam2->setObjectName(idName(m_spec.readCodeRam2Id));
+        readRow->addWidget(m_readCodeRam1);
+        readRow->addWidget(m_readCodeRam2);
+    }
+    readRow->addStretch(1);
+    outer->addLayout(readRow);
+
+    auto* columns = new QGridLayout;
+    for (std::size_t i = 0; i < m_spec.columnIds.size(); ++i) {
+        const int c = int(i);
+        columns->addWidget(new QLabel(QStringLiteral("DRAM %1").arg(c + 1), this), 0, c);
+        columns->addWidget(new QLabel(QStringLiteral("Address - Hex Value"), this), 1, c);
+        auto* list = new QListWidget(this);
+        list->setObjectName(idName(m_spec.columnIds[i]));
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Lines of one height lay out at once, also a code RAM's thousand of them.
+        list->setUniformItemSizes(true);
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("0000 - 0000000000000000 0x0000")) + 40);
+        columns->addWidget(list, 2, c);
+        m_columns.push_back(list);
+    }
+    outer->addLayout(columns, 1);
+
+    auto* writeBox = new QGroupBox(QStringLiteral("Write DRAM"), this);
+    auto* writeRow = new QHBoxLayout(writeBox);
+    writeRow->addWidget(new QLabel(QStringLiteral("Address"), writeBox));
+    m_addressCombo = new QComboBox(writeBox);
+    m_addressCombo->setObjectName(idName(m_spec.addressId));
+    writeRow->addWidget(m_addressCombo);
+    auto* radios = new QButtonGroup(this);
+    for (std::size_t i = 0; i < m_spec.radioIds.size(); ++i) {
+        auto* radio = new QRadioButton(QStringLiteral("DRAM %1").arg(i + 1), writeBox);
+        radio->setObjectName(idName(m_spec.radioIds[i]));
+        radios->addButton(radio);
+        writeRow->addWidget(radio);
+        m_radios.push_back(radio);
+    }
+    writeRow->addWidget(new QLabel(QStringLiteral("Hex Value"), writeBox));
+    m_valueEdit = new CHexEdit(writeBox);
+    m_valueEdit->setObjectName(idName(m_spec.valueId));
+    writeRow->addWidget(m_valueEdit);
+    m_write = new QPushButton(QStringLiteral("Write"), writeBox);
+    m_write->setObjectName(idName(m_spec.writeId));
+    writeRow->addWidget(m_write);
+    writeRow->addStretch(1);
+    outer->addWidget(writeBox);
+
+    if (m_spec.HasInjectionSequence()) {
+        // Laid out with the rest but never shown.
+        m_sequenceGroup = new QGroupBox(QStringLiteral("Injection Sequence"), this);
+        auto* row = new QHBoxLayout(m_sequenceGroup);
+        m_sendSequence = new QPushButton(QStringLiteral("Send"), m_sequenceGroup);
+        m_sendSequence->setObjectName(idName(m_spec.sendSequenceId));
+        m_stopSequence = new QPushButton(QStringLiteral("Stop"), m_sequenceGroup);
+        m_stopSequence->setObjectName(idName(m_spec.stopSequenceId));
+        m_sequenceCombo = new QComboBox(m_sequenceGroup);
+        m_sequenceCombo->setObjectName(idName(m_spec.sequenceComboId));
+        for (int k = 0; k <= 7; ++k)
+            m_sequenceCombo->addItem(QString::number(k));
+        m_faultLed = new CLedButton(QStringLiteral("Injection Fault Status"), m_sequenceGroup);
+        m_faultLed->setObjectName(idName(m_spec.faultLedId));
+        row->addWidget(m_sendSequence);
+        row->addWidget(m_stopSequence);
+        row->addWidget(new QLabel(QStringLiteral("Seqence Number"), m_sequenceGroup));
+        row->addWidget(m_sequenceCombo);
+        row->addWidget(m_faultLed);
+        outer->addWidget(m_sequenceGroup);
+        m_sequenceGroup->setVisible(false);
+        connect(m_sendSequence, &QPushButton::clicked, this, &CDataRamPanel::OnSendSequence);
+        connect(m_stopSequence, &QPushButton::clicked, this, &CDataRamPanel::OnStopSequence);
+    }
+    outer->addStretch(0);
+
+    connect(m_readAll, &QPushButton::clicked, this, &CDataRamPanel::OnReadAll);
+    connect(m_write, &QPushButton::clicked, this, &CDataRamPanel::OnWriteDataRam);
+    if (m_readCodeRam1) {
+        connect(m_readCodeRam1, &QPushButton::clicked, this, [this] { ReadCodeRam(1); });
+        connect(m_readCodeRam2, &QPushButton::clicked, this, [this] { ReadCodeRam(2); });
+    }
+}
+
+void CDataRamPanel::OnInitialUpdate()
+{
+    for (int a = 0; a < kAddresses; ++a)
+        m_addressCombo->addItem(QString::number(a));
+    m_addressCombo->setCurrentIndex(0);
+    m_valueEdit->SetWindowText(QStringLiteral("0"));
+    m_valueEdit->SetLimit(4);
+    m_valueEdit->SetHexColors(0x000000, 0xFFFFFF);
+    if (!m_radios.empty())
+        m_radios.front()->setChecked(true);
+    if (m_faultLed) {
+        m_sequenceCombo->setCurrentIndex(0);
+        m_faultLed->SetStateIcon(0, LedIcons::Red());
+        m_faultLed->SetStateIcon(1, LedIcons::Green());
+        m_faultLed->SetLedState(1);
+    }
+}
+
+void CDataRamPanel::EnableActions(bool enabled)
+{
+    for (QPushButton* b : {m_readAll, m_readCodeRam1, m_readCodeRam2, m_write, m_sendSequence, m_stopSequence}) {
+        if (b)
+            b->setEnabled(enabled);
+    }
+}
+
+bool CDataRamPanel::Send(std::uint32_t value, int bits)
+{
+    return bits == 32 ? View()->SendWord32(value) : View()->SendWord(value);
+}
+
+bool CDataRamPanel::SendSetUp(std::uint32_t value, int bits)
+{
+    // Counted before it goes out: its reply may be handled while it is being sent.
+    m_listing.AddSkip();
+    if (Send(value, bits))
+        return true;
+    m_listing.RemoveSkip();
+    return false;
+}
+
+void CDataRamPanel::OnReadAll()
+{
+    if (Busy())
+        return;
+    if (m_faultLed && m_sequenceRunning) {
+        userNotifier().message(QStringLiteral("Please stop the injection sequence before reading DRAM."));
+        return;
+    }
+    BusyScope busy(this);
+    for (QListWidget* column : m_columns)
+        column->clear();
+    // Replies still owed to earlier frames come first.
+    m_listing.Begin(View()->OutstandingReplies(), m_build.dataRamWords, 0, kColumnWords);
+    std::vector<std::pair<std::uint32_t, int>> setUp = {{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}};
+    if (m_build.dataRamReadSelectsPage) {
+        setUp.emplace_back(MicrocodeFrames::Command(false, MicrocodeFrames::kMaxAddress, 1), 16);
+        setUp.emplace_back(m_build.DataRamSelection(), 16);
+    }
+    setUp.emplace_back(kReadStream, 16);
+    for (const auto& [value, bits] : setUp) {
+        if (!SendSetUp(value, bits)) {
+            m_listing.End();
+            return;
+        }
+    }
+    for (int i = 0; i < m_build.dataRamWords; ++i) {
+        if (!Send(kClockWord, 16)) {
+            m_listing.End();
+            return;
+        }
+    }
+}
+
+void CDataRamPanel::ReadCodeRam(int n)
+{
+    if (Busy() || n < 1 || n > 2 || n > int(m_columns.size()))
+        return;
+    BusyScope busy(this);
+    m_columns[std::size_t(n - 1)]->clear();
+    m_listing.Begin(View()->OutstandingReplies(), 1023, n - 1, 1023);
+    if (!SendSetUp(m_build.pageSelectFrame, 32) || !SendSetUp(m_build.spiConfigFrame, 32)) {
+        m_listing.End();
+        return;
+    }
+    // The channel's code width covers the whole RAM; whether it went out changes nothing here.
+    SendSetUp(MicrocodeFrames::WriteFrame(kCodeWidthRegister + kChannelStride * (n - 1), kFullCodeWidth), 32);
+    for (std::uint32_t word : {std::uint32_t(MicrocodeFrames::Command(false, MicrocodeFrames::kMaxAddress, 1)),
+                               std::uint32_t(n), std::uint32_t(kReadStream)}) {
+        if (!SendSetUp(word, 16)) {
+            m_listing.End();
+            return;
+        }
+    }
+    for (int i = 0; i < 1023; ++i) {
+        if (!Send(kClockWord, 16)) {
+            m_listing.End();
+            return;
+        }
+    }
+}
+
+void CDataRamPanel::OnWriteDataRam()
+{
+    if (Busy())
+        return;
+    BusyScope busy(this);
+    if (!View()->SendWord32(m_build.pageSelectFrame)) {
+        userNotifier().message(kFailedToSet);
+        return;
+    }
+    View()->SendWord32(m_build.spiConfigFrame);
+    int address = m_addressCombo->currentIndex();
+    if (m_radios.size() > 1 && m_radios[1]->isChecked())
+        address += kColumnWords;
+    else if (m_radios.size() > 2 && m_radios[2]->isChecked())
+        address += 2 * kColumnWords;
+    View()->SendWord(MicrocodeFrames::Command(false, address, 1));
+    const std::uint64_t value = m_valueEdit->GetValue();
+    if (!View()->SendWord(uint(value & 0xFFFF)))
+        userNotifier().message(kFailedToSet);
+}
+
+void CDataRamPanel::OnSendSequence()
+{
+    if (!m_sequenceCombo || Busy())
+        return;
+    const int k = m_sequenceCombo->currentIndex();
+    if (k > 0)
+        m_sequenceRunning = true;
+    if (DataWordFunction dataWord = Module().DataWord())
+        dataWord(kSequenceCommand, std::uint32_t(k));
+    // As after every frame: a status packet already waiting is taken in.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (k == 0)
+        m_sequenceRunning = false;
+}
+
+void CDataRamPanel::OnStopSequence()
+{
+    if (!m_sequenceCombo)
+        return;
+    m_sequenceCombo->setCurrentIndex(0);
+    OnSendSequence();
+}
+
+void CDataRamPanel::OnShow(bool shown)
+{
+    // Replies go to the view shown next: a read of this one is over.
+    if (!shown)
+        m_listing.End();
+}
+
+void CDataRamPanel::OnSpiData(WPARAM wParam, LPARAM lParam)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
+    if (wParam >= 0x10000) {
+        // A status packet: 0x80 flag in byte 0, the command in byte 1, data from byte 4.
+        if (m_faultLed && bytes && (bytes[0] & 0x80) && bytes[1] == kFaultStatusCode)
+            m_faultLed->SetLedState(bytes[4] == 0 ? 0 : 1);
+        return;
+    }
+    const std::size_t count = wParam & 0xFF;
+    if (count == 0)
+        return;
+    if (const auto line = m_listing.OnReply(bytes, count))
+        m_columns.at(std::size_t(line->column))->addItem(line->text);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "CMicrocodeViewPanel.h"
+#include "DownloadLink.h"
+#include "MicrocodeBuild.h"
+#include "MicrocodeDownloader.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QEventLoop;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The microcode group: one file-name field with a check box per image of the download list,
+// the "Download Status" list, Save and Load of the list, Download All, flash enable, the
+// RESETB and DRVEN pins, the start-pulse width and Reset, Download and Enable. A download list
+// handed over by the host (WM_LOAD_COMMAND_FILE) is loaded into the fields.
+class CDownloadPanel : public CMicrocodeViewPanel, private microcode::DownloadLink
+{
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kDrven = 1u << 0;
+    static constexpr std::uint32_t kResetb = 1u << 1;
+    static constexpr int kResetPauseMs = 100;
+
+    CDownloadPanel(const microcode::MicrocodeBuild& build, CMicrocodeBaseView* view);
+
+    // Buttons, also reachable without clicks.
+    void SaveDownloadList();
+    void OnLoadFilenames();
+    bool LoadDownloadList(const QString& path);
+    // The list the host was given on its command line.
+    void OnLoadCommandFile(const QString& path);
+    microcode::DownloadResult DownloadAll();
+    void EnableFlashAllChannels();
+    void ResetDownloadEnable();
+    void OnResetbHigh() { SetOutput(kResetb, true); }
+    void OnResetbLow() { SetOutput(kResetb, false); }
+    void OnDrvenHigh() { SetOutput(kDrven, true); }
+    void OnDrvenLow() { SetOutput(kDrven, false); }
+    void OnStartPulseWidth(int index);
+
+    QStringList FieldTexts() const;
+    void SetFieldTexts(const QStringList& texts);
+    QStringList StatusLines() const;
+    std::uint32_t Outputs() const { return m_outputs; }
+    const microcode::DownloadResult& LastResult() const { return m_lastResult; }
+
+    // How long the end of an item waits for replies still owed (tests shorten it).
+    void SetReplyWait(int ms) { m_replyWaitMs = ms; }
+    // The pauses of Reset, Download and Enable (tests record them instead of waiting).
+    void SetPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+
+    void OnInitialUpdate() override;
+    void OnShow(bool shown) override;
+    void OnSpiData(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+
+    // DownloadLink
+    bool Send(std::uint32_t value, int bits) override;
+    std::uint64_t ReplyErrors() const override;
+    void SettleReplies() override;
+    void AddStatusLine(const QString& text) override;
+
+    microcode::DownloadResult RunDownload();
+    void SetOutput(std::uint32_t bit, bool high);
+    void Pause(int ms);
+    void Browse(int field);
+    void EnableActions(bool enabled) override;
+    QString StartDirectory() const;
+    QString SuggestedListPath() const;
+
+    const microcode::MicrocodeBuild& m_build;
+    const microcode::MicroCodeFormSpec& m_spec;
+    std::vector<QLineEdit*> m_fields;
+    std::vector<QCheckBox*> m_checks;
+    std::vector<QPushButton*> m_buttons; // every action, disabled while a download runs
+    QListWidget* m_statusList = nullptr;
+    QComboBox* m_startPulseCombo = nullptr;
+    std::uint32_t m_outputs = 0;
+    bool m_quietDownload = false;
+    int m_replyWaitMs;
+    std::function<void(int)> m_pause;
+    QEventLoop* m_settling = nullptr; // while the end of an item waits for its replies
+    QString m_lastDirectory;
+    microcode::DownloadResult m_lastResult;
+};

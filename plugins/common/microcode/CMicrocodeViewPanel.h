@@ -1,0 +1,55 @@
+#pragma once
+
+#include "WindowMessage.h"
+
+#include <QWidget>
+
+class CMicrocodeBaseView;
+
+// The contents of a microcode view that is not a register table (the data RAM and microcode
+// groups). The base view owns it, fills itself with it and hands it what concerns it; the
+// panel sends through the base view, so the base's reply accounting sees every frame.
+class CMicrocodeViewPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CMicrocodeViewPanel(CMicrocodeBaseView* view);
+
+    CMicrocodeBaseView* View() const { return m_view; }
+
+    virtual void OnInitialUpdate() {}
+    virtual void OnShow(bool /*shown*/) {}
+    // Every WM_SPI_DATA, after the base view has taken its reply into account.
+    virtual void OnSpiData(WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    // Any other window message.
+    virtual LRESULT OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0; }
+
+    bool Busy() const { return m_busy; }
+
+protected:
+    // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(CMicrocodeViewPanel* panel) : m_panel(panel) { m_panel->SetBusy(true); }
+        ~BusyScope() { m_panel->SetBusy(false); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        CMicrocodeViewPanel* m_panel;
+    };
+
+    // Enables or disables the panel's actions.
+    virtual void EnableActions(bool /*enabled*/) {}
+
+private:
+    void SetBusy(bool busy)
+    {
+        m_busy = busy;
+        EnableActions(!busy);
+    }
+
+    CMicrocodeBaseView* m_view;
+    bool m_busy = false;
+};

@@ -1,0 +1,115 @@
+#include "MicrocodeDownloader.h"
+
+#include "ImageFile.h"
+
+namespace microcode {
+
+const QString MicrocodeDownloader::kComplete = QStringLiteral("Download Complete");
+const QString MicrocodeDownloader::kSpiWriteError = QStringLiteral("Download Failed due to a SPI write error.");
+const QString MicrocodeDownloader::kReadFailure =
+    QStringLiteral("Download Failed.  Tambor was unable to read one or more of the code or register files.  See "
+                   "Download Status for details.");
+
+MicrocodeDownloader::MicrocodeDownloader(const MicrocodeBuild& build, DownloadLink& link) : m_build(build), m_link(link)
+{
+}
+
+bool MicrocodeDownloader::LoadImageFile(const DownloadItem& item, std::vector<std::uint16_t>* words)
+{
+    words->clear();
+    const std::size_t limit = std::size_t(item.maxLines) + 1;
+    for (const QString& path : item.files) {
+        const std::size_t room = words->size() < limit ? limit - words->size() : 0;
+        const ImageFile::Result read = ImageFile::Read(path, room, words);
+        if (read.status == ImageFile::Status::Unopenable) {
+            m_link.AddStatusLine(ImageFile::UnableToOpenText(path));
+            return false;
+        }
+        if (read.status == ImageFile::Status::Invalid) {
+            m_link.AddStatusLine(ImageFile::InvalidDataText(path, read.line));
+            return false;
+        }
+    }
+    return true;
+}
+
+DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
+{
+    DownloadResult result;
+    bool ok = true;
+    for (const DownloadItem& item : items) {
+        // The item's own copy: nothing the view does meanwhile can touch it.
+        std::vector<std::uint16_t> words;
+        if (!LoadImageFile(item, &words)) {
+            result.readFailed = true;
+            continue;
+        }
+        if (!ok) {
+            result.spiError = true;
+            continue;
+        }
+        ok = item.kind == DownloadItem::Kind::RegisterFile ? DownloadRegisterFile(item, words, &result)
+                                                           : DownloadRamImage(item, words, &result);
+    }
+    if (result.readFailed)
+        result.finalText = kReadFailure;
+    else if (result.spiError)
+        result.finalText = kSpiWriteError;
+    else
+        result.finalText = kComplete;
+    return result;
+}
+
+bool MicrocodeDownloader::SendAll(const std::vector<Frame>& frames)
+{
+    for (const Frame& f : frames) {
+        if (!m_link.Send(f.value, f.bits))
+            return false;
+    }
+    return true;
+}
+
+bool MicrocodeDownloader::DownloadRamImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                           DownloadResult* result)
+{
+    return DownloadImage(item, words, result);
+}
+
+bool MicrocodeDownloader::DownloadRegisterFile(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                               DownloadResult* result)
+{
+    return DownloadImage(item, words, result);
+}
+
+bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
+                                        DownloadResult* result)
+{
+    const std::uint64_t errorsBefore = m_link.ReplyErrors();
+    if (!SendAll(DownloadPlan::Prologue(m_build))) {
+        // The host has told of the failed send; the item simply ends.
+        m_link.SettleReplies();
+        result->spiError = true;
+        return false;
+    }
+    if (words.size() > std::size_t(item.maxLines)) {
+        m_link.AddStatusLine(QStringLiteral("The file for %1 is too large and will not be downloaded.").arg(item.name));
+        m_link.SettleReplies();
+        result->readFailed = true;
+        return false;
+    }
+    const bool sent = SendAll(DownloadPlan::Body(item, words));
+    m_link.SettleReplies();
+    if (!sent) {
+        result->spiError = true;
+        return false;
+    }
+    if (m_link.ReplyErrors() != errorsBefore) {
+        result->spiError = true;
+        m_link.AddStatusLine(item.name + QStringLiteral(" download error"));
+        return false;
+    }
+    m_link.AddStatusLine(item.name + QStringLiteral(" download complete"));
+    return true;
+}
+
+} // namespace microcode

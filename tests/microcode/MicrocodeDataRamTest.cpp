@@ -1,0 +1,278 @@
+// The data RAM group of the three builds with a simulated chip: Read All and its listing, the
+// code RAM reads, Write, and the hidden injection-sequence group with its fault lamp.
+
+#include "MicrocodeTestSupport.h"
+
+#include "CDataRamPanel.h"
+#include "CHexEdit.h"
+#include "CIstrelDataRam.h"
+#include "CLedButton.h"
+#include "CPallixDataRam.h"
+#include "CQuarrowDataRam.h"
+#include "DataRamListing.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using Frames = std::vector<ChipHost::Frame>;
+
+QStringList items(QWidget* view, int id)
+{
+    QStringList lines;
+    auto* list = child<QListWidget>(view, id);
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// The lines a column shows for these words.
+QStringList listed(const std::vector<std::uint16_t>& words, std::size_t from, std::size_t count)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t bits[16];
+        for (int b = 0; b < 16; ++b)
+            bits[b] = (words[from + i] >> b) & 1u;
+        lines << microcode::DataRamListing::Format(int(i), bits, 16);
+    }
+    return lines;
+}
+
+// Puts `words` into the RAM page `page` selects, as a download does.
+void fill(MicrocodeChip& chip, std::uint16_t page, const std::vector<std::uint16_t>& words)
+{
+    chip.Transfer(0x7FE1, 16);
+    chip.Transfer(page, 16);
+    chip.Transfer(0x0000, 16);
+    for (std::uint16_t w : words)
+        chip.Transfer(w, 16);
+    chip.Transfer(0x00000000, 32);
+    chip.ClearLog();
+}
+} // namespace
+
+class MicrocodeDataRam : public MicrocodeChipViews
+{
+};
+
+TEST_F(MicrocodeDataRam, ReadAllListsEveryWordInColumnsOf64)
+{
+    struct Row
+    {
+        const char* what;
+        std::unique_ptr<CMicrocodeBaseView> (MicrocodeDataRam::*make)(MicrocodeChip*);
+        MicrocodeChip::Variant variant;
+        std::uint16_t page;
+        int readId;
+        QString caption;
+        std::vector<int> columns;
+        Frames setUp;
+    } rows[] = {
+        {"Pallix", &MicrocodeDataRam::open<CPallixDataRam>, MicrocodeChip::Pallix(), 0x0100, 1070, "Read All", {1072, 1078, 1081},
+         {{0x7FE10100, 32}, {0x3521001F, 32}, {0x8000, 16}}},
+        {"Quarrow", &MicrocodeDataRam::open<CQuarrowDataRam>, MicrocodeChip::TwoChannel(), 0x0004, 1073, "Read DRAM", {1074, 1078},
+         {{0x7FE10004, 32}, {0x3901001F, 32}, {0x7FE1, 16}, {0x0004, 16}, {0x8000, 16}}},
+        {"Istrel", &MicrocodeDataRam::open<CIstrelDataRam>, MicrocodeChip::TwoChannel(), 0x0004, 1073, "Read All", {1074, 1078},
+         {{0x7FE10004, 32}, {0x3901001F, 32}, {0x7FE1, 16}, {0x0004, 16}, {0x8000, 16}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MicrocodeChip chip(r.variant);
+        const auto data = words(r.variant.dataRamWords, 5);
+        fill(chip, r.page, data);
+        auto view = (this->*r.make)(&chip);
+        CMicrocodeBaseView* v = view.get();
+        EXPECT_EQ(child<QPushButton>(v, r.readId)->text(), r.caption);
+        // A status packet and a firmware record in the middle of the read are not replies.
+        ChipHost::SetOnFrame([v](int frame) {
+            if (frame == 40) {
+                deliverStatusPacket(v, 5, 1);
+                DeliverCountZero(v);
+            }
+        });
+        child<QListWidget>(v, r.columns[0])->addItem(QStringLiteral("old"));
+        click(v, r.readId);
+
+        Frames expected = r.setUp;
+        expected.insert(expected.end(), std::size_t(r.variant.dataRamWords), {0x0000, 16});
+        EXPECT_EQ(ChipHost::Frames(), expected);
+        for (std::size_t c = 0; c < r.columns.size(); ++c)
+            EXPECT_EQ(items(v, r.columns[c]), listed(data, 64 * c, 64)) << "column " << c + 1;
+        EXPECT_TRUE(items(v, r.columns[0]).front().startsWith(QStringLiteral("00 - ")));
+        EXPECT_TRUE(items(v, r.columns[0]).back().startsWith(QStringLiteral("63 - ")));
+
+        // Replies after the read are not listed.
+        deliverReply(v, 0x1234, 16);
+        EXPECT_EQ(items(v, r.columns.back()).size(), 64);
+    }
+}
+
+TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    auto data = words(192, 7);
+    fill(chip, 0x0100, data);
+    auto view = open<CPallixDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+
+    // Replies held back: those owed to a Write (0 to word 0) before the read come first and
+    // are skipped.
+    ChipHost::SetHoldReplies(true);
+    click(v, 1083);
+    data[0] = 0;
+    click(v, 1070);
+    EXPECT_EQ(ChipHost::HeldReplies(), 4 + 3 + 192);
+    EXPECT_TRUE(items(v, 1072).isEmpty());
+    ChipHost::DeliverHeld();
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 64));
+    EXPECT_EQ(items(v, 1081), listed(data, 128, 64));
+
+    // A send that fails ends the read: what comes later is not listed.
+    ChipHost::SetHoldReplies(false);
+    ChipHost::Reset(&chip, v);
+    ChipHost::FailSend(3 + 10);
+    click(v, 1070);
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 10));
+    deliverReply(v, 0x0000, 16);
+    EXPECT_EQ(items(v, 1072).size(), 10);
+    EXPECT_EQ(ChipHost::Attempts(), 14);
+
+    // So does hiding the view.
+    ChipHost::Reset(&chip, v);
+    ChipHost::SetHoldReplies(true);
+    click(v, 1070);
+    v->hide();
+    ChipHost::DeliverHeld();
+    v->show();
+    EXPECT_TRUE(items(v, 1072).isEmpty());
+}
+
+TEST_F(MicrocodeDataRam, WriteOneWord)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    auto view = open<CPallixDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+    auto* address = child<QComboBox>(v, 1084);
+    ASSERT_EQ(address->count(), 64);
+    EXPECT_EQ(address->currentText(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QRadioButton>(v, 1086)->isChecked());
+    auto* value = child<CHexEdit>(v, 1085);
+    EXPECT_EQ(value->text(), QStringLiteral("0"));
+    EXPECT_EQ(value->Limit(), 4);
+
+    address->setCurrentIndex(5);
+    click(v, 1087);
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("1234"));
+    click(v, 1083);
+    EXPECT_EQ(ChipHost::Frames(), (Frames{{0x7FE10100, 32}, {0x3521001F, 32}, {0x08A1, 16}, {0x1234, 16}}));
+    EXPECT_EQ(chip.DataRam()[69], 0x1234);
+    EXPECT_TRUE(notes.texts().isEmpty());
+
+    // DRAM 3, and a value typed in decimal after Convert: the value shown is the value written.
+    click(v, 1088);
+    value->Convert();
+    ASSERT_FALSE(value->IsHexMode());
+    click(v, 1083);
+    EXPECT_EQ(chip.DataRam()[128 + 5], 0x1234);
+
+    // The page select or the word not sent: said so.
+    for (int failing : {0, 3}) {
+        ChipHost::Reset(&chip, v);
+        notes.clear();
+        ChipHost::FailSend(failing);
+        click(v, 1083);
+        EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Failed to set data RAM.")});
+        EXPECT_EQ(ChipHost::Attempts(), failing == 0 ? 1 : 4);
+    }
+}
+
+TEST_F(MicrocodeDataRam, QuarrowReadsACodeRamIntoOneColumn)
+{
+    MicrocodeChip chip(MicrocodeChip::TwoChannel());
+    const auto code = words(1023, 3);
+    const auto data = words(128, 4);
+    fill(chip, 2, code);
+    fill(chip, 0x0004, data);
+    auto view = open<CQuarrowDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+    EXPECT_EQ(v->findChild<QWidget*>(QStringLiteral("1083")) != nullptr, true);
+    click(v, 1073);
+    ChipHost::Reset(&chip, v);
+    click(v, 1084); // Read CRAM 2
+
+    Frames expected = {{0x7FE10004, 32}, {0x3901001F, 32}, {0x24E103FF, 32}, {0x7FE1, 16}, {0x0002, 16}, {0x8000, 16}};
+    expected.insert(expected.end(), 1023, {0x0000, 16});
+    EXPECT_EQ(ChipHost::Frames(), expected);
+    const QStringList lines = items(v, 1078);
+    EXPECT_EQ(lines, listed(code, 0, 1023));
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("1022 - ")));
+    // The other column keeps what it showed.
+    EXPECT_EQ(items(v, 1074), listed(data, 0, 64));
+
+    // Istrel has no code RAM reads.
+    auto istrel = open<CIstrelDataRam>(&chip);
+    EXPECT_EQ(istrel->findChild<QPushButton*>(QStringLiteral("1083")), nullptr);
+}
+
+TEST_F(MicrocodeDataRam, ButtonsRestWhileAReadRuns)
+{
+    MicrocodeChip chip(MicrocodeChip::TwoChannel());
+    auto view = open<CQuarrowDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+    bool off = true;
+    int nestedFrames = -1;
+    ChipHost::SetOnFrame([&](int frame) {
+        if (frame != 20)
+            return;
+        for (int id : {1073, 1075, 1083, 1084})
+            off = off && !child<QPushButton>(v, id)->isEnabled();
+        const int before = ChipHost::Attempts();
+        qobject_cast<CDataRamPanel*>(v->Panel())->ReadCodeRam(1);
+        nestedFrames = ChipHost::Attempts() - before;
+    });
+    click(v, 1073);
+    EXPECT_TRUE(off);
+    EXPECT_EQ(nestedFrames, 0);
+    EXPECT_EQ(items(v, 1078).size(), 64);
+    EXPECT_TRUE(child<QPushButton>(v, 1073)->isEnabled());
+}
+
+TEST_F(MicrocodeDataRam, PallixInjectionSequenceAndItsFaultLamp)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    auto view = open<CPallixDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+    auto* send = child<QPushButton>(v, 1075);
+    auto* lamp = child<CLedButton>(v, 1090);
+    auto* sequence = child<QComboBox>(v, 1089);
+    // Laid out, never shown.
+    EXPECT_FALSE(send->isVisibleTo(v));
+    EXPECT_FALSE(lamp->isVisibleTo(v));
+    EXPECT_EQ(sequence->count(), 8);
+    EXPECT_EQ(lamp->GetLedState(), 1);
+    EXPECT_FALSE(lamp->StateData(0).hIcon.isNull());
+
+    sequence->setCurrentIndex(3);
+    send->click();
+    click(v, 1070);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("Please stop the injection sequence before reading DRAM.")});
+    EXPECT_TRUE(ChipHost::Frames().empty());
+    child<QPushButton>(v, 1091)->click();
+    EXPECT_EQ(sequence->currentIndex(), 0);
+    EXPECT_EQ(DataWords(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, 3}, {3, 0}}));
+    click(v, 1070);
+    EXPECT_EQ(ChipHost::Frames().size(), 2u + 1 + 192);
+
+    deliverStatusPacket(v, 2, 0);
+    EXPECT_EQ(lamp->GetLedState(), 0);
+    deliverStatusPacket(v, 2, 0, 0x05); // no status flag
+    deliverStatusPacket(v, 5, 1);       // another command
+    EXPECT_EQ(lamp->GetLedState(), 0);
+    deliverStatusPacket(v, 2, 7);
+    EXPECT_EQ(lamp->GetLedState(), 1);
+}

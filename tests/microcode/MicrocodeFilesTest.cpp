@@ -1,0 +1,282 @@
+// The widget-free pieces of the download and data RAM groups: image and list files, the
+// download plan, the data RAM listing and the start-pulse codes.
+
+#include "DataRamListing.h"
+#include "DownloadListFile.h"
+#include "DownloadPlan.h"
+#include "ImageFile.h"
+#include "IstrelBuild.h"
+#include "PallixBuild.h"
+#include "QuarrowBuild.h"
+#include "StartPulseWidth.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace microcode;
+
+namespace {
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+} // namespace
+
+TEST(ImageFile, ReadsWordsUpToTheFirstShortLine)
+{
+    QTemporaryDir dir;
+    const QByteArray longRemark = "0000111100001111 " + QByteArray(10000, 'x') + "\n0000000000000011\n";
+    struct Row
+    {
+        const char* what;
+        QByteArray bytes;
+        ImageFile::Status status;
+        std::vector<std::uint16_t> words;
+        int line;
+    } rows[] = {
+        {"LF", "0000110000001010\n1111000011110000\n", ImageFile::Status::Ok, {0x0C0A, 0xF0F0}, 0},
+        {"CR LF, no final line end", "0000110000001010\r\n0000000000000001", ImageFile::Status::Ok, {0x0C0A, 0x0001}, 0},
+        {"byte-order mark", "\xEF\xBB\xBF" "0000000000000010\r\n", ImageFile::Status::Ok, {0x0002}, 0},
+        {"third line empty", "0000000000000001\n0000000000000010\n\n0000000000000100\n", ImageFile::Status::Ok, {1, 2}, 0},
+        {"two-character line ends it", "1111000011110000\n01\n0000000000000001\n", ImageFile::Status::Ok, {0xF0F0}, 0},
+        {"15 characters and CR end it", "0000000000000001\r\n000000000000000\r\n0000000000000001\r\n", ImageFile::Status::Ok, {1}, 0},
+        {"white space and a remark after the word", "0000000000000101  ; reset\n0000000000000110\t\n", ImageFile::Status::Ok, {5, 6}, 0},
+        {"a line cut at its limit", longRemark, ImageFile::Status::Ok, {0x0F0F, 0x0003}, 0},
+        {"empty file", "", ImageFile::Status::Ok, {}, 0},
+        {"junk", "0000000000000001\nhello world 12345\n", ImageFile::Status::Invalid, {}, 2},
+        {"leading blank", " 0000000000000001\n", ImageFile::Status::Invalid, {}, 1},
+        {"seventeen digits", "0000000000000001\n0000000000000001\n00000000000000011\n", ImageFile::Status::Invalid, {}, 3},
+        {"a digit 2", "0000000020000001\n", ImageFile::Status::Invalid, {}, 1},
+        {"a mark inside", "0000000000000001\n\xEF\xBB\xBF" "0000000000000001\n", ImageFile::Status::Invalid, {}, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = write(dir, QStringLiteral("image.txt"), r.bytes);
+        std::vector<std::uint16_t> words = {0x7777};
+        const ImageFile::Result result = ImageFile::Read(path, 1024, &words);
+        EXPECT_EQ(result.status, r.status);
+        EXPECT_EQ(result.line, r.line);
+        // Appended to what was there; a refused file adds nothing.
+        std::vector<std::uint16_t> expected = {0x7777};
+        expected.insert(expected.end(), r.words.begin(), r.words.end());
+        EXPECT_EQ(words, expected);
+    }
+}
+
+TEST(ImageFile, StopsAtItsLimitAndOpensOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += QByteArray::number(i % 2 ? 1 : 0).rightJustified(16, '0') + "\r\n";
+    // A damaged line past the limit is never reached.
+    many += "junk junk junk junk\r\n";
+    const QString path = write(dir, QStringLiteral("big.txt"), many);
+    std::vector<std::uint16_t> words;
+    EXPECT_EQ(ImageFile::Read(path, 1024, &words).status, ImageFile::Status::Ok);
+    EXPECT_EQ(words.size(), 1024u);
+    words.clear();
+    EXPECT_EQ(ImageFile::Read(path, 0, &words).status, ImageFile::Status::Ok);
+    EXPECT_TRUE(words.empty());
+
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    for (const QString& p : {dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("missing.txt")), QString()})
+        EXPECT_EQ(ImageFile::Read(p, 10, &words).status, ImageFile::Status::Unopenable) << p.toStdString();
+    EXPECT_EQ(ImageFile::UnableToOpenText(QStringLiteral("/x/a.txt")), QStringLiteral("Unable to open file: /x/a.txt"));
+    EXPECT_EQ(ImageFile::InvalidDataText(QStringLiteral("/x/a.txt"), 7), QStringLiteral("Invalid data in file: /x/a.txt (line 7)"));
+}
+
+TEST(DownloadListFile, LinesAreFullPathsOrLieInTheListsFolder)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QLatin1Char('/');
+    struct Row
+    {
+        const char* what;
+        QByteArray bytes;
+        QStringList fields; // "~" stands for the list's folder
+    } rows[] = {
+        {"drive path, relative name, then nothing", "C:\\img\\cram1.txt\r\ncram2.txt\r\n",
+         {"C:\\img\\cram1.txt", "~cram2.txt", "~", "~"}},
+        {"LF, absolute, empty line", "/images/a.txt\n\nsub/b.txt\n", {"/images/a.txt", "~", "~sub/b.txt", "~"}},
+        {"byte-order mark, more lines than fields", "\xEF\xBB\xBF" "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\ne.txt\r\n",
+         {"~a.txt", "~b.txt", "~c.txt", "~d.txt"}},
+        {"empty file", "", {"~", "~", "~", "~"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = write(dir, QStringLiteral("list.txt"), r.bytes);
+        QStringList fields = {QStringLiteral("old")};
+        ASSERT_TRUE(DownloadListFile::Load(path, 4, &fields));
+        QStringList expected = r.fields;
+        for (QString& f : expected)
+            f.replace(QLatin1Char('~'), prefix);
+        EXPECT_EQ(fields, expected);
+    }
+
+    // Windows-made paths keep their backslash folder.
+    EXPECT_EQ(DownloadListFile::FolderPrefix(QStringLiteral("D:\\lists\\a.txt")), QStringLiteral("D:\\lists\\"));
+    EXPECT_EQ(DownloadListFile::FolderPrefix(QStringLiteral("a.txt")), QString());
+    EXPECT_EQ(DownloadListFile::Resolve(QStringLiteral("cram2.txt"), QStringLiteral("D:\\lists\\")),
+              QStringLiteral("D:\\lists\\cram2.txt"));
+
+    // Nothing to open: the fields stay.
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    for (const QString& p : {dir.filePath(QStringLiteral("missing.txt")), dir.filePath(QStringLiteral("folder"))}) {
+        QStringList fields = {QStringLiteral("kept")};
+        EXPECT_FALSE(DownloadListFile::Load(p, 4, &fields));
+        EXPECT_EQ(fields, QStringList{QStringLiteral("kept")});
+    }
+}
+
+TEST(DownloadListFile, SavesWithCrLfAndRoundTrips)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    const QStringList fields = {QStringLiteral("C:\\img\\cram1.txt"), QString(), dir.filePath(QStringLiteral("ram.txt")),
+                                QStringLiteral("D:\\reg.txt")};
+    ASSERT_TRUE(DownloadListFile::Save(path, fields));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ("C:\\img\\cram1.txt\r\n\r\n" + dir.filePath(QStringLiteral("ram.txt")) + "\r\nD:\\reg.txt\r\n").toUtf8());
+    file.close();
+    QStringList back;
+    ASSERT_TRUE(DownloadListFile::Load(path, 4, &back));
+    // Full paths come back as they were; the empty field comes back as the folder.
+    EXPECT_EQ(back, (QStringList{fields[0], dir.path() + QLatin1Char('/'), fields[2], fields[3]}));
+
+    // A save that cannot be made says why and leaves the old file whole.
+    const QString blocker = write(dir, QStringLiteral("not-a-folder"), "x");
+    QString error;
+    EXPECT_FALSE(DownloadListFile::Save(blocker + QStringLiteral("/list.txt"), fields, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DownloadPlan, ItemsFollowTheListAndTheirChecks)
+{
+    const MicrocodeBuild& pallix = pallix::Build();
+    ASSERT_EQ(DownloadPlan::FieldCount(pallix), 12);
+    ASSERT_EQ(int(pallix.microCodeForm.fields.size()), 12);
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths << QStringLiteral("/f%1").arg(i);
+    const auto all = DownloadPlan::Items(pallix, paths, std::vector<bool>(12, true), false);
+    QStringList names;
+    for (const DownloadItem& item : all)
+        names << item.name;
+    EXPECT_EQ(names, (QStringList{"Code Ram 1", "Code Ram 2", "Code Ram 3", "Data Ram", "Main Config Register",
+                                  "CH1 Config Register", "CH2 Config Register", "CH3 Config Register",
+                                  "IO Config Register", "Diagnosis Config Register"}));
+    EXPECT_EQ(all[3].files, (QStringList{"/f3", "/f4", "/f5"}));
+    EXPECT_EQ(all[2].codeWidthCommand, 0x28E1);
+    EXPECT_EQ(all[2].selection, 4);
+    EXPECT_EQ(all[7].firstRegister, 0x140);
+    EXPECT_EQ(all[7].files, QStringList{"/f9"});
+
+    // Only the first data RAM box counts; unchecked items are left out.
+    std::vector<bool> some(12, false);
+    some[1] = some[4] = some[5] = some[11] = true;
+    const auto few = DownloadPlan::Items(pallix, paths, some, false);
+    ASSERT_EQ(few.size(), 2u);
+    EXPECT_EQ(few[0].name, QStringLiteral("Code Ram 2"));
+    EXPECT_EQ(few[1].name, QStringLiteral("Diagnosis Config Register"));
+
+    const MicrocodeBuild& istrel = istrel::Build();
+    ASSERT_EQ(DownloadPlan::FieldCount(istrel), 9);
+    ASSERT_EQ(int(istrel.microCodeForm.fields.size()), 9);
+    std::vector<bool> io(9, false);
+    io[7] = true;
+    EXPECT_EQ(DownloadPlan::Items(istrel, paths, io, false).at(0).maxLines, 44);
+    EXPECT_EQ(DownloadPlan::Items(istrel, paths, io, true).at(0).maxLines, 46);
+    EXPECT_EQ(DownloadPlan::Items(quarrow::Build(), paths, io, true).at(0).maxLines, 53);
+}
+
+TEST(DownloadPlan, FramesOfEachKindOfItem)
+{
+    std::vector<std::uint16_t> words32(32), words73(73), words2 = {0xF0F0, 0x0001};
+    for (std::size_t i = 0; i < words73.size(); ++i)
+        words73[i] = std::uint16_t(i);
+    const MicrocodeBuild& pallix = pallix::Build();
+    std::vector<bool> checks(12, false);
+    checks[0] = checks[6] = checks[10] = true;
+    const auto items = DownloadPlan::Items(pallix, QStringList(12, QString()), checks, false);
+    EXPECT_EQ(DownloadPlan::Prologue(pallix), (std::vector<Frame>{{0x7FE10100, 32}, {0x3521001F, 32}}));
+    EXPECT_EQ(DownloadPlan::Body(items[0], words2),
+              (std::vector<Frame>{{0x20E10002, 32}, {0x7FE1, 16}, {0x0001, 16}, {0x0000, 16}, {0xF0F0, 16}, {0x0001, 16}}));
+    const auto main = DownloadPlan::Body(items[1], words32);
+    ASSERT_EQ(main.size(), 34u);
+    EXPECT_EQ(main[0], (Frame{0x341F, 16}));
+    EXPECT_EQ(main[32], (Frame{0x37E1, 16}));
+    const auto io = DownloadPlan::Body(items[2], words73);
+    ASSERT_EQ(io.size(), 76u);
+    EXPECT_EQ(io[0].value, 0x2A9Fu);
+    EXPECT_EQ(io[32].value, 0x2E7Fu);
+    EXPECT_EQ(io[64].value, 0x324Bu);
+    EXPECT_EQ(io[75].value, 72u);
+    // An empty register file sends no burst at all.
+    EXPECT_TRUE(DownloadPlan::Body(items[1], {}).empty());
+
+    EXPECT_EQ(DownloadPlan::EnableFlash(pallix),
+              (std::vector<Frame>{{0x20010018, 32}, {0x24010018, 32}, {0x28010018, 32}}));
+    EXPECT_EQ(DownloadPlan::EnableFlash(quarrow::Build()), (std::vector<Frame>{{0x20010018, 32}, {0x24010018, 32}}));
+}
+
+TEST(DataRamListing, ListsTheWordsAfterTheSetUpReplies)
+{
+    EXPECT_EQ(DataRamListing::Format(5, bitsOf(0x0C0A, 16).data(), 16), QStringLiteral("05 - 0000110000001010 0x0C0A"));
+    EXPECT_EQ(DataRamListing::Format(1022, bitsOf(0xFFFF, 16).data(), 16), QStringLiteral("1022 - 1111111111111111 0xFFFF"));
+    // Wider replies show every bit and the low 16 bits' value.
+    EXPECT_EQ(DataRamListing::Format(0, bitsOf(0xAAA81234, 32).data(), 32),
+              QStringLiteral("00 - 10101010101010000001001000110100 0x1234"));
+
+    DataRamListing listing;
+    listing.Begin(1, 130, 0, 64);
+    listing.AddSkip();
+    listing.AddSkip();
+    listing.RemoveSkip(); // that set-up frame was not sent
+    const auto reply = bitsOf(0x0042, 16);
+    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
+    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
+    EXPECT_FALSE(listing.OnReply(reply.data(), 0)) << "no reply, nothing counted";
+    std::vector<DataRamListing::Line> lines;
+    while (auto line = listing.OnReply(reply.data(), 16))
+        lines.push_back(*line);
+    ASSERT_EQ(lines.size(), 130u);
+    EXPECT_EQ(lines[0].column, 0);
+    EXPECT_EQ(lines[0].text, QStringLiteral("00 - 0000000001000010 0x0042"));
+    EXPECT_EQ(lines[64].column, 1);
+    EXPECT_TRUE(lines[64].text.startsWith(QStringLiteral("00 - ")));
+    EXPECT_EQ(lines[129].column, 2);
+    EXPECT_TRUE(lines[129].text.startsWith(QStringLiteral("01 - ")));
+    EXPECT_FALSE(listing.Active());
+
+    listing.Begin(0, 10, 1, 1023);
+    EXPECT_EQ(listing.OnReply(reply.data(), 16)->column, 1);
+    listing.End();
+    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
+}
+
+TEST(StartPulseWidth, CodesByTextOrIndex)
+{
+    struct Row
+    {
+        bool byText;
+        const char* text;
+        int index;
+        int code;
+    } rows[] = {
+        {true, "Off", 0, 0}, {true, "0.2", 1, 102}, {true, "0.5", 2, 105}, {true, "1", 3, 1},
+        {true, "20", 13, 20}, {true, "50", 14, 50}, {false, "Off", 0, 0}, {false, "10", 10, 10},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(StartPulseWidth::Code(r.byText, QLatin1String(r.text), r.index), r.code) << r.text;
+}

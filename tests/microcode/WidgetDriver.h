@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Controls of a view found by their form ids and used as a user would.
+
+template <class T>
+T* child(QWidget* view, int id)
+{
+    T* w = view->findChild<T*>(QString::number(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+// Radio buttons and check boxes are clicked on their indicator.
+inline void click(QWidget* view, int id)
+{
+    QWidget* w = child<QWidget>(view, id);
+    if (!w)
+        return;
+    const bool indicator = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, indicator ? QPoint(5, w->height() / 2) : w->rect().center());
+}
+
+// A choice from a combo's list, as the user makes it.
+inline void choose(QWidget* view, int comboId, int index)
+{
+    auto* combo = child<QComboBox>(view, comboId);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+inline void choose(QWidget* view, int comboId, const QString& name)
+{
+    auto* combo = child<QComboBox>(view, comboId);
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    choose(view, comboId, index);
+}
