@@ -1,5 +1,6 @@
 #include "CJorvanePulseTestView.h"
 
+#include "CDutySlider.h"
 #include "JorvaneProfile.h"
 #include "PulseShapePicture.h"
 #include "UserNotifier.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 using jorvane::JorvanePulseTests;
@@ -114,21 +114,13 @@ void CJorvanePulseTestView::BuildPwm()
     layout->addLayout(top);
 
     layout->addWidget(new QLabel(QStringLiteral("Duty Cycle (%)"), m_pwmGroup));
-    m_duty = new QSlider(Qt::Horizontal, m_pwmGroup);
-    m_duty->setObjectName(QStringLiteral("PWM.Duty"));
-    m_duty->setRange(0, JorvanePulseTests::kDutyPositions - 1);
-    m_duty->setTickInterval(1);
-    m_duty->setTickPosition(QSlider::TicksBelow);
-    m_duty->setPageStep(1);
-    m_duty->setValue(JorvanePulseTests::kInitialDuty);
+    QStringList scale;
+    for (int p = 0; p < JorvanePulseTests::kDutyPositions; ++p)
+        scale << QString::number(10 * (p + 1));
+    m_duty = new CDutySlider(scale, m_pwmGroup);
+    m_duty->Slider()->setObjectName(QStringLiteral("PWM.Duty"));
+    m_duty->SetPosition(JorvanePulseTests::kInitialDuty);
     layout->addWidget(m_duty);
-    auto* scale = new QHBoxLayout;
-    for (int p = 0; p < JorvanePulseTests::kDutyPositions; ++p) {
-        if (p > 0)
-            scale->addStretch();
-        scale->addWidget(new QLabel(QString::number(10 * (p + 1)), m_pwmGroup));
-    }
-    layout->addLayout(scale);
     auto* note = new QLabel(QStringLiteral("After changing frequency or duty cycle settings, press the Start button in "
                                            "order for them to take effect."),
                             m_pwmGroup);
@@ -137,10 +129,10 @@ void CJorvanePulseTestView::BuildPwm()
     ContentLayout()->insertWidget(ContentLayout()->count() - 1, m_pwmGroup);
 
     connect(start, &QPushButton::clicked, this,
-            [this] { Send(m_tests.Start(m_frequency->currentIndex(), m_duty->value())); });
+            [this] { Send(m_tests.Start(m_frequency->currentIndex(), m_duty->Position())); });
     connect(stop, &QPushButton::clicked, this, [this] { Send(m_tests.Stop()); });
     // One command per new position, however the slider was moved.
-    connect(m_duty, &QSlider::valueChanged, this, [this] { PwmSettingChanged(); });
+    connect(m_duty, &CDutySlider::moved, this, [this] { PwmSettingChanged(); });
     connect(m_frequency, &QComboBox::activated, this, [this] { PwmSettingChanged(); });
 }
 
@@ -174,7 +166,7 @@ void CJorvanePulseTestView::RunTest(int test)
 
 void CJorvanePulseTestView::PwmSettingChanged()
 {
-    if (const auto command = m_tests.SettingChanged(m_frequency->currentIndex(), m_duty->value()))
+    if (const auto command = m_tests.SettingChanged(m_frequency->currentIndex(), m_duty->Position()))
         Send(*command);
 }
 

@@ -5,11 +5,11 @@
 
 #include <array>
 
+class CDutySlider;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 
 // The "Pulse Test" group: three gate-drive pulse tests, each armed by Enable for one Test, and
 // a PWM that the dongle generates (for dongle firmware 5.4.7 and later). Every action is one
@@ -36,5 +36,5 @@ private:
     QRadioButton* m_highSide = nullptr;
     QGroupBox* m_pwmGroup = nullptr;
     QComboBox* m_frequency = nullptr;
-    QSlider* m_duty = nullptr;
+    CDutySlider* m_duty = nullptr;
 };
