@@ -28,8 +28,14 @@ bool JorvaneDevice::IsTestRegister(int address)
 
 std::uint32_t JorvaneDevice::Transfer(std::uint32_t frame)
 {
-    const std::uint32_t reply = m_nextReply;
-    m_nextReply = Answer(frame & 0xFFFFFF);
+    frame &= 0xFFFFFF;
+    std::uint32_t reply = m_nextReply;
+    m_nextReply = Answer(frame);
+    // The test registers answer a read in the frame that asks: the address and page are in
+    // before the data bits go out.
+    const bool read = !(frame & 0x800000);
+    if (read && IsTestRegister(int((frame >> 18) & 0x1F)) && std::uint8_t(frame) == Crc8(frame))
+        reply = m_nextReply;
     return reply;
 }
 

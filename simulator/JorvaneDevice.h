@@ -15,7 +15,9 @@
 // Operating Mode 2 (0x01) cannot be written.
 //
 // Test registers 20..22 and 26..31 have four 8-bit pages each (page in data bits 9..8, value
-// in bits 7..0); they take writes only after the passcode frame (register 20, data 0x1C6).
+// in bits 7..0); they take writes only after the passcode frame (register 20, data 0x1C6). A
+// read of a test page is answered in the read frame's own reply (and, like every frame, once
+// more in the next one).
 class JorvaneDevice
 {
 public:

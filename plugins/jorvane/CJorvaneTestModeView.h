@@ -1,13 +1,16 @@
 #pragma once
 
 #include "CBase24View.h"
-#include "JorvaneProfile.h"
 
-// The "TestMode" group. Its form is not built yet: it announces 24-bit words and takes the
-// firmware record like every view of the plug-in.
+// The "TestMode" group (listed only with a test-mode marker file): the chip's test, test-bus,
+// revision, communication-error and fuse registers as 32 rows of eight cells, the lists that
+// preset the test-bus selectors, and the passcode frame. The chip answers a read of these
+// registers in the read frame's own reply, so a Read sends one frame.
 class CJorvaneTestModeView : public CBase24View
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit CJorvaneTestModeView(QWidget* parent = nullptr) : CBase24View(jorvane::Profile(), regrows::FormSpec::Empty(5003), parent) {}
+    Q_INVOKABLE explicit CJorvaneTestModeView(QWidget* parent = nullptr);
+
+    void ReadRow(int row) override;
 };

@@ -3,6 +3,7 @@
 
 #include "JorvaneConfigForm.h"
 
+#include "CellCaptions.h"
 #include "FieldBinding.h"
 #include "Gate24Rows.h"
 
@@ -14,24 +15,9 @@ using regrows::RowSpec;
 
 namespace {
 
-// Cells of a row, cell 0 first, from (field name, number of cells) pairs; one cell without an
-// index for a single bit, "_" for a spare.
-std::vector<QString> cellsOf(std::initializer_list<std::pair<const char*, int>> fields)
+std::vector<QString> cellsOf(std::initializer_list<jorvane::CellCaptions::Field> fields)
 {
-    std::vector<QString> captions;
-    for (const auto& [name, count] : fields) {
-        const QString n = QString::fromLatin1(name);
-        if (n == QLatin1String("_")) {
-            for (int i = 0; i < count; ++i)
-                captions.push_back(n);
-        } else if (count == 1) {
-            captions.push_back(n);
-        } else {
-            for (const QString& c : gate24::IndexedCaptions(n, count))
-                captions.push_back(c);
-        }
-    }
-    return captions;
+    return jorvane::CellCaptions::Of(fields);
 }
 
 FieldSpec list(const char* key, const char* title, int row, int lowCell, const QStringList& entries)

@@ -43,12 +43,25 @@ HostHarness::HostHarness(const QStringList& plugins, std::shared_ptr<SimChipMode
         const QString file = name + QStringLiteral(".so");
         QFile::copy(TestEnvironment::binDir() + QStringLiteral("/Plugins/") + file, folder + QLatin1Char('/') + file);
     }
-    m_dongle = m_backend->Attach(profile);
-    if (chip) {
-        m_dongle->SetChipModel(0, chip);
-        m_dongle->SetChipModel(1, chip);
-    }
+    m_chip = std::move(chip);
+    Plug(profile);
     UsbBackend::Install(m_backend);
+}
+
+void HostHarness::Unplug()
+{
+    if (m_dongle)
+        m_backend->Detach(m_dongle);
+}
+
+SimDongle& HostHarness::Plug(const SimProfile& profile)
+{
+    m_dongle = m_backend->Attach(profile);
+    if (m_chip) {
+        m_dongle->SetChipModel(0, m_chip);
+        m_dongle->SetChipModel(1, m_chip);
+    }
+    return *m_dongle;
 }
 
 HostHarness::~HostHarness()

@@ -54,6 +54,11 @@ public:
     // Every packet written to the dongle so far, as lower-case hex lines ("09 30 00 ...").
     QStringList OutPackets() const;
 
+    // The user pulls the dongle out; Plug puts in one of `profile` with the same chip behind
+    // it, which Dongle() is from then on. The program hears of both as of any device change.
+    void Unplug();
+    SimDongle& Plug(const SimProfile& profile = SimProfile::Larkspur547());
+
 private:
     QTreeWidgetItem* Item(const QString& device, const QString& group) const;
 
@@ -61,5 +66,6 @@ private:
     QTemporaryDir m_firmware;
     std::shared_ptr<SimBackend> m_backend;
     std::shared_ptr<SimDongle> m_dongle;
+    std::shared_ptr<SimChipModel> m_chip;
     std::unique_ptr<CTamborApp> m_app;
 };

@@ -278,3 +278,56 @@ TEST_F(Base24ViewTest, AFirmwareNoticeIsShownOncePerRunWhateverTheView)
     EXPECT_EQ(second.modeShown, (std::vector<bool>{false, true}));
     EXPECT_EQ(notices.count(), 1);
 }
+
+TEST_F(Base24ViewTest, AChainComesBackWithItsTagToTheViewThatSentItOnly)
+{
+    struct TagView : ProbeView
+    {
+        std::vector<std::uint64_t> tags; // 0: a reply of no frame of this view
+        void PaintReply() override { tags.push_back(ReplyFrame() ? ReplyFrame()->tag : 0); }
+    };
+    TagView sender, other;
+    EXPECT_TRUE(sender.SendChain({0x000000, 0x040000, 0x080000, 0x0C0000}, 7));
+    EXPECT_FALSE(sender.SendChain({0, 0, 0, 0, 0}, 8)) << "there is no chain of five";
+    EXPECT_FALSE(sender.SendChain({}, 9));
+    EXPECT_TRUE(sender.SendChain({0x000000, 0x040000}, 10));
+    DeliverFrames(&other, {0, 0, 0, 0}); // owed to the sender, handed to another view
+    DeliverFrames(&sender, {0, 0});
+    DeliverFrames(&sender, {0, 0});  // owed to nobody
+    EXPECT_EQ(other.tags, std::vector<std::uint64_t>{0});
+    EXPECT_EQ(sender.tags, (std::vector<std::uint64_t>{10, 0}));
+    EXPECT_EQ(FakeHost::Codes(), (std::vector<WordCode>{96, 48}));
+}
+
+TEST_F(Base24ViewTest, ARegisterAnsweredInItsOwnFrameIsReadWithOneFrame)
+{
+    ProbeView view;
+    view.ReadInFrame(0, 0x550000);
+    EXPECT_TRUE(view.ReadPending(0));
+    DeliverData(&view, 0x1A5);
+    EXPECT_EQ(view.paints, (std::vector<ProbeView::Paint>{{0, 0x1A5}}));
+    EXPECT_FALSE(view.ReadPending(0));
+    // The next frame's reply does not paint it again, and nothing is repeated.
+    view.SendWord(0x000000);
+    DeliverData(&view, 0x1A5);
+    EXPECT_EQ(view.paints.size(), 1u);
+    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x5500E4, 0x000069}));
+    // A frame the host did not take leaves no read behind.
+    FakeHost::SetResult(false);
+    view.ReadInFrame(1, 0x560000);
+    EXPECT_FALSE(view.ReadPending(1));
+}
+
+TEST_F(Base24ViewTest, TheViewIsActivatedWhenShownAndDeactivatedWhenHidden)
+{
+    struct ActiveView : ProbeView
+    {
+        std::vector<bool> activations;
+        void OnActivateView(bool activate) override { activations.push_back(activate); }
+    };
+    ActiveView view;
+    view.show();
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.activations, (std::vector<bool>{true, false, true}));
+}

@@ -1,7 +1,9 @@
 #include "GateHost.h"
 
+#include "DonglePackets.h"
 #include "Gate24Frame.h"
 #include "Gate24Module.h"
+#include "JorvaneChip.h"
 
 #include <mutex>
 
@@ -29,6 +31,19 @@ std::vector<std::uint32_t> GateHost::Words()
         if (f.code == 24)
             words.push_back(gate24::FrameAt(f.bits, 0));
     return words;
+}
+
+std::vector<GateHost::Transfer> GateHost::Transfers()
+{
+    std::vector<Transfer> transfers;
+    for (const FakeHost::Sent& f : FakeHost::SentFrames()) {
+        Transfer t;
+        t.code = f.code;
+        for (int k = 0; k < int(f.code) / 24; ++k)
+            t.frames.push_back(gate24::FrameAt(f.bits, k));
+        transfers.push_back(t);
+    }
+    return transfers;
 }
 
 void GateHost::Reset()
@@ -84,4 +99,34 @@ void Gate24Fixture::TearDown()
 {
     GateHost::Reset();
     gate24::Module().Reset();
+}
+
+std::vector<std::uint32_t> ClockThrough(JorvaneChip& chip, const BitVector& bits, std::uint32_t length)
+{
+    SimSpiFrame frame;
+    frame.bitCount = length;
+    frame.mosi.resize(length / 8);
+    DonglePackets::PackBits(bits, length, false, frame.mosi.data());
+    const std::vector<std::uint8_t> miso = chip.Exchange(frame);
+    BitVector reply(length, 0);
+    for (std::uint32_t e = 0; e < length; ++e) {
+        const std::uint32_t taken = length - 1 - e;
+        reply[e] = (miso[taken / 8] >> (7 - taken % 8)) & 1u;
+    }
+    std::vector<std::uint32_t> frames;
+    for (std::uint32_t k = 0; k < length / 24; ++k)
+        frames.push_back(gate24::FrameAt(reply, int(k)));
+    return frames;
+}
+
+void AnswerFromChip(JorvaneChip& chip, std::function<QObject*()> target)
+{
+    FakeHost::SetOnFrame([&chip, target = std::move(target)](const FakeHost::Sent& f) {
+        const std::vector<std::uint32_t> frames = ClockThrough(chip, f.bits, f.code);
+        BitVector reply(144, 0);
+        for (std::size_t k = 0; k < frames.size() && k < 6; ++k)
+            for (int i = 0; i < 24; ++i)
+                reply[24 * k + std::size_t(i)] = (frames[k] >> i) & 1u;
+        PostMessageData(target(), WM_SPI_DATA, f.code, QByteArray(reinterpret_cast<const char*>(reply.data()), 144));
+    });
 }

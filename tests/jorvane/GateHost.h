@@ -7,6 +7,7 @@
 #include "WindowMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ struct GateHost
     static std::vector<Command> Commands();
     // The 24-bit frame (CRC included) of every single frame sent (code 24).
     static std::vector<std::uint32_t> Words();
+    // Every transfer the host took: its code and its frames (CRC included), device 1 first.
+    struct Transfer
+    {
+        int code = 0;
+        std::vector<std::uint32_t> frames;
+        bool operator==(const Transfer&) const = default;
+    };
+    static std::vector<Transfer> Transfers();
     // Forgets what was sent and given (FakeHost included).
     static void Reset();
 };
@@ -35,6 +44,14 @@ void DeliverRecord(QObject* view, int major, int minor, int patch);
 void DeliverRawRecord(QObject* view, const std::vector<std::uint8_t>& record);
 // A dongle status packet: 16 bytes, 0x80, command, 0, 0, byte4, byte5, 0 ...
 void DeliverStatus(QObject* view, std::uint8_t command, std::uint8_t byte4, std::uint8_t byte5);
+
+class JorvaneChip;
+// One transfer of `length` bits clocked through the simulated chain as the dongle clocks it
+// (most significant bit first); the reply's frames, device 1 first.
+std::vector<std::uint32_t> ClockThrough(JorvaneChip& chip, const BitVector& bits, std::uint32_t length);
+// From now on every transfer the recording host takes goes through `chip`, and its reply is
+// posted to the view `target()` returns, as the host's reader hands replies on.
+void AnswerFromChip(JorvaneChip& chip, std::function<QObject*()> target);
 
 // Each test starts with empty folders, nothing sent, no firmware notice shown yet, and the
 // module linked to the recording host; message boxes are recorded, never shown.

@@ -2,7 +2,6 @@
 // protocol against it.
 
 #include "CBase24View.h"
-#include "DonglePackets.h"
 #include "Gate24Frame.h"
 #include "GateHost.h"
 #include "JorvaneChip.h"
@@ -12,29 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// One transfer as the host packs it (most significant bit first) and unpacks the reply; the
-// frames of the reply, device 1 first.
-std::vector<std::uint32_t> Clock(JorvaneChip& chip, const BitVector& bits, std::uint32_t length)
-{
-    SimSpiFrame frame;
-    frame.bitCount = length;
-    frame.mosi.resize(length / 8);
-    DonglePackets::PackBits(bits, length, false, frame.mosi.data());
-    const std::vector<std::uint8_t> miso = chip.Exchange(frame);
-    BitVector reply(length, 0);
-    for (std::uint32_t e = 0; e < length; ++e) {
-        const std::uint32_t taken = length - 1 - e;
-        reply[e] = (miso[taken / 8] >> (7 - taken % 8)) & 1u;
-    }
-    std::vector<std::uint32_t> frames;
-    for (std::uint32_t k = 0; k < length / 24; ++k)
-        frames.push_back(gate24::FrameAt(reply, int(k)));
-    return frames;
-}
-
 std::vector<std::uint32_t> Chain(JorvaneChip& chip, const std::vector<std::uint32_t>& words, bool zeroSecondCrc = false)
 {
-    return Clock(chip, gate24::ChainBits(words, zeroSecondCrc), std::uint32_t(24 * words.size()));
+    return ClockThrough(chip, gate24::ChainBits(words, zeroSecondCrc), std::uint32_t(24 * words.size()));
 }
 
 std::uint32_t Single(JorvaneChip& chip, std::uint32_t word) { return Chain(chip, {word}).front(); }
@@ -92,6 +71,22 @@ TEST(JorvaneChip, RegistersWithRulesOfTheirOwn)
     EXPECT_EQ(chip.Page(1, 21, 1), 0xA5);
 }
 
+TEST(JorvaneChip, TestPagesAnswerAReadInItsOwnFrame)
+{
+    JorvaneChip chip;
+    Single(chip, 0xD1C600);
+    Single(chip, gate24::kWriteFlag | 0x7E0000 | 0x3C00); // register 31, page 2
+    Single(chip, gate24::WriteWord(0x02, 0x155));
+    const std::uint32_t read = Single(chip, 0x7E0000);
+    EXPECT_EQ(gate24::DataOf(read), 0x23Cu) << "page 2, its value, in the read frame's reply";
+    EXPECT_EQ(gate24::WithCrc(read), read);
+    EXPECT_EQ(gate24::DataOf(Single(chip, 0x000000)), 0x23Cu) << "and again in the next, as every frame";
+    // A test page read with a broken CRC is no read: its reply carries the frame before.
+    EXPECT_EQ(chip.Transfer(0x7E0000), gate24::WithCrc(0x000000));
+    EXPECT_EQ(chip.Transfer(gate24::WithCrc(0x000000)), 0u) << "and the bad frame is answered with zeros";
+    EXPECT_EQ(chip.CrcErrors(1), 1);
+}
+
 TEST(JorvaneChip, AFrameWithAWrongCrcChangesNothingAndLatchesTheSpiError)
 {
     JorvaneChip chip;
@@ -142,7 +137,7 @@ TEST(JorvaneChip, OnlyDeviceTwoSeesTheCrcErrorOfAChainOfThreeAndOtherLengthsAreN
     const BitVector five = gate24::ChainBits(std::vector<std::uint32_t>(5, gate24::WriteWord(0x04, 0x3FF)));
     for (std::uint32_t length : {120u, 32u}) {
         SCOPED_TRACE(length);
-        for (std::uint32_t frame : Clock(chip, five, length))
+        for (std::uint32_t frame : ClockThrough(chip, five, length))
             EXPECT_EQ(frame, 0u);
     }
     EXPECT_EQ(chip.Register(1, 0x04), 1);
@@ -166,14 +161,7 @@ protected:
     void SetUp() override
     {
         Gate24Fixture::SetUp();
-        FakeHost::SetOnFrame([this](const FakeHost::Sent& f) {
-            const std::vector<std::uint32_t> frames = Clock(chip, f.bits, f.code);
-            BitVector reply(144, 0);
-            for (std::size_t k = 0; k < frames.size(); ++k)
-                for (int i = 0; i < 24; ++i)
-                    reply[24 * k + std::size_t(i)] = (frames[k] >> i) & 1u;
-            PostMessageData(view, WM_SPI_DATA, f.code, QByteArray(reinterpret_cast<const char*>(reply.data()), 144));
-        });
+        AnswerFromChip(chip, [this] { return view; });
     }
 
     class Reader : public CBase24View

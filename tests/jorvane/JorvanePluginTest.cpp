@@ -4,6 +4,7 @@
 #include "GateHost.h"
 #include "PluginModule.h"
 #include "TestEnvironment.h"
+#include "ViewTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,6 @@ PluginModule& module()
 {
     static PluginModule m(QStringLiteral("ZelkorJorvane.so"));
     return m;
-}
-
-void createMarker(const QString& relative)
-{
-    const QString path = TestEnvironment::driveC() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile marker(path);
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
 }
 
 void noOutputs(std::uint32_t, std::uint32_t) { ADD_FAILURE() << "the plug-in drove the outputs"; }

@@ -21,8 +21,7 @@ CBase24View::~CBase24View() = default;
 
 // ---- Sending ----------------------------------------------------------------------------------
 
-bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, int readSlot,
-                             std::uint64_t readId, std::uint32_t followWord)
+bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, const Outgoing& what)
 {
     SendWordFunction send = Module().SendFunction();
     if (!send || words.empty())
@@ -37,31 +36,41 @@ bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroS
     frame.owner = m_owner;
     frame.word = gate24::FrameAt(bits, 0);
     frame.frames = int(words.size());
-    frame.readSlot = readSlot;
-    frame.readId = readId;
-    frame.followWord = followWord;
+    frame.readSlot = what.readSlot;
+    frame.readId = what.readId;
+    frame.followWord = what.followWord;
+    frame.inFrame = what.inFrame;
+    frame.tag = what.tag;
     Module().Replies().Sent(frame);
     return true;
 }
 
-bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false); }
+bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false, Outgoing()); }
 
-bool CBase24View::SendWords2(std::uint32_t w1, std::uint32_t w2) { return SendFrames({w1, w2}, false); }
+bool CBase24View::SendWords2(std::uint32_t w1, std::uint32_t w2) { return SendChain({w1, w2}); }
 
-bool CBase24View::SendWords3(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3)
-{
-    return SendFrames({w1, w2, w3}, m_crcErrorDevice2);
-}
+bool CBase24View::SendWords3(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) { return SendChain({w1, w2, w3}); }
 
 bool CBase24View::SendWords4(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4)
 {
-    return SendFrames({w1, w2, w3, w4}, false);
+    return SendChain({w1, w2, w3, w4});
 }
 
 bool CBase24View::SendWords6(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4,
                              std::uint32_t w5, std::uint32_t w6)
 {
-    return SendFrames({w1, w2, w3, w4, w5, w6}, false);
+    return SendChain({w1, w2, w3, w4, w5, w6});
+}
+
+bool CBase24View::SendChain(const std::vector<std::uint32_t>& words, std::uint64_t tag)
+{
+    const std::size_t n = words.size();
+    if (n == 0 || n == 5 || n > 6)
+        return false; // no chain of that length
+    Outgoing what;
+    what.tag = tag;
+    // Only a chain of three can carry device 2's CRC error.
+    return SendFrames(words, n == 3 && m_crcErrorDevice2, what);
 }
 
 void CBase24View::SendDataWord(std::uint8_t command, std::uint32_t value)
@@ -76,12 +85,24 @@ void CBase24View::ReadRegister(int slot, std::uint32_t readWord) { ReadRegister(
 
 void CBase24View::ReadRegister(int slot, std::uint32_t readWord, std::uint32_t followWord)
 {
+    StartRead(slot, readWord, followWord, false);
+}
+
+void CBase24View::ReadInFrame(int slot, std::uint32_t readWord) { StartRead(slot, readWord, 0, true); }
+
+void CBase24View::StartRead(int slot, std::uint32_t readWord, std::uint32_t followWord, bool inFrame)
+{
     if (!ValidSlot(slot))
         return;
     // A new click: answers to earlier reads of this register are not painted any more.
     const std::uint64_t id = Module().Replies().NewId();
     m_readPending[std::size_t(slot)] = id;
-    if (!SendFrames({readWord}, false, slot, id, followWord))
+    Outgoing what;
+    what.readSlot = slot;
+    what.readId = id;
+    what.followWord = followWord;
+    what.inFrame = inFrame;
+    if (!SendFrames({readWord}, false, what))
         m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
 }
 
@@ -108,9 +129,19 @@ bool CBase24View::ReadPending(int slot) const { return ValidSlot(slot) && m_read
 
 void CBase24View::PaintReply()
 {
+    // A read the chip answers in the frame itself: this reply is the answer.
+    if (m_replyFrame && m_replyFrame->inFrame && ValidSlot(m_replyFrame->readSlot)) {
+        std::uint64_t& pending = m_readPending[std::size_t(m_replyFrame->readSlot)];
+        if (pending != 0 && pending == m_replyFrame->readId) {
+            pending = 0;
+            PaintRead(m_replyFrame->readSlot);
+        }
+        return;
+    }
     // The chip answered the frame before this reply's own: paint it when it was a read of
     // this view that is still wanted.
-    if (m_replyAnswers && m_replyAnswers->owner == m_owner && ValidSlot(m_replyAnswers->readSlot)) {
+    if (m_replyAnswers && m_replyAnswers->owner == m_owner && !m_replyAnswers->inFrame &&
+        ValidSlot(m_replyAnswers->readSlot)) {
         std::uint64_t& pending = m_readPending[std::size_t(m_replyAnswers->readSlot)];
         if (pending != 0 && pending == m_replyAnswers->readId) {
             pending = 0;
@@ -118,12 +149,15 @@ void CBase24View::PaintReply()
         }
     }
     // A read frame whose answer no later frame clocks out: send the follow-up.
-    if (m_replyFrame && m_replyFrame->owner == m_owner && m_replyLatest && ValidSlot(m_replyFrame->readSlot)) {
+    if (m_replyFrame && m_replyLatest && ValidSlot(m_replyFrame->readSlot)) {
         const int slot = m_replyFrame->readSlot;
         std::uint64_t& pending = m_readPending[std::size_t(slot)];
         if (pending != 0 && pending == m_replyFrame->readId) {
-            const Gate24ReplyTracker::Frame read = *m_replyFrame;
-            if (!SendFrames({read.followWord}, false, slot, read.readId, read.followWord))
+            Outgoing what;
+            what.readSlot = slot;
+            what.readId = m_replyFrame->readId;
+            what.followWord = m_replyFrame->followWord;
+            if (!SendFrames({what.followWord}, false, what))
                 m_readPending[std::size_t(slot)] = 0;
         }
     }
@@ -136,11 +170,13 @@ std::uint32_t CBase24View::ReplyData(int frame) const { return gate24::DataOf(ga
 void CBase24View::OnShowWindow(bool show)
 {
     CRegisterRowsView::OnShowWindow(show);
-    if (!show)
-        return;
-    m_replyBits.resize(kReplyBits, 0);
-    if (m_hHostWnd)
-        PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, gate24::kFrameBits, 0);
+    if (show) {
+        m_replyBits.resize(kReplyBits, 0);
+        if (m_hHostWnd)
+            PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, gate24::kFrameBits, 0);
+    }
+    // The host's view switch hides the view it leaves and shows the one it goes to.
+    OnActivateView(show);
 }
 
 LRESULT CBase24View::OnSpiData(WPARAM wParam, LPARAM lParam)
@@ -156,7 +192,9 @@ LRESULT CBase24View::OnSpiData(WPARAM wParam, LPARAM lParam)
         std::copy_n(bytes, copied, m_replyBits.begin());
         std::fill(m_replyBits.begin() + std::ptrdiff_t(copied), m_replyBits.end(), 0);
         const Gate24ReplyTracker::Match match = Module().Replies().Reply();
-        m_replyFrame = match.frame;
+        // Only this view's own frames are its business.
+        if (match.frame && match.frame->owner == m_owner)
+            m_replyFrame = match.frame;
         m_replyAnswers = match.answered;
         m_replyLatest = match.latest;
         PaintReply();
@@ -199,6 +237,7 @@ void CBase24View::OnAdcValue(float) {}
 void CBase24View::OnDigitalInput(bool, bool) {}
 void CBase24View::ShowModeControls(bool) {}
 void CBase24View::ShowPulseControls(bool) {}
+void CBase24View::OnActivateView(bool) {}
 void CBase24View::PaintRead(int slot)
 {
     if (slot < Model().RowCount())

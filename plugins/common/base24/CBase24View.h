@@ -45,6 +45,9 @@ public:
     bool SendWords4(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4);
     bool SendWords6(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4, std::uint32_t w5,
                     std::uint32_t w6);
+    // One transfer of 1, 2, 3, 4 or 6 frames, first word first, as the senders above send it
+    // (false for any other count). Its reply comes back with `tag` in ReplyFrame().
+    bool SendChain(const std::vector<std::uint32_t>& words, std::uint64_t tag = 0);
     // A dongle command through the host's data-word callback; nothing without one.
     void SendDataWord(std::uint8_t command, std::uint32_t value);
 
@@ -52,6 +55,9 @@ public:
     // nothing else does (the read word itself by default).
     void ReadRegister(int slot, std::uint32_t readWord);
     void ReadRegister(int slot, std::uint32_t readWord, std::uint32_t followWord);
+    // Reads into slot `slot` from registers the chip answers in the read frame's own reply:
+    // one frame, no follow-up.
+    void ReadInFrame(int slot, std::uint32_t readWord);
     bool ReadPending(int slot) const;
     void SetCrcErrorDevice2(bool on) { m_crcErrorDevice2 = on; }
     bool CrcErrorDevice2() const { return m_crcErrorDevice2; }
@@ -71,14 +77,17 @@ public:
     virtual void OnDigitalInput(bool highSideFault, bool lowSideFault);
     virtual void ShowModeControls(bool show);
     virtual void ShowPulseControls(bool show);
+    // The view became the one the host shows (true) or another took its place (false). Views
+    // that poll start and stop here.
+    virtual void OnActivateView(bool activate);
     // The answer to a read of `slot` is in m_replyBits (data bits in entries 8..17); the base
     // paints the row the slot's Read paints.
     virtual void PaintRead(int slot);
 
     // The ten data bits of the reply (entries 8..17), or of frame k of a chained reply.
     std::uint32_t ReplyData(int frame = 0) const;
-    // During PaintReply: the frame of this view the reply belongs to; none when it belongs to
-    // no frame this view sent.
+    // During PaintReply: the frame of this view the reply belongs to (with the tag it was sent
+    // with); none when it belongs to no frame this view sent.
     const std::optional<Gate24ReplyTracker::Frame>& ReplyFrame() const { return m_replyFrame; }
     FirmwareVersion Firmware() const { return m_firmwareVersion; }
     bool HasFirmware() const { return m_hasFirmware; }
@@ -97,8 +106,16 @@ protected:
     bool m_hasFirmware = false;
 
 private:
-    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, int readSlot = -1,
-                    std::uint64_t readId = 0, std::uint32_t followWord = 0);
+    struct Outgoing
+    {
+        int readSlot = -1;
+        std::uint64_t readId = 0;
+        std::uint32_t followWord = 0;
+        bool inFrame = false;
+        std::uint64_t tag = 0;
+    };
+    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, const Outgoing& what);
+    void StartRead(int slot, std::uint32_t readWord, std::uint32_t followWord, bool inFrame);
     void OnFirmwareRecord(const FirmwareVersion& version);
     bool ValidSlot(int slot) const { return slot >= 0 && slot < int(m_readPending.size()); }
 

@@ -26,6 +26,8 @@ public:
         int readSlot = -1;            // the register read this frame asks for; -1: none
         std::uint64_t readId = 0;     // which click of Read it serves
         std::uint32_t followWord = 0; // the frame that clocks out that read's answer
+        bool inFrame = false;         // a read the chip answers in this frame's own reply
+        std::uint64_t tag = 0;        // what the sending view wants to know its reply by
         std::uint64_t serial = 0;     // position among all frames the plug-in sent
         std::chrono::steady_clock::time_point sentAt{};
     };
