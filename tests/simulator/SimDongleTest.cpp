@@ -122,6 +122,8 @@ TEST(SimDongle, PacketKindsAndTheirReplies)
          std::nullopt},
         {"reference clock: no reply", Vector(DonglePackets::BuildReferenceClockPacket(7)),
          SimOutRecord::Kind::ReferenceClock, std::nullopt},
+        {"a user's 14-bit word is answered", Word16(14, 0x2A5), SimOutRecord::Kind::Word,
+         Bytes{0x0E, 0x30, 0x02, 0x00, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"exit frame: no reply", Word16(14, 0), SimOutRecord::Kind::ExitFrame, std::nullopt},
     };
     dongle.SetAdc(3, 0x4321);
