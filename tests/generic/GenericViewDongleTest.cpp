@@ -71,7 +71,7 @@ protected:
     // Clicks `name` and returns the OUT packet it caused.
     std::vector<std::uint8_t> packetAfter(const QString& name)
     {
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         click(name);
         if (!dongle->WaitForOutCount(before + 1, 5000))
             return {};
@@ -140,7 +140,7 @@ TEST_F(GenericViewOnDongle, WordsInBothModesReachTheDongleAndComeBack)
 TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
 {
     auto* start = child<QPushButton>(QStringLiteral("sendContinuously"));
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(dongle->WaitForOutCount(before + 10, 5000));
     QTest::mouseClick(start, Qt::LeftButton);
@@ -149,13 +149,13 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
 
     // At exit the application ends the loop and joins it before the dongle goes away.
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(dongle->WaitForOutCount(dongle->OutLog().size() + 3, 5000));
+    ASSERT_TRUE(dongle->WaitForOutCount(dongle->OutCount() + 3, 5000));
     view->StopWorkers();
     EXPECT_FALSE(view->SendingContinuously());
     EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
-    const std::size_t stopped = dongle->OutLog().size();
+    const std::size_t stopped = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8)); // the pipe is free again
-    EXPECT_EQ(dongle->OutLog().size(), stopped + 1);
+    EXPECT_EQ(dongle->OutCount(), stopped + 1);
 }
 
 TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)

@@ -171,7 +171,7 @@ TEST_F(App, ExitFramePerGeneration)
         }
         if (row.forgetVersion)
             app->Writer().SetFirmwareMajor(0);
-        const int before = int(dongle->OutLog().size());
+        const int before = int(dongle->OutCount());
         app->ExitInstance();
         const QStringList out = outPackets(*dongle);
         if (row.last.isEmpty()) {
@@ -201,13 +201,16 @@ TEST_F(App, WithoutDongleTheProgramStaysUsable)
     notes.clear();
     app->OnGetFirmwareVersion();
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
-    // No request went out, so no later reply may show a box nobody asked for.
-    EXPECT_FALSE(app->m_versionAskedByUser);
+    // The user's request stays until a reply or a time-out answers it.
+    EXPECT_TRUE(app->m_versionAskedByUser);
     // A dongle plugged in later is connected without a restart, and the failed send is forgotten.
+    notes.clear();
     backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0; }));
     EXPECT_FALSE(app->SendFailed());
     ASSERT_TRUE(waitForVersion());
+    ASSERT_TRUE(waitUntil([&] { return notes.texts().contains(QStringLiteral("SPI Dongle Firmware Ver: 5.4.7")); }));
+    EXPECT_FALSE(app->m_versionAskedByUser);
     EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
 }
 
@@ -450,10 +453,10 @@ TEST_F(App, WordCodes)
     EXPECT_EQ(app->CurrentFrameLength(), 200);
     EXPECT_EQ(app->GetSpiSettings().wordLength, 16u);
     // 253: output 0 set and sent alone.
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 253));
     EXPECT_EQ(app->CurrentFrameLength(), 32);
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
     EXPECT_EQ(dongle->Outputs() & 1, 1);
     EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 252));
@@ -475,12 +478,12 @@ TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
     start();
     ASSERT_EQ(app->FirmwareMajor(), 0);
     notes.clear();
-    std::size_t before = dongle->OutLog().size();
+    std::size_t before = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 9));
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(dongle->OutLog().back().bytes.size(), 8u);
     EXPECT_TRUE(notes.texts().isEmpty());
-    before = dongle->OutLog().size();
+    before = dongle->OutCount();
     for (WordCode code : {8, 16, 144, 200}) {
         EXPECT_FALSE(app->SendSpiWord(BitVector(code, 0), code)) << int(code);
         EXPECT_TRUE(app->SendFailed());
@@ -490,7 +493,7 @@ TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
         EXPECT_EQ(e.icon, NoticeIcon::Exclamation);
     // Nor does a data-word command go out while the generation is unknown.
     app->SendDataWordCommand(3, 0x12345678);
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
 }
 
 TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
@@ -510,7 +513,7 @@ TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
     }
     EXPECT_TRUE(notes.texts().isEmpty());
     // OK on the settings sheet takes the values but sends no reference clock to this generation.
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
         EXPECT_FALSE(v.newProtocol);
         v.refClock = 5;
@@ -522,7 +525,7 @@ TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
     app->OnSettings();
     EXPECT_EQ(app->GetSpiSettings().spiType, 1u);
     EXPECT_EQ(app->GetSpiSettings().lsbFirst, lsbFirst);
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
 }
 
 TEST_F(App, DigitalOutputsCallbackTable)
@@ -543,9 +546,9 @@ TEST_F(App, DigitalOutputsCallbackTable)
         {0x000, 0x100, 0xA4, 0},
     };
     for (const Row& r : rows) {
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         app->SetDigitalOutputs(r.values, r.mask);
-        ASSERT_EQ(dongle->OutLog().size(), before + 1);
+        ASSERT_EQ(dongle->OutCount(), before + 1);
         EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
         EXPECT_EQ(dongle->Outputs(), r.outputs);
         EXPECT_EQ(dongle->Output8(), r.output8);
@@ -572,16 +575,16 @@ TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
         auto dataWord = reinterpret_cast<void (*)(std::uint8_t, std::uint32_t)>(::dlsym(handle, "TestCallDataWord"));
         auto outputs = reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"));
         ASSERT_TRUE(dataWord && outputs);
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         // The command's outcome is not the last word's: the batch runner's flag stays as it was.
         app->SetSendFailed(true);
         dataWord(3, 0x12345678);
         EXPECT_TRUE(app->SendFailed());
         if (profile.major >= 5) {
-            ASSERT_EQ(dongle->OutLog().size(), before + 1);
+            ASSERT_EQ(dongle->OutCount(), before + 1);
             EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
         } else {
-            EXPECT_EQ(dongle->OutLog().size(), before);
+            EXPECT_EQ(dongle->OutCount(), before);
         }
         outputs(0x103, 0x1FF);
         EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
@@ -596,10 +599,10 @@ TEST_F(App, SettingsCommandSendsTheReferenceClockOnlyOnOk)
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     start();
     ASSERT_TRUE(waitForVersion());
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues&) { return false; });
     app->OnSettings();
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
     EXPECT_FALSE(app->GetDocument()->IsModified());
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
         EXPECT_EQ(v.clockIndex, 2); // clock code 0 = 4 MHz
@@ -613,7 +616,7 @@ TEST_F(App, SettingsCommandSendsTheReferenceClockOnlyOnOk)
     EXPECT_TRUE(app->GetDocument()->IsModified());
     EXPECT_EQ(app->GetSpiSettings().clockCode, 4u);
     EXPECT_EQ(app->GetSpiSettings().spiType, 2u);
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("00 00 58 00 00 00 00 00 00 00 00 00 00 00 00 00"));
 }
 
@@ -1233,13 +1236,13 @@ TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
     auto dongle = backend->Attach(SimProfile::Gen1());
     start();
     ASSERT_TRUE(waitForVersion());
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     // Anything but Yes ends it: nothing sent, still operational.
     notes.clear();
     notes.queueAnswer(NoticeResult::No);
     EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
     EXPECT_EQ(notes.texts(), QStringList{confirm});
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
     EXPECT_EQ(app->DongleState(), 0);
     // Without asking (the version time-out's path) it goes out at once, with no message.
     notes.clear();
@@ -1250,7 +1253,7 @@ TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
     // Once set it is not set again.
     EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle is already in firmware update mode.")});
-    EXPECT_EQ(dongle->OutLog().size(), before + 1);
+    EXPECT_EQ(dongle->OutCount(), before + 1);
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)
@@ -1428,6 +1431,69 @@ TEST(Program, SigtermEndsItLikeFileExit)
     EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
 
+
+TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
+{
+    TestEnvironment::reset();
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] {
+        QFile f(trace);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\nIN fa ");
+    }, 20000));
+    // A user who presses Ctrl+C again and again while the program closes: every signal, also
+    // those that come while the program tears itself down, must find it ending cleanly.
+    const qint64 pid = program.processId();
+    while (!program.waitForFinished(1))
+        ::kill(pid, SIGTERM);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(Program, UnknownSimulatorNamesAreRefusedWithTheKnownOnes)
+{
+    struct Row
+    {
+        const char* variable;
+        const char* value;
+        const char* listed; // a name the message must list
+    } rows[] = {
+        {"TAMBOR_USB_BACKEND", "sim:larkspur999", "larkspur560"},
+        {"TAMBOR_SIM_CHIP", "nochip", "lunmark"},
+        {"TAMBOR_SIM_FAULTS", "drop:2,melt", "unplug-after:N"},
+        {"TAMBOR_SIM_FAULTS", "drop:0", "drop:N"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+        TestEnvironment::reset();
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+        env.insert(QString::fromLatin1(row.variable), QString::fromLatin1(row.value));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const bool finished = program.waitForFinished(15000);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << "the program started instead of refusing";
+        EXPECT_NE(program.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.contains(QLatin1String(row.variable))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(row.listed))) << err.toStdString();
+    }
+}
 
 TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
 {

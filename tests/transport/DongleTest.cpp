@@ -211,7 +211,7 @@ TEST_F(DongleTest, WriterTakesTheReadersDevice)
     ASSERT_TRUE(w.OpenWriter());
     w.SetFirmwareMajor(5);
     ASSERT_TRUE(w.SendWord(bitsOf(0xA5, 8)));
-    EXPECT_EQ(second->OutLog().size(), 1u) << "the word went to the dongle at the required place";
+    EXPECT_EQ(second->OutCount(), 1u) << "the word went to the dongle at the required place";
     EXPECT_FALSE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&7&0")));
 }
 
@@ -452,7 +452,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     auto again = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(writer.SendWord(bitsOf(0x3C, 8)));
-    EXPECT_EQ(again->OutLog().size(), 1u);
+    EXPECT_EQ(again->OutCount(), 1u);
 }
 
 TEST_F(DongleTest, BootLoaderWriterStaysOpenForVendorRequests)
