@@ -260,12 +260,29 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOpt
     SendOptions options = base;
     if (code <= 144 || code >= 241)
         options.storeWordLength = code;
+    if (!ReplyFitsTheReader(code, options)) {
+        // The reply would overrun the reads and be lost: the word is not clocked in at all.
+        userNotifier().message(QStringLiteral("A word of %1 bits was not sent: its reply is longer than the %2 bytes "
+                                              "Tambor reads from this dongle at a time.")
+                                   .arg(int(code))
+                                   .arg(int(m_reader.TransferSize())));
+        return false;
+    }
     if (m_writer.SendWord(bits, options)) {
         m_sendFailed = 0;
         return true;
     }
     reportSendFailure();
     return false;
+}
+
+bool CTamborApp::ReplyFitsTheReader(WordCode code, const SendOptions& options) const
+{
+    // A word over 96 bits goes in a 32-byte packet and its reply is as long; the reads are 16
+    // bytes unless the dongle was connected for 32-byte reads.
+    if (options.outputsOnly || options.wordLength || code <= 96 || code > 144 || m_writer.FirmwareMajor() < 5)
+        return true;
+    return !m_reader.IsRunning() || m_reader.TransferSize() >= 32;
 }
 
 void CTamborApp::reportSendFailure()

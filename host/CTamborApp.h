@@ -144,6 +144,7 @@ private:
     void ResetProgressDisplay();
     void setFirmwarePane(const QString& text);
     void reportSendFailure();
+    bool ReplyFitsTheReader(WordCode code, const SendOptions& options) const;
 
     CDongleReader m_reader;
     CDongleWriter m_writer;

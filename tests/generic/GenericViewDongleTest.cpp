@@ -249,3 +249,33 @@ TEST_F(GenericViewOnDongle, InitialUpdateShowsTheApplicationsLengthOnTheWordBar)
     EXPECT_EQ(shownBits(), 24);
     EXPECT_TRUE(child<QRadioButton>(QStringLiteral("length24"))->isChecked());
 }
+
+TEST_F(GenericViewOnDongle, EachWordIsLoggedSentBeforeReceivedAlsoWhenSentContinuously)
+{
+    click(QStringLiteral("length16"));
+    click(QStringLiteral("hex"));
+    auto* hex = child<CHexEdit>(QStringLiteral("hexWord"));
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("A55A"));
+    click(QStringLiteral("clearLog"));
+    auto* start = child<QPushButton>(QStringLiteral("sendContinuously"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view->LogLines().size() >= 2000; }, 30000));
+    QTest::mouseClick(start, Qt::LeftButton);
+    view->StopWorkers();
+    ASSERT_TRUE(waitUntil([&] { return view->LogLines().size() % 2 == 0; }));
+    // The worker may send the next word before the last reply is in: "Sent" lines may run
+    // ahead, but a word's reply never comes before the word itself.
+    const QStringList lines = view->LogLines();
+    int sent = 0, received = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] == QStringLiteral("0xA5 5A Sent"))
+            ++sent;
+        else if (lines[i] == QStringLiteral("0xA5 5A Received"))
+            ++received;
+        else
+            FAIL() << "line " << i << ": " << lines[i].toStdString();
+        ASSERT_LE(received, sent) << "line " << i;
+    }
+    EXPECT_EQ(received, sent);
+}

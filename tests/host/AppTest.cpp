@@ -472,6 +472,35 @@ TEST_F(App, WordCodes)
     EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
 }
 
+TEST_F(App, AWordWhoseReplyCannotBeReadIsRefusedBeforeItGoesOut)
+{
+    // Firmware 5.6 is read 16 bytes at a time; a word over 96 bits is answered with 32.
+    auto dongle = backend->Attach(SimProfile::Larkspur560());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    ASSERT_EQ(app->Reader().TransferSize(), 16);
+    notes.clear();
+    const std::size_t before = dongle->OutCount();
+    for (WordCode bits : {97, 144}) {
+        EXPECT_FALSE(app->SendSpiWord(BitVector(bits, 1), bits)) << int(bits);
+        EXPECT_FALSE(app->SendFailed()) << "the dongle itself is fine";
+    }
+    EXPECT_EQ(dongle->OutCount(), before) << "nothing was clocked into the chip unseen";
+    ASSERT_EQ(notes.count(), 2);
+    EXPECT_EQ(notes.texts().value(1), QStringLiteral("A word of 144 bits was not sent: its reply is longer than the "
+                                                     "16 bytes Tambor reads from this dongle at a time."));
+    // 96 bits still fit, and with 32-byte reads the long word goes out and comes back whole.
+    EXPECT_TRUE(app->SendSpiWord(BitVector(96, 1), 96));
+    app->DisconnectDongle();
+    app->ConnectDongle(true);
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_TRUE(app->SendSpiWord(BitVector(144, 1), 144));
+    ASSERT_TRUE(waitUntil([&] {
+        return frame()->panes().text(StatusPanes::kWordReceived) == QStringLiteral("Word Rcvd: 0x") + QStringLiteral("FF").repeated(18);
+    }));
+    EXPECT_EQ(notes.count(), 2);
+}
+
 TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
 {
     auto dongle = backend->Attach(SimProfile::Legacy()); // never answers the version request

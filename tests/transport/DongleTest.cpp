@@ -3,7 +3,6 @@
 #include "SimFixture.h"
 #include "TestHelpers.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QFile>
 
@@ -11,6 +10,18 @@
 #include <thread>
 
 namespace {
+// readerStoppedByErrors comes from the reader thread: queued to the test's thread and kept
+// there, so nothing reads the list while the reader adds to it (a QSignalSpy would).
+struct StopNotices
+{
+    explicit StopNotices(CDongleReader& reader)
+    {
+        QObject::connect(&reader, &CDongleReader::readerStoppedByErrors, &receiver,
+                         [this](quint32 connection) { connections.push_back(connection); }, Qt::QueuedConnection);
+    }
+    QObject receiver;
+    std::vector<quint32> connections;
+};
 
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
@@ -378,14 +389,15 @@ TEST_F(DongleTest, ReaderStopsAfterFourErrorsAndSaysSo)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
-    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    StopNotices stopped(reader);
     ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
     dongle->FailNextReads(4);
-    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; }));
-    EXPECT_EQ(stopped[0][0].toUInt(), reader.Connection());
+    ASSERT_TRUE(WaitUntil([&] { return stopped.connections.size() == 1; }));
+    EXPECT_EQ(stopped.connections[0], reader.Connection());
     EXPECT_FALSE(reader.IsRunning());
     Disconnect();
-    EXPECT_EQ(stopped.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stopped.connections.size(), 1u);
 }
 
 TEST_F(DongleTest, ShutdownWhileRepliesFlowAndStaleRepliesAreMarked)
@@ -436,7 +448,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
-    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    StopNotices stopped(reader);
     dongle->HoldNextWrite();
     std::atomic<bool> result{true};
     std::thread sender([&] { result = writer.SendWord(bitsOf(0xAA, 8)); });
@@ -445,7 +457,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     sender.join();
     EXPECT_FALSE(result);
     EXPECT_EQ(writer.LastStatus(), UsbStatus::DeviceRemoved);
-    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; })) << "a reader that lost its device ends";
+    ASSERT_TRUE(WaitUntil([&] { return stopped.connections.size() == 1; })) << "a reader that lost its device ends";
     Disconnect();
 
     // Plugged in again at the same place: found and opened afresh.
