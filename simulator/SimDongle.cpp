@@ -637,7 +637,7 @@ void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t h
     if (m_faults.dropEvery > 0 && m_wordReplies % m_faults.dropEvery == 0)
         return;
     if (m_faults.shortEvery > 0 && m_wordReplies % m_faults.shortEvery == 0)
-        replySize /= 2;
+        replySize = std::min(replySize, header + 1); // only the first data byte arrives
     std::vector<std::uint8_t> reply(replySize, 0);
     std::copy(p.begin(), p.begin() + std::ptrdiff_t(std::min(header, replySize)), reply.begin());
     if (replySize > header)

@@ -10,7 +10,7 @@
 struct SimFaults
 {
     int dropEvery = 0;        // drop:N      every Nth word reply is lost
-    int shortEvery = 0;       // short:N     every Nth word reply is cut to half its length
+    int shortEvery = 0;       // short:N     every Nth word reply ends after its first data byte
     bool stallWrites = false; // stall-write no OUT transfer ever completes
     int unplugAfter = 0;      // unplug-after:N  the dongle goes away after its Nth word
     int readerErrors = 0;     // reader-errors:N N reads in a row fail once the version is told
