@@ -4,6 +4,17 @@
 #include <QObject>
 #include <QThread>
 
+#if defined(__SANITIZE_THREAD__)
+#define TAMBOR_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAMBOR_TSAN 1
+#endif
+#endif
+#ifdef TAMBOR_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace {
 QEvent::Type registeredType()
 {
@@ -14,6 +25,16 @@ QEvent::Type registeredType()
 bool onReceiverThread(QObject* target)
 {
     return target->thread() == QThread::currentThread();
+}
+
+// A posted message is made on one thread and handled on another; Qt's post-event lock orders
+// the two, but a thread sanitizer cannot see into Qt, so the hand-over is told to it here.
+void post(QObject* target, WindowMessage* message)
+{
+#ifdef TAMBOR_TSAN
+    __tsan_release(message);
+#endif
+    QCoreApplication::postEvent(target, message);
 }
 
 LRESULT deliverNow(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
@@ -64,6 +85,9 @@ CMessageTarget::~CMessageTarget() = default;
 
 bool DispatchWindowMessage(CMessageTarget* target, QEvent* event)
 {
+#ifdef TAMBOR_TSAN
+    __tsan_acquire(event); // before its type is read: a message posted from another thread
+#endif
     if (event->type() != registeredType())
         return false;
     auto* msg = static_cast<WindowMessage*>(event);
@@ -78,7 +102,7 @@ LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (onReceiverThread(target))
         return deliverNow(target, message, wParam, lParam);
-    QCoreApplication::postEvent(target, new WindowMessage(message, wParam, lParam));
+    post(target, new WindowMessage(message, wParam, lParam));
     return 0;
 }
 
@@ -89,11 +113,11 @@ LRESULT SendMessageData(QObject* target, UINT message, WPARAM wParam, const void
     if (onReceiverThread(target))
         return deliverNow(target, message, wParam, reinterpret_cast<LPARAM>(data));
     if (!data) {
-        QCoreApplication::postEvent(target, new WindowMessage(message, wParam, LPARAM(0)));
+        post(target, new WindowMessage(message, wParam, LPARAM(0)));
         return 0;
     }
     QByteArray copy(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    QCoreApplication::postEvent(target, new WindowMessage(message, wParam, std::move(copy)));
+    post(target, new WindowMessage(message, wParam, std::move(copy)));
     return 0;
 }
 
@@ -101,7 +125,7 @@ bool PostMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!target)
         return false;
-    QCoreApplication::postEvent(target, new WindowMessage(message, wParam, lParam));
+    post(target, new WindowMessage(message, wParam, lParam));
     return true;
 }
 
@@ -109,7 +133,7 @@ bool PostMessageData(QObject* target, UINT message, WPARAM wParam, QByteArray by
 {
     if (!target)
         return false;
-    QCoreApplication::postEvent(target, new WindowMessage(message, wParam, std::move(bytes)));
+    post(target, new WindowMessage(message, wParam, std::move(bytes)));
     return true;
 }
 
@@ -117,6 +141,6 @@ bool PostMessageText(QObject* target, UINT message, WPARAM wParam, QString text)
 {
     if (!target)
         return false;
-    QCoreApplication::postEvent(target, new WindowMessage(message, wParam, std::move(text)));
+    post(target, new WindowMessage(message, wParam, std::move(text)));
     return true;
 }

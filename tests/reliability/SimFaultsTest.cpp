@@ -34,7 +34,8 @@ struct FaultCase
 {
     const char* faults;
     int words;              // words the user sends, one click each
-    int received;           // "Received" lines expected
+    int received;           // "Received" lines expected (at most, for an unplug: the last
+                            // reply may be in flight when the dongle goes, and is then dropped)
     int sent;               // "Sent" lines at least
     int cut;                // replies that arrived cut short (only their first byte)
     bool sendFails;         // a later send is refused with the send-failure message
@@ -113,8 +114,11 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
         QCoreApplication::processEvents();
     }
     // The replies that come, come; then nothing more is on its way.
-    EXPECT_TRUE(waitUntil([&] { return lines(QStringLiteral(" Received")) == c.received; }))
-            << lines(QStringLiteral(" Received"));
+    const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const int received = lines(QStringLiteral(" Received"));
+        return received <= c.received && received >= c.received - lastCanGo;
+    })) << lines(QStringLiteral(" Received"));
     EXPECT_EQ(view->LogLines().count(QStringLiteral("0xC3 00 Received")), c.cut);
     if (c.dongleGone)
         EXPECT_TRUE(waitUntil([&] { return app->GetMainFrame()->panes().text(StatusPanes::kFirmware) == kDisconnected; }));
