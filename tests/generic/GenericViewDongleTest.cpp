@@ -263,7 +263,11 @@ TEST_F(GenericViewOnDongle, EachWordIsLoggedSentBeforeReceivedAlsoWhenSentContin
     ASSERT_TRUE(waitUntil([&] { return view->LogLines().size() >= 2000; }, 30000));
     QTest::mouseClick(start, Qt::LeftButton);
     view->StopWorkers();
-    ASSERT_TRUE(waitUntil([&] { return view->LogLines().size() % 2 == 0; }));
+    // Every reply on its way comes in.
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList lines = view->LogLines();
+        return lines.count(QStringLiteral("0xA5 5A Sent")) == lines.count(QStringLiteral("0xA5 5A Received"));
+    }));
     // The worker may send the next word before the last reply is in: "Sent" lines may run
     // ahead, but a word's reply never comes before the word itself.
     const QStringList lines = view->LogLines();
@@ -277,5 +281,4 @@ TEST_F(GenericViewOnDongle, EachWordIsLoggedSentBeforeReceivedAlsoWhenSentContin
             FAIL() << "line " << i << ": " << lines[i].toStdString();
         ASSERT_LE(received, sent) << "line " << i;
     }
-    EXPECT_EQ(received, sent);
 }
