@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +48,9 @@ BitVector Word(std::size_t bits)
 // ticked "Disable Logging (Improves Speed)". state.range(2): 0 = another view is active (the
 // generic view, hidden, still logs every word), 1 = the generic view is the active one on
 // screen, drawing its log as it grows (the replies are then counted by its log lines).
+// state.range(3): how the interface thread waits for the reply: 0 = it polls the event loop
+// without ever sleeping (the cost of the host's own work), 1 = it sleeps until the reply's
+// event wakes it, as the program's event loop does (the cost a user sees, wake-ups included).
 void HostPath(benchmark::State& state)
 {
     RecordingNotifier notes;
@@ -96,12 +100,14 @@ void HostPath(benchmark::State& state)
                 break;
             }
             // Sent and received lines, or the reply handed to the counting view.
+            const QEventLoop::ProcessEventsFlags wait =
+                state.range(3) == 1 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents;
             if (genericActive)
                 while (log->count() < before + 2)
-                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents(wait);
             else
                 while (view->replies == before)
-                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents(wait);
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["us_per_word"] =
@@ -113,12 +119,69 @@ void HostPath(benchmark::State& state)
     UsbBackend::Install(nullptr);
 }
 BENCHMARK(HostPath)
-    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}})
-    ->Args({8, 1, 1})
-    ->Args({144, 1, 1})
-    ->ArgNames({"bits", "log", "generic_shown"})
+    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}, {0, 1}})
+    ->Args({8, 1, 1, 0})
+    ->Args({144, 1, 1, 0})
+    ->Args({8, 1, 1, 1})
+    ->ArgNames({"bits", "log", "generic_shown", "sleeps"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// A continuous send: a worker sends words back to back (as "Send Continuously" does) while the
+// interface thread sleeps in its event loop and is woken by the word-sent notices and the
+// replies. Counts how often it is woken per word.
+void ContinuousSend(benchmark::State& state)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    auto backend = std::make_shared<SimBackend>();
+    UsbBackend::Install(backend);
+    backend->Attach(SimProfile::Larkspur547());
+    {
+        CTamborApp app;
+        QTemporaryDir plugins;
+        app.SetPluginFolder(plugins.path());
+        if (!app.InitInstance({})) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        while (app.FirmwareMajor() == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        CMainFrame* frame = app.GetMainFrame();
+        frame->show();
+        if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
+            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                box->click();
+        auto* view = new CountingView;
+        frame->SetActiveView(view);
+        app.SetWordLength(16);
+        const BitVector word = Word(16);
+        constexpr int kWords = 200;
+        long wakeups = 0;
+        long words = 0;
+        for (auto _ : state) {
+            const long before = view->replies;
+            std::thread sender([&] {
+                for (int i = 0; i < kWords; ++i)
+                    app.SendSpiWord(word, 16);
+            });
+            while (view->replies < before + kWords) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                ++wakeups;
+            }
+            sender.join();
+            words += kWords;
+        }
+        state.SetItemsProcessed(words);
+        state.counters["us_per_word"] =
+            benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                               benchmark::Counter::kIs1000);
+        state.counters["wakeups_per_word"] = words ? double(wakeups) / double(words) : 0.0;
+        app.ExitInstance();
+    }
+    UsbBackend::Install(nullptr);
+}
+BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

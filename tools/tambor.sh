@@ -76,9 +76,11 @@ tsan() {
   CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMBOR_SANITIZE_THREAD=ON \
     -DTAMBOR_BUILD_BENCH=OFF
   cmake --build build-tsan -j "$jobs"
+  # Qt runs its own event loop rather than GLib's (GLib is not instrumented either); the
+  # umockdev tests stay with the first run: the emulation's own threads are not instrumented.
   (cd build-tsan &&
-    TSAN_OPTIONS="suppressions=$here/tools/tsan-suppressions.txt halt_on_error=0 second_deadlock_stack=1" \
-      ctest --output-on-failure -j "$jobs")
+    QT_NO_GLIB=1 TSAN_OPTIONS="suppressions=$here/tools/tsan-suppressions.txt halt_on_error=0 second_deadlock_stack=1" \
+      ctest --output-on-failure -j "$jobs" -E umockdev_tests)
 }
 
 case "${1:-}" in

@@ -43,4 +43,6 @@ private:
     // Recursive: a backend may complete a transfer inside Cancel.
     std::recursive_mutex m_flightLock;
     std::vector<CUsbIoBuffer*> m_inFlight;   // transfers started and not yet completed
+    std::vector<CUsbIoBuffer*> m_cancelWhenSubmitted; // cancelled while being submitted
+    std::uint64_t m_aborts = 0;              // AbortPipe calls so far
 };

@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include "AppPaths.h"
 #include "AppSupport.h"
 #include "CColorStatic.h"
@@ -1431,7 +1432,7 @@ TEST(Program, SigtermEndsItLikeFileExit)
     TestEnvironment::reset();
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
-    QProcess program;
+    ChildProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
     env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
@@ -1466,7 +1467,7 @@ TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
     TestEnvironment::reset();
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
-    QProcess program;
+    ChildProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
     env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
@@ -1503,7 +1504,7 @@ TEST(Program, UnknownSimulatorNamesAreRefusedWithTheKnownOnes)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
         TestEnvironment::reset();
-        QProcess program;
+        ChildProgram program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
         env.insert(QString::fromLatin1(row.variable), QString::fromLatin1(row.value));
@@ -1528,7 +1529,7 @@ TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
 {
     // No dongle on the real USB backend: start-up shows "Not Found" and waits for the user.
     TestEnvironment::reset();
-    QProcess program;
+    ChildProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TAMBOR_USB_BACKEND"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -1,5 +1,6 @@
 // The real program started with each fault: it comes up, tells on stderr (tambor.notice) what
 // the user would have been told, and a SIGTERM ends it with exit code 0.
+#include "ChildProgram.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
@@ -28,7 +29,7 @@ TEST_P(FaultProgram, StartsTellsAndEndsCleanlyOnSigterm)
 {
     const ProgramCase& c = GetParam();
     TestEnvironment::reset();
-    QProcess program;
+    ChildProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
     env.insert(QStringLiteral("TAMBOR_SIM_FAULTS"), QString::fromLatin1(c.faults));
