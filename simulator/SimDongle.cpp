@@ -282,8 +282,21 @@ void SimDongle::Fire(std::vector<Completion>& done)
     done.clear();
 }
 
+void SimDongle::SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook)
+{
+    std::lock_guard lock(m_lock);
+    m_submitHook = std::move(hook);
+}
+
 USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
 {
+    std::function<void(const UsbBulkTransfer&)> hook;
+    {
+        std::lock_guard lock(m_lock);
+        hook = m_submitHook;
+    }
+    if (hook)
+        hook(transfer);
     std::vector<Completion> done;
     {
         std::lock_guard lock(m_lock);

@@ -78,6 +78,9 @@ public:
     void StallNextWrite();                            // next OUT ends with a halted endpoint
     void FailNextReads(int count, USBIO_STATUS status = UsbStatus::RequestFailed);
     void SetControlHang(bool hang);                   // control requests time out
+    // Called at the start of every bulk submission, before the dongle takes the transfer
+    // (tests use it to act while a transfer is being submitted). Null: none.
+    void SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook);
     // Standing faults (TAMBOR_SIM_FAULTS). `unplug` is called, outside the dongle's lock, once
     // the dongle has taken its unplug-after word.
     void SetFaults(const SimFaults& faults, std::function<void()> unplug = nullptr);
@@ -181,6 +184,7 @@ private:
     USBIO_STATUS m_failStatus = UsbStatus::RequestFailed;
     bool m_controlHang = false;
 
+    std::function<void(const UsbBulkTransfer&)> m_submitHook;
     SimFaults m_faults;
     std::function<void()> m_unplug;
     bool m_unplugDue = false;

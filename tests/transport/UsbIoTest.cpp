@@ -155,6 +155,31 @@ TEST_F(UsbIo, WaitTimeOutLeavesTheTransferPendingAndExtraEventInterrupts)
     EXPECT_EQ(in.WaitForCompletion(&second, 1000), UsbStatus::Cancelled);
 }
 
+TEST_F(UsbIo, AnAbortWhileAReadIsBeingSubmittedStillEndsIt)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ListHolder holder;
+    CUsbIo device;
+    ASSERT_EQ(device.Open(0, holder.list, kGuid), UsbStatus::Success);
+    ASSERT_EQ(device.SetConfiguration(Config(4096)), UsbStatus::Success);
+    CUsbIoPipe in;
+    ASSERT_EQ(in.Bind(0, 0x81, holder.list, kGuid), UsbStatus::Success);
+    // The shutdown's abort comes while the read is on its way to the device: the read must
+    // still end, or the reader thread would wait for it for ever.
+    bool aborted = false;
+    dongle->SetSubmitHook([&](const UsbBulkTransfer&) {
+        if (!aborted) {
+            aborted = true;
+            in.AbortPipe();
+        }
+    });
+    CUsbIoBuffer buffer(16);
+    ASSERT_TRUE(in.Read(&buffer));
+    EXPECT_EQ(in.WaitForCompletion(&buffer, 1000), UsbStatus::Cancelled);
+    EXPECT_EQ(dongle->PendingReads(), 0);
+    dongle->SetSubmitHook(nullptr);
+}
+
 namespace {
 // Counts what the reader thread hands over.
 class CountingReader : public CUsbIoReader
