@@ -6,6 +6,7 @@
 #include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
+#include "SyncEvent.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +27,16 @@ class CountingView : public CFormView
 public:
     Q_INVOKABLE explicit CountingView(QWidget* parent = nullptr) : CFormView(parent) {}
     long replies = 0;
+    SyncEvent* replied = nullptr; // set for each reply when given
 
 protected:
     LRESULT OnSpiData(WPARAM wParam, LPARAM) override
     {
-        if (wParam & 0xFF)
+        if (wParam & 0xFF) {
             ++replies;
+            if (replied)
+                replied->Set();
+        }
         return 0;
     }
 };
@@ -182,6 +187,66 @@ void ContinuousSend(benchmark::State& state)
     UsbBackend::Install(nullptr);
 }
 BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A worker that sends a word and waits for its reply before the next (as the sequence
+// runners do), with the interface thread sleeping in its event loop: how often it is woken
+// per word, and the round trip as the worker sees it.
+void WorkerRoundTrip(benchmark::State& state)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    auto backend = std::make_shared<SimBackend>();
+    UsbBackend::Install(backend);
+    backend->Attach(SimProfile::Larkspur547());
+    {
+        CTamborApp app;
+        QTemporaryDir plugins;
+        app.SetPluginFolder(plugins.path());
+        if (!app.InitInstance({})) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        while (app.FirmwareMajor() == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        CMainFrame* frame = app.GetMainFrame();
+        frame->show();
+        if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
+            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                box->click();
+        auto* view = new CountingView;
+        SyncEvent replied(SyncEvent::Mode::AutoReset);
+        view->replied = &replied;
+        frame->SetActiveView(view);
+        app.SetWordLength(16);
+        const BitVector word = Word(16);
+        constexpr int kWords = 200;
+        long wakeups = 0;
+        long words = 0;
+        for (auto _ : state) {
+            const long before = view->replies;
+            std::thread runner([&] {
+                for (int i = 0; i < kWords; ++i) {
+                    app.SendSpiWord(word, 16);
+                    replied.Wait(1000);
+                }
+            });
+            while (view->replies < before + kWords) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                ++wakeups;
+            }
+            runner.join();
+            words += kWords;
+        }
+        state.SetItemsProcessed(words);
+        state.counters["us_per_word"] =
+            benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                               benchmark::Counter::kIs1000);
+        state.counters["wakeups_per_word"] = words ? double(wakeups) / double(words) : 0.0;
+        app.ExitInstance();
+    }
+    UsbBackend::Install(nullptr);
+}
+BENCHMARK(WorkerRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,11 @@
 #include <QObject>
 #include <QThread>
 
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #if defined(__SANITIZE_THREAD__)
 #define TAMBOR_TSAN 1
 #elif defined(__has_feature)
@@ -14,8 +19,33 @@
 #ifdef TAMBOR_TSAN
 #include <sanitizer/tsan_interface.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMBOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMBOR_ASAN 1
+#endif
+#endif
+#ifdef TAMBOR_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
+// Free list of message blocks. Never destroyed: Qt may delete a last posted message while the
+// program's statics are already going away.
+struct MessagePool
+{
+    static constexpr std::size_t kKept = 256;
+    std::mutex lock;
+    std::vector<void*> blocks;
+    MessagePool() { blocks.reserve(kKept); }
+};
+MessagePool& pool()
+{
+    static auto* p = new MessagePool;
+    return *p;
+}
+
 QEvent::Type registeredType()
 {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -56,6 +86,53 @@ WindowMessage::WindowMessage(UINT msg, WPARAM w, QByteArray data)
 {
 }
 
+WindowMessage::WindowMessage(UINT msg, WPARAM w, const void* data, std::size_t size)
+    : QEvent(registeredType()), message(msg), wParam(w), lParam(0), payload(Payload::Bytes)
+{
+    if (size <= kInlineBytes) {
+        inlineSize = size;
+        if (size)
+            std::memcpy(inlineBytes, data, size);
+        else
+            bytes = QByteArray(""); // empty, yet data: the handler is handed an address
+    } else {
+        bytes = QByteArray(static_cast<const char*>(data), qsizetype(size));
+    }
+}
+
+void* WindowMessage::operator new(std::size_t size)
+{
+    if (size == sizeof(WindowMessage)) {
+        MessagePool& p = pool();
+        std::lock_guard lock(p.lock);
+        if (!p.blocks.empty()) {
+            void* block = p.blocks.back();
+            p.blocks.pop_back();
+#ifdef TAMBOR_ASAN
+            ASAN_UNPOISON_MEMORY_REGION(block, size);
+#endif
+            return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void WindowMessage::operator delete(void* pointer, std::size_t size)
+{
+    if (pointer && size == sizeof(WindowMessage)) {
+        MessagePool& p = pool();
+        std::lock_guard lock(p.lock);
+        if (p.blocks.size() < MessagePool::kKept) {
+#ifdef TAMBOR_ASAN
+            ASAN_POISON_MEMORY_REGION(pointer, size); // a use after the handler still shows
+#endif
+            p.blocks.push_back(pointer);
+            return;
+        }
+    }
+    ::operator delete(pointer);
+}
+
 WindowMessage::WindowMessage(UINT msg, WPARAM w, QString str)
     : QEvent(registeredType()), message(msg), wParam(w), lParam(0), payload(Payload::Text),
       text(std::move(str))
@@ -71,6 +148,8 @@ LPARAM WindowMessage::effectiveLParam() const
 {
     switch (payload) {
     case Payload::Bytes:
+        if (inlineSize > 0)
+            return reinterpret_cast<LPARAM>(inlineBytes);
         // No data stays no data: the handler must not be handed an address to read from.
         return bytes.isNull() ? 0 : reinterpret_cast<LPARAM>(bytes.constData());
     case Payload::Text:
@@ -116,8 +195,7 @@ LRESULT SendMessageData(QObject* target, UINT message, WPARAM wParam, const void
         post(target, new WindowMessage(message, wParam, LPARAM(0)));
         return 0;
     }
-    QByteArray copy(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    post(target, new WindowMessage(message, wParam, std::move(copy)));
+    post(target, new WindowMessage(message, wParam, data, size));
     return 0;
 }
 
@@ -134,6 +212,18 @@ bool PostMessageData(QObject* target, UINT message, WPARAM wParam, QByteArray by
     if (!target)
         return false;
     post(target, new WindowMessage(message, wParam, std::move(bytes)));
+    return true;
+}
+
+bool PostMessageData(QObject* target, UINT message, WPARAM wParam, const void* data, std::size_t size)
+{
+    if (!target)
+        return false;
+    if (!data) {
+        post(target, new WindowMessage(message, wParam, LPARAM(0)));
+        return true;
+    }
+    post(target, new WindowMessage(message, wParam, data, size));
     return true;
 }
 

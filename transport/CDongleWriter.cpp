@@ -1,7 +1,11 @@
 #include "CDongleWriter.h"
 
 #include "DongleDiscovery.h"
+#include "NoticeHandOff.h"
 #include "WindowMessage.h"
+
+#include <QObject>
+#include <QThread>
 
 #include <cstring>
 
@@ -189,10 +193,18 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
-    // Told before the write, outside the lock: the handler may send a word itself.
-    if (packet.notify && target)
+    // Told before the write, outside the lock: the handler may send a word itself. From a
+    // worker the notice waits for the word's reply or the end of its write, whichever comes
+    // first, so the interface thread is woken once for notice and reply.
+    const bool handedOver = packet.notify && target && target->thread() != QThread::currentThread();
+    if (handedOver)
+        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
+    else if (packet.notify && target)
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-    return WritePacket(packet.bytes.data(), packet.size);
+    const bool written = WritePacket(packet.bytes.data(), packet.size);
+    if (handedOver)
+        NoticeHandOff::instance().WriteEnded();
+    return written;
 }
 
 bool CDongleWriter::SendCommand(std::uint8_t kind, std::uint32_t value)

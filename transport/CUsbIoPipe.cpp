@@ -108,6 +108,7 @@ bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
         buffer->m_completionStatus = status;
         buffer->m_completionLength = actual;
         Finished(buffer);
+        TransferEnded(buffer, status);
         // Last: a waiter may release the buffer as soon as this is set.
         buffer->Event().Set();
     };

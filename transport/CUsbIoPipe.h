@@ -36,6 +36,11 @@ public:
 
     ~CUsbIoPipe() override;
 
+protected:
+    // A transfer of this pipe has ended, on the thread that ended it (the backend's), just
+    // before its waiter is woken.
+    virtual void TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status) {}
+
 private:
     bool Submit(CUsbIoBuffer* buffer, bool in);
     void Finished(CUsbIoBuffer* buffer);

@@ -275,6 +275,40 @@ TEST_F(DongleTest, WordsAndRepliesRoundTripOnBothGenerations)
     }
 }
 
+TEST_F(DongleTest, AWorkersNoticeComesBeforeItsReplyAndAlsoWithoutOne)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    frame.Clear();
+    std::thread worker([&] {
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x1111, 16)));
+        dongle->DropNextReplies(1); // the second word gets no reply: its notice still comes
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));
+    });
+    worker.join();
+    ASSERT_TRUE(WaitUntil([&] {
+        return frame.Messages(WM_SPI_WORD_SENT).size() == 3 && frame.Messages(WM_SPI_DATA).size() == 2;
+    }));
+    // Each reply comes after the notices of every word it may answer.
+    int sent = 0;
+    QStringList replies;
+    for (const auto& m : frame.All()) {
+        if (m.message == WM_SPI_WORD_SENT) {
+            ++sent;
+        } else if (m.message == WM_SPI_DATA) {
+            const int byte4 = std::uint8_t(m.data.at(4));
+            replies << QString::number(byte4, 16);
+            EXPECT_GE(sent, byte4 == 0x11 ? 1 : 3) << "reply " << byte4 << " came before its word's notice";
+        }
+    }
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("11"), QStringLiteral("33")}));
+}
+
 TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
