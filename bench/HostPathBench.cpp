@@ -41,6 +41,39 @@ protected:
     }
 };
 
+// Notices recorded, not shown; one simulated dongle on the bus for the life of the object.
+struct SimulatedDongle
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope{&notes};
+    std::shared_ptr<SimBackend> backend = std::make_shared<SimBackend>();
+    SimulatedDongle()
+    {
+        UsbBackend::Install(backend);
+        backend->Attach(SimProfile::Larkspur547());
+    }
+    ~SimulatedDongle() { UsbBackend::Install(nullptr); }
+};
+
+// Starts the application on the simulated dongle (with 32-byte reads when wide) and shows its
+// window once the firmware version is known.
+bool StartUp(CTamborApp& app, const QString& pluginFolder, bool wide, benchmark::State& state)
+{
+    app.SetPluginFolder(pluginFolder);
+    if (!app.InitInstance({})) {
+        state.SkipWithError("start-up failed");
+        return false;
+    }
+    if (wide) {
+        app.DisconnectDongle();
+        app.ConnectDongle(true);
+    }
+    while (app.FirmwareMajor() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    app.GetMainFrame()->show();
+    return true;
+}
+
 BitVector Word(std::size_t bits)
 {
     BitVector v(bits, 0);
@@ -58,26 +91,14 @@ BitVector Word(std::size_t bits)
 // event wakes it, as the program's event loop does (the cost a user sees, wake-ups included).
 void HostPath(benchmark::State& state)
 {
-    RecordingNotifier notes;
-    ScopedNotifier scope(&notes);
-    auto backend = std::make_shared<SimBackend>();
-    UsbBackend::Install(backend);
-    backend->Attach(SimProfile::Larkspur547());
+    SimulatedDongle dongle;
     {
         CTamborApp app;
         QTemporaryDir plugins;
-        app.SetPluginFolder(plugins.path());
-        if (!app.InitInstance({})) {
-            state.SkipWithError("start-up failed");
-            return;
-        }
         // 32-byte reads, so a 144-bit reply arrives whole.
-        app.DisconnectDongle();
-        app.ConnectDongle(true);
-        while (app.FirmwareMajor() == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!StartUp(app, plugins.path(), true, state))
+            return;
         CMainFrame* frame = app.GetMainFrame();
-        frame->show();
         CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
         auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
         if (!log) {
@@ -121,7 +142,6 @@ void HostPath(benchmark::State& state)
         state.counters["log_lines"] = double(log->count());
         app.ExitInstance();
     }
-    UsbBackend::Install(nullptr);
 }
 BENCHMARK(HostPath)
     ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}, {0, 1}})
@@ -132,84 +152,19 @@ BENCHMARK(HostPath)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// A continuous send: a worker sends words back to back (as "Send Continuously" does) while the
-// interface thread sleeps in its event loop and is woken by the word-sent notices and the
-// replies. Counts how often it is woken per word.
-void ContinuousSend(benchmark::State& state)
+// Words sent from a worker thread while the interface thread sleeps in its event loop and is
+// woken by the word-sent notices and the replies; counts how often it is woken per word.
+// waitForReply false: the worker sends back to back, as "Send Continuously" does. true: it
+// waits for each reply before the next word, as the sequence runners do.
+void WorkerWords(benchmark::State& state, bool waitForReply)
 {
-    RecordingNotifier notes;
-    ScopedNotifier scope(&notes);
-    auto backend = std::make_shared<SimBackend>();
-    UsbBackend::Install(backend);
-    backend->Attach(SimProfile::Larkspur547());
+    SimulatedDongle dongle;
     {
         CTamborApp app;
         QTemporaryDir plugins;
-        app.SetPluginFolder(plugins.path());
-        if (!app.InitInstance({})) {
-            state.SkipWithError("start-up failed");
+        if (!StartUp(app, plugins.path(), false, state))
             return;
-        }
-        while (app.FirmwareMajor() == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         CMainFrame* frame = app.GetMainFrame();
-        frame->show();
-        if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
-            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
-                box->click();
-        auto* view = new CountingView;
-        frame->SetActiveView(view);
-        app.SetWordLength(16);
-        const BitVector word = Word(16);
-        constexpr int kWords = 200;
-        long wakeups = 0;
-        long words = 0;
-        for (auto _ : state) {
-            const long before = view->replies;
-            std::thread sender([&] {
-                for (int i = 0; i < kWords; ++i)
-                    app.SendSpiWord(word, 16);
-            });
-            while (view->replies < before + kWords) {
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                ++wakeups;
-            }
-            sender.join();
-            words += kWords;
-        }
-        state.SetItemsProcessed(words);
-        state.counters["us_per_word"] =
-            benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                               benchmark::Counter::kIs1000);
-        state.counters["wakeups_per_word"] = words ? double(wakeups) / double(words) : 0.0;
-        app.ExitInstance();
-    }
-    UsbBackend::Install(nullptr);
-}
-BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// A worker that sends a word and waits for its reply before the next (as the sequence
-// runners do), with the interface thread sleeping in its event loop: how often it is woken
-// per word, and the round trip as the worker sees it.
-void WorkerRoundTrip(benchmark::State& state)
-{
-    RecordingNotifier notes;
-    ScopedNotifier scope(&notes);
-    auto backend = std::make_shared<SimBackend>();
-    UsbBackend::Install(backend);
-    backend->Attach(SimProfile::Larkspur547());
-    {
-        CTamborApp app;
-        QTemporaryDir plugins;
-        app.SetPluginFolder(plugins.path());
-        if (!app.InitInstance({})) {
-            state.SkipWithError("start-up failed");
-            return;
-        }
-        while (app.FirmwareMajor() == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        CMainFrame* frame = app.GetMainFrame();
-        frame->show();
         if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
             if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
                 box->click();
@@ -224,17 +179,18 @@ void WorkerRoundTrip(benchmark::State& state)
         long words = 0;
         for (auto _ : state) {
             const long before = view->replies;
-            std::thread runner([&] {
+            std::thread worker([&] {
                 for (int i = 0; i < kWords; ++i) {
                     app.SendSpiWord(word, 16);
-                    replied.Wait(1000);
+                    if (waitForReply)
+                        replied.Wait(1000);
                 }
             });
             while (view->replies < before + kWords) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 ++wakeups;
             }
-            runner.join();
+            worker.join();
             words += kWords;
         }
         state.SetItemsProcessed(words);
@@ -244,8 +200,16 @@ void WorkerRoundTrip(benchmark::State& state)
         state.counters["wakeups_per_word"] = words ? double(wakeups) / double(words) : 0.0;
         app.ExitInstance();
     }
-    UsbBackend::Install(nullptr);
 }
+void ContinuousSend(benchmark::State& state)
+{
+    WorkerWords(state, false);
+}
+void WorkerRoundTrip(benchmark::State& state)
+{
+    WorkerWords(state, true);
+}
+BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WorkerRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -1427,58 +1427,60 @@ TEST_F(App, HelpCommandTexts)
 
 // ---- The program itself ---------------------------------------------------------------------------
 
-TEST(Program, SigtermEndsItLikeFileExit)
+namespace {
+// The real program on the simulated dongle, with its transfers traced.
+struct SimProgram
 {
-    TestEnvironment::reset();
     QTemporaryDir dir;
-    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QString trace = dir.filePath(QStringLiteral("trace.txt"));
     ChildProgram program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
-    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    auto traceLines = [&] {
+
+    // True once it runs and the version reply has come back.
+    bool Start()
+    {
+        TestEnvironment::reset();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+        env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+        return program.waitForStarted(10000) &&
+               waitUntil([&] { return TraceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
+                         20000);
+    }
+    QStringList TraceLines() const
+    {
         QFile f(trace);
         if (!f.open(QIODevice::ReadOnly))
             return QStringList();
         return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-    // Started up: the version reply came back.
-    ASSERT_TRUE(waitUntil([&] { return traceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
-                          20000));
+    }
+};
+} // namespace
+
+TEST(Program, SigtermEndsItLikeFileExit)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.Start());
+    ChildProgram& program = sim.program;
     QThread::msleep(200);
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    const QStringList out = traceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
+    const QStringList out = sim.TraceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
     ASSERT_GE(out.size(), 2);
     EXPECT_EQ(out.first(), QStringLiteral("OUT ") + kVersionRequest);
     EXPECT_EQ(out.last(), QStringLiteral("OUT 0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
-    EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
+    EXPECT_TRUE(sim.TraceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
-
 
 TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
 {
-    TestEnvironment::reset();
-    QTemporaryDir dir;
-    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
-    ChildProgram program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
-    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] {
-        QFile f(trace);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\nIN fa ");
-    }, 20000));
+    SimProgram sim;
+    ASSERT_TRUE(sim.Start());
+    ChildProgram& program = sim.program;
     // A user who presses Ctrl+C again and again while the program closes: every signal, also
     // those that come while the program tears itself down, must find it ending cleanly.
     const qint64 pid = program.processId();
