@@ -132,6 +132,7 @@ bool CTamborApp::InitInstance(const QStringList& arguments)
     frame->show();
 
     LoadPlugins();
+    WatchReaderStops();
     ConnectDongle(false);
     RegisterDeviceNotifications();
 
@@ -151,32 +152,39 @@ void CTamborApp::LoadPlugins()
     m_plugins.LoadPlugins(folder, frame, callbacks, frame ? frame->fileView() : nullptr);
 }
 
+void CTamborApp::DeliverDeviceChange(DeviceChangeFilter::Event event, const QString& name)
+{
+    CMainFrame* f = GetMainFrame();
+    if (!f)
+        return;
+    if (m_connecting) {
+        // A notice during a connection (its notices run a nested loop) waits until the
+        // connection is made, so a removal cannot tear it down half-way.
+        connect(this, &CTamborApp::connectFinished, f, [f, event, name] { f->OnDeviceChange(event, name); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    f->OnDeviceChange(event, name);
+}
+
+void CTamborApp::WatchReaderStops()
+{
+    // A reader that gave up after repeated errors has lost its dongle: treat it as removed.
+    // Watched before the first connection, whose reader may give up at once.
+    connect(&m_reader, &CDongleReader::readerStoppedByErrors, this, [this](quint32 connection) {
+        if (connection == m_reader.Connection() && !m_reader.DeviceId().isEmpty())
+            DeliverDeviceChange(DeviceChangeFilter::Event::RemoveComplete, m_reader.DeviceId());
+    });
+}
+
 void CTamborApp::RegisterDeviceNotifications()
 {
     CMainFrame* frame = GetMainFrame();
     m_notifier = std::make_unique<DeviceNotifier>();
-    auto deliver = [this](DeviceChangeFilter::Event event, const QString& name) {
-        CMainFrame* f = GetMainFrame();
-        if (!f)
-            return;
-        if (m_connecting) {
-            // A notice during a connection (its notices run a nested loop) waits until the
-            // connection is made, so a removal cannot tear it down half-way.
-            connect(this, &CTamborApp::connectFinished, f,
-                    [f, event, name] { f->OnDeviceChange(event, name); }, Qt::SingleShotConnection);
-            return;
-        }
-        f->OnDeviceChange(event, name);
-    };
     connect(m_notifier.get(), &DeviceNotifier::arrived, frame,
-            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::Arrival, name); });
+            [this](const QString& name) { DeliverDeviceChange(DeviceChangeFilter::Event::Arrival, name); });
     connect(m_notifier.get(), &DeviceNotifier::removed, frame,
-            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::RemoveComplete, name); });
-    // A reader that gave up after repeated errors has lost its dongle: treat it as removed.
-    connect(&m_reader, &CDongleReader::readerStoppedByErrors, frame, [this, deliver](quint32 connection) {
-        if (connection == m_reader.Connection() && !m_reader.DeviceId().isEmpty())
-            deliver(DeviceChangeFilter::Event::RemoveComplete, m_reader.DeviceId());
-    });
+            [this](const QString& name) { DeliverDeviceChange(DeviceChangeFilter::Event::RemoveComplete, name); });
     if (!m_notifier->Start())
         userNotifier().message(QStringLiteral("RegisterDeviceNotification failed"));
 }

@@ -188,6 +188,23 @@ TEST_F(App, ExitFramePerGeneration)
     }
 }
 
+TEST_F(App, AReaderThatGivesUpDuringStartUpCountsAsAnUnplug)
+{
+    // Every read fails from the first: the reader gives up while start-up is still connecting.
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    dongle->FailNextReads(100);
+    // The version request waits until the reader has ended, so it ends before start-up is done.
+    dongle->SetSubmitHook([this](const UsbBulkTransfer& transfer) {
+        if (transfer.endpoint == 0x02)
+            waitUntil([&] { return !app->Reader().IsRunning(); }, 2000);
+    });
+    start();
+    dongle->SetSubmitHook(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return pane(StatusPanes::kFirmware) == QStringLiteral("USB SPI Dongle Disconnected"); }))
+        << pane(StatusPanes::kFirmware).toStdString();
+    EXPECT_EQ(app->DongleState(), 1);
+}
+
 TEST_F(App, WithoutDongleTheProgramStaysUsable)
 {
     start();
