@@ -333,3 +333,19 @@ TEST(SimDongle, ChipCatalogMakesEveryListedChipAndNoOther)
     EXPECT_FALSE(MakeSimChip(QStringLiteral("nochip")));
     EXPECT_FALSE(MakeSimChip(QString()));
 }
+
+TEST(SimDongle, KeepsABoundedRecordOfAnEndlessStream)
+{
+    // A continuous send for hours must not fill the memory with the dongle's record.
+    SimDongle dongle(SimProfile::Larkspur547());
+    const std::size_t words = SimDongle::kRecordLimit + 1000;
+    for (std::size_t i = 0; i < words; ++i) {
+        Write(dongle, Word16(16, i));
+        ASSERT_TRUE(Read(dongle, 16));
+    }
+    EXPECT_EQ(dongle.OutCount(), words);
+    const std::vector<SimOutRecord> log = dongle.OutLog();
+    ASSERT_EQ(log.size(), SimDongle::kRecordLimit);
+    EXPECT_EQ(log.back().mosi, (Bytes{std::uint8_t((words - 1) >> 8), std::uint8_t(words - 1)})) << "the newest are kept";
+    EXPECT_TRUE(dongle.WaitForOutCount(words, 0));
+}
