@@ -6,6 +6,7 @@
 #include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
+#include "SyncEvent.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -23,15 +25,52 @@ class CountingView : public CFormView
 public:
     Q_INVOKABLE explicit CountingView(QWidget* parent = nullptr) : CFormView(parent) {}
     long replies = 0;
+    SyncEvent* replied = nullptr; // set for each reply when given
 
 protected:
     LRESULT OnSpiData(WPARAM wParam, LPARAM) override
     {
-        if (wParam & 0xFF)
+        if (wParam & 0xFF) {
             ++replies;
+            if (replied)
+                replied->Set();
+        }
         return 0;
     }
 };
+
+// Notices recorded, not shown; one simulated dongle on the bus for the life of the object.
+struct SimulatedDongle
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope{&notes};
+    std::shared_ptr<SimBackend> backend = std::make_shared<SimBackend>();
+    SimulatedDongle()
+    {
+        UsbBackend::Install(backend);
+        backend->Attach(SimProfile::Larkspur547());
+    }
+    ~SimulatedDongle() { UsbBackend::Install(nullptr); }
+};
+
+// Starts the application on the simulated dongle (with 32-byte reads when wide) and shows its
+// window once the firmware version is known.
+bool StartUp(CTamborApp& app, const QString& pluginFolder, bool wide, benchmark::State& state)
+{
+    app.SetPluginFolder(pluginFolder);
+    if (!app.InitInstance({})) {
+        state.SkipWithError("start-up failed");
+        return false;
+    }
+    if (wide) {
+        app.DisconnectDongle();
+        app.ConnectDongle(true);
+    }
+    while (app.FirmwareMajor() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    app.GetMainFrame()->show();
+    return true;
+}
 
 BitVector Word(std::size_t bits)
 {
@@ -45,28 +84,19 @@ BitVector Word(std::size_t bits)
 // ticked "Disable Logging (Improves Speed)". state.range(2): 0 = another view is active (the
 // generic view, hidden, still logs every word), 1 = the generic view is the active one on
 // screen, drawing its log as it grows (the replies are then counted by its log lines).
+// state.range(3): how the interface thread waits for the reply: 0 = it polls the event loop
+// without ever sleeping (the cost of the host's own work), 1 = it sleeps until the reply's
+// event wakes it, as the program's event loop does (the cost a user sees, wake-ups included).
 void HostPath(benchmark::State& state)
 {
-    RecordingNotifier notes;
-    ScopedNotifier scope(&notes);
-    auto backend = std::make_shared<SimBackend>();
-    UsbBackend::Install(backend);
-    backend->Attach(SimProfile::Larkspur547());
+    SimulatedDongle dongle;
     {
         CTamborApp app;
         QTemporaryDir plugins;
-        app.SetPluginFolder(plugins.path());
-        if (!app.InitInstance({})) {
-            state.SkipWithError("start-up failed");
-            return;
-        }
         // 32-byte reads, so a 144-bit reply arrives whole.
-        app.DisconnectDongle();
-        app.ConnectDongle(true);
-        while (app.FirmwareMajor() == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!StartUp(app, plugins.path(), true, state))
+            return;
         CMainFrame* frame = app.GetMainFrame();
-        frame->show();
         CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
         auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
         if (!log) {
@@ -94,12 +124,14 @@ void HostPath(benchmark::State& state)
                 break;
             }
             // Sent and received lines, or the reply handed to the counting view.
+            const QEventLoop::ProcessEventsFlags wait =
+                state.range(3) == 1 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents;
             if (genericActive)
                 while (log->count() < before + 2)
-                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents(wait);
             else
                 while (view->replies == before)
-                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents(wait);
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["us_per_word"] =
@@ -108,15 +140,75 @@ void HostPath(benchmark::State& state)
         state.counters["log_lines"] = double(log->count());
         app.ExitInstance();
     }
-    UsbBackend::Install(nullptr);
 }
 BENCHMARK(HostPath)
-    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}})
-    ->Args({8, 1, 1})
-    ->Args({144, 1, 1})
-    ->ArgNames({"bits", "log", "generic_shown"})
+    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}, {0, 1}})
+    ->Args({8, 1, 1, 0})
+    ->Args({144, 1, 1, 0})
+    ->Args({8, 1, 1, 1})
+    ->ArgNames({"bits", "log", "generic_shown", "sleeps"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// Words sent from a worker thread while the interface thread sleeps in its event loop and is
+// woken by the word-sent notices and the replies; counts how often it is woken per word.
+// waitForReply false: the worker sends back to back, as "Send Continuously" does. true: it
+// waits for each reply before the next word, as the sequence runners do.
+void WorkerWords(benchmark::State& state, bool waitForReply)
+{
+    SimulatedDongle dongle;
+    {
+        CTamborApp app;
+        QTemporaryDir plugins;
+        if (!StartUp(app, plugins.path(), false, state))
+            return;
+        CMainFrame* frame = app.GetMainFrame();
+        if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
+            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                box->click();
+        auto* view = new CountingView;
+        SyncEvent replied(SyncEvent::Mode::AutoReset);
+        view->replied = &replied;
+        frame->SetActiveView(view);
+        app.SetWordLength(16);
+        const BitVector word = Word(16);
+        constexpr int kWords = 200;
+        long wakeups = 0;
+        long words = 0;
+        for (auto _ : state) {
+            const long before = view->replies;
+            std::thread worker([&] {
+                for (int i = 0; i < kWords; ++i) {
+                    app.SendSpiWord(word, 16);
+                    if (waitForReply)
+                        replied.Wait(1000);
+                }
+            });
+            while (view->replies < before + kWords) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                ++wakeups;
+            }
+            worker.join();
+            words += kWords;
+        }
+        state.SetItemsProcessed(words);
+        state.counters["us_per_word"] =
+            benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                               benchmark::Counter::kIs1000);
+        state.counters["wakeups_per_word"] = words ? double(wakeups) / double(words) : 0.0;
+        app.ExitInstance();
+    }
+}
+void ContinuousSend(benchmark::State& state)
+{
+    WorkerWords(state, false);
+}
+void WorkerRoundTrip(benchmark::State& state)
+{
+    WorkerWords(state, true);
+}
+BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WorkerRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -25,5 +25,5 @@ function(tambor_add_plugin device)
     BUILD_RPATH "$ORIGIN/.."
     INSTALL_RPATH "$ORIGIN/..")
   target_link_libraries(${target} PRIVATE tambor_framework ${P_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE ${TAMBOR_NO_UNDEFINED})
 endfunction()

@@ -132,6 +132,7 @@ bool CTamborApp::InitInstance(const QStringList& arguments)
     frame->show();
 
     LoadPlugins();
+    WatchReaderStops();
     ConnectDongle(false);
     RegisterDeviceNotifications();
 
@@ -151,32 +152,39 @@ void CTamborApp::LoadPlugins()
     m_plugins.LoadPlugins(folder, frame, callbacks, frame ? frame->fileView() : nullptr);
 }
 
+void CTamborApp::DeliverDeviceChange(DeviceChangeFilter::Event event, const QString& name)
+{
+    CMainFrame* f = GetMainFrame();
+    if (!f)
+        return;
+    if (m_connecting) {
+        // A notice during a connection (its notices run a nested loop) waits until the
+        // connection is made, so a removal cannot tear it down half-way.
+        connect(this, &CTamborApp::connectFinished, f, [f, event, name] { f->OnDeviceChange(event, name); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    f->OnDeviceChange(event, name);
+}
+
+void CTamborApp::WatchReaderStops()
+{
+    // A reader that gave up after repeated errors has lost its dongle: treat it as removed.
+    // Watched before the first connection, whose reader may give up at once.
+    connect(&m_reader, &CDongleReader::readerStoppedByErrors, this, [this](quint32 connection) {
+        if (connection == m_reader.Connection() && !m_reader.DeviceId().isEmpty())
+            DeliverDeviceChange(DeviceChangeFilter::Event::RemoveComplete, m_reader.DeviceId());
+    });
+}
+
 void CTamborApp::RegisterDeviceNotifications()
 {
     CMainFrame* frame = GetMainFrame();
     m_notifier = std::make_unique<DeviceNotifier>();
-    auto deliver = [this](DeviceChangeFilter::Event event, const QString& name) {
-        CMainFrame* f = GetMainFrame();
-        if (!f)
-            return;
-        if (m_connecting) {
-            // A notice during a connection (its notices run a nested loop) waits until the
-            // connection is made, so a removal cannot tear it down half-way.
-            connect(this, &CTamborApp::connectFinished, f,
-                    [f, event, name] { f->OnDeviceChange(event, name); }, Qt::SingleShotConnection);
-            return;
-        }
-        f->OnDeviceChange(event, name);
-    };
     connect(m_notifier.get(), &DeviceNotifier::arrived, frame,
-            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::Arrival, name); });
+            [this](const QString& name) { DeliverDeviceChange(DeviceChangeFilter::Event::Arrival, name); });
     connect(m_notifier.get(), &DeviceNotifier::removed, frame,
-            [deliver](const QString& name) { deliver(DeviceChangeFilter::Event::RemoveComplete, name); });
-    // A reader that gave up after repeated errors has lost its dongle: treat it as removed.
-    connect(&m_reader, &CDongleReader::readerStoppedByErrors, frame, [this, deliver](quint32 connection) {
-        if (connection == m_reader.Connection() && !m_reader.DeviceId().isEmpty())
-            deliver(DeviceChangeFilter::Event::RemoveComplete, m_reader.DeviceId());
-    });
+            [this](const QString& name) { DeliverDeviceChange(DeviceChangeFilter::Event::RemoveComplete, name); });
     if (!m_notifier->Start())
         userNotifier().message(QStringLiteral("RegisterDeviceNotification failed"));
 }
@@ -260,12 +268,29 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOpt
     SendOptions options = base;
     if (code <= 144 || code >= 241)
         options.storeWordLength = code;
+    if (!ReplyFitsTheReader(code, options)) {
+        // The reply would overrun the reads and be lost: the word is not clocked in at all.
+        userNotifier().message(QStringLiteral("A word of %1 bits was not sent: its reply is longer than the %2 bytes "
+                                              "Tambor reads from this dongle at a time.")
+                                   .arg(int(code))
+                                   .arg(int(m_reader.TransferSize())));
+        return false;
+    }
     if (m_writer.SendWord(bits, options)) {
         m_sendFailed = 0;
         return true;
     }
     reportSendFailure();
     return false;
+}
+
+bool CTamborApp::ReplyFitsTheReader(WordCode code, const SendOptions& options) const
+{
+    // A word over 96 bits goes in a 32-byte packet and its reply is as long; the reads are 16
+    // bytes unless the dongle was connected for 32-byte reads.
+    if (options.outputsOnly || options.wordLength || code <= 96 || code > 144 || m_writer.FirmwareMajor() < 5)
+        return true;
+    return !m_reader.IsRunning() || m_reader.TransferSize() >= 32;
 }
 
 void CTamborApp::reportSendFailure()

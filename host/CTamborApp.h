@@ -2,6 +2,7 @@
 
 #include "CDongleReader.h"
 #include "CDongleWriter.h"
+#include "DeviceChangeFilter.h"
 #include "HostServices.h"
 #include "PluginLoader.h"
 
@@ -140,10 +141,13 @@ private:
     struct NoticesWait;
     void LoadPlugins();
     void RegisterDeviceNotifications();
+    void WatchReaderStops();
+    void DeliverDeviceChange(DeviceChangeFilter::Event event, const QString& name);
     void OpenCommandLineDevice();
     void ResetProgressDisplay();
     void setFirmwarePane(const QString& text);
     void reportSendFailure();
+    bool ReplyFitsTheReader(WordCode code, const SendOptions& options) const;
 
     CDongleReader m_reader;
     CDongleWriter m_writer;

@@ -132,6 +132,8 @@ void CTamborApp::RequestFirmwareVersion()
 
 void CTamborApp::OnGetFirmwareVersion()
 {
+    // Kept until a reply or a time-out answers it, also when no request can go out now.
+    m_versionAskedByUser = true;
     switch (m_dongleState.load()) {
     case kNotFound:
         userNotifier().message(kNotDetected);
@@ -141,9 +143,6 @@ void CTamborApp::OnGetFirmwareVersion()
                                               "version number can be retrieved."));
         return;
     default:
-        // Only a request that goes out can be answered; otherwise a later automatic reply
-        // would pop up a box nobody asked for.
-        m_versionAskedByUser = true;
         RequestFirmwareVersion();
         return;
     }

@@ -205,7 +205,8 @@ SpiConfigFile::ReadResult SpiConfigFile::read(const QByteArray& bytes, const Spi
     }
 
     SpiDocumentContent& c = r.content;
-    int quickLength = 8;
+    // Quick commands before any "[SPIWordLength]" line take the length in force.
+    int quickLength = int(std::min<std::uint32_t>(settings.wordLength, 255));
     long long batchNumber = 0;
     QString batchName;
 

@@ -1,5 +1,7 @@
 #include "StatusPanes.h"
 
+#include "NoticeLog.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -30,6 +32,9 @@ void StatusPanes::create(QStatusBar* bar)
 
 void StatusPanes::setText(int id, const QString& text)
 {
+    // The dongle's state and the programming text tell the user what happened.
+    if ((id == kFirmware || id == kProgressText) && !text.trimmed().isEmpty() && text != this->text(id))
+        logNotice("status", text);
     if (id == kMessage) {
         if (m_bar)
             m_bar->showMessage(text);

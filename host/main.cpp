@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "ShutdownSignals.h"
+#include "SimEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,12 @@ int main(int argc, char* argv[])
                              "WAYLAND_DISPLAY are not set).\n");
         return 1;
     }
+    // A simulated dongle, chip or fault that does not exist is refused before anything starts.
+    const QString simProblems = SimEnvironment::Problems();
+    if (!simProblems.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(simProblems));
+        return 2;
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tambor"));
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
@@ -34,7 +41,9 @@ int main(int argc, char* argv[])
     // first, and so is any box that start-up or shut-down opens after it, or the program would
     // wait for a user who asked it to end.
     bool closed = false;
-    ShutdownSignals signals;
+    // The handler stays after `signals` is gone: a SIGTERM during the tear-down below finds
+    // the program already ending cleanly, and must not kill it with the default action.
+    ShutdownSignals signals(nullptr, ShutdownSignals::Afterwards::KeepIgnoring);
     QTimer dismissModal;
     dismissModal.setInterval(50);
     QObject::connect(&dismissModal, &QTimer::timeout, [] {

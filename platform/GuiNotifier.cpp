@@ -1,6 +1,7 @@
 #include "GuiNotifier.h"
 
 #include "CMsgBox.h"
+#include "NoticeLog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -207,6 +208,7 @@ int GuiNotifier::waitingWorkers()
 NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, NoticeButtons buttons,
                                      const QString& caption)
 {
+    logNotice("message", text);
     return onInterfaceThread(
         [text, icon, buttons, caption] {
             QMessageBox box(toIcon(icon), caption, text, toButtons(buttons), dialogParent());
@@ -220,6 +222,7 @@ NoticeResult GuiNotifier::messageBox(const QString& text, NoticeIcon icon, Notic
 
 void GuiNotifier::timedNotice(const QString& text, const QString& caption, int ms)
 {
+    logNotice("notice", text);
     onInterfaceThread(
         [text, caption, ms] {
             CMsgBox box(dialogParent());

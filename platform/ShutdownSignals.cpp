@@ -18,7 +18,7 @@ void onSignal(int number)
 }
 } // namespace
 
-ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent)
+ShutdownSignals::ShutdownSignals(QObject* parent, Afterwards afterwards) : QObject(parent), m_afterwards(afterwards)
 {
     if (g_pipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
@@ -38,6 +38,9 @@ ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent)
 
 ShutdownSignals::~ShutdownSignals()
 {
+    // Kept: the handler only writes a byte into the pipe, which stays open for the process.
+    if (m_afterwards == Afterwards::KeepIgnoring)
+        return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     ::sigaction(SIGTERM, &action, nullptr);

@@ -12,7 +12,12 @@ class TAMBOR_API ShutdownSignals : public QObject
 {
     Q_OBJECT
 public:
-    explicit ShutdownSignals(QObject* parent = nullptr);
+    // What the signals do once this object is gone: the default action again, or (the
+    // program's choice) still nothing, because the program is then already ending and a
+    // signal during its tear-down must not turn a clean exit into a killed one.
+    enum class Afterwards { RestoreDefault, KeepIgnoring };
+
+    explicit ShutdownSignals(QObject* parent = nullptr, Afterwards afterwards = Afterwards::RestoreDefault);
     ~ShutdownSignals() override;
 
 Q_SIGNALS:
@@ -21,4 +26,5 @@ Q_SIGNALS:
 private:
     void onReadable();
     QSocketNotifier* m_notifier = nullptr;
+    Afterwards m_afterwards;
 };

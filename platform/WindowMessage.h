@@ -30,10 +30,19 @@ class TAMBOR_API WindowMessage : public QEvent
 {
 public:
     enum class Payload { None, Bytes, Text };
+    // Payloads up to this size (every reply, every word-sent notice) travel inside the message.
+    static constexpr std::size_t kInlineBytes = 160;
 
     WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     WindowMessage(UINT message, WPARAM wParam, QByteArray bytes);
+    // A copy of `size` bytes (`data` may not be null).
+    WindowMessage(UINT message, WPARAM wParam, const void* data, std::size_t size);
     WindowMessage(UINT message, WPARAM wParam, QString text);
+
+    // Messages are taken from and given back to a small free list, so that the stream of
+    // replies and notices costs no heap allocation per message.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
 
     static QEvent::Type eventType();
 
@@ -44,8 +53,10 @@ public:
     WPARAM wParam;
     LPARAM lParam;
     Payload payload = Payload::None;
-    QByteArray bytes;
+    QByteArray bytes;       // a payload too large to travel inside
     QString text;
+    std::size_t inlineSize = 0;
+    char inlineBytes[kInlineBytes];
 };
 
 // Implemented by every object that handles window messages (frame, views).
@@ -72,5 +83,7 @@ TAMBOR_API LRESULT SendMessageData(QObject* target, UINT message, WPARAM wParam,
 
 TAMBOR_API bool PostMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam);
 TAMBOR_API bool PostMessageData(QObject* target, UINT message, WPARAM wParam, QByteArray bytes);
+// The same with a copy of `size` bytes at `data` (no allocation for small payloads).
+TAMBOR_API bool PostMessageData(QObject* target, UINT message, WPARAM wParam, const void* data, std::size_t size);
 // lParam is a `const QString*` to the owned text while the handler runs.
 TAMBOR_API bool PostMessageText(QObject* target, UINT message, WPARAM wParam, QString text);

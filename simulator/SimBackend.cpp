@@ -2,6 +2,7 @@
 
 #include "DeviceName.h"
 #include "SimChipCatalog.h"
+#include "SimFaults.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -230,6 +231,16 @@ std::shared_ptr<SimBackend> CreateSimBackendFromEnvironment()
             std::fprintf(stderr, "TAMBOR_SIM_CHIP: no simulated chip is called \"%s\"; known chips: %s\n",
                          qPrintable(chipName), qPrintable(SimChipNames().join(QLatin1String(", "))));
         }
+    }
+    SimFaults faults;
+    if (SimFaults::Parse(qEnvironmentVariable("TAMBOR_SIM_FAULTS"), &faults, nullptr) && faults.any()) {
+        std::weak_ptr<SimBackend> weakBackend = backend;
+        std::weak_ptr<SimDongle> weakDongle = dongle;
+        dongle->SetFaults(faults, [weakBackend, weakDongle] {
+            if (auto b = weakBackend.lock())
+                if (auto d = weakDongle.lock())
+                    b->Detach(d);
+        });
     }
     return backend;
 }

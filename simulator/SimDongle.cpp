@@ -120,18 +120,46 @@ void SimDongle::SetControlHang(bool hang)
     m_controlHang = hang;
 }
 
+void SimDongle::SetFaults(const SimFaults& faults, std::function<void()> unplug)
+{
+    std::lock_guard lock(m_lock);
+    m_faults = faults;
+    m_unplug = std::move(unplug);
+}
+
+void SimDongle::UnplugIfDue()
+{
+    std::function<void()> unplug;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_unplugDue)
+            return;
+        m_unplugDue = false;
+        unplug = std::move(m_unplug);
+        m_unplug = nullptr;
+    }
+    if (unplug)
+        unplug();
+}
+
 // ---- Observation ----------------------------------------------------------------------------
 
 std::vector<SimOutRecord> SimDongle::OutLog() const
 {
     std::lock_guard lock(m_lock);
-    return m_outLog;
+    return {m_outLog.begin(), m_outLog.end()};
+}
+
+std::size_t SimDongle::OutCount() const
+{
+    std::lock_guard lock(m_lock);
+    return m_outCount;
 }
 
 std::vector<SimControlRecord> SimDongle::ControlLog() const
 {
     std::lock_guard lock(m_lock);
-    return m_controlLog;
+    return {m_controlLog.begin(), m_controlLog.end()};
 }
 
 std::vector<std::string> SimDongle::Violations() const
@@ -185,7 +213,7 @@ int SimDongle::HeldWrites() const
 bool SimDongle::WaitForOutCount(std::size_t count, int timeoutMs) const
 {
     std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_outLog.size() >= count; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_outCount >= count; });
 }
 
 bool SimDongle::WaitForPendingReads(int count, int timeoutMs) const
@@ -216,15 +244,20 @@ std::string SimDongle::Hex(const std::uint8_t* data, std::size_t count)
     return text;
 }
 
-void SimDongle::Trace(const std::string& line)
+void SimDongle::Trace(const char* prefix, const std::uint8_t* data, std::size_t count)
 {
-    if (m_trace.is_open())
-        m_trace << line << '\n' << std::flush;
+    if (!m_trace.is_open())
+        return;
+    m_trace << prefix;
+    if (count)
+        m_trace << ' ' << Hex(data, count);
+    m_trace << '\n' << std::flush;
 }
 
 void SimDongle::Violation(const std::string& text)
 {
-    m_violations.push_back(text);
+    if (m_violations.size() < kRecordLimit)
+        m_violations.push_back(text);
 }
 
 // ---- USB side -------------------------------------------------------------------------------
@@ -249,8 +282,21 @@ void SimDongle::Fire(std::vector<Completion>& done)
     done.clear();
 }
 
+void SimDongle::SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook)
+{
+    std::lock_guard lock(m_lock);
+    m_submitHook = std::move(hook);
+}
+
 USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
 {
+    std::function<void(const UsbBulkTransfer&)> hook;
+    {
+        std::lock_guard lock(m_lock);
+        hook = m_submitHook;
+    }
+    if (hook)
+        hook(transfer);
     std::vector<Completion> done;
     {
         std::lock_guard lock(m_lock);
@@ -265,7 +311,7 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
                 Deliver(done);
             }
         } else if (transfer.endpoint == 0x02 && m_profile.hasOutEndpoint) {
-            if (m_holdNextWrite) {
+            if (m_holdNextWrite || m_faults.stallWrites) {
                 m_holdNextWrite = false;
                 m_heldWrites.push_back(&transfer);
             } else if (m_stallNextWrite) {
@@ -283,6 +329,7 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
         m_changed.notify_all();
     }
     Fire(done);
+    UnplugIfDue();
     return UsbStatus::Success;
 }
 
@@ -294,7 +341,7 @@ bool SimDongle::QueueFull() const
 void SimDongle::TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done)
 {
     const std::vector<std::uint8_t> packet(transfer.data, transfer.data + transfer.length);
-    Trace("OUT " + Hex(packet.data(), packet.size()));
+    Trace("OUT", packet.data(), packet.size());
     ProcessOut(packet);
     done.push_back({&transfer, UsbStatus::Success, transfer.length});
 }
@@ -376,10 +423,14 @@ USBIO_STATUS SimDongle::ControlOut(std::uint8_t requestType, std::uint8_t reques
         return UsbStatus::DeviceRemoved;
     SimControlRecord record{requestType, request, value, index,
                             std::vector<std::uint8_t>(data, data + (data ? length : 0)), timeoutMs};
-    m_controlLog.push_back(record);
-    char head[64];
-    std::snprintf(head, sizeof head, "CTRL %02x %02x %04x %04x", requestType, request, value, index);
-    Trace(record.data.empty() ? std::string(head) : std::string(head) + ' ' + Hex(record.data.data(), record.data.size()));
+    if (Tracing()) {
+        char head[64];
+        std::snprintf(head, sizeof head, "CTRL %02x %02x %04x %04x", requestType, request, value, index);
+        Trace(head, record.data.data(), record.data.size());
+    }
+    m_controlLog.push_back(std::move(record));
+    if (m_controlLog.size() > kRecordLimit)
+        m_controlLog.pop_front();
     m_changed.notify_all();
 
     if (m_controlHang)
@@ -432,7 +483,12 @@ void SimDongle::ProcessOut(const std::vector<std::uint8_t>& packet)
     } else {
         Violation("OUT packet of " + std::to_string(packet.size()) + " bytes");
     }
+    if (r.kind == SimOutRecord::Kind::Word && m_faults.unplugAfter > 0 && ++m_words == m_faults.unplugAfter)
+        m_unplugDue = true;
+    ++m_outCount;
     m_outLog.push_back(std::move(r));
+    if (m_outLog.size() > kRecordLimit)
+        m_outLog.pop_front();
 }
 
 std::vector<std::uint8_t> SimDongle::Clock(int port, const SimOutRecord& r)
@@ -497,9 +553,11 @@ void SimDongle::Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r)
 
     if (length == 9 && !outputsOnly) {
         r.kind = SimOutRecord::Kind::VersionRequest;
-        if (m_profile.answersVersion)
+        if (m_profile.answersVersion) {
             QueueReply({0xFA, std::uint8_t(m_profile.major), std::uint8_t(m_profile.minor),
                         std::uint8_t(m_profile.patch), 0, 0, 0, 0});
+            m_versionTold = true;
+        }
         else
             QueueReply({p[0], p[1], p[2], 0, 0, 0, 0, 0}); // an old firmware echoes it like a word
         return;
@@ -587,7 +645,9 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
 bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecord& r, std::uint32_t length,
                                  bool outputsOnly, std::size_t header, std::size_t replySize)
 {
-    if (length == 14 && !outputsOnly) {
+    // The exit frame is 14 bits of zeros; any other 14-bit word is the user's and is answered.
+    const bool zeroData = std::all_of(p.begin() + std::ptrdiff_t(header), p.end(), [](std::uint8_t b) { return b == 0; });
+    if (length == 14 && !outputsOnly && zeroData) {
         r.kind = SimOutRecord::Kind::ExitFrame;
         SetOutputLevels(0, 0);
         return true;
@@ -606,10 +666,16 @@ bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecor
 void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
                                const std::vector<std::uint8_t>& miso)
 {
+    ++m_wordReplies;
+    if (m_faults.dropEvery > 0 && m_wordReplies % m_faults.dropEvery == 0)
+        return;
+    if (m_faults.shortEvery > 0 && m_wordReplies % m_faults.shortEvery == 0)
+        replySize = std::min(replySize, header + 1); // only the first data byte arrives
     std::vector<std::uint8_t> reply(replySize, 0);
-    std::copy(p.begin(), p.begin() + std::ptrdiff_t(header), reply.begin());
-    std::copy(miso.begin(), miso.begin() + std::ptrdiff_t(std::min(miso.size(), replySize - header)),
-              reply.begin() + std::ptrdiff_t(header));
+    std::copy(p.begin(), p.begin() + std::ptrdiff_t(std::min(header, replySize)), reply.begin());
+    if (replySize > header)
+        std::copy(miso.begin(), miso.begin() + std::ptrdiff_t(std::min(miso.size(), replySize - header)),
+                  reply.begin() + std::ptrdiff_t(header));
     QueueReply(std::move(reply));
 }
 
@@ -665,9 +731,19 @@ void SimDongle::Deliver(std::vector<Completion>& done)
             std::memcpy(read.transfer->data + read.offset, packet.data(), packet.size());
         read.offset += std::uint32_t(packet.size());
         if (packet.size() < maxPacket || read.offset == read.transfer->length) {
-            Trace("IN " + Hex(read.transfer->data, read.offset));
+            Trace("IN", read.transfer->data, read.offset);
             done.push_back({read.transfer, UsbStatus::Success, read.offset});
             m_reads.pop_front();
+        }
+    }
+    // reader-errors:N starts once the version reply has gone out.
+    if (m_versionTold && m_faults.readerErrors > 0 && m_packets.empty()) {
+        m_failReads = m_faults.readerErrors;
+        m_faults.readerErrors = 0;
+        while (m_failReads > 0 && !m_reads.empty()) {
+            done.push_back({m_reads.front().transfer, m_failStatus, 0});
+            m_reads.pop_front();
+            --m_failReads;
         }
     }
 }

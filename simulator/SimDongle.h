@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimChipModel.h"
+#include "SimFaults.h"
 #include "SimProfile.h"
 #include "UsbBackend.h"
 
@@ -77,9 +78,19 @@ public:
     void StallNextWrite();                            // next OUT ends with a halted endpoint
     void FailNextReads(int count, USBIO_STATUS status = UsbStatus::RequestFailed);
     void SetControlHang(bool hang);                   // control requests time out
+    // Called at the start of every bulk submission, before the dongle takes the transfer
+    // (tests use it to act while a transfer is being submitted). Null: none.
+    void SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook);
+    // Standing faults (TAMBOR_SIM_FAULTS). `unplug` is called, outside the dongle's lock, once
+    // the dongle has taken its unplug-after word.
+    void SetFaults(const SimFaults& faults, std::function<void()> unplug = nullptr);
 
     // ---- Observation --------------------------------------------------------------------
+    // The last kRecordLimit OUT packets and control requests (a continuous send would make
+    // the record grow for ever); OutCount() counts every OUT packet seen.
+    static constexpr std::size_t kRecordLimit = 4096;
     std::vector<SimOutRecord> OutLog() const;
+    std::size_t OutCount() const;
     std::vector<SimControlRecord> ControlLog() const;
     std::vector<std::string> Violations() const;
     std::uint8_t Outputs() const;
@@ -141,7 +152,10 @@ private:
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
     bool QueueFull() const;
     void Deliver(std::vector<Completion>& done);
-    void Trace(const std::string& line);
+    // One trace line, formatted only when a trace file is open.
+    bool Tracing() const { return m_trace.is_open(); }
+    void Trace(const char* prefix, const std::uint8_t* data, std::size_t count);
+    void UnplugIfDue();
     void Violation(const std::string& text);
     static std::string Hex(const std::uint8_t* data, std::size_t count);
     static void Fire(std::vector<Completion>& done);
@@ -172,8 +186,17 @@ private:
     USBIO_STATUS m_failStatus = UsbStatus::RequestFailed;
     bool m_controlHang = false;
 
-    std::vector<SimOutRecord> m_outLog;
-    std::vector<SimControlRecord> m_controlLog;
+    std::function<void(const UsbBulkTransfer&)> m_submitHook;
+    SimFaults m_faults;
+    std::function<void()> m_unplug;
+    bool m_unplugDue = false;
+    int m_wordReplies = 0;
+    int m_words = 0;
+    bool m_versionTold = false;
+
+    std::deque<SimOutRecord> m_outLog;
+    std::size_t m_outCount = 0;
+    std::deque<SimControlRecord> m_controlLog;
     std::vector<std::string> m_violations;
     std::vector<std::uint8_t> m_flash;
     bool m_programmedSinceErase = false;

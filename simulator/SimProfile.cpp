@@ -79,6 +79,25 @@ SimProfile SimProfile::Named(const QString& name)
     return Larkspur547();
 }
 
+QStringList SimProfile::Names()
+{
+    return {QStringLiteral("gen1"),        QStringLiteral("larkspur4"), QStringLiteral("larkspur547"),
+            QStringLiteral("larkspur560"), QStringLiteral("legacy"),    QStringLiteral("bootloader"),
+            QStringLiteral("unprogrammed")};
+}
+
+bool SimProfile::IsKnown(const QString& name)
+{
+    return Names().contains(name.trimmed().toLower());
+}
+
+QString SimProfile::NameFromEnvironment()
+{
+    const QString backend = qEnvironmentVariable("TAMBOR_USB_BACKEND").trimmed();
+    const int colon = backend.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : backend.mid(colon + 1).trimmed();
+}
+
 SimProfile SimProfile::WithFirmware(const QString& version)
 {
     const QStringList parts = version.trimmed().split(QLatin1Char('.'));
@@ -100,10 +119,9 @@ SimProfile SimProfile::FromEnvironment()
 {
     if (qEnvironmentVariable("TAMBOR_SIM_BOOTLOADER").trimmed() == QLatin1String("1"))
         return BootLoader();
-    const QString backend = qEnvironmentVariable("TAMBOR_USB_BACKEND").trimmed();
-    const int colon = backend.indexOf(QLatin1Char(':'));
-    if (colon >= 0 && colon + 1 < backend.size())
-        return Named(backend.mid(colon + 1));
+    const QString profile = NameFromEnvironment();
+    if (!profile.isEmpty())
+        return Named(profile);
     const QString firmware = qEnvironmentVariable("TAMBOR_SIM_FIRMWARE");
     return firmware.trimmed().isEmpty() ? Larkspur547() : WithFirmware(firmware);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // One personality of the simulated dongle: its USB identity and its firmware.
@@ -34,6 +35,11 @@ struct SimProfile
     // By name ("gen1", "larkspur4", "larkspur547", "larkspur560", "legacy", "bootloader",
     // "unprogrammed"); the default for an unknown name.
     static SimProfile Named(const QString& name);
+    // Every name Named knows, and whether `name` is one of them (case and blanks aside).
+    static QStringList Names();
+    static bool IsKnown(const QString& name);
+    // The profile part of TAMBOR_USB_BACKEND=sim:<profile> (empty for plain "sim").
+    static QString NameFromEnvironment();
     // A programmed dongle reporting firmware "M.m.p" (generation chosen by the major).
     static SimProfile WithFirmware(const QString& version);
     // TAMBOR_USB_BACKEND=sim[:profile], TAMBOR_SIM_FIRMWARE=M.m.p (default 5.4.7),

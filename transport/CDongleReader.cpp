@@ -1,6 +1,7 @@
 #include "CDongleReader.h"
 
 #include "DongleDiscovery.h"
+#include "NoticeHandOff.h"
 #include "UserNotifier.h"
 
 #include <QByteArray>
@@ -112,6 +113,7 @@ void CDongleReader::StopReader()
     // Replies of this connection still queued for the frame are now stale.
     m_connection = 0;
     m_reader.ShutdownThread();
+    NoticeHandOff::instance().ReaderStopped();
     m_reader.FreeBuffers();
     m_reader.Close();
     m_usbDevice.Unconfigure();
@@ -147,13 +149,22 @@ QObject* CDongleReader::MainWindow() const
     return m_mainWindow.data();
 }
 
+void CSpiReader::TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status)
+{
+    // A completed read is handed over by ProcessData; a word-sent notice may wait for it.
+    if (status == UsbStatus::Success)
+        NoticeHandOff::instance().ReplyComing();
+}
+
 void CDongleReader::PostData(const std::uint8_t* data, int count)
 {
     QObject* target = MainWindow();
-    if (!target)
-        return;
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
-    PostMessageData(target, WM_SPI_DATA, MakeDataWParam(count, m_connection.load()),
-                    QByteArray(reinterpret_cast<const char*>(data), count));
+    // A word-sent notice still waiting goes first (see NoticeHandOff).
+    const WPARAM wParam = MakeDataWParam(count, m_connection.load());
+    NoticeHandOff::instance().PostReply([&] {
+        if (target)
+            PostMessageData(target, WM_SPI_DATA, wParam, data, std::size_t(count));
+    });
 }

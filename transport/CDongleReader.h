@@ -28,6 +28,7 @@ public:
 
 protected:
     void OnThreadExit() override;
+    void TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status) override;
 
 private:
     CDongleReader& m_owner;

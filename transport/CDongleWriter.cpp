@@ -1,7 +1,11 @@
 #include "CDongleWriter.h"
 
 #include "DongleDiscovery.h"
+#include "NoticeHandOff.h"
 #include "WindowMessage.h"
+
+#include <QObject>
+#include <QThread>
 
 #include <cstring>
 
@@ -191,12 +195,19 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     }
     // Owed before the write: the reply may be handled before WritePacket returns.
     const std::uint64_t owed = packet.notify ? m_owedReplies.Push(packet.noticeLength) : 0;
-    // Told before the write, outside the lock: the handler may send a word itself.
-    if (packet.notify && target)
+    // Told before the write, outside the lock: the handler may send a word itself. From a
+    // worker the notice waits for the word's reply or the end of its write, whichever comes
+    // first, so the interface thread is woken once for notice and reply.
+    const bool handedOver = packet.notify && target && target->thread() != QThread::currentThread();
+    if (handedOver)
+        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
+    else if (packet.notify && target)
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     const bool written = WritePacket(packet.bytes.data(), packet.size);
     if (!written && owed)
         m_owedReplies.Withdraw(owed);
+    if (handedOver)
+        NoticeHandOff::instance().WriteEnded();
     return written;
 }
 

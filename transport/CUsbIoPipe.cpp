@@ -38,6 +38,7 @@ USBIO_STATUS CUsbIoPipe::AbortPipe()
 {
     auto s = session();
     std::lock_guard lock(m_flightLock);
+    ++m_aborts; // a transfer being submitted right now is cancelled by its submitter
     if (!s)
         return m_inFlight.empty() ? UsbStatus::DeviceNotOpen : UsbStatus::Success;
     const std::vector<CUsbIoBuffer*> running = m_inFlight;
@@ -53,6 +54,8 @@ void CUsbIoPipe::CancelTransfer(CUsbIoBuffer* buffer)
     std::lock_guard lock(m_flightLock);
     if (s && std::find(m_inFlight.begin(), m_inFlight.end(), buffer) != m_inFlight.end())
         s->Handle().Cancel(buffer->Transfer());
+    else if (buffer->m_inFlight)
+        m_cancelWhenSubmitted.push_back(buffer); // being submitted: cancelled right after
 }
 
 bool CUsbIoPipe::Read(CUsbIoBuffer* buffer)
@@ -69,6 +72,9 @@ void CUsbIoPipe::Finished(CUsbIoBuffer* buffer)
 {
     std::lock_guard lock(m_flightLock);
     m_inFlight.erase(std::remove(m_inFlight.begin(), m_inFlight.end(), buffer), m_inFlight.end());
+    m_cancelWhenSubmitted.erase(std::remove(m_cancelWhenSubmitted.begin(), m_cancelWhenSubmitted.end(), buffer),
+                                m_cancelWhenSubmitted.end());
+    buffer->m_inFlight = false;
 }
 
 bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
@@ -95,7 +101,6 @@ bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
     buffer->BytesTransferred = 0;
     buffer->Event().Reset();
     buffer->Status = UsbStatus::Pending;
-    buffer->m_inFlight = true;
     UsbSession* rawSession = s.get();
     transfer.done = [this, buffer, rawSession](USBIO_STATUS status, std::uint32_t actual) {
         if (status == UsbStatus::DeviceRemoved)
@@ -103,18 +108,33 @@ bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
         buffer->m_completionStatus = status;
         buffer->m_completionLength = actual;
         Finished(buffer);
-        buffer->m_inFlight = false;
+        TransferEnded(buffer, status);
         // Last: a waiter may release the buffer as soon as this is set.
         buffer->Event().Set();
     };
+    std::uint64_t abortsBefore;
     {
         std::lock_guard lock(m_flightLock);
-        m_inFlight.push_back(buffer);
+        buffer->m_inFlight = true;
+        abortsBefore = m_aborts;
     }
+    // Listed as in flight only once submitted: the backend fills in its own record while it
+    // submits, and a cancel must not reach for that record before.
     const USBIO_STATUS status = s->Handle().SubmitBulk(transfer);
+    if (status == UsbStatus::Success) {
+        std::lock_guard lock(m_flightLock);
+        if (buffer->m_inFlight) { // not ended already
+            m_inFlight.push_back(buffer);
+            const auto asked = std::find(m_cancelWhenSubmitted.begin(), m_cancelWhenSubmitted.end(), buffer);
+            if (m_aborts != abortsBefore || asked != m_cancelWhenSubmitted.end()) {
+                if (asked != m_cancelWhenSubmitted.end())
+                    m_cancelWhenSubmitted.erase(asked);
+                s->Handle().Cancel(transfer);
+            }
+        }
+    }
     if (status != UsbStatus::Success) {
         Finished(buffer);
-        buffer->m_inFlight = false;
         if (status == UsbStatus::DeviceRemoved)
             s->MarkGone();
         buffer->Status = status;

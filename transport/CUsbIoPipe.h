@@ -36,6 +36,11 @@ public:
 
     ~CUsbIoPipe() override;
 
+protected:
+    // A transfer of this pipe has ended, on the thread that ended it (the backend's), just
+    // before its waiter is woken.
+    virtual void TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status) {}
+
 private:
     bool Submit(CUsbIoBuffer* buffer, bool in);
     void Finished(CUsbIoBuffer* buffer);
@@ -43,4 +48,6 @@ private:
     // Recursive: a backend may complete a transfer inside Cancel.
     std::recursive_mutex m_flightLock;
     std::vector<CUsbIoBuffer*> m_inFlight;   // transfers started and not yet completed
+    std::vector<CUsbIoBuffer*> m_cancelWhenSubmitted; // cancelled while being submitted
+    std::uint64_t m_aborts = 0;              // AbortPipe calls so far
 };

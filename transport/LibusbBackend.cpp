@@ -90,7 +90,8 @@ public:
         if (!found)
             return UsbStatus::InterfaceNotFound;
 
-        libusb_set_auto_detach_kernel_driver(m_handle, 1);
+        // Where detaching a kernel driver is not supported, go on without it.
+        bool autoDetach = libusb_set_auto_detach_kernel_driver(m_handle, 1) == LIBUSB_SUCCESS;
         int current = -1;
         // Only when it differs: setting the same configuration again may reset the device.
         if (libusb_get_configuration(m_handle, &current) != LIBUSB_SUCCESS || current != wanted) {
@@ -99,6 +100,13 @@ public:
                 return LibusbBackend::MapError(rc);
         }
         rc = libusb_claim_interface(m_handle, interfaceIndex);
+        if (autoDetach && (rc == LIBUSB_ERROR_NOT_SUPPORTED || rc == LIBUSB_ERROR_OTHER)) {
+            // The detach before the claim failed, not the claim: claim without detaching (a
+            // driver that really holds the interface then answers "busy").
+            libusb_set_auto_detach_kernel_driver(m_handle, 0);
+            autoDetach = false;
+            rc = libusb_claim_interface(m_handle, interfaceIndex);
+        }
         if (rc != LIBUSB_SUCCESS)
             return rc == LIBUSB_ERROR_NOT_FOUND ? UsbStatus::InterfaceNotFound : LibusbBackend::MapError(rc);
         if (alternateSetting != 0) {
@@ -356,8 +364,12 @@ USBIO_STATUS LibusbBackend::Probe(const UsbDeviceInfo& device)
     libusb_unref_device(dev);
     if (rc != LIBUSB_SUCCESS)
         return MapError(rc);
-    libusb_set_auto_detach_kernel_driver(h, 1);
+    const bool autoDetach = libusb_set_auto_detach_kernel_driver(h, 1) == LIBUSB_SUCCESS;
     rc = libusb_claim_interface(h, 0);
+    if (autoDetach && (rc == LIBUSB_ERROR_NOT_SUPPORTED || rc == LIBUSB_ERROR_OTHER)) {
+        libusb_set_auto_detach_kernel_driver(h, 0);
+        rc = libusb_claim_interface(h, 0);
+    }
     USBIO_STATUS status = UsbStatus::Success;
     if (rc == LIBUSB_SUCCESS)
         libusb_release_interface(h, 0);
@@ -387,24 +399,23 @@ void LibusbBackend::OnHotplug(libusb_device* device, bool arrived)
     HotplugCallback callback;
     {
         std::lock_guard lock(m_hotplugLock);
+        if (!Describe(device, info))
+            return;
         if (arrived) {
-            if (m_known.count(device))
+            if (m_known.count(info.identity))
                 return; // reported twice (registration and event loop)
-            if (!Describe(device, info))
-                return;
-            m_known[device] = info;
+            m_known[info.identity] = info;
             // Present at start (reported from inside the registration, on the registering
             // thread): only remembered. A device plugged in meanwhile is reported by the event
             // thread and goes on.
             if (m_registering && std::this_thread::get_id() == m_registeringThread)
                 return;
         } else {
-            auto it = m_known.find(device);
+            // Named as it was announced (the record libusb hands over may be half gone).
+            auto it = m_known.find(info.identity);
             if (it != m_known.end()) {
                 info = it->second;
                 m_known.erase(it);
-            } else if (!Describe(device, info)) {
-                return;
             }
         }
         callback = m_callback;
@@ -480,6 +491,8 @@ void LibusbBackend::StopHotplug()
         return;
     m_hotplugStarted = false;
     m_callback = nullptr;
+    // What was present is read afresh at the next start.
+    m_known.clear();
     if (m_polling) {
         m_polling = false;
         m_pollStop.requestStop();

@@ -60,6 +60,8 @@ private:
     bool m_polling = false;
     std::thread m_pollThread;
     StopFlag m_pollStop;
-    std::map<libusb_device*, UsbDeviceInfo> m_known;   // names of present devices, for removals
+    // Names of present devices, for removals, by bus and address (never by the libusb record,
+    // which we hold no reference to and whose address a later device may get).
+    std::map<std::uintptr_t, UsbDeviceInfo> m_known;
     std::map<QString, UsbDeviceInfo> m_polled;         // the poll's last view, by location
 };

@@ -152,7 +152,7 @@ TEST_F(BatchOnDongle, SendOnceWritesThePacketsInOrder)
     click("high8");
     click("low3");
     addCommand(QStringLiteral("Status"));
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     ASSERT_TRUE(runToEnd("sendOnce"));
 
     EXPECT_EQ(packetsSince(before), QStringList({"word 8 a5", "outputs 08 0", "outputs 08 1", "outputs 00 1",
@@ -169,7 +169,7 @@ TEST_F(BatchOnDongle, ContinuousRunLogsWordsAndStopsInTheMiddleOfAWait)
     addWait("2", "hrs");
     addCommand(QStringLiteral("Status"));
     QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
 
     QSignalSpy ended(view, &CBatchCmdView::runFinished);
     click("sendContinuously");
@@ -208,7 +208,7 @@ TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)
     Q_EMIT names->activated(0);
     EXPECT_EQ(view->CommandsToSend(), QStringList({"Status", "* Set LO: 0  (Data 0)"}));
 
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     ASSERT_TRUE(runToEnd("sendOnce"));
     EXPECT_EQ(packetsSince(before), QStringList({"word 8 3c", "outputs 00 0"}));
 }

@@ -267,6 +267,24 @@ TEST(SpiConfigFile, ReadsQuickCommandsWithTheFilesLength)
               "One or more invalid Quick Commands were found and could not be loaded.");
 }
 
+TEST(SpiConfigFile, QuickCommandsBeforeAnyLengthLineTakeTheLengthInForce)
+{
+    // No "[SPIWordLength]" before the command: the application's 16 bits apply, not 8.
+    const QByteArray file = "\"Tambor Configuration File\"\r\n"
+                            "\"[QuickCommand]\",\"1 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 Early\"\r\n"
+                            "\"[SPIWordLength]\",\"8\"\r\n"
+                            "\"[QuickCommand]\",\"0 0 0 0 0 0 1 0 Late\"\r\n";
+    SpiSettings current;
+    current.wordLength = 16;
+    const auto r = SpiConfigFile::read(file, current);
+    ASSERT_EQ(r.error, SpiConfigFile::Error::None);
+    EXPECT_EQ(r.invalidQuickCommands, 0);
+    QuickCommandMap expected;
+    expected["Early"] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    expected["Late"] = {0, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(r.content.quickCommands, expected);
+}
+
 TEST(SpiConfigFile, ReadsBatchItemsByNumber)
 {
     const QByteArray file = "\"Tambor Configuration File\"\r\n"

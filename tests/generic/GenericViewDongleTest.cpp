@@ -71,7 +71,7 @@ protected:
     // Clicks `name` and returns the OUT packet it caused.
     std::vector<std::uint8_t> packetAfter(const QString& name)
     {
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         click(name);
         if (!dongle->WaitForOutCount(before + 1, 5000))
             return {};
@@ -140,7 +140,7 @@ TEST_F(GenericViewOnDongle, WordsInBothModesReachTheDongleAndComeBack)
 TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
 {
     auto* start = child<QPushButton>(QStringLiteral("sendContinuously"));
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(dongle->WaitForOutCount(before + 10, 5000));
     QTest::mouseClick(start, Qt::LeftButton);
@@ -149,13 +149,13 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
 
     // At exit the application ends the loop and joins it before the dongle goes away.
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(dongle->WaitForOutCount(dongle->OutLog().size() + 3, 5000));
+    ASSERT_TRUE(dongle->WaitForOutCount(dongle->OutCount() + 3, 5000));
     view->StopWorkers();
     EXPECT_FALSE(view->SendingContinuously());
     EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
-    const std::size_t stopped = dongle->OutLog().size();
+    const std::size_t stopped = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8)); // the pipe is free again
-    EXPECT_EQ(dongle->OutLog().size(), stopped + 1);
+    EXPECT_EQ(dongle->OutCount(), stopped + 1);
 }
 
 TEST_F(GenericViewOnDongle, OutputsAndAdcReachTheDongle)
@@ -248,4 +248,37 @@ TEST_F(GenericViewOnDongle, InitialUpdateShowsTheApplicationsLengthOnTheWordBar)
     ASSERT_TRUE(doc->OnNewDocument());
     EXPECT_EQ(shownBits(), 24);
     EXPECT_TRUE(child<QRadioButton>(QStringLiteral("length24"))->isChecked());
+}
+
+TEST_F(GenericViewOnDongle, EachWordIsLoggedSentBeforeReceivedAlsoWhenSentContinuously)
+{
+    click(QStringLiteral("length16"));
+    click(QStringLiteral("hex"));
+    auto* hex = child<CHexEdit>(QStringLiteral("hexWord"));
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("A55A"));
+    click(QStringLiteral("clearLog"));
+    auto* start = child<QPushButton>(QStringLiteral("sendContinuously"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view->LogLines().size() >= 2000; }, 30000));
+    QTest::mouseClick(start, Qt::LeftButton);
+    view->StopWorkers();
+    // Every reply on its way comes in.
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList lines = view->LogLines();
+        return lines.count(QStringLiteral("0xA5 5A Sent")) == lines.count(QStringLiteral("0xA5 5A Received"));
+    }));
+    // The worker may send the next word before the last reply is in: "Sent" lines may run
+    // ahead, but a word's reply never comes before the word itself.
+    const QStringList lines = view->LogLines();
+    int sent = 0, received = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] == QStringLiteral("0xA5 5A Sent"))
+            ++sent;
+        else if (lines[i] == QStringLiteral("0xA5 5A Received"))
+            ++received;
+        else
+            FAIL() << "line " << i << ": " << lines[i].toStdString();
+        ASSERT_LE(received, sent) << "line " << i;
+    }
 }

@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include "AppPaths.h"
 #include "AppSupport.h"
 #include "CColorStatic.h"
@@ -172,7 +173,7 @@ TEST_F(App, ExitFramePerGeneration)
         }
         if (row.forgetVersion)
             app->Writer().SetFirmwareMajor(0);
-        const int before = int(dongle->OutLog().size());
+        const int before = int(dongle->OutCount());
         app->ExitInstance();
         const QStringList out = outPackets(*dongle);
         if (row.last.isEmpty()) {
@@ -186,6 +187,23 @@ TEST_F(App, ExitFramePerGeneration)
         app.reset();
         notes.clear();
     }
+}
+
+TEST_F(App, AReaderThatGivesUpDuringStartUpCountsAsAnUnplug)
+{
+    // Every read fails from the first: the reader gives up while start-up is still connecting.
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    dongle->FailNextReads(100);
+    // The version request waits until the reader has ended, so it ends before start-up is done.
+    dongle->SetSubmitHook([this](const UsbBulkTransfer& transfer) {
+        if (transfer.endpoint == 0x02)
+            waitUntil([&] { return !app->Reader().IsRunning(); }, 2000);
+    });
+    start();
+    dongle->SetSubmitHook(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return pane(StatusPanes::kFirmware) == QStringLiteral("USB SPI Dongle Disconnected"); }))
+        << pane(StatusPanes::kFirmware).toStdString();
+    EXPECT_EQ(app->DongleState(), 1);
 }
 
 TEST_F(App, WithoutDongleTheProgramStaysUsable)
@@ -202,13 +220,16 @@ TEST_F(App, WithoutDongleTheProgramStaysUsable)
     notes.clear();
     app->OnGetFirmwareVersion();
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The SPI dongle was not detected.")});
-    // No request went out, so no later reply may show a box nobody asked for.
-    EXPECT_FALSE(app->m_versionAskedByUser);
+    // The user's request stays until a reply or a time-out answers it.
+    EXPECT_TRUE(app->m_versionAskedByUser);
     // A dongle plugged in later is connected without a restart, and the failed send is forgotten.
+    notes.clear();
     backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0; }));
     EXPECT_FALSE(app->SendFailed());
     ASSERT_TRUE(waitForVersion());
+    ASSERT_TRUE(waitUntil([&] { return notes.texts().contains(QStringLiteral("SPI Dongle Firmware Ver: 5.4.7")); }));
+    EXPECT_FALSE(app->m_versionAskedByUser);
     EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
 }
 
@@ -451,10 +472,10 @@ TEST_F(App, WordCodes)
     EXPECT_EQ(app->CurrentFrameLength(), 200);
     EXPECT_EQ(app->GetSpiSettings().wordLength, 16u);
     // 253: output 0 set and sent alone.
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 253));
     EXPECT_EQ(app->CurrentFrameLength(), 32);
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
     EXPECT_EQ(dongle->Outputs() & 1, 1);
     EXPECT_TRUE(app->SendSpiWord(BitVector(32, 0), 252));
@@ -470,18 +491,47 @@ TEST_F(App, WordCodes)
     EXPECT_EQ(app->GetSpiSettings().wordLength, 24u);
 }
 
+TEST_F(App, AWordWhoseReplyCannotBeReadIsRefusedBeforeItGoesOut)
+{
+    // Firmware 5.6 is read 16 bytes at a time; a word over 96 bits is answered with 32.
+    auto dongle = backend->Attach(SimProfile::Larkspur560());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    ASSERT_EQ(app->Reader().TransferSize(), 16);
+    notes.clear();
+    const std::size_t before = dongle->OutCount();
+    for (WordCode bits : {97, 144}) {
+        EXPECT_FALSE(app->SendSpiWord(BitVector(bits, 1), bits)) << int(bits);
+        EXPECT_FALSE(app->SendFailed()) << "the dongle itself is fine";
+    }
+    EXPECT_EQ(dongle->OutCount(), before) << "nothing was clocked into the chip unseen";
+    ASSERT_EQ(notes.count(), 2);
+    EXPECT_EQ(notes.texts().value(1), QStringLiteral("A word of 144 bits was not sent: its reply is longer than the "
+                                                     "16 bytes Tambor reads from this dongle at a time."));
+    // 96 bits still fit, and with 32-byte reads the long word goes out and comes back whole.
+    EXPECT_TRUE(app->SendSpiWord(BitVector(96, 1), 96));
+    app->DisconnectDongle();
+    app->ConnectDongle(true);
+    ASSERT_TRUE(waitForVersion());
+    EXPECT_TRUE(app->SendSpiWord(BitVector(144, 1), 144));
+    ASSERT_TRUE(waitUntil([&] {
+        return frame()->panes().text(StatusPanes::kWordReceived) == QStringLiteral("Word Rcvd: 0x") + QStringLiteral("FF").repeated(18);
+    }));
+    EXPECT_EQ(notes.count(), 2);
+}
+
 TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
 {
     auto dongle = backend->Attach(SimProfile::Legacy()); // never answers the version request
     start();
     ASSERT_EQ(app->FirmwareMajor(), 0);
     notes.clear();
-    std::size_t before = dongle->OutLog().size();
+    std::size_t before = dongle->OutCount();
     EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 9));
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(dongle->OutLog().back().bytes.size(), 8u);
     EXPECT_TRUE(notes.texts().isEmpty());
-    before = dongle->OutLog().size();
+    before = dongle->OutCount();
     for (WordCode code : {8, 16, 144, 200}) {
         EXPECT_FALSE(app->SendSpiWord(BitVector(code, 0), code)) << int(code);
         EXPECT_TRUE(app->SendFailed());
@@ -491,7 +541,7 @@ TEST_F(App, BeforeTheVersionOnlyTheLengthNineFrameGoesOut)
         EXPECT_EQ(e.icon, NoticeIcon::Exclamation);
     // Nor does a data-word command go out while the generation is unknown.
     app->SendDataWordCommand(3, 0x12345678);
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
 }
 
 TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
@@ -511,7 +561,7 @@ TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
     }
     EXPECT_TRUE(notes.texts().isEmpty());
     // OK on the settings sheet takes the values but sends no reference clock to this generation.
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
         EXPECT_FALSE(v.newProtocol);
         v.refClock = 5;
@@ -523,7 +573,7 @@ TEST_F(App, EightByteGenerationWatchdogFramesAndSettings)
     app->OnSettings();
     EXPECT_EQ(app->GetSpiSettings().spiType, 1u);
     EXPECT_EQ(app->GetSpiSettings().lsbFirst, lsbFirst);
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
 }
 
 TEST_F(App, DigitalOutputsCallbackTable)
@@ -544,9 +594,9 @@ TEST_F(App, DigitalOutputsCallbackTable)
         {0x000, 0x100, 0xA4, 0},
     };
     for (const Row& r : rows) {
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         app->SetDigitalOutputs(r.values, r.mask);
-        ASSERT_EQ(dongle->OutLog().size(), before + 1);
+        ASSERT_EQ(dongle->OutCount(), before + 1);
         EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
         EXPECT_EQ(dongle->Outputs(), r.outputs);
         EXPECT_EQ(dongle->Output8(), r.output8);
@@ -573,16 +623,16 @@ TEST_F(App, DataWordCommandsOnlyForTheNewGeneration)
         auto dataWord = reinterpret_cast<void (*)(std::uint8_t, std::uint32_t)>(::dlsym(handle, "TestCallDataWord"));
         auto outputs = reinterpret_cast<void (*)(std::uint32_t, std::uint32_t)>(::dlsym(handle, "TestCallSetOutputs"));
         ASSERT_TRUE(dataWord && outputs);
-        const std::size_t before = dongle->OutLog().size();
+        const std::size_t before = dongle->OutCount();
         // The command's outcome is not the last word's: the batch runner's flag stays as it was.
         app->SetSendFailed(true);
         dataWord(3, 0x12345678);
         EXPECT_TRUE(app->SendFailed());
         if (profile.major >= 5) {
-            ASSERT_EQ(dongle->OutLog().size(), before + 1);
+            ASSERT_EQ(dongle->OutCount(), before + 1);
             EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("80 03 00 00 12 34 56 78 00 00 00 00 00 00 00 00"));
         } else {
-            EXPECT_EQ(dongle->OutLog().size(), before);
+            EXPECT_EQ(dongle->OutCount(), before);
         }
         outputs(0x103, 0x1FF);
         EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::OutputsOnly);
@@ -597,10 +647,10 @@ TEST_F(App, SettingsCommandSendsTheReferenceClockOnlyOnOk)
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     start();
     ASSERT_TRUE(waitForVersion());
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues&) { return false; });
     app->OnSettings();
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
     EXPECT_FALSE(app->GetDocument()->IsModified());
     app->SetSettingsSheetRunner([](CTamborApp::SettingsSheetValues& v) {
         EXPECT_EQ(v.clockIndex, 2); // clock code 0 = 4 MHz
@@ -614,7 +664,7 @@ TEST_F(App, SettingsCommandSendsTheReferenceClockOnlyOnOk)
     EXPECT_TRUE(app->GetDocument()->IsModified());
     EXPECT_EQ(app->GetSpiSettings().clockCode, 4u);
     EXPECT_EQ(app->GetSpiSettings().spiType, 2u);
-    ASSERT_EQ(dongle->OutLog().size(), before + 1);
+    ASSERT_EQ(dongle->OutCount(), before + 1);
     EXPECT_EQ(outPackets(*dongle).last(), QStringLiteral("00 00 58 00 00 00 00 00 00 00 00 00 00 00 00 00"));
 }
 
@@ -1254,13 +1304,13 @@ TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
     auto dongle = backend->Attach(SimProfile::Gen1());
     start();
     ASSERT_TRUE(waitForVersion());
-    const std::size_t before = dongle->OutLog().size();
+    const std::size_t before = dongle->OutCount();
     // Anything but Yes ends it: nothing sent, still operational.
     notes.clear();
     notes.queueAnswer(NoticeResult::No);
     EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
     EXPECT_EQ(notes.texts(), QStringList{confirm});
-    EXPECT_EQ(dongle->OutLog().size(), before);
+    EXPECT_EQ(dongle->OutCount(), before);
     EXPECT_EQ(app->DongleState(), 0);
     // Without asking (the version time-out's path) it goes out at once, with no message.
     notes.clear();
@@ -1271,7 +1321,7 @@ TEST_F(App, UpdateModeIsSetOnlyOnAnOperationalDongleAndOnlyWhenConfirmed)
     // Once set it is not set again.
     EXPECT_FALSE(app->SetFirmwareUpdateMode(true));
     EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle is already in firmware update mode.")});
-    EXPECT_EQ(dongle->OutLog().size(), before + 1);
+    EXPECT_EQ(dongle->OutCount(), before + 1);
 }
 
 TEST_F(App, FirmwareUpdateEndToEndThroughTheBootLoader)
@@ -1415,46 +1465,111 @@ TEST_F(App, HelpCommandTexts)
 
 // ---- The program itself ---------------------------------------------------------------------------
 
-TEST(Program, SigtermEndsItLikeFileExit)
+namespace {
+// The real program on the simulated dongle, with its transfers traced.
+struct SimProgram
 {
-    TestEnvironment::reset();
     QTemporaryDir dir;
-    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
-    env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    auto traceLines = [&] {
+    QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    ChildProgram program;
+
+    // True once it runs and the version reply has come back.
+    bool Start()
+    {
+        TestEnvironment::reset();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+        env.insert(QStringLiteral("TAMBOR_SIM_TRACE"), trace);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+        return program.waitForStarted(10000) &&
+               waitUntil([&] { return TraceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
+                         20000);
+    }
+    QStringList TraceLines() const
+    {
         QFile f(trace);
         if (!f.open(QIODevice::ReadOnly))
             return QStringList();
         return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-    // Started up: the version reply came back.
-    ASSERT_TRUE(waitUntil([&] { return traceLines().filter(QRegularExpression(QStringLiteral("^IN fa "))).size() == 1; },
-                          20000));
+    }
+};
+} // namespace
+
+TEST(Program, SigtermEndsItLikeFileExit)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.Start());
+    ChildProgram& program = sim.program;
     QThread::msleep(200);
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    const QStringList out = traceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
+    const QStringList out = sim.TraceLines().filter(QRegularExpression(QStringLiteral("^OUT ")));
     ASSERT_GE(out.size(), 2);
     EXPECT_EQ(out.first(), QStringLiteral("OUT ") + kVersionRequest);
     EXPECT_EQ(out.last(), QStringLiteral("OUT 0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
-    EXPECT_TRUE(traceLines().last().startsWith(QStringLiteral("OUT 0e")));
+    EXPECT_TRUE(sim.TraceLines().last().startsWith(QStringLiteral("OUT 0e")));
 }
 
+TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.Start());
+    ChildProgram& program = sim.program;
+    // A user who presses Ctrl+C again and again while the program closes: every signal, also
+    // those that come while the program tears itself down, must find it ending cleanly.
+    const qint64 pid = program.processId();
+    while (!program.waitForFinished(1))
+        ::kill(pid, SIGTERM);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(Program, UnknownSimulatorNamesAreRefusedWithTheKnownOnes)
+{
+    struct Row
+    {
+        const char* variable;
+        const char* value;
+        const char* listed; // a name the message must list
+    } rows[] = {
+        {"TAMBOR_USB_BACKEND", "sim:larkspur999", "larkspur560"},
+        {"TAMBOR_SIM_CHIP", "nochip", "lunmark"},
+        {"TAMBOR_SIM_FAULTS", "drop:2,melt", "unplug-after:N"},
+        {"TAMBOR_SIM_FAULTS", "drop:0", "drop:N"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+        TestEnvironment::reset();
+        ChildProgram program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMBOR_USB_BACKEND"), QStringLiteral("sim"));
+        env.insert(QString::fromLatin1(row.variable), QString::fromLatin1(row.value));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const bool finished = program.waitForFinished(15000);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << "the program started instead of refusing";
+        EXPECT_NE(program.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.contains(QLatin1String(row.variable))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(row.listed))) << err.toStdString();
+    }
+}
 
 TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
 {
     // No dongle on the real USB backend: start-up shows "Not Found" and waits for the user.
     TestEnvironment::reset();
-    QProcess program;
+    ChildProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TAMBOR_USB_BACKEND"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

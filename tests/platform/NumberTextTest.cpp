@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include "NumberText.h"
 
 #include <QFile>
@@ -116,7 +117,7 @@ private:
             return;
         source.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
         source.close();
-        QProcess localedef;
+        ChildProgram localedef;
         localedef.setProcessChannelMode(QProcess::MergedChannels);
         // -c: the other categories are left undefined on purpose, which localedef warns about.
         localedef.start(QStringLiteral("localedef"),

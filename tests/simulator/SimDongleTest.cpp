@@ -122,6 +122,8 @@ TEST(SimDongle, PacketKindsAndTheirReplies)
          std::nullopt},
         {"reference clock: no reply", Vector(DonglePackets::BuildReferenceClockPacket(7)),
          SimOutRecord::Kind::ReferenceClock, std::nullopt},
+        {"a user's 14-bit word is answered", Word16(14, 0x2A5), SimOutRecord::Kind::Word,
+         Bytes{0x0E, 0x30, 0x02, 0x00, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"exit frame: no reply", Word16(14, 0), SimOutRecord::Kind::ExitFrame, std::nullopt},
     };
     dongle.SetAdc(3, 0x4321);
@@ -351,4 +353,20 @@ TEST(SimDongle, ChipCatalogMakesEveryListedChipAndNoOther)
     }
     EXPECT_FALSE(MakeSimChip(QStringLiteral("nochip")));
     EXPECT_FALSE(MakeSimChip(QString()));
+}
+
+TEST(SimDongle, KeepsABoundedRecordOfAnEndlessStream)
+{
+    // A continuous send for hours must not fill the memory with the dongle's record.
+    SimDongle dongle(SimProfile::Larkspur547());
+    const std::size_t words = SimDongle::kRecordLimit + 1000;
+    for (std::size_t i = 0; i < words; ++i) {
+        Write(dongle, Word16(16, i));
+        ASSERT_TRUE(Read(dongle, 16));
+    }
+    EXPECT_EQ(dongle.OutCount(), words);
+    const std::vector<SimOutRecord> log = dongle.OutLog();
+    ASSERT_EQ(log.size(), SimDongle::kRecordLimit);
+    EXPECT_EQ(log.back().mosi, (Bytes{std::uint8_t((words - 1) >> 8), std::uint8_t(words - 1)})) << "the newest are kept";
+    EXPECT_TRUE(dongle.WaitForOutCount(words, 0));
 }

@@ -3,7 +3,6 @@
 #include "SimFixture.h"
 #include "TestHelpers.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QFile>
 
@@ -11,6 +10,18 @@
 #include <thread>
 
 namespace {
+// readerStoppedByErrors comes from the reader thread: queued to the test's thread and kept
+// there, so nothing reads the list while the reader adds to it (a QSignalSpy would).
+struct StopNotices
+{
+    explicit StopNotices(CDongleReader& reader)
+    {
+        QObject::connect(&reader, &CDongleReader::readerStoppedByErrors, &receiver,
+                         [this](quint32 connection) { connections.push_back(connection); }, Qt::QueuedConnection);
+    }
+    QObject receiver;
+    std::vector<quint32> connections;
+};
 
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
@@ -211,7 +222,7 @@ TEST_F(DongleTest, WriterTakesTheReadersDevice)
     ASSERT_TRUE(w.OpenWriter());
     w.SetFirmwareMajor(5);
     ASSERT_TRUE(w.SendWord(bitsOf(0xA5, 8)));
-    EXPECT_EQ(second->OutLog().size(), 1u) << "the word went to the dongle at the required place";
+    EXPECT_EQ(second->OutCount(), 1u) << "the word went to the dongle at the required place";
     EXPECT_FALSE(w.FindDongle(false, QStringLiteral("USB#VID_5E9B&PID_0017#1&7&0")));
 }
 
@@ -262,6 +273,40 @@ TEST_F(DongleTest, WordsAndRepliesRoundTripOnBothGenerations)
         Disconnect();
         backend->Detach(dongle);
     }
+}
+
+TEST_F(DongleTest, AWorkersNoticeComesBeforeItsReplyAndAlsoWithoutOne)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    frame.Clear();
+    std::thread worker([&] {
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x1111, 16)));
+        dongle->DropNextReplies(1); // the second word gets no reply: its notice still comes
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));
+    });
+    worker.join();
+    ASSERT_TRUE(WaitUntil([&] {
+        return frame.Messages(WM_SPI_WORD_SENT).size() == 3 && frame.Messages(WM_SPI_DATA).size() == 2;
+    }));
+    // Each reply comes after the notices of every word it may answer.
+    int sent = 0;
+    QStringList replies;
+    for (const auto& m : frame.All()) {
+        if (m.message == WM_SPI_WORD_SENT) {
+            ++sent;
+        } else if (m.message == WM_SPI_DATA) {
+            const int byte4 = std::uint8_t(m.data.at(4));
+            replies << QString::number(byte4, 16);
+            EXPECT_GE(sent, byte4 == 0x11 ? 1 : 3) << "reply " << byte4 << " came before its word's notice";
+        }
+    }
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("11"), QStringLiteral("33")}));
 }
 
 TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
@@ -378,14 +423,15 @@ TEST_F(DongleTest, ReaderStopsAfterFourErrorsAndSaysSo)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
-    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    StopNotices stopped(reader);
     ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
     dongle->FailNextReads(4);
-    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; }));
-    EXPECT_EQ(stopped[0][0].toUInt(), reader.Connection());
+    ASSERT_TRUE(WaitUntil([&] { return stopped.connections.size() == 1; }));
+    EXPECT_EQ(stopped.connections[0], reader.Connection());
     EXPECT_FALSE(reader.IsRunning());
     Disconnect();
-    EXPECT_EQ(stopped.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stopped.connections.size(), 1u);
 }
 
 TEST_F(DongleTest, ShutdownWhileRepliesFlowAndStaleRepliesAreMarked)
@@ -436,7 +482,7 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
-    QSignalSpy stopped(&reader, &CDongleReader::readerStoppedByErrors);
+    StopNotices stopped(reader);
     dongle->HoldNextWrite();
     std::atomic<bool> result{true};
     std::thread sender([&] { result = writer.SendWord(bitsOf(0xAA, 8)); });
@@ -445,14 +491,14 @@ TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
     sender.join();
     EXPECT_FALSE(result);
     EXPECT_EQ(writer.LastStatus(), UsbStatus::DeviceRemoved);
-    ASSERT_TRUE(WaitUntil([&] { return stopped.count() == 1; })) << "a reader that lost its device ends";
+    ASSERT_TRUE(WaitUntil([&] { return stopped.connections.size() == 1; })) << "a reader that lost its device ends";
     Disconnect();
 
     // Plugged in again at the same place: found and opened afresh.
     auto again = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(writer.SendWord(bitsOf(0x3C, 8)));
-    EXPECT_EQ(again->OutLog().size(), 1u);
+    EXPECT_EQ(again->OutCount(), 1u);
 }
 
 TEST_F(DongleTest, BootLoaderWriterStaysOpenForVendorRequests)

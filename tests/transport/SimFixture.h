@@ -52,6 +52,11 @@ public:
                 result.push_back(m);
         return result;
     }
+    std::vector<Message> All() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_messages;
+    }
     void Clear()
     {
         std::lock_guard lock(m_lock);

@@ -24,6 +24,20 @@ USBIO_SET_CONFIGURATION Config(std::uint32_t maxSize)
     c.InterfaceList[0].MaximumTransferSize = maxSize;
     return c;
 }
+
+// The first device opened and configured, with its IN pipe bound.
+struct InPipe
+{
+    ListHolder holder;
+    CUsbIo device;
+    CUsbIoPipe in;
+    bool Open()
+    {
+        return device.Open(0, holder.list, kGuid) == UsbStatus::Success &&
+               device.SetConfiguration(Config(4096)) == UsbStatus::Success &&
+               in.Bind(0, 0x81, holder.list, kGuid) == UsbStatus::Success;
+    }
+};
 } // namespace
 
 using UsbIo = SimTest;
@@ -125,12 +139,9 @@ TEST(UsbIoBufferPool, AllocateOnceGetAndPut)
 TEST_F(UsbIo, WaitTimeOutLeavesTheTransferPendingAndExtraEventInterrupts)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
-    ListHolder holder;
-    CUsbIo device;
-    ASSERT_EQ(device.Open(0, holder.list, kGuid), UsbStatus::Success);
-    ASSERT_EQ(device.SetConfiguration(Config(4096)), UsbStatus::Success);
-    CUsbIoPipe in;
-    ASSERT_EQ(in.Bind(0, 0x81, holder.list, kGuid), UsbStatus::Success);
+    InPipe pipe;
+    ASSERT_TRUE(pipe.Open());
+    CUsbIoPipe& in = pipe.in;
 
     CUsbIoBuffer buffer(16);
     ASSERT_TRUE(in.Read(&buffer));
@@ -153,6 +164,28 @@ TEST_F(UsbIo, WaitTimeOutLeavesTheTransferPendingAndExtraEventInterrupts)
     ASSERT_TRUE(in.Read(&second));
     in.AbortPipe();
     EXPECT_EQ(in.WaitForCompletion(&second, 1000), UsbStatus::Cancelled);
+}
+
+TEST_F(UsbIo, AnAbortWhileAReadIsBeingSubmittedStillEndsIt)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    InPipe pipe;
+    ASSERT_TRUE(pipe.Open());
+    CUsbIoPipe& in = pipe.in;
+    // The shutdown's abort comes while the read is on its way to the device: the read must
+    // still end, or the reader thread would wait for it for ever.
+    bool aborted = false;
+    dongle->SetSubmitHook([&](const UsbBulkTransfer&) {
+        if (!aborted) {
+            aborted = true;
+            in.AbortPipe();
+        }
+    });
+    CUsbIoBuffer buffer(16);
+    ASSERT_TRUE(in.Read(&buffer));
+    EXPECT_EQ(in.WaitForCompletion(&buffer, 1000), UsbStatus::Cancelled);
+    EXPECT_EQ(dongle->PendingReads(), 0);
+    dongle->SetSubmitHook(nullptr);
 }
 
 namespace {

@@ -1,0 +1,136 @@
+#include "ChildProgram.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+ChildProgram::~ChildProgram()
+{
+    if (m_pid > 0 && !m_finished) {
+        ::kill(m_pid, SIGKILL);
+        reap(true);
+    }
+    if (m_pipe >= 0)
+        ::close(m_pipe);
+}
+
+void ChildProgram::start(const QString& program, const QStringList& arguments)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (m_merged)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> args{path};
+    for (const QString& a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> env;
+    for (const QString& e : m_environment.toStringList())
+        env.push_back(e.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int rc = program.contains(QLatin1Char('/'))
+                       ? ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), envp.data())
+                       : ::posix_spawnp(&pid, path.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        m_error = QString::fromLocal8Bit(std::strerror(rc));
+        return;
+    }
+    m_pid = pid;
+    m_pipe = fds[0];
+    ::fcntl(m_pipe, F_SETFL, O_NONBLOCK);
+}
+
+void ChildProgram::drain()
+{
+    if (m_pipe < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_pipe, buffer, sizeof buffer);
+        if (n > 0) {
+            m_output.append(buffer, n);
+            continue;
+        }
+        if (n == 0) {
+            ::close(m_pipe);
+            m_pipe = -1;
+        }
+        return;
+    }
+}
+
+bool ChildProgram::reap(bool wait)
+{
+    if (m_finished)
+        return true;
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t done = ::waitpid(m_pid, &status, wait ? 0 : WNOHANG);
+    if (done != m_pid)
+        return false;
+    m_finished = true;
+    m_crashed = WIFSIGNALED(status);
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
+    return true;
+}
+
+bool ChildProgram::waitForFinished(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        drain();
+        if (reap(false)) {
+            drain();
+            return true;
+        }
+        if (m_pid <= 0 || deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+QByteArray ChildProgram::readAllStandardError()
+{
+    drain();
+    QByteArray out;
+    out.swap(m_output);
+    return out;
+}
+
+void ChildProgram::kill()
+{
+    if (m_pid > 0 && !m_finished)
+        ::kill(m_pid, SIGKILL);
+}
