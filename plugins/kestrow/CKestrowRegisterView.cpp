@@ -81,7 +81,7 @@ void CKestrowRegisterView::BuildWidgets()
             auto* radio = new QRadioButton(QString::fromLatin1(text), box);
             radio->setObjectName(QString::number(id));
             group->addButton(radio);
-            connect(radio, &QRadioButton::clicked, this, [this, bit = o.bit, level] { SetOutput(bit, level); });
+            connect(radio, &QRadioButton::clicked, this, [this, bit = o.bit, on = level] { SetOutput(bit, on); });
             row->addWidget(radio);
         }
         outputs->addWidget(box, o.bit / 4, o.bit % 4);
