@@ -29,10 +29,7 @@ bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
     for (int i = 0; i < 32; ++i)
         bits[std::size_t(i)] = (word >> i) & 1u;
     // Owed before the call: the reply may be handled while the host is still sending.
-    regrows::ReplyTag tag;
-    if (readTag != kNoRead)
-        tag = {regrows::ReplyTag::PaintRow, readTag};
-    const std::uint64_t owed = m_replies.Expect(tag);
+    const std::uint64_t owed = m_replies.Expect(readTag);
     bool sent = false;
     if (SendWordFunction send = SmallModule::SendFunction())
         sent = send(&bits, m_format.frameLength);
@@ -88,8 +85,7 @@ LRESULT CSmallBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         const bool outerDispatching = m_dispatching;
         const int outerTag = m_replyTag;
         m_dispatching = true;
-        const std::optional<regrows::ReplyTag> answered = m_replies.Take();
-        m_replyTag = (answered && answered->action == regrows::ReplyTag::PaintRow) ? answered->row : kNoRead;
+        m_replyTag = m_replies.Take().value_or(kNoRead);
         PaintReply();
         m_replyTag = outerTag;
         m_dispatching = outerDispatching;
