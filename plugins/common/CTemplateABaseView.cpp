@@ -3,20 +3,20 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "ReplyPump.h"
 #include "SequencePanel.h"
 #include "TemplateAModule.h"
+#include "WordBits.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -297,14 +297,7 @@ QComboBox* CTemplateABaseView::EditorCombo(int editor) const
     return (editor >= 0 && editor < int(m_combos.size())) ? m_combos[editor] : nullptr;
 }
 
-std::uint32_t CTemplateABaseView::ReplyWord() const
-{
-    std::uint32_t word = 0;
-    for (int i = 0; i < 32 && i < int(m_replyBits.size()); ++i)
-        if (m_replyBits[i])
-            word |= 1u << i;
-    return word;
-}
+std::uint32_t CTemplateABaseView::ReplyWord() const { return WordBits::Word(m_replyBits); }
 
 void CTemplateABaseView::OnInitialUpdate()
 {
@@ -388,9 +381,7 @@ bool CTemplateABaseView::SendReadWord(std::uint32_t word) { return Send(word, tr
 
 bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
 {
-    BitVector bits(32);
-    for (int i = 0; i < 32; ++i)
-        bits[i] = (word >> i) & 1u;
+    const BitVector bits = WordBits::Of(word, 32);
     // Owed before the send: the reply may be handled before the send returns.
     const std::uint64_t id = m_owed.Expect(paints);
     bool ok = false;
@@ -415,11 +406,8 @@ bool CTemplateABaseView::SendCode(WordCode code)
 
 void CTemplateABaseView::PumpStep()
 {
-    // Lets a reply that is already queued be handled inside the send, as the read-pending
-    // protocol expects. User input stays queued so a second click cannot re-enter a handler;
-    // worker threads have no queue to pump.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The read-pending protocol expects a reply already queued to be handled inside the send.
+    ReplyPump::Pump();
 }
 
 void CTemplateABaseView::ReadRegister(int reg)

@@ -1,6 +1,7 @@
 #include "MicrocodeReplyState.h"
 
 #include "MicrocodeFrames.h"
+#include "WordBits.h"
 
 #include <algorithm>
 
@@ -71,10 +72,7 @@ int MicrocodeReplyState::RepliesBeforeRead() const
 
 std::uint16_t MicrocodeReplyState::ReplyValue() const
 {
-    std::uint16_t value = 0;
-    for (int i = 0; i < 16; ++i)
-        value |= std::uint16_t((m_replyBits[std::size_t(i)] ? 1u : 0u) << i);
-    return value;
+    return std::uint16_t(WordBits::Word(m_replyBits.data(), m_replyBits.size(), 0, 16));
 }
 
 } // namespace microcode

@@ -1,20 +1,14 @@
 #include "CSmallBaseView.h"
 
+#include "ReplyPump.h"
 #include "SmallModule.h"
+#include "WordBits.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-bool onInterfaceThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-} // namespace
 
 CSmallBaseView::CSmallBaseView(const Format& format, QWidget* parent)
     : CFormView(parent), m_hHostWnd(SmallModule::HostWindow()), m_replyBits(format.replySize, 0), m_format(format)
@@ -25,9 +19,7 @@ CSmallBaseView::~CSmallBaseView() = default;
 
 bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
 {
-    BitVector bits(32);
-    for (int i = 0; i < 32; ++i)
-        bits[std::size_t(i)] = (word >> i) & 1u;
+    const BitVector bits = WordBits::Of(word, 32);
     // Owed before the call: the reply may be handled while the host is still sending.
     const std::uint64_t owed = m_replies.Expect(readTag);
     bool sent = false;
@@ -44,14 +36,13 @@ void CSmallBaseView::PumpOneMessage()
 {
     // Inside a reply's handling a pump would hand the next reply over before this one is
     // done with; it comes in its turn.
-    if (m_dispatching || !onInterfaceThread())
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!m_dispatching)
+        ReplyPump::Pump();
 }
 
 void CSmallBaseView::WaitProcessingEvents(int ms)
 {
-    if (!onInterfaceThread()) {
+    if (!ReplyPump::OnInterfaceThread()) {
         QThread::msleep(std::max(0, ms));
         return;
     }
