@@ -27,3 +27,31 @@ function(tambor_add_plugin device)
   target_link_libraries(${target} PRIVATE tambor_framework ${P_LIBS})
   target_link_options(${target} PRIVATE ${TAMBOR_NO_UNDEFINED})
 endfunction()
+
+# tambor_add_plugin_library(<target> [DIR folder] [SOURCES ...] [EXCLUDE file ...] [LIBS ...])
+# A static library for linking into plug-ins: position-independent, hidden visibility (only a
+# plug-in's C entry points leave it), DIR (default: the current source folder) as its public
+# include folder, LIBS linked publicly. Without SOURCES it takes every .cpp and .h in DIR,
+# less the EXCLUDE files (names in DIR), and picks up files added later.
+function(tambor_add_plugin_library target)
+  cmake_parse_arguments(L "" "DIR" "SOURCES;EXCLUDE;LIBS" ${ARGN})
+  if(NOT L_DIR)
+    set(L_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  elseif(NOT IS_ABSOLUTE ${L_DIR})
+    set(L_DIR ${CMAKE_CURRENT_SOURCE_DIR}/${L_DIR})
+  endif()
+  set(sources ${L_SOURCES})
+  if(NOT sources)
+    file(GLOB sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp ${L_DIR}/*.h)
+    foreach(name ${L_EXCLUDE})
+      list(REMOVE_ITEM sources ${L_DIR}/${name})
+    endforeach()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${L_DIR})
+  target_link_libraries(${target} PUBLIC ${L_LIBS})
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

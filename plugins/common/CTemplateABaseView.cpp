@@ -3,20 +3,20 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "ReplyPump.h"
 #include "SequencePanel.h"
 #include "TemplateAModule.h"
+#include "WordBits.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -297,14 +297,7 @@ QComboBox* CTemplateABaseView::EditorCombo(int editor) const
     return (editor >= 0 && editor < int(m_combos.size())) ? m_combos[editor] : nullptr;
 }
 
-std::uint32_t CTemplateABaseView::ReplyWord() const
-{
-    std::uint32_t word = 0;
-    for (int i = 0; i < 32 && i < int(m_replyBits.size()); ++i)
-        if (m_replyBits[i])
-            word |= 1u << i;
-    return word;
-}
+std::uint32_t CTemplateABaseView::ReplyWord() const { return WordBits::Word(m_replyBits); }
 
 void CTemplateABaseView::OnInitialUpdate()
 {
@@ -336,10 +329,7 @@ void CTemplateABaseView::OnShowWindow(bool show)
     if (!show) {
         // Replies now go to the view shown instead: nothing owed to this one will come, and a
         // read still waiting would only be served by a reply to someone else's word.
-        {
-            std::lock_guard lock(m_owedMutex);
-            m_owed.clear();
-        }
+        m_owed.Clear();
         for (int r = 0; r < m_model.RegisterCount(); ++r)
             m_model.SetPending(r, false);
         replyPending = false;
@@ -371,18 +361,7 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-bool CTemplateABaseView::TakeOwedReply()
-{
-    std::lock_guard lock(m_owedMutex);
-    const auto now = m_now();
-    while (!m_owed.empty() && now - m_owed.front().since > kReplyAge)
-        m_owed.pop_front();
-    if (m_owed.empty())
-        return true;
-    const bool paints = m_owed.front().paints;
-    m_owed.pop_front();
-    return paints;
-}
+bool CTemplateABaseView::TakeOwedReply() { return m_owed.Take().value_or(true); }
 
 void CTemplateABaseView::PaintReply()
 {
@@ -402,29 +381,16 @@ bool CTemplateABaseView::SendReadWord(std::uint32_t word) { return Send(word, tr
 
 bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
 {
-    BitVector bits(32);
-    for (int i = 0; i < 32; ++i)
-        bits[i] = (word >> i) & 1u;
+    const BitVector bits = WordBits::Of(word, 32);
     // Owed before the send: the reply may be handled before the send returns.
-    std::uint64_t id;
-    {
-        std::lock_guard lock(m_owedMutex);
-        id = m_nextOwedId++;
-        m_owed.push_back({id, m_now(), paints});
-    }
+    const std::uint64_t id = m_owed.Expect(paints);
     bool ok = false;
     if (SendWordFunction send = Module().SendFunction())
         ok = send(&bits, 32);
-    {
-        std::lock_guard lock(m_owedMutex);
-        const auto owed = std::find_if(m_owed.begin(), m_owed.end(), [id](const OwedReply& o) { return o.id == id; });
-        if (owed != m_owed.end()) {
-            if (ok)
-                owed->since = m_now(); // its age counts from when the word has gone out
-            else
-                m_owed.erase(owed); // nothing answers a word that was not sent
-        }
-    }
+    if (ok)
+        m_owed.MarkSent(id); // its age counts from when the word has gone out
+    else
+        m_owed.Withdraw(id); // nothing answers a word that was not sent
     PumpStep();
     return ok;
 }
@@ -440,11 +406,8 @@ bool CTemplateABaseView::SendCode(WordCode code)
 
 void CTemplateABaseView::PumpStep()
 {
-    // Lets a reply that is already queued be handled inside the send, as the read-pending
-    // protocol expects. User input stays queued so a second click cannot re-enter a handler;
-    // worker threads have no queue to pump.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The read-pending protocol expects a reply already queued to be handled inside the send.
+    ReplyPump::Pump();
 }
 
 void CTemplateABaseView::ReadRegister(int reg)

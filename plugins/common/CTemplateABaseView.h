@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFormView.h"
+#include "OwedReplies.h"
 #include "PluginInterface.h"
 #include "RegisterModel.h"
 #include "ViewSpec.h"
@@ -9,9 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 class CColorStatic;
@@ -46,7 +45,7 @@ public:
     virtual void PaintReply();
 
     // The maximum age of an owed reply: a reply lost by the transport is forgotten after it.
-    static constexpr std::chrono::milliseconds kReplyAge{1000};
+    static constexpr std::chrono::milliseconds kReplyAge = replies::OwedReplies<bool>::kDefaultTimeout;
 
     templatea::RegisterModel& Model() { return m_model; }
     const templatea::RegisterModel& Model() const { return m_model; }
@@ -59,7 +58,7 @@ public:
     bool ReplyPending() const { return replyPending.load(); }
     bool Initialised() const { return m_initialised; }
     // The clock that ages owed replies (tests put in their own).
-    void SetClock(std::function<std::chrono::steady_clock::time_point()> now) { m_now = std::move(now); }
+    void SetClock(replies::Clock now) { m_owed.SetClock(std::move(now)); }
 
     // The engine's button actions, also reachable without clicks.
     void ReadRegister(int reg);
@@ -84,13 +83,6 @@ protected:
     BitVector m_replyBits;
 
 private:
-    struct OwedReply
-    {
-        std::uint64_t id;
-        std::chrono::steady_clock::time_point since;
-        bool paints; // the reply a read is waiting for
-    };
-
     void BuildWidgets();
     void BuildSequencePanel();
     bool Send(std::uint32_t word, bool paints);
@@ -102,15 +94,10 @@ private:
     void ApplyBulk(const templatea::BulkSpec& bulk);
 
     templatea::RegisterModel m_model;
-    // Every word sent is owed one reply, and replies come back in the order the words went
-    // out: a reply is painted only when it answers a read word. Entries older than kReplyAge
-    // are forgotten, so a lost reply cannot swallow a later one; a reply with nothing owed
-    // left is taken for a late one to the pending read. Hiding the view forgets what it is
-    // owed. Sends may come from the sequence runner's thread.
-    std::mutex m_owedMutex;
-    std::deque<OwedReply> m_owed;
-    std::uint64_t m_nextOwedId = 0;
-    std::function<std::chrono::steady_clock::time_point()> m_now = [] { return std::chrono::steady_clock::now(); };
+    // Every word sent is owed one reply; each entry tells whether its reply is painted (the
+    // reply a read is waiting for). A reply with nothing owed left is taken for a late one to
+    // the pending read. Sends may come from the sequence runner's thread.
+    replies::OwedReplies<bool> m_owed;
     templatea::SequencePanel* m_sequence = nullptr;
     QVBoxLayout* m_content = nullptr;
     std::vector<std::vector<CColorStatic*>> m_cells;

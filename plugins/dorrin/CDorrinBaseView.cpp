@@ -2,6 +2,7 @@
 
 #include "DorrinWord.h"
 #include "TemplateAModule.h"
+#include "WordBits.h"
 
 namespace {
 constexpr int kWordBits = 32;
@@ -21,7 +22,7 @@ bool CDorrinBaseView::Send(std::uint32_t word, WordCode code)
     const SendWordFunction send = templatea::Module().SendFunction();
     if (!send)
         return false;
-    const BitVector bits = dorrin::toBitVector(word, kWordBits);
+    const BitVector bits = WordBits::Of(word, kWordBits);
     return send(&bits, code);
 }
 

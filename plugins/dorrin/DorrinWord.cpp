@@ -2,14 +2,6 @@
 
 namespace dorrin {
 
-BitVector toBitVector(std::uint32_t word, int count)
-{
-    BitVector bits(std::size_t(count > 0 ? count : 0), 0);
-    for (int i = 0; i < count && i < 32; ++i)
-        bits[std::size_t(i)] = (word >> i) & 1u;
-    return bits;
-}
-
 std::uint32_t SecureModeWord(std::uint8_t replyLow8, SpeMode mode, bool keepBits67)
 {
     const std::uint32_t inverted = std::uint8_t(~replyLow8);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PluginInterface.h"
-
 #include <cstdint>
 
 // The chip's 32-bit SPI word: bit 31 reads the flag bank of the addressed register instead of
@@ -30,9 +28,6 @@ inline std::uint32_t FlagsReadWord(int reg, bool secondBank = false)
 
 // The simple watchdog refresh: a write of the watchdog register.
 inline constexpr std::uint32_t kSimpleRefreshWord = kWriteBit | std::uint32_t(kWatchdogRegister) << 24;
-
-// `count` entries, entry i = bit i of the word (least significant bit first).
-BitVector toBitVector(std::uint32_t word, int count = 32);
 
 // The secured SPE_MODE write that answers a read of SPE_MODE: the random code of the read's
 // low byte inverted (only bits 0..5 with `keepBits67`, bits 6 and 7 then as read) and the

@@ -26,7 +26,7 @@ TAMBOR_PLUGIN_EXPORT int SetDigitalOutputFunction(DigitalOutputFunction setOutpu
 #if MICROCODE_DATA_WORD
 TAMBOR_PLUGIN_EXPORT int InitDataWordFunction(DataWordFunction dataWord)
 {
-    return microcode::Module().SetDataWordFunction(dataWord);
+    return microcode::Module().InitDataWordFunction(dataWord);
 }
 #endif
 

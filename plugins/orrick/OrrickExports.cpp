@@ -9,7 +9,7 @@ TAMBOR_SMALL_PLUGIN_NAME_EXPORTS(OrrickBuild)
 // The views never drive the output pins: the callback is not kept.
 TAMBOR_PLUGIN_EXPORT int SetDigitalOutputFunction(DigitalOutputFunction setOutputs)
 {
-    return gate24::ModuleState::SetDigitalOutputFunction(setOutputs);
+    return gate24::Module().SetDigitalOutputFunction(setOutputs, false);
 }
 
 // The 24-bit base sends the views' dongle commands.

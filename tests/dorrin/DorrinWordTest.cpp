@@ -1,6 +1,7 @@
 // The chip's word, the secured SPE_MODE write and the label table, without widgets.
 
 #include "DorrinWord.h"
+#include "WordBits.h"
 #include "../../plugins/dorrin/LabelTable.h"
 
 // The other device family's labels: step names written by one are read by the other's files.
@@ -20,11 +21,11 @@ TEST(DorrinWordTest, WordsPutTheAddressAndTheFlagsAndWriteBitsInTheTopByte)
     EXPECT_EQ(FlagsReadWord(0x0B, true), 0x8B800000u);
     EXPECT_EQ(ReadWord(0x7F), 0x3F000000u); // six address bits
 
-    const BitVector bits = toBitVector(0x4A000000);
+    const BitVector bits = WordBits::Of(0x4A000000, 32);
     ASSERT_EQ(bits.size(), 32u);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(bits[std::size_t(i)], (i == 25 || i == 27 || i == 30) ? 1 : 0) << i;
-    EXPECT_EQ(toBitVector(0xFFFFFFFF, 8), BitVector(8, 1));
+    EXPECT_EQ(WordBits::Of(0xFFFFFFFF, 8), BitVector(8, 1));
 }
 
 TEST(DorrinWordTest, SecureModeWordAnswersTheRandomCodeInverted)

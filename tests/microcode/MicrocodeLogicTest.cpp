@@ -5,6 +5,7 @@
 #include "MicrocodeFrames.h"
 #include "MicrocodeReplyState.h"
 #include "RegisterTableModel.h"
+#include "WordBits.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(MicrocodeFrames, CommandWordsAndSingleRegisterFrames)
     EXPECT_EQ(MicrocodeFrames::ReadFrame(0x400), 0u);
     EXPECT_EQ(MicrocodeFrames::WriteFrame(0x400, 0x1234), 0x00001234u);
 
-    const BitVector v = MicrocodeFrames::Bits(0xAAA8, 16);
+    const BitVector v = WordBits::Of(0xAAA8, 16);
     ASSERT_EQ(v.size(), 16u);
     EXPECT_EQ(v[3], 1);
     EXPECT_EQ(v[15], 1);

@@ -27,7 +27,7 @@ protected:
         microcode::Module().Reset();
         microcode::MicrocodeModule::Init(&host, &ChipHost::Send);
         microcode::Module().SetDigitalOutputFunction(&MicrocodeChipViews::RecordOutputs);
-        microcode::Module().SetDataWordFunction(&MicrocodeChipViews::RecordDataWord);
+        microcode::Module().InitDataWordFunction(&MicrocodeChipViews::RecordDataWord);
         Outputs().clear();
         DataWords().clear();
     }

@@ -1,5 +1,7 @@
 #include "Gate24Frame.h"
 
+#include "WordBits.h"
+
 #include <array>
 
 namespace gate24 {
@@ -35,11 +37,7 @@ std::uint32_t WithCrc(std::uint32_t word)
 
 BitVector FrameBits(std::uint32_t word)
 {
-    const std::uint32_t frame = WithCrc(word);
-    BitVector bits(32, 0);
-    for (int i = 0; i < kFrameBits; ++i)
-        bits[std::size_t(i)] = (frame >> i) & 1u;
-    return bits;
+    return WordBits::Of(WithCrc(word), 32); // a frame with its CRC has 24 bits
 }
 
 BitVector ChainBits(const std::vector<std::uint32_t>& words, bool zeroSecondCrc)
@@ -50,21 +48,15 @@ BitVector ChainBits(const std::vector<std::uint32_t>& words, bool zeroSecondCrc)
         std::uint32_t frame = WithCrc(words[k]);
         if (k == 1 && zeroSecondCrc)
             frame &= 0xFFFF00;
-        for (int i = 0; i < kFrameBits; ++i)
-            bits.push_back((frame >> i) & 1u);
+        const BitVector one = WordBits::Of(frame, kFrameBits);
+        bits.insert(bits.end(), one.begin(), one.end());
     }
     return bits;
 }
 
 std::uint32_t FrameAt(const BitVector& bits, int k)
 {
-    std::uint32_t frame = 0;
-    for (int i = 0; i < kFrameBits; ++i) {
-        const std::size_t at = std::size_t(k) * kFrameBits + std::size_t(i);
-        if (at < bits.size() && bits[at])
-            frame |= 1u << i;
-    }
-    return frame;
+    return WordBits::Word(bits, (long long)k * kFrameBits, kFrameBits);
 }
 
 } // namespace gate24

@@ -1,39 +1,29 @@
 #include "Gate24ReplyTracker.h"
 
-void Gate24ReplyTracker::Expire()
-{
-    const auto now = m_now();
-    while (!m_unanswered.empty() && now - m_unanswered.front().frame.sentAt > kReplyTimeout)
-        m_unanswered.pop_front();
-}
-
 void Gate24ReplyTracker::Sent(Frame frame)
 {
-    Expire();
+    m_unanswered.Expire();
     frame.serial = ++m_serial;
-    frame.sentAt = m_now();
-    m_unanswered.push_back({frame, m_last});
+    m_unanswered.Expect({frame, m_last});
     m_last = frame;
 }
 
 Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
 {
-    Expire();
-    if (m_unanswered.empty())
+    std::optional<Entry> entry = m_unanswered.Take();
+    if (!entry)
         return {};
-    Entry entry = m_unanswered.front();
-    m_unanswered.pop_front();
     Match match;
-    match.frame = entry.frame;
-    match.answered = entry.before;
-    match.latest = m_last && m_last->serial == entry.frame.serial;
+    match.frame = entry->frame;
+    match.answered = entry->before;
+    match.latest = m_last && m_last->serial == entry->frame.serial;
     return match;
 }
 
 void Gate24ReplyTracker::Reset()
 {
-    m_unanswered.clear();
+    m_unanswered.Clear();
+    m_unanswered.SetClock(nullptr);
     m_last.reset();
     m_serial = 0;
-    m_now = [] { return std::chrono::steady_clock::now(); };
 }

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "OwedReplies.h"
+
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <optional>
 
-// Which frame an SPI reply belongs to, for chips that answer one frame late. The dongle
-// returns one reply per frame, in order, so the oldest frame still unanswered owns the next
-// reply; what the chip put into that reply answers the frame sent just before it. One tracker
-// serves all views of a plug-in (only the active view gets replies, and it may get one owed
-// to a view shown before it). Frames unanswered for longer than the reply time-out are
-// forgotten, so a lost reply cannot shift every later one. Interface thread only.
+// Which frame an SPI reply belongs to, for chips that answer one frame late. The queue of owed
+// replies tells which frame owns the next reply (frames unanswered for longer than the reply
+// time-out are forgotten there); what the chip put into that reply answers the frame sent just
+// before it. One tracker serves all views of a plug-in (only the active view gets replies, and
+// it may get one owed to a view shown before it), so hiding a view clears nothing here.
+// Interface thread only.
 class Gate24ReplyTracker
 {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = replies::Clock;
     static constexpr std::chrono::milliseconds kReplyTimeout{1000};
 
     struct Frame
@@ -29,7 +29,6 @@ public:
         bool inFrame = false;         // a read the chip answers in this frame's own reply
         std::uint64_t tag = 0;        // what the sending view wants to know its reply by
         std::uint64_t serial = 0;     // position among all frames the plug-in sent
-        std::chrono::steady_clock::time_point sentAt{};
     };
 
     struct Match
@@ -46,7 +45,7 @@ public:
     void Sent(Frame frame);
     // An SPI reply came in.
     Match Reply();
-    void SetClock(Clock now) { m_now = std::move(now); }
+    void SetClock(Clock now) { m_unanswered.SetClock(std::move(now)); }
     void Reset();
 
 private:
@@ -55,11 +54,9 @@ private:
         Frame frame;
         std::optional<Frame> before;
     };
-    void Expire();
 
-    std::deque<Entry> m_unanswered;
+    replies::OwedReplies<Entry> m_unanswered{kReplyTimeout};
     std::optional<Frame> m_last; // the most recent frame sent
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;
-    Clock m_now = [] { return std::chrono::steady_clock::now(); };
 };

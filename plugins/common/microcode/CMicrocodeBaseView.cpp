@@ -6,15 +6,15 @@
 #include "CRegisterTableForm.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeModule.h"
+#include "ReplyPump.h"
+#include "WordBits.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace microcode;
@@ -30,7 +30,7 @@ CMicrocodeBaseView::~CMicrocodeBaseView() = default;
 
 bool CMicrocodeBaseView::Send(std::uint32_t value, int bits, bool isRead)
 {
-    const BitVector vector = MicrocodeFrames::Bits(value, bits);
+    const BitVector vector = WordBits::Of(value, bits);
     // Owed before the send: the reply may be handled while the host is still sending.
     const std::uint64_t ticket = m_replies.Expect(isRead);
     bool sent = false;
@@ -38,10 +38,7 @@ bool CMicrocodeBaseView::Send(std::uint32_t value, int bits, bool isRead)
         sent = send(&vector, WordCode(bits));
     if (!sent)
         m_replies.Withdraw(ticket);
-    // Lets a reply that is already queued be handled inside the send; user input stays queued,
-    // so a second click cannot run a handler in the middle of this one.
-    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ReplyPump::Pump();
     return sent;
 }
 

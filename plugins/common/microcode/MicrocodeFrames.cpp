@@ -19,14 +19,6 @@ std::uint32_t MicrocodeFrames::ReadFrame(int address)
     return std::uint32_t(Command(true, address, 1)) << 16;
 }
 
-BitVector MicrocodeFrames::Bits(std::uint32_t value, int bits)
-{
-    BitVector v(std::size_t(bits < 0 ? 0 : bits), 0);
-    for (int i = 0; i < bits && i < 32; ++i)
-        v[std::size_t(i)] = (value >> i) & 1u;
-    return v;
-}
-
 bool MicrocodeFrames::MatchesPattern(const std::uint8_t* reply, int count)
 {
     for (int i = 0; i < count && i < 32; ++i) {

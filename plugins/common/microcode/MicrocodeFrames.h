@@ -21,8 +21,6 @@ public:
     static std::uint32_t WriteFrame(int address, std::uint16_t value);
     static std::uint32_t ReadFrame(int address);
 
-    // `bits` entries, entry i = bit i of `value`.
-    static BitVector Bits(std::uint32_t value, int bits);
     // True when the first `count` entries of a reply equal the reply pattern (at most 32).
     static bool MatchesPattern(const std::uint8_t* reply, int count);
 };

@@ -1,20 +1,26 @@
 #include "MicrocodeReplyState.h"
 
 #include "MicrocodeFrames.h"
+#include "WordBits.h"
 
 #include <algorithm>
 
 namespace microcode {
 
 MicrocodeReplyState::MicrocodeReplyState(Clock now)
-    : m_now(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
+    m_owed.SetClock(std::move(now));
+    // A frame whose reply never came is lost; a read among them is over.
+    m_owed.SetExpiredHandler([this](std::uint64_t ticket, bool) {
+        if (ticket == m_readTicket)
+            m_readPending = false;
+        ++m_lost;
+    });
 }
 
 std::uint64_t MicrocodeReplyState::Expect(bool isRead)
 {
-    const std::uint64_t ticket = m_nextTicket++;
-    m_owed.push_back({ticket, isRead, m_now()});
+    const std::uint64_t ticket = m_owed.Expect(isRead);
     if (isRead) {
         m_readTicket = ticket;
         m_readPending = true;
@@ -24,29 +30,15 @@ std::uint64_t MicrocodeReplyState::Expect(bool isRead)
 
 void MicrocodeReplyState::Withdraw(std::uint64_t ticket)
 {
-    const auto it = std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.ticket == ticket; });
-    if (it != m_owed.end())
-        m_owed.erase(it);
+    m_owed.Withdraw(ticket);
     if (ticket == m_readTicket)
         m_readPending = false;
 }
 
 void MicrocodeReplyState::Forget()
 {
-    m_lost += m_owed.size();
-    m_owed.clear();
+    m_lost += m_owed.Clear();
     m_readPending = false;
-}
-
-void MicrocodeReplyState::DropLost()
-{
-    const auto now = m_now();
-    while (!m_owed.empty() && now - m_owed.front().sent > kReplyTimeout) {
-        if (m_owed.front().ticket == m_readTicket)
-            m_readPending = false;
-        m_owed.pop_front();
-        ++m_lost;
-    }
 }
 
 MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bits, std::size_t count)
@@ -58,12 +50,8 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
     const std::size_t n = std::min(count, kReplyBits);
     std::copy_n(bits, n, m_replyBits.begin());
 
-    DropLost();
-    bool answersRead = false;
-    if (!m_owed.empty()) {
-        answersRead = m_owed.front().ticket == m_readTicket;
-        m_owed.pop_front();
-    }
+    std::uint64_t answered = 0;
+    const bool answersRead = m_owed.Take(&answered) && answered == m_readTicket;
     if (answersRead && m_readPending) {
         m_readPending = false;
         return Outcome::Painted;
@@ -78,19 +66,13 @@ int MicrocodeReplyState::RepliesBeforeRead() const
 {
     if (!m_readPending)
         return -1;
-    for (std::size_t i = 0; i < m_owed.size(); ++i) {
-        if (m_owed[i].ticket == m_readTicket)
-            return int(i);
-    }
-    return -1;
+    const std::optional<std::size_t> before = m_owed.Position(m_readTicket);
+    return before ? int(*before) : -1;
 }
 
 std::uint16_t MicrocodeReplyState::ReplyValue() const
 {
-    std::uint16_t value = 0;
-    for (int i = 0; i < 16; ++i)
-        value |= std::uint16_t((m_replyBits[std::size_t(i)] ? 1u : 0u) << i);
-    return value;
+    return std::uint16_t(WordBits::Word(m_replyBits.data(), m_replyBits.size(), 0, 16));
 }
 
 } // namespace microcode

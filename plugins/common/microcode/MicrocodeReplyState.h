@@ -1,11 +1,11 @@
 #pragma once
 
+#include "OwedReplies.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 
 namespace microcode {
 
@@ -18,9 +18,9 @@ namespace microcode {
 class MicrocodeReplyState
 {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = replies::Clock;
     // A reply that has not come back by then is taken as lost.
-    static constexpr std::chrono::milliseconds kReplyTimeout{1000};
+    static constexpr std::chrono::milliseconds kReplyTimeout = replies::OwedReplies<bool>::kDefaultTimeout;
     static constexpr std::size_t kReplyBits = 32;
 
     enum class Outcome {
@@ -47,8 +47,9 @@ public:
     bool ReadPending() const { return m_readPending; }
     bool SpiError() const { return m_spiError; }
     void SetSpiError(bool error) { m_spiError = error; }
-    // Replies still owed, and how many of them come before the pending read's.
-    std::size_t Outstanding() const { return m_owed.size(); }
+    // Replies still owed, and how many of them come before the pending read's. A frame past the
+    // time-out is dropped (and counted as lost) when either looks, as when a reply comes.
+    std::size_t Outstanding() const { return m_owed.Waiting(); }
     int RepliesBeforeRead() const;
     // Replies that differed from the pattern, and frames whose reply never came (taken as lost
     // after the time-out, or given up by Forget), since the state was made. They only grow, so
@@ -59,17 +60,8 @@ public:
     std::uint16_t ReplyValue() const; // bits 0..15 of the latest reply
 
 private:
-    struct Owed
-    {
-        std::uint64_t ticket;
-        bool isRead;
-        std::chrono::steady_clock::time_point sent;
-    };
-    void DropLost();
-
-    Clock m_now;
-    std::deque<Owed> m_owed;
-    std::uint64_t m_nextTicket = 1;
+    // Each owed frame tagged with whether it was a read; its id is the ticket.
+    replies::OwedReplies<bool> m_owed;
     std::uint64_t m_readTicket = 0;
     bool m_readPending = false;
     bool m_spiError = false;

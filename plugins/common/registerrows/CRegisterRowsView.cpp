@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "CRegisterForm.h"
+#include "WordBits.h"
 
 
 #include <algorithm>
@@ -31,13 +32,7 @@ QVBoxLayout* CRegisterRowsView::ContentLayout() const { return m_form->Content()
 
 std::uint32_t CRegisterRowsView::ReplyWord(int first, int count) const
 {
-    std::uint32_t word = 0;
-    for (int i = 0; i < count && i < 32; ++i) {
-        const long long at = (long long)first + i;
-        if (at >= 0 && at < (long long)m_replyBits.size() && m_replyBits[std::size_t(at)])
-            word |= 1u << i;
-    }
-    return word;
+    return WordBits::Word(m_replyBits, first, count);
 }
 
 void CRegisterRowsView::OnInitialUpdate()

@@ -1,20 +1,14 @@
 #include "CSmallBaseView.h"
 
+#include "ReplyPump.h"
 #include "SmallModule.h"
+#include "WordBits.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-bool onInterfaceThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-} // namespace
 
 CSmallBaseView::CSmallBaseView(const Format& format, QWidget* parent)
     : CFormView(parent), m_hHostWnd(SmallModule::HostWindow()), m_replyBits(format.replySize, 0), m_format(format)
@@ -25,14 +19,9 @@ CSmallBaseView::~CSmallBaseView() = default;
 
 bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
 {
-    BitVector bits(32);
-    for (int i = 0; i < 32; ++i)
-        bits[std::size_t(i)] = (word >> i) & 1u;
+    const BitVector bits = WordBits::Of(word, 32);
     // Owed before the call: the reply may be handled while the host is still sending.
-    regrows::ReplyTag tag;
-    if (readTag != kNoRead)
-        tag = {regrows::ReplyTag::PaintRow, readTag};
-    const std::uint64_t owed = m_replies.Expect(tag);
+    const std::uint64_t owed = m_replies.Expect(readTag);
     bool sent = false;
     if (SendWordFunction send = SmallModule::SendFunction())
         sent = send(&bits, m_format.frameLength);
@@ -47,14 +36,13 @@ void CSmallBaseView::PumpOneMessage()
 {
     // Inside a reply's handling a pump would hand the next reply over before this one is
     // done with; it comes in its turn.
-    if (m_dispatching || !onInterfaceThread())
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!m_dispatching)
+        ReplyPump::Pump();
 }
 
 void CSmallBaseView::WaitProcessingEvents(int ms)
 {
-    if (!onInterfaceThread()) {
+    if (!ReplyPump::OnInterfaceThread()) {
         QThread::msleep(std::max(0, ms));
         return;
     }
@@ -88,8 +76,7 @@ LRESULT CSmallBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         const bool outerDispatching = m_dispatching;
         const int outerTag = m_replyTag;
         m_dispatching = true;
-        const std::optional<regrows::ReplyTag> answered = m_replies.Take();
-        m_replyTag = (answered && answered->action == regrows::ReplyTag::PaintRow) ? answered->row : kNoRead;
+        m_replyTag = m_replies.Take().value_or(kNoRead);
         PaintReply();
         m_replyTag = outerTag;
         m_dispatching = outerDispatching;

@@ -2,7 +2,7 @@
 
 #include "CFormView.h"
 #include "PluginInterface.h"
-#include "ReplyQueue.h"
+#include "OwedReplies.h"
 #include "SmallReplyDispatch.h"
 
 #include <QPointer>
@@ -49,7 +49,7 @@ public:
     bool Initialised() const { return initialised; }
 
     // The clock that ages owed replies (tests put in their own).
-    void SetClock(regrows::ReplyQueue::Clock now) { m_replies.SetClock(std::move(now)); }
+    void SetClock(replies::Clock now) { m_replies.SetClock(std::move(now)); }
 
     // Waits `ms` milliseconds on the interface thread while queued messages (replies) are
     // handled; user input waits. Views that sleep between steps go through this.
@@ -72,7 +72,7 @@ protected:
 
 private:
     Format m_format;
-    regrows::ReplyQueue m_replies;
+    replies::OwedReplies<int> m_replies; // the read each owed reply answers, or kNoRead
     int m_replyTag = kNoRead;
     bool m_dispatching = false;
 };

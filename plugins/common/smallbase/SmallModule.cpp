@@ -1,49 +1,16 @@
 #include "SmallModule.h"
 
 #include "AppPaths.h"
-#include "TemplateAModule.h"
-
-int SmallModule::Init(QWidget* hostWindow, SendWordFunction sendWord)
-{
-    return templatea::Module().Init(hostWindow, sendWord);
-}
-
-QWidget* SmallModule::HostWindow()
-{
-    return templatea::Module().HostWindow();
-}
-
-SendWordFunction SmallModule::SendFunction()
-{
-    return templatea::Module().SendFunction();
-}
-
-int SmallModule::SetDigitalOutputFunction(DigitalOutputFunction setOutputs, bool store)
-{
-    if (!setOutputs)
-        return 1;
-    if (store)
-        m_setOutputs.store(setOutputs);
-    return 0;
-}
-
-int SmallModule::InitDataWordFunction(DataWordFunction dataWord)
-{
-    if (!dataWord)
-        return 1;
-    m_dataWord.store(dataWord);
-    return 0;
-}
 
 void SmallModule::SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const
 {
-    if (DigitalOutputFunction f = m_setOutputs.load())
+    if (DigitalOutputFunction f = OutputFunction())
         f(values, mask);
 }
 
 void SmallModule::SendDataWordCommand(std::uint8_t command, std::uint32_t value) const
 {
-    if (DataWordFunction f = m_dataWord.load())
+    if (DataWordFunction f = DataWord())
         f(command, value);
 }
 
@@ -79,13 +46,6 @@ int SmallModule::GetViewClass(const Build& build, const QString* groupName, cons
         }
     }
     return 0;
-}
-
-void SmallModule::Reset()
-{
-    templatea::Module().Reset();
-    m_setOutputs.store(nullptr);
-    m_dataWord.store(nullptr);
 }
 
 SmallModule& Small()

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "PluginInterface.h"
+#include "HostLink.h"
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
-#include <atomic>
 #include <vector>
 
 class QMetaObject;
 
-// What one small plug-in module holds for its views beside the host link of Init (kept by the
-// plug-in template's module state, as for the other bases): the digital-output and data-word
-// callbacks. Lives in a static library linked into each plug-in, so every plug-in has its own.
-class SmallModule
+// What one small plug-in module holds for its views: the host's callbacks (Init's pair kept by
+// the plug-in template's module state, as for the other bases) and the entry points that
+// depend on the build. Lives in a static library linked into each plug-in, so every plug-in
+// has its own.
+class SmallModule : public templatea::HostLink
 {
 public:
     // One group the plug-in maps to a view class.
@@ -33,17 +32,6 @@ public:
         bool storesOutputs;        // false: the build's views never drive the output pins
     };
 
-    // Both arguments are needed; a null one leaves the previous pair in place (result 1).
-    static int Init(QWidget* hostWindow, SendWordFunction sendWord);
-    static QWidget* HostWindow();
-    static SendWordFunction SendFunction();
-    // 1 and nothing stored for a null callback; `store` false takes a callback without keeping it.
-    int SetDigitalOutputFunction(DigitalOutputFunction setOutputs, bool store);
-    int InitDataWordFunction(DataWordFunction dataWord);
-
-    DigitalOutputFunction OutputFunction() const { return m_setOutputs.load(); }
-    DataWordFunction DataWordFunc() const { return m_dataWord.load(); }
-
     // The host callbacks, each a silent no-op while the host has not handed it over.
     void SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const;
     void SendDataWordCommand(std::uint8_t command, std::uint32_t value) const;
@@ -52,13 +40,6 @@ public:
     static int GetDeviceName(const Build& build, QString* name);
     static int GetRegisterNames(const Build& build, QStringList* names);
     static int GetViewClass(const Build& build, const QString* groupName, const QMetaObject** viewClass);
-
-    // Back to the state after loading, host link included (tests).
-    void Reset();
-
-private:
-    std::atomic<DigitalOutputFunction> m_setOutputs{nullptr};
-    std::atomic<DataWordFunction> m_dataWord{nullptr};
 };
 
 SmallModule& Small();
