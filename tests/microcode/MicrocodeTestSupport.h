@@ -37,7 +37,9 @@ protected:
         microcode::Module().Reset();
     }
 
-    // Opens a view as the host does and puts `chip` behind it.
+public:
+    // Opens a view as the host does and puts `chip` behind it. Public: the tests' case tables
+    // take its address.
     template <class View>
     std::unique_ptr<CMicrocodeBaseView> open(MicrocodeChip* chip)
     {

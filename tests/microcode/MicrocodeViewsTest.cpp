@@ -51,6 +51,8 @@ protected:
         microcode::Module().Reset();
     }
 
+public:
+    // Public: the tests' case tables take its address.
     template <class View>
     std::unique_ptr<CMicrocodeBaseView> open()
     {
