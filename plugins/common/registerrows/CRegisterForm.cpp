@@ -427,9 +427,4 @@ QLabel* CRegisterForm::ValueLabel(int row) const
     return (row >= 0 && row < int(m_valueLabels.size())) ? m_valueLabels[row] : nullptr;
 }
 
-CHexEdit* CRegisterForm::HexField(int hexField) const
-{
-    return (hexField >= 0 && hexField < int(m_hexFields.size())) ? m_hexFields[hexField] : nullptr;
-}
-
 } // namespace regrows
