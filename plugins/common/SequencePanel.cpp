@@ -1,10 +1,10 @@
 #include "SequencePanel.h"
 
+#include "ReplyPump.h"
 #include "SequenceFile.h"
 #include "UserNotifier.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -143,7 +143,7 @@ SequencePanel::~SequencePanel() { Shutdown(); }
 
 void SequencePanel::Shutdown()
 {
-    m_runner.StopAndJoin([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    m_runner.StopAndJoin(&ReplyPump::Pump);
 }
 
 QString SequencePanel::CellText(int row, int column) const
