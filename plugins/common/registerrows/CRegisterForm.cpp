@@ -272,7 +272,8 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
     };
     // The row whose title is `group`, whose button line takes the group's commands; -1: none.
     const auto titledRow = [&spec](const QString& group) {
-        const auto it = std::find_if(spec.rows.begin(), spec.rows.end(), [&group](const RowSpec& r) { return r.title == group; });
+        const auto it =
+            std::find_if(spec.rows.begin(), spec.rows.end(), [&group](const RowSpec& r) { return r.title == group; });
         return it == spec.rows.end() ? -1 : int(it - spec.rows.begin());
     };
     const auto holdsLists = [&spec](const QString& group) {
