@@ -109,6 +109,8 @@ void CTemplateABaseView::BuildWidgets()
         for (int c = 0; c < perLine; ++c)
             grid->setColumnStretch(c, 1);
         m_cells[r].assign(width, nullptr);
+        std::vector<CWrapBitCell*> shown;
+        int widest = 0;
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
@@ -119,21 +121,14 @@ void CTemplateABaseView::BuildWidgets()
             grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
+            shown.push_back(cell);
+            widest = std::max(widest, cell->minimumSizeHint().width());
         }
         // Every cell of the register asks for the width of its widest word, so the columns
         // share the room evenly instead of following their captions' lengths.
-        int widest = 0;
-        for (CColorStatic* cell : m_cells[r])
-            if (cell)
-                widest = std::max(widest, cell->minimumSizeHint().width());
-        for (CColorStatic* cell : m_cells[r])
-            if (cell)
-                static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+        for (CWrapBitCell* cell : shown)
+            cell->SetPreferredWidth(widest);
         // The lines of a register are equally high, whichever of them holds a wrapped caption.
-        std::vector<CWrapBitCell*> shown;
-        for (CColorStatic* cell : m_cells[r])
-            if (cell)
-                shown.push_back(static_cast<CWrapBitCell*>(cell));
         CWrapBitCell::ShareHeight(shown);
         registerBoxes.push_back(boxLayout);
         cellGrids.push_back({grid, perLine, lines});
@@ -391,7 +386,8 @@ bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
         m_owed.MarkSent(id); // its age counts from when the word has gone out
     else
         m_owed.Withdraw(id); // nothing answers a word that was not sent
-    PumpStep();
+    // The read-pending protocol expects a reply already queued to be handled inside the send.
+    ReplyPump::Pump();
     return ok;
 }
 
@@ -400,14 +396,8 @@ bool CTemplateABaseView::SendCode(WordCode code)
     BitVector bits(32, 0);
     if (SendWordFunction send = Module().SendFunction())
         send(&bits, code);
-    PumpStep();
-    return false;
-}
-
-void CTemplateABaseView::PumpStep()
-{
-    // The read-pending protocol expects a reply already queued to be handled inside the send.
     ReplyPump::Pump();
+    return false;
 }
 
 void CTemplateABaseView::ReadRegister(int reg)

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class CColorStatic;
@@ -89,7 +88,6 @@ private:
     // Takes the oldest owed reply for a reply that has come; false when that reply answers a
     // word whose reply is not painted.
     bool TakeOwedReply();
-    void PumpStep();
     void OnEditorChosen(int editor, int position);
     void ApplyBulk(const templatea::BulkSpec& bulk);
 

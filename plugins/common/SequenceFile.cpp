@@ -3,6 +3,8 @@
 #include "NumberText.h"
 #include "TextFile.h"
 
+#include <algorithm>
+
 namespace templatea {
 
 bool SequenceFile::Save(const QString& path, const QStringList& steps, QString* error)
@@ -42,21 +44,12 @@ bool isDigit(QChar c, int base)
     return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
-// Only digits (after "0x" in base 16), and few enough of them to fit.
-bool isWhole32(QStringView text, int base)
+// Nothing but digits (after "0x" in base 16), at least one.
+bool onlyDigits(QStringView t, int base)
 {
-    QStringView t = text.trimmed();
     if (base == 16 && t.size() > 2 && t[0] == QLatin1Char('0') && (t[1] == QLatin1Char('x') || t[1] == QLatin1Char('X')))
         t = t.mid(2);
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (!isDigit(c, base))
-            return false;
-    bool ok = false, overflow = false;
-    const std::uint64_t value = base == 16 ? NumberText::leadingHex(t, &ok, &overflow)
-                                           : NumberText::leadingUInt(t, &ok, &overflow);
-    return ok && !overflow && value <= 0xFFFFFFFFull;
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [base](QChar c) { return isDigit(c, base); });
 }
 
 } // namespace
@@ -64,17 +57,16 @@ bool isWhole32(QStringView text, int base)
 std::uint32_t SequenceFile::ParseUnsigned32(QStringView text, int base, bool* complete)
 {
     if (complete)
-        *complete = isWhole32(text, base);
+        *complete = false;
     // Read as the C library's unsigned conversion does: blanks, a sign, then the number; a
     // negative number wraps, one that does not fit in 32 bits saturates.
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+    const bool sign = i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'));
+    const bool negative = sign && text[i] == QLatin1Char('-');
+    if (sign)
         ++i;
-    }
     const QStringView digits = text.mid(i);
     // The shared parser would skip more blanks and a sign; after the sign only digits count.
     if (digits.isEmpty() || digits.front().isSpace() || digits.front() == QLatin1Char('+'))
@@ -84,7 +76,10 @@ std::uint32_t SequenceFile::ParseUnsigned32(QStringView text, int base, bool* co
                                            : NumberText::leadingUInt(digits, &ok, &overflow);
     if (!ok)
         return 0;
-    if (overflow || value > 0xFFFFFFFFull)
+    const bool fits = !overflow && value <= 0xFFFFFFFFull;
+    if (complete)
+        *complete = !sign && fits && onlyDigits(digits.trimmed(), base);
+    if (!fits)
         return 0xFFFFFFFFu;
     const auto v = std::uint32_t(value);
     return negative ? std::uint32_t(0u - v) : v;

@@ -1,10 +1,10 @@
 #include "SequencePanel.h"
 
+#include "ReplyPump.h"
 #include "SequenceFile.h"
 #include "UserNotifier.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -108,12 +108,9 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent,
         if (m_sender.sendCode)
             m_sender.sendCode(code);
     };
-    if (m_sender.sendStepWord)
-        callbacks.sendStepWord = [this](std::uint32_t word, int ticket) { return m_sender.sendStepWord(word, ticket); };
-    if (m_sender.modeStep)
-        callbacks.modeStep = [this](const QString& name, int ticket) { return m_sender.modeStep(name, ticket); };
-    if (m_sender.repliesOwed)
-        callbacks.repliesOwed = [this] { return m_sender.repliesOwed(); };
+    callbacks.sendStepWord = m_sender.sendStepWord;
+    callbacks.modeStep = m_sender.modeStep;
+    callbacks.repliesOwed = m_sender.repliesOwed;
     callbacks.passStarted = [this] {
         QMetaObject::invokeMethod(this, [this] {
             for (int row = 0; row < m_table->rowCount(); ++row)
@@ -146,7 +143,7 @@ SequencePanel::~SequencePanel() { Shutdown(); }
 
 void SequencePanel::Shutdown()
 {
-    m_runner.StopAndJoin([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    m_runner.StopAndJoin(&ReplyPump::Pump);
 }
 
 QString SequencePanel::CellText(int row, int column) const

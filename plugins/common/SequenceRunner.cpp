@@ -23,8 +23,6 @@ QStringList SequenceRunner::DefaultModeSteps()
             QStringLiteral("Reset SG Inputs"), QStringLiteral("Assert Safeb Pin")};
 }
 
-bool SequenceRunner::IsModeStep(const QString& name) { return DefaultModeSteps().contains(name); }
-
 bool SequenceRunner::Start(std::vector<Step> steps)
 {
     if (m_running.exchange(true))

@@ -72,7 +72,6 @@ public:
 
     void SetCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     void SetRules(Rules rules) { m_rules = std::move(rules); }
-    const Rules& GetRules() const { return m_rules; }
     void SetWaitFunction(WaitFunction wait) { m_wait = std::move(wait); }
 
     // Starts a run unless one is going; false when one is.
@@ -103,8 +102,6 @@ public:
 
     // The mode-step names of the first-revision switch-detection family.
     static QStringList DefaultModeSteps();
-    // Whether `name` is one of the default mode steps.
-    static bool IsModeStep(const QString& name);
 
 private:
     enum class PassEnd { Done, Idle, SendFailed };

@@ -28,7 +28,6 @@ public:
 
     // Tests put in a timer they step themselves.
     void SetTimer(std::unique_ptr<PollTimer> timer);
-    PollTimer& Timer() const { return *m_timer; }
 
 private:
     void Run();

@@ -68,20 +68,22 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
     m_radios.assign(spec.fields.size(), nullptr);
     m_hexFields.assign(spec.hexFields.size(), nullptr);
 
+    // Boxes of lists and radio groups go into a grid made on first use.
+    const auto addFieldBox = [this, &spec](QGridLayout*& boxes, int f) {
+        if (!boxes) {
+            boxes = new QGridLayout;
+            m_content->addLayout(boxes);
+        }
+        flow(boxes, BuildField(f, this, nullptr), kFieldsPerLine, wide(spec.fields[f]));
+    };
     std::vector<QHBoxLayout*> rowLines(spec.rows.size(), nullptr);
     for (int r = 0; r < int(spec.rows.size()); ++r) {
         m_content->addWidget(BuildRow(r, &rowLines[r]));
         // The row's own lists and radio groups follow its box, then its hex fields.
         QGridLayout* boxes = nullptr;
-        for (int f = 0; f < int(spec.fields.size()); ++f) {
-            if (spec.fields[f].row != r || spec.fields[f].inRowBox)
-                continue;
-            if (!boxes) {
-                boxes = new QGridLayout;
-                m_content->addLayout(boxes);
-            }
-            flow(boxes, BuildField(f, this, nullptr), kFieldsPerLine, wide(spec.fields[f]));
-        }
+        for (int f = 0; f < int(spec.fields.size()); ++f)
+            if (spec.fields[f].row == r && !spec.fields[f].inRowBox)
+                addFieldBox(boxes, f);
         for (int h = 0; h < int(spec.hexFields.size()); ++h)
             if (spec.hexFields[h].row == r)
                 m_content->addWidget(BuildHexField(h));
@@ -89,13 +91,9 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
     QGridLayout* loose = nullptr;
     for (int f = 0; f < int(spec.fields.size()); ++f) {
         const int row = spec.fields[f].row;
-        if ((row >= 0 && row < int(spec.rows.size())) || !spec.fields[f].group.isEmpty())
-            continue; // with its row, or in a command box
-        if (!loose) {
-            loose = new QGridLayout;
-            m_content->addLayout(loose);
-        }
-        flow(loose, BuildField(f, this, nullptr), kFieldsPerLine, wide(spec.fields[f]));
+        // Not with its row, nor in a command box.
+        if ((row < 0 || row >= int(spec.rows.size())) && spec.fields[f].group.isEmpty())
+            addFieldBox(loose, f);
     }
     PlaceCommands(rowLines);
     for (const QString& note : spec.notes)
@@ -272,8 +270,11 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
         }
         return own;
     };
-    const auto isRowTitle = [&spec](const QString& group) {
-        return std::any_of(spec.rows.begin(), spec.rows.end(), [&group](const RowSpec& r) { return r.title == group; });
+    // The row whose title is `group`, whose button line takes the group's commands; -1: none.
+    const auto titledRow = [&spec](const QString& group) {
+        const auto it =
+            std::find_if(spec.rows.begin(), spec.rows.end(), [&group](const RowSpec& r) { return r.title == group; });
+        return it == spec.rows.end() ? -1 : int(it - spec.rows.begin());
     };
     const auto holdsLists = [&spec](const QString& group) {
         return std::any_of(spec.fields.begin(), spec.fields.end(), [&group](const FieldSpec& f) {
@@ -282,7 +283,7 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
     };
     // Boxes in the order the commands name them, so the lists do not reorder the form.
     for (const CommandSpec& cmd : spec.commands)
-        if (!isRowTitle(cmd.group))
+        if (titledRow(cmd.group) < 0)
             ownLine(cmd.group, holdsLists(cmd.group));
     for (int f = 0; f < int(spec.fields.size()); ++f) {
         const FieldSpec& field = spec.fields[f];
@@ -298,13 +299,10 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
         const CommandSpec& cmd = spec.commands[c];
         QHBoxLayout* line = nullptr;
         int at = -1;
-        for (int r = 0; r < int(spec.rows.size()) && !line; ++r) {
-            if (spec.rows[r].title == cmd.group) {
-                line = rowLines[r];
-                at = line->count() - (m_valueLabels[r] ? 2 : 1); // before the stretch
-            }
-        }
-        if (!line) {
+        if (const int r = titledRow(cmd.group); r >= 0) {
+            line = rowLines[r];
+            at = line->count() - (m_valueLabels[r] ? 2 : 1); // before the stretch
+        } else {
             line = ownLine(cmd.group, false);
             if (cmd.newLine && line->count() > 1) {
                 auto* next = new QHBoxLayout;
@@ -428,11 +426,6 @@ QAbstractButton* CRegisterForm::Radio(int field, int position) const
 QLabel* CRegisterForm::ValueLabel(int row) const
 {
     return (row >= 0 && row < int(m_valueLabels.size())) ? m_valueLabels[row] : nullptr;
-}
-
-CHexEdit* CRegisterForm::HexField(int hexField) const
-{
-    return (hexField >= 0 && hexField < int(m_hexFields.size())) ? m_hexFields[hexField] : nullptr;
 }
 
 } // namespace regrows

@@ -42,7 +42,6 @@ public:
     QComboBox* List(int field) const;
     QAbstractButton* Radio(int field, int position) const;
     QLabel* ValueLabel(int row) const;
-    CHexEdit* HexField(int hexField) const;
     // The box of the commands whose group is `group` (not a row's); null when there is none.
     QWidget* CommandBox(const QString& group) const;
     // Adds a widget of the owner's at the end of that box's line; false when there is no box.

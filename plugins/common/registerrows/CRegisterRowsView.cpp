@@ -4,7 +4,6 @@
 #include "CRegisterForm.h"
 #include "WordBits.h"
 
-
 #include <algorithm>
 
 using namespace regrows;
