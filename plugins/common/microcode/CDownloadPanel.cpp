@@ -278,7 +278,7 @@ void CDownloadPanel::OnLoadCommandFile(const QString& path)
 
 bool CDownloadPanel::Send(std::uint32_t value, int bits)
 {
-    return bits == 32 ? View()->SendWord32(value) : View()->SendWord(value);
+    return SendFrame(value, bits);
 }
 
 std::uint64_t CDownloadPanel::ReplyErrors() const
