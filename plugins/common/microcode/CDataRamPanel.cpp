@@ -6,11 +6,11 @@
 #include "LedIcons.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeModule.h"
+#include "ReplyPump.h"
 #include "UserNotifier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -257,7 +257,7 @@ void CDataRamPanel::OnSendSequence()
     if (DataWordFunction dataWord = Module().DataWord())
         dataWord(kSequenceCommand, std::uint32_t(k));
     // As after every frame: a status packet already waiting is taken in.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ReplyPump::Pump();
     if (k == 0)
         m_sequenceRunning = false;
 }
