@@ -106,15 +106,13 @@ protected:
     bool m_hasFirmware = false;
 
 private:
-    struct Outgoing
-    {
-        int readSlot = -1;
-        std::uint64_t readId = 0;
-        std::uint32_t followWord = 0;
-        bool inFrame = false;
-        std::uint64_t tag = 0;
-    };
-    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, const Outgoing& what);
+    // Sends the words as one transfer and enters it in the tracker with what `frame` says of it
+    // (its read, its tag); the rest of the entry is filled in here.
+    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, Gate24ReplyTracker::Frame frame);
+    // `frame` is the Read its slot still waits for.
+    bool Awaited(const Gate24ReplyTracker::Frame& frame) const;
+    // The answer to the Read of `slot` is in: it waits no more, and the answer is painted.
+    void PaintAnswer(int slot);
     void StartRead(int slot, std::uint32_t readWord, std::uint32_t followWord, bool inFrame);
     void OnFirmwareRecord(const FirmwareVersion& version);
     bool ValidSlot(int slot) const { return slot >= 0 && slot < int(m_readPending.size()); }
