@@ -69,8 +69,7 @@ bool CBase24View::SendChain(const std::vector<std::uint32_t>& words, std::uint64
 
 void CBase24View::SendDataWord(std::uint8_t command, std::uint32_t value)
 {
-    if (DataWordFunction dataWord = Module().DataWord())
-        dataWord(command, value);
+    Module().SendDataWordCommand(command, value);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------

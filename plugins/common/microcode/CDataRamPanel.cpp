@@ -254,8 +254,7 @@ void CDataRamPanel::OnSendSequence()
     const int k = m_sequenceCombo->currentIndex();
     if (k > 0)
         m_sequenceRunning = true;
-    if (DataWordFunction dataWord = Module().DataWord())
-        dataWord(kSequenceCommand, std::uint32_t(k));
+    Module().SendDataWordCommand(kSequenceCommand, std::uint32_t(k));
     // As after every frame: a status packet already waiting is taken in.
     ReplyPump::Pump();
     if (k == 0)

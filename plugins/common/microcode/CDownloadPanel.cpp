@@ -391,8 +391,7 @@ void CDownloadPanel::SetOutput(std::uint32_t bit, bool high)
         m_outputs |= bit;
     else
         m_outputs &= ~bit;
-    if (DigitalOutputFunction setOutputs = Module().OutputFunction())
-        setOutputs(m_outputs, bit);
+    Module().SetDigitalOutputs(m_outputs, bit);
 }
 
 void CDownloadPanel::OnStartPulseWidth(int index)
