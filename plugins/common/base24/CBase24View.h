@@ -29,7 +29,6 @@ class CBase24View : public CRegisterRowsView
     Q_OBJECT
 public:
     static constexpr int kReplyBits = 144; // six chained frames
-    static constexpr std::uint32_t kSetColour = 0xFAC896;
 
     // One read slot per row of `form`.
     CBase24View(const Gate24Profile& profile, const regrows::FormSpec& form, QWidget* parent = nullptr);

@@ -39,8 +39,6 @@ public:
     void OnSendSequence();
     void OnStopSequence();
 
-    bool SequenceRunning() const { return m_sequenceRunning; }
-    const microcode::DataRamListing& Listing() const { return m_listing; }
     QListWidget* Column(int index) const { return m_columns.at(std::size_t(index)); }
 
     void OnInitialUpdate() override;

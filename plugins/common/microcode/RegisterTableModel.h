@@ -36,7 +36,6 @@ public:
 
     // Channels: 0 for the views without radios; the chosen one counts from 1.
     void SetChannelCount(int channels) { m_channels = channels; }
-    int ChannelCount() const { return m_channels; }
     int Channel() const { return m_channel; }
 
     // The combo's selection: its address, moved to the chosen channel's block.
