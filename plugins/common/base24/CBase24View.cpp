@@ -21,7 +21,8 @@ CBase24View::~CBase24View() = default;
 
 // ---- Sending ----------------------------------------------------------------------------------
 
-bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, Gate24ReplyTracker::Frame frame)
+bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc,
+                             Gate24ReplyTracker::Frame frame)
 {
     SendWordFunction send = Module().SendFunction();
     if (!send || words.empty())

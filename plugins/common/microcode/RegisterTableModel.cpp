@@ -96,7 +96,8 @@ int RegisterTableModel::ChooseChannel(int channel)
     if (channel < 1 || channel > m_channels)
         return m_address;
     m_channel = channel;
-    m_address = MicrocodeFrames::kChannelBase + (channel - 1) * MicrocodeFrames::kChannelStride + (m_selected < 0 ? 0 : m_selected);
+    m_address = MicrocodeFrames::kChannelBase + (channel - 1) * MicrocodeFrames::kChannelStride +
+                (m_selected < 0 ? 0 : m_selected);
     return m_address;
 }
 
