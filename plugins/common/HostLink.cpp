@@ -27,6 +27,18 @@ int HostLink::InitDataWordFunction(DataWordFunction dataWord)
     return 0;
 }
 
+void HostLink::SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const
+{
+    if (DigitalOutputFunction f = OutputFunction())
+        f(values, mask);
+}
+
+void HostLink::SendDataWordCommand(std::uint8_t command, std::uint32_t value) const
+{
+    if (DataWordFunction f = DataWord())
+        f(command, value);
+}
+
 void HostLink::Reset()
 {
     Module().Reset();

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 
 namespace templatea {
 
@@ -25,6 +26,9 @@ public:
 
     DigitalOutputFunction OutputFunction() const { return m_setOutputs.load(); }
     DataWordFunction DataWord() const { return m_dataWord.load(); }
+    // The two callbacks, each a silent no-op while the host has not handed it over.
+    void SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const;
+    void SendDataWordCommand(std::uint8_t command, std::uint32_t value) const;
 
     // Back to the state after loading, Init's pair included (tests).
     void Reset();

@@ -21,7 +21,8 @@ CBase24View::~CBase24View() = default;
 
 // ---- Sending ----------------------------------------------------------------------------------
 
-bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, const Outgoing& what)
+bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc,
+                             Gate24ReplyTracker::Frame frame)
 {
     SendWordFunction send = Module().SendFunction();
     if (!send || words.empty())
@@ -32,20 +33,14 @@ bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroS
     // inside the handler that sent the frame.
     if (!send(&bits, code))
         return false;
-    Gate24ReplyTracker::Frame frame;
     frame.owner = m_owner;
     frame.word = gate24::FrameAt(bits, 0);
     frame.frames = int(words.size());
-    frame.readSlot = what.readSlot;
-    frame.readId = what.readId;
-    frame.followWord = what.followWord;
-    frame.inFrame = what.inFrame;
-    frame.tag = what.tag;
     Module().Replies().Sent(frame);
     return true;
 }
 
-bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false, Outgoing()); }
+bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false, {}); }
 
 bool CBase24View::SendWords2(std::uint32_t w1, std::uint32_t w2) { return SendChain({w1, w2}); }
 
@@ -67,16 +62,15 @@ bool CBase24View::SendChain(const std::vector<std::uint32_t>& words, std::uint64
     const std::size_t n = words.size();
     if (n == 0 || n == 5 || n > 6)
         return false; // no chain of that length
-    Outgoing what;
-    what.tag = tag;
+    Gate24ReplyTracker::Frame frame;
+    frame.tag = tag;
     // Only a chain of three can carry device 2's CRC error.
-    return SendFrames(words, n == 3 && m_crcErrorDevice2, what);
+    return SendFrames(words, n == 3 && m_crcErrorDevice2, frame);
 }
 
 void CBase24View::SendDataWord(std::uint8_t command, std::uint32_t value)
 {
-    if (DataWordFunction dataWord = Module().DataWord())
-        dataWord(command, value);
+    Module().SendDataWordCommand(command, value);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -97,12 +91,12 @@ void CBase24View::StartRead(int slot, std::uint32_t readWord, std::uint32_t foll
     // A new click: answers to earlier reads of this register are not painted any more.
     const std::uint64_t id = Module().Replies().NewId();
     m_readPending[std::size_t(slot)] = id;
-    Outgoing what;
-    what.readSlot = slot;
-    what.readId = id;
-    what.followWord = followWord;
-    what.inFrame = inFrame;
-    if (!SendFrames({readWord}, false, what))
+    Gate24ReplyTracker::Frame frame;
+    frame.readSlot = slot;
+    frame.readId = id;
+    frame.followWord = followWord;
+    frame.inFrame = inFrame;
+    if (!SendFrames({readWord}, false, frame))
         m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
 }
 
@@ -127,39 +121,35 @@ void CBase24View::RunCommand(int command)
 
 bool CBase24View::ReadPending(int slot) const { return ValidSlot(slot) && m_readPending[std::size_t(slot)] != 0; }
 
+bool CBase24View::Awaited(const Gate24ReplyTracker::Frame& frame) const
+{
+    return ReadPending(frame.readSlot) && m_readPending[std::size_t(frame.readSlot)] == frame.readId;
+}
+
+void CBase24View::PaintAnswer(int slot)
+{
+    m_readPending[std::size_t(slot)] = 0;
+    PaintRead(slot);
+}
+
 void CBase24View::PaintReply()
 {
     // A read the chip answers in the frame itself: this reply is the answer.
     if (m_replyFrame && m_replyFrame->inFrame && ValidSlot(m_replyFrame->readSlot)) {
-        std::uint64_t& pending = m_readPending[std::size_t(m_replyFrame->readSlot)];
-        if (pending != 0 && pending == m_replyFrame->readId) {
-            pending = 0;
-            PaintRead(m_replyFrame->readSlot);
-        }
+        if (Awaited(*m_replyFrame))
+            PaintAnswer(m_replyFrame->readSlot);
         return;
     }
     // The chip answered the frame before this reply's own: paint it when it was a read of
     // this view that is still wanted.
-    if (m_replyAnswers && m_replyAnswers->owner == m_owner && !m_replyAnswers->inFrame &&
-        ValidSlot(m_replyAnswers->readSlot)) {
-        std::uint64_t& pending = m_readPending[std::size_t(m_replyAnswers->readSlot)];
-        if (pending != 0 && pending == m_replyAnswers->readId) {
-            pending = 0;
-            PaintRead(m_replyAnswers->readSlot);
-        }
-    }
-    // A read frame whose answer no later frame clocks out: send the follow-up.
-    if (m_replyFrame && m_replyLatest && ValidSlot(m_replyFrame->readSlot)) {
-        const int slot = m_replyFrame->readSlot;
-        std::uint64_t& pending = m_readPending[std::size_t(slot)];
-        if (pending != 0 && pending == m_replyFrame->readId) {
-            Outgoing what;
-            what.readSlot = slot;
-            what.readId = m_replyFrame->readId;
-            what.followWord = m_replyFrame->followWord;
-            if (!SendFrames({what.followWord}, false, what))
-                m_readPending[std::size_t(slot)] = 0;
-        }
+    if (m_replyAnswers && m_replyAnswers->owner == m_owner && !m_replyAnswers->inFrame && Awaited(*m_replyAnswers))
+        PaintAnswer(m_replyAnswers->readSlot);
+    // A read frame whose answer no later frame clocks out: send the follow-up, for the same
+    // read.
+    if (m_replyFrame && m_replyLatest && Awaited(*m_replyFrame)) {
+        const Gate24ReplyTracker::Frame read = *m_replyFrame;
+        if (!SendFrames({read.followWord}, false, read))
+            m_readPending[std::size_t(read.readSlot)] = 0;
     }
 }
 

@@ -29,7 +29,6 @@ class CBase24View : public CRegisterRowsView
     Q_OBJECT
 public:
     static constexpr int kReplyBits = 144; // six chained frames
-    static constexpr std::uint32_t kSetColour = 0xFAC896;
 
     // One read slot per row of `form`.
     CBase24View(const Gate24Profile& profile, const regrows::FormSpec& form, QWidget* parent = nullptr);
@@ -106,15 +105,13 @@ protected:
     bool m_hasFirmware = false;
 
 private:
-    struct Outgoing
-    {
-        int readSlot = -1;
-        std::uint64_t readId = 0;
-        std::uint32_t followWord = 0;
-        bool inFrame = false;
-        std::uint64_t tag = 0;
-    };
-    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, const Outgoing& what);
+    // Sends the words as one transfer and enters it in the tracker with what `frame` says of it
+    // (its read, its tag); the rest of the entry is filled in here.
+    bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, Gate24ReplyTracker::Frame frame);
+    // `frame` is the Read its slot still waits for.
+    bool Awaited(const Gate24ReplyTracker::Frame& frame) const;
+    // The answer to the Read of `slot` is in: it waits no more, and the answer is painted.
+    void PaintAnswer(int slot);
     void StartRead(int slot, std::uint32_t readWord, std::uint32_t followWord, bool inFrame);
     void OnFirmwareRecord(const FirmwareVersion& version);
     bool ValidSlot(int slot) const { return slot >= 0 && slot < int(m_readPending.size()); }

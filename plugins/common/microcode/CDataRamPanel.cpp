@@ -6,11 +6,11 @@
 #include "LedIcons.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeModule.h"
+#include "ReplyPump.h"
 #include "UserNotifier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,8 +23,6 @@
 using namespace microcode;
 
 namespace {
-constexpr int kCodeWidthRegister = 0x107;
-constexpr int kChannelStride = 0x20;
 constexpr std::uint16_t kReadStream = 0x8000; // read from address 0, open count
 constexpr std::uint16_t kClockWord = 0x0000;
 constexpr std::uint16_t kFullCodeWidth = 0x3FF;
@@ -157,19 +155,35 @@ void CDataRamPanel::EnableActions(bool enabled)
     }
 }
 
-bool CDataRamPanel::Send(std::uint32_t value, int bits)
-{
-    return bits == 32 ? View()->SendWord32(value) : View()->SendWord(value);
-}
-
 bool CDataRamPanel::SendSetUp(std::uint32_t value, int bits)
 {
     // Counted before it goes out: its reply may be handled while it is being sent.
     m_listing.AddSkip();
-    if (Send(value, bits))
+    if (SendFrame(value, bits))
         return true;
     m_listing.RemoveSkip();
     return false;
+}
+
+bool CDataRamPanel::SetUpRead(const std::vector<Frame>& frames)
+{
+    for (const Frame& f : frames) {
+        if (!SendSetUp(f.value, f.bits)) {
+            m_listing.End();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDataRamPanel::ClockOut(int words)
+{
+    for (int i = 0; i < words; ++i) {
+        if (!SendFrame(kClockWord, 16)) {
+            m_listing.End();
+            return;
+        }
+    }
 }
 
 void CDataRamPanel::OnReadAll()
@@ -185,24 +199,14 @@ void CDataRamPanel::OnReadAll()
         column->clear();
     // Replies still owed to earlier frames come first.
     m_listing.Begin(View()->OutstandingReplies(), m_build.dataRamWords, 0, kColumnWords);
-    std::vector<std::pair<std::uint32_t, int>> setUp = {{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}};
+    std::vector<Frame> setUp = {{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}};
     if (m_build.dataRamReadSelectsPage) {
-        setUp.emplace_back(MicrocodeFrames::Command(false, MicrocodeFrames::kMaxAddress, 1), 16);
-        setUp.emplace_back(m_build.DataRamSelection(), 16);
+        setUp.push_back({MicrocodeFrames::SelectionCommand(), 16});
+        setUp.push_back({m_build.DataRamSelection(), 16});
     }
-    setUp.emplace_back(kReadStream, 16);
-    for (const auto& [value, bits] : setUp) {
-        if (!SendSetUp(value, bits)) {
-            m_listing.End();
-            return;
-        }
-    }
-    for (int i = 0; i < m_build.dataRamWords; ++i) {
-        if (!Send(kClockWord, 16)) {
-            m_listing.End();
-            return;
-        }
-    }
+    setUp.push_back({kReadStream, 16});
+    if (SetUpRead(setUp))
+        ClockOut(m_build.dataRamWords);
 }
 
 void CDataRamPanel::ReadCodeRam(int n)
@@ -211,26 +215,15 @@ void CDataRamPanel::ReadCodeRam(int n)
         return;
     BusyScope busy(this);
     m_columns[std::size_t(n - 1)]->clear();
-    m_listing.Begin(View()->OutstandingReplies(), 1023, n - 1, 1023);
-    if (!SendSetUp(m_build.pageSelectFrame, 32) || !SendSetUp(m_build.spiConfigFrame, 32)) {
-        m_listing.End();
+    const int words = DownloadPlan::kCodeRamLines;
+    m_listing.Begin(View()->OutstandingReplies(), words, n - 1, words);
+    if (!SetUpRead({{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}}))
         return;
-    }
     // The channel's code width covers the whole RAM; whether it went out changes nothing here.
-    SendSetUp(MicrocodeFrames::WriteFrame(kCodeWidthRegister + kChannelStride * (n - 1), kFullCodeWidth), 32);
-    for (std::uint32_t word : {std::uint32_t(MicrocodeFrames::Command(false, MicrocodeFrames::kMaxAddress, 1)),
-                               std::uint32_t(n), std::uint32_t(kReadStream)}) {
-        if (!SendSetUp(word, 16)) {
-            m_listing.End();
-            return;
-        }
-    }
-    for (int i = 0; i < 1023; ++i) {
-        if (!Send(kClockWord, 16)) {
-            m_listing.End();
-            return;
-        }
-    }
+    const int codeWidth = MicrocodeFrames::kCodeWidthRegister + MicrocodeFrames::kChannelStride * (n - 1);
+    SendSetUp(MicrocodeFrames::WriteFrame(codeWidth, kFullCodeWidth), 32);
+    if (SetUpRead({{MicrocodeFrames::SelectionCommand(), 16}, {std::uint32_t(n), 16}, {kReadStream, 16}}))
+        ClockOut(words);
 }
 
 void CDataRamPanel::OnWriteDataRam()
@@ -261,10 +254,9 @@ void CDataRamPanel::OnSendSequence()
     const int k = m_sequenceCombo->currentIndex();
     if (k > 0)
         m_sequenceRunning = true;
-    if (DataWordFunction dataWord = Module().DataWord())
-        dataWord(kSequenceCommand, std::uint32_t(k));
+    Module().SendDataWordCommand(kSequenceCommand, std::uint32_t(k));
     // As after every frame: a status packet already waiting is taken in.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ReplyPump::Pump();
     if (k == 0)
         m_sequenceRunning = false;
 }

@@ -2,6 +2,7 @@
 
 #include "CMicrocodeViewPanel.h"
 #include "DataRamListing.h"
+#include "DownloadPlan.h"
 #include "MicrocodeBuild.h"
 
 #include <vector>
@@ -38,8 +39,6 @@ public:
     void OnSendSequence();
     void OnStopSequence();
 
-    bool SequenceRunning() const { return m_sequenceRunning; }
-    const microcode::DataRamListing& Listing() const { return m_listing; }
     QListWidget* Column(int index) const { return m_columns.at(std::size_t(index)); }
 
     void OnInitialUpdate() override;
@@ -49,7 +48,10 @@ public:
 private:
     // A set-up frame of a read: its reply is skipped. False when it was not sent.
     bool SendSetUp(std::uint32_t value, int bits);
-    bool Send(std::uint32_t value, int bits);
+    // The set-up frames in order; a failed send ends the read (false).
+    bool SetUpRead(const std::vector<microcode::Frame>& frames);
+    // One clock word per RAM word, each reply a word; a failed send ends the read.
+    void ClockOut(int words);
     void EnableActions(bool enabled) override;
 
     const microcode::MicrocodeBuild& m_build;

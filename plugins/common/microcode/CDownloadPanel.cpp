@@ -1,6 +1,5 @@
 #include "CDownloadPanel.h"
 
-#include "AppPaths.h"
 #include "CMicrocodeBaseView.h"
 #include "DownloadListFile.h"
 #include "DownloadPlan.h"
@@ -278,7 +277,7 @@ void CDownloadPanel::OnLoadCommandFile(const QString& path)
 
 bool CDownloadPanel::Send(std::uint32_t value, int bits)
 {
-    return bits == 32 ? View()->SendWord32(value) : View()->SendWord(value);
+    return SendFrame(value, bits);
 }
 
 std::uint64_t CDownloadPanel::ReplyErrors() const
@@ -326,23 +325,22 @@ DownloadResult CDownloadPanel::DownloadAll()
     if (Busy())
         return {};
     BusyScope busy(this);
-    return RunDownload();
+    return RunDownload(false);
 }
 
-DownloadResult CDownloadPanel::RunDownload()
+DownloadResult CDownloadPanel::RunDownload(bool quiet)
 {
     View()->Replies().SetSpiError(false);
     m_statusList->clear();
     std::vector<bool> checked;
     for (const QCheckBox* check : m_checks)
         checked.push_back(check->isChecked());
-    const bool variant = !m_build.variantMarker.isEmpty() && AppPaths::markerExists(m_build.variantMarker);
-    const std::vector<DownloadItem> items = DownloadPlan::Items(m_build, FieldTexts(), checked, variant);
+    const std::vector<DownloadItem> items =
+        DownloadPlan::Items(m_build, FieldTexts(), checked, m_build.VariantPresent());
     MicrocodeDownloader downloader(m_build, *this);
     m_lastResult = downloader.Run(items);
     View()->Replies().SetSpiError(m_lastResult.spiError);
-    // Quiet runs stay quiet only when all went well.
-    if (!m_quietDownload || !m_lastResult.Succeeded())
+    if (!quiet || !m_lastResult.Succeeded())
         userNotifier().message(m_lastResult.finalText,
                                m_lastResult.Succeeded() ? NoticeIcon::Information : NoticeIcon::Exclamation);
     return m_lastResult;
@@ -374,9 +372,7 @@ void CDownloadPanel::ResetDownloadEnable()
     SetOutput(kResetb, true);
     Pause(kResetPauseMs);
     SetOutput(kDrven, true);
-    m_quietDownload = true;
-    const DownloadResult result = RunDownload();
-    m_quietDownload = false;
+    const DownloadResult result = RunDownload(true);
     Pause(kResetPauseMs);
     // A chip that did not get its whole program is not started.
     if (result.Succeeded())
@@ -391,8 +387,7 @@ void CDownloadPanel::SetOutput(std::uint32_t bit, bool high)
         m_outputs |= bit;
     else
         m_outputs &= ~bit;
-    if (DigitalOutputFunction setOutputs = Module().OutputFunction())
-        setOutputs(m_outputs, bit);
+    Module().SetDigitalOutputs(m_outputs, bit);
 }
 
 void CDownloadPanel::OnStartPulseWidth(int index)

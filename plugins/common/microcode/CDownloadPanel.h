@@ -69,7 +69,8 @@ private:
     void SettleReplies() override;
     void AddStatusLine(const QString& text) override;
 
-    microcode::DownloadResult RunDownload();
+    // `quiet`: the closing message only when something went wrong.
+    microcode::DownloadResult RunDownload(bool quiet);
     void SetOutput(std::uint32_t bit, bool high);
     void Pause(int ms);
     void Browse(int field);
@@ -85,7 +86,6 @@ private:
     QListWidget* m_statusList = nullptr;
     QComboBox* m_startPulseCombo = nullptr;
     std::uint32_t m_outputs = 0;
-    bool m_quietDownload = false;
     int m_replyWaitMs;
     std::function<void(int)> m_pause;
     QEventLoop* m_settling = nullptr; // while the end of an item waits for its replies

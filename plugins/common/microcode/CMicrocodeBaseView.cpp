@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 using namespace microcode;
 
@@ -139,14 +137,8 @@ LRESULT CMicrocodeBaseView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 void CMicrocodeBaseView::InstallRegisterForm(const RegisterFormSpec& spec)
 {
     m_formSpec = spec;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    m_form = new CRegisterTableForm(spec, scroll);
-    scroll->setWidget(m_form);
+    m_form = new CRegisterTableForm(spec);
+    SetScrollingPage(m_form);
 
     m_cells = m_form->Cells();
     m_registerCombo = m_form->RegisterCombo();
@@ -178,8 +170,6 @@ void CMicrocodeBaseView::InstallPanel(CMicrocodeViewPanel* panel)
 
 void CMicrocodeBaseView::OnInitialUpdate()
 {
-    if (m_initialised)
-        return;
     if (m_panel)
         m_panel->OnInitialUpdate();
     if (m_form) {
@@ -195,7 +185,6 @@ void CMicrocodeBaseView::OnInitialUpdate()
         if (!m_form->ChannelRadios().empty())
             m_form->ChannelRadios().front()->setChecked(true);
     }
-    m_initialised = true;
 }
 
 void CMicrocodeBaseView::OnSelectRegister(int entry)

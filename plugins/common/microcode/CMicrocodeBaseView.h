@@ -53,13 +53,10 @@ public:
 
     std::uint16_t CellWord() const;
     int RegisterAddress() const { return m_registerAddress; }
-    void SetRegisterAddress(int address) { m_registerAddress = address; }
-    bool Initialised() const { return m_initialised; }
     bool SpiError() const { return m_replies.SpiError(); }
     int OutstandingReplies() const { return int(m_replies.Outstanding()); }
     microcode::MicrocodeReplyState& Replies() { return m_replies; }
     const microcode::RegisterTableModel& Table() const { return m_table; }
-    CRegisterTableForm* RegisterForm() const { return m_form; }
     CMicrocodeViewPanel* Panel() const { return m_panel; }
     // The host's main window (null without Init).
     QWidget* HostWindow() const { return m_hHostWnd; }
@@ -90,7 +87,6 @@ private:
     QComboBox* m_registerCombo = nullptr;
     QLabel* m_valueLabel = nullptr;
     QPointer<QWidget> m_hHostWnd;
-    bool m_initialised = false;
     int m_registerAddress = 0;
     microcode::MicrocodeReplyState m_replies;
     microcode::RegisterTableModel m_table;

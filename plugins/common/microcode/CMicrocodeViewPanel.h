@@ -3,6 +3,7 @@
 #include "WindowMessage.h"
 
 #include <QWidget>
+#include <cstdint>
 
 class CMicrocodeBaseView;
 
@@ -27,6 +28,9 @@ public:
     bool Busy() const { return m_busy; }
 
 protected:
+    // One frame of 32 bits, or of 16 for any other width, through the view.
+    bool SendFrame(std::uint32_t value, int bits);
+
     // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
     class BusyScope
     {

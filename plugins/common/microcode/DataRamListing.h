@@ -31,7 +31,6 @@ public:
     // The read is over (a failed send, the view hidden): no reply is listed any more.
     void End() { m_active = false; }
     bool Active() const { return m_active; }
-    int Listed() const { return m_next; }
 
     // A reply of `count` bits (count > 0): the line to list, when it is a word of the read.
     std::optional<Line> OnReply(const std::uint8_t* bits, std::size_t count);

@@ -5,8 +5,8 @@
 namespace microcode {
 
 namespace {
-constexpr int kChannelStride = 0x20;
-constexpr int kCodeWidthRegister = 0x107;
+constexpr int kChannelStride = MicrocodeFrames::kChannelStride;
+constexpr int kCodeWidthRegister = MicrocodeFrames::kCodeWidthRegister;
 constexpr int kFlashEnableRegister = 0x100;
 constexpr std::uint16_t kFlashEnable = 0x0018;
 
@@ -119,7 +119,7 @@ std::vector<Frame> DownloadPlan::Body(const DownloadItem& item, const std::vecto
     }
     if (item.kind == DownloadItem::Kind::CodeRam)
         frames.push_back({std::uint32_t(item.codeWidthCommand) << 16 | std::uint32_t(words.size() & 0xFFFF), 32});
-    frames.push_back({MicrocodeFrames::Command(false, MicrocodeFrames::kMaxAddress, 1), 16});
+    frames.push_back({MicrocodeFrames::SelectionCommand(), 16});
     frames.push_back({item.selection, 16});
     frames.push_back({MicrocodeFrames::Command(false, 0, 0), 16});
     for (std::uint16_t w : words)

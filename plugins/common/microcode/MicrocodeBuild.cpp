@@ -4,11 +4,14 @@
 
 namespace microcode {
 
+bool MicrocodeBuild::VariantPresent() const
+{
+    return !variantMarker.isEmpty() && AppPaths::markerExists(variantMarker);
+}
+
 QString MicrocodeBuild::DeviceName() const
 {
-    if (!variantMarker.isEmpty() && AppPaths::markerExists(variantMarker))
-        return variantName;
-    return deviceName;
+    return VariantPresent() ? variantName : deviceName;
 }
 
 int MicrocodeBuild::AppendRegisterNames(QStringList* names) const

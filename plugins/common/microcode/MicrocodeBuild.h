@@ -52,6 +52,8 @@ struct MicrocodeBuild
     // The selection register's data RAM page, as the page select frame writes it.
     std::uint16_t DataRamSelection() const { return std::uint16_t(pageSelectFrame & 0xFFFF); }
 
+    // The variant's marker exists now (probed on every call).
+    bool VariantPresent() const;
     // GetDeviceName: the variant's name when its marker exists now.
     QString DeviceName() const;
     // GetRegisterNames: appends every group name in order; the list is not cleared first.

@@ -1,6 +1,7 @@
 #include "RegisterTableModel.h"
 
 #include "LabelRuns.h"
+#include "MicrocodeFrames.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -21,7 +22,6 @@ bool RegisterTableModel::Build(const RegisterRows& rows, const MarkerProbe& mark
     static const QRegularExpression sameAs(QStringLiteral("^as entry (\\d+)$"));
     m_entries.clear();
     m_labelSets.clear();
-    m_built = false;
     m_selected = -1;
     m_address = 0;
 
@@ -66,7 +66,6 @@ bool RegisterTableModel::Build(const RegisterRows& rows, const MarkerProbe& mark
         }
         m_entries.push_back({row.name, row.address, set});
     }
-    m_built = true;
     return true;
 }
 
@@ -88,7 +87,7 @@ int RegisterTableModel::Select(int entry)
     m_selected = entry;
     m_address = m_entries[std::size_t(entry)].address;
     if (m_channels > 0)
-        m_address += (m_channel - 1) * kChannelStride;
+        m_address += (m_channel - 1) * MicrocodeFrames::kChannelStride;
     return m_address;
 }
 
@@ -97,7 +96,8 @@ int RegisterTableModel::ChooseChannel(int channel)
     if (channel < 1 || channel > m_channels)
         return m_address;
     m_channel = channel;
-    m_address = kChannelBase + (channel - 1) * kChannelStride + (m_selected < 0 ? 0 : m_selected);
+    m_address = MicrocodeFrames::kChannelBase + (channel - 1) * MicrocodeFrames::kChannelStride +
+                (m_selected < 0 ? 0 : m_selected);
     return m_address;
 }
 

@@ -15,9 +15,6 @@ namespace microcode {
 class RegisterTableModel
 {
 public:
-    static constexpr int kChannelBase = 0x100;
-    static constexpr int kChannelStride = 0x20;
-
     struct Entry
     {
         QString name;
@@ -31,7 +28,6 @@ public:
     // marker is asked once). False, with `error` naming the row, when a row's labels do not
     // expand or "as entry N" names no earlier row; the model is then left empty.
     bool Build(const RegisterRows& rows, const MarkerProbe& markerExists, QString* error = nullptr);
-    bool IsBuilt() const { return m_built; }
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     int Count() const { return int(m_entries.size()); }
@@ -40,7 +36,6 @@ public:
 
     // Channels: 0 for the views without radios; the chosen one counts from 1.
     void SetChannelCount(int channels) { m_channels = channels; }
-    int ChannelCount() const { return m_channels; }
     int Channel() const { return m_channel; }
 
     // The combo's selection: its address, moved to the chosen channel's block.
@@ -53,7 +48,6 @@ public:
 private:
     std::vector<Entry> m_entries;
     std::vector<QStringList> m_labelSets;
-    bool m_built = false;
     int m_channels = 0;
     int m_channel = 1;
     int m_selected = -1;

@@ -1,5 +1,9 @@
 #include "StartPulseWidth.h"
 
+#include "NumberText.h"
+
+#include <algorithm>
+
 namespace microcode {
 
 int StartPulseWidth::Code(bool byText, const QString& itemText, int index)
@@ -10,15 +14,7 @@ int StartPulseWidth::Code(bool byText, const QString& itemText, int index)
         return 102;
     if (itemText == QLatin1String("0.5"))
         return 105;
-    int value = 0;
-    for (QChar c : itemText) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 255)
-            return 255;
-    }
-    return value;
+    return int(std::min<std::uint64_t>(NumberText::leadingUInt(itemText), 255));
 }
 
 } // namespace microcode

@@ -10,7 +10,7 @@ class StartPulseWidth
 {
 public:
     // By text: "0.2" gives 102, "0.5" gives 105, any other text its leading decimal number
-    // ("Off" 0, "20" 20). Otherwise the item's index.
+    // ("Off" 0, "20" 20; at most 255). Otherwise the item's index.
     static int Code(bool byText, const QString& itemText, int index);
 };
 

@@ -46,7 +46,6 @@ public:
     const BitVector& ReplyBits() const { return m_replyBits; }
     int ReplyTag() const { return m_replyTag; }
     const Format& FrameFormat() const { return m_format; }
-    bool Initialised() const { return initialised; }
 
     // The clock that ages owed replies (tests put in their own).
     void SetClock(replies::Clock now) { m_replies.SetClock(std::move(now)); }

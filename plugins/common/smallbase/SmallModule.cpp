@@ -2,18 +2,6 @@
 
 #include "AppPaths.h"
 
-void SmallModule::SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const
-{
-    if (DigitalOutputFunction f = OutputFunction())
-        f(values, mask);
-}
-
-void SmallModule::SendDataWordCommand(std::uint8_t command, std::uint32_t value) const
-{
-    if (DataWordFunction f = DataWord())
-        f(command, value);
-}
-
 int SmallModule::GetDeviceName(const Build& build, QString* name)
 {
     if (name)

@@ -32,10 +32,6 @@ public:
         bool storesOutputs;        // false: the build's views never drive the output pins
     };
 
-    // The host callbacks, each a silent no-op while the host has not handed it over.
-    void SetDigitalOutputs(std::uint32_t values, std::uint32_t mask) const;
-    void SendDataWordCommand(std::uint8_t command, std::uint32_t value) const;
-
     // The entry points that depend on the build.
     static int GetDeviceName(const Build& build, QString* name);
     static int GetRegisterNames(const Build& build, QStringList* names);
