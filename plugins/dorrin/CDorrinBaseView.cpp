@@ -1,6 +1,5 @@
 #include "CDorrinBaseView.h"
 
-#include "DorrinWord.h"
 #include "TemplateAModule.h"
 #include "WordBits.h"
 

@@ -250,13 +250,12 @@ void CJorvaneDaisyChainView::SendToChain()
     transfer.length = m_chainLength;
     transfer.tag = ++m_lastTag;
     for (int d = 0; d < DaisyChain::kMaxDevices; ++d) {
-        m_deviceOperation[std::size_t(d)] = Model().Selection(OperationField(d)) == 1 ? 1 : 0;
         const int position = Model().Selection(RegisterField(d));
         const auto& listed = Model().Listed(RegisterField(d));
         DaisyChain::Device& device = devices[std::size_t(d)];
         device.address = m_deviceAddress[std::size_t(d)];
         device.cells = Model().Value(d);
-        device.write = m_deviceOperation[std::size_t(d)] == 1;
+        device.write = Model().Selection(OperationField(d)) == 1;
         if (position >= 0 && position < int(listed.size()))
             device.readData = jorvane::ReadDataOf(listed[std::size_t(position)].text);
         transfer.reads[std::size_t(d)] = !device.write;

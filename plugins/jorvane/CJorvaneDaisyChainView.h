@@ -61,7 +61,6 @@ private:
 
     std::map<QString, std::vector<QString>> m_labelsByName;
     std::map<QString, std::uint32_t> m_addressByName;
-    std::array<int, jorvane::DaisyChain::kMaxDevices> m_deviceOperation{};
     std::array<std::uint32_t, jorvane::DaisyChain::kMaxDevices> m_deviceAddress{};
     int m_chainLength = 3;
     std::deque<Transfer> m_transfers;
