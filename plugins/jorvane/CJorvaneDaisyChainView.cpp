@@ -88,10 +88,6 @@ regrows::FormSpec CJorvaneDaisyChainView::DaisyForm()
 
 CJorvaneDaisyChainView::CJorvaneDaisyChainView(QWidget* parent) : CBase24View(jorvane::Profile(), DaisyForm(), parent)
 {
-    for (const auto& r : jorvane::ChainRegisters()) {
-        m_labelsByName[r.name] = r.captions;
-        m_addressByName[r.name] = r.word;
-    }
     ContentLayout()->insertWidget(0, new QLabel(QStringLiteral("Daisy Chain Test Interface"), this));
     m_linkAll = new QCheckBox(QStringLiteral("Link All Registers to Device 1"), this);
     m_linkAll->setObjectName(QStringLiteral("LinkAll"));
@@ -147,21 +143,29 @@ void CJorvaneDaisyChainView::SelectRegister(int device, int position)
     ApplySelection(device);
 }
 
+const jorvane::ChainRegister* CJorvaneDaisyChainView::SelectedRegister(int device) const
+{
+    const int position = Model().Selection(RegisterField(device));
+    const auto& listed = Model().Listed(RegisterField(device));
+    if (position < 0 || position >= int(listed.size()))
+        return nullptr;
+    // The entries are positional: an entry's code is its register's index.
+    const auto& registers = jorvane::ChainRegisters();
+    const std::size_t index = listed[std::size_t(position)].code;
+    return index < registers.size() ? &registers[index] : nullptr;
+}
+
 void CJorvaneDaisyChainView::ApplySelection(int device)
 {
-    const int field = RegisterField(device);
-    const int position = Model().Selection(field);
-    const auto& listed = Model().Listed(field);
-    const QString name = (position >= 0 && position < int(listed.size())) ? listed[std::size_t(position)].text : QString();
-    if (const auto labels = m_labelsByName.find(name); labels != m_labelsByName.end()) {
-        for (int k = 0; k < int(labels->second.size()); ++k)
+    const jorvane::ChainRegister* reg = SelectedRegister(device);
+    if (reg) {
+        for (int k = 0; k < int(reg->captions.size()); ++k)
             if (CColorStatic* cell = Form()->Cell(device, k))
-                cell->SetWindowText(labels->second[std::size_t(k)]);
+                cell->SetWindowText(reg->captions[std::size_t(k)]);
         Model().SetValue(device, 0);
         RefreshRow(device, false);
     }
-    const auto address = m_addressByName.find(name);
-    m_deviceAddress[std::size_t(device)] = address != m_addressByName.end() ? address->second : 0;
+    m_deviceAddress[std::size_t(device)] = reg ? reg->word : 0;
 }
 
 void CJorvaneDaisyChainView::SetOperation(int device, int operation)
@@ -250,14 +254,12 @@ void CJorvaneDaisyChainView::SendToChain()
     transfer.length = m_chainLength;
     transfer.tag = ++m_lastTag;
     for (int d = 0; d < DaisyChain::kMaxDevices; ++d) {
-        const int position = Model().Selection(RegisterField(d));
-        const auto& listed = Model().Listed(RegisterField(d));
         DaisyChain::Device& device = devices[std::size_t(d)];
         device.address = m_deviceAddress[std::size_t(d)];
         device.cells = Model().Value(d);
         device.write = Model().Selection(OperationField(d)) == 1;
-        if (position >= 0 && position < int(listed.size()))
-            device.readData = jorvane::ReadDataOf(listed[std::size_t(position)].text);
+        if (const jorvane::ChainRegister* reg = SelectedRegister(d))
+            device.readData = jorvane::ReadDataOf(reg->name);
         transfer.reads[std::size_t(d)] = !device.write;
     }
     if (!SendChain(DaisyChain::Words(devices, m_chainLength), transfer.tag))
