@@ -11,6 +11,8 @@ namespace lunmark {
 class LabelTable : public templatea::SwitchLabels
 {
 public:
+    static constexpr int kCount = kFirstRevisionCount;
+
     static QString Text(int index) { return At(Revision::First, index); }
 };
 
