@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 using jorvane::DaisyChain;
 
@@ -71,14 +72,16 @@ regrows::FormSpec CJorvaneDaisyChainView::DaisyForm()
     length.initialSetsCells = false;
     form.fields.push_back(length);
 
-    const char* commands[] = {"SEND", "Set All To Read", "Set All To Write", "Clear All Bits",
-                              "Copy Device 1 to All Devices", "Expand Window"};
-    const char* keys[] = {"SEND", "SetAllToRead", "SetAllToWrite", "ClearAllBits", "CopyDevice1", "ExpandWindow"};
-    for (int c = 0; c < int(std::size(commands)); ++c) {
+    // In Command order: a button's id is its place.
+    const std::pair<const char*, const char*> commands[] = {
+        {"SEND", "SEND"}, {"Set All To Read", "SetAllToRead"}, {"Set All To Write", "SetAllToWrite"},
+        {"Clear All Bits", "ClearAllBits"}, {"Copy Device 1 to All Devices", "CopyDevice1"},
+        {"Expand Window", "ExpandWindow"}};
+    for (const auto& [caption, key] : commands) {
         regrows::CommandSpec command;
-        command.caption = QString::fromLatin1(commands[c]);
-        command.key = QString::fromLatin1(keys[c]);
-        command.id = c;
+        command.caption = QString::fromLatin1(caption);
+        command.key = QString::fromLatin1(key);
+        command.id = int(form.commands.size());
         form.commands.push_back(command);
     }
     form.notes = {QStringLiteral("All Daisy Chain messages are only sent once. Press the Send button twice when reading "
