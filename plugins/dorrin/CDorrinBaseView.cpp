@@ -1,6 +1,5 @@
 #include "CDorrinBaseView.h"
 
-#include "DorrinWord.h"
 #include "TemplateAModule.h"
 #include "WordBits.h"
 
@@ -41,11 +40,8 @@ bool CDorrinBaseView::SendCode(std::uint32_t word, WordCode code)
 void CDorrinBaseView::OnShowWindow(bool show)
 {
     CRegisterRowsView::OnShowWindow(show);
-    if (!show)
-        return;
-    m_replyBits.resize(kWordBits, 0);
     // The host's word length follows the view shown.
-    if (m_hHostWnd)
+    if (show && m_hHostWnd)
         PostMessage(m_hHostWnd, WM_SET_WORD_FORMAT, kWordBits, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "LabelTable.h"
 #include "RowModel.h"
 #include "SpeModeCommands.h"
+#include "SpecBuilders.h"
 
 #include <initializer_list>
 #include <utility>
@@ -15,26 +16,13 @@ namespace dorrin {
 
 namespace {
 
-using Captions = std::vector<QString>;
+// Texts: a null pointer gives a null caption, a hidden cell.
+using templatea::Captions;
+using templatea::Numbered;
+using templatea::Texts;
+using templatea::operator+;
 
 QString L(int index) { return LabelTable::Text(index); }
-
-// Captions from texts; a null pointer is a hidden cell.
-Captions Texts(std::initializer_list<const char*> texts)
-{
-    Captions out;
-    for (const char* t : texts)
-        out.push_back(t ? QString::fromLatin1(t) : QString());
-    return out;
-}
-
-Captions Numbers(int count)
-{
-    Captions out;
-    for (int i = 0; i < count; ++i)
-        out.push_back(QString::number(i));
-    return out;
-}
 
 RowSpec RegisterRow(const char* key, const char* title, int reg, Captions captions, int seqLabel = -1)
 {
@@ -206,13 +194,13 @@ FormSpec LinViewSpec(int formId, int first, bool lpmCells, int reg, int seqLabel
 FormSpec RamViewSpec(int formId, int reg, const char* title, const char* hexCaption)
 {
     FormSpec spec = FormSpec::Empty(formId);
-    RowSpec edit = RegisterRow("RAM", title, reg, Numbers(24));
+    RowSpec edit = RegisterRow("RAM", title, reg, Numbered(QString(), 24));
     edit.paintRow = 1; // a Read shows beside the edited value, not over it
     spec.rows.push_back(edit);
     RowSpec read;
     read.key = QStringLiteral("READ");
     read.title = QStringLiteral("Read Value");
-    read.captions = Numbers(24);
+    read.captions = Numbered(QString(), 24);
     read.readOnlyMask = read.Mask();
     spec.rows.push_back(read);
     spec.hexFields.push_back({QStringLiteral("HEX"), QString::fromLatin1(hexCaption), 0, 6});
@@ -480,10 +468,7 @@ std::vector<FieldEntry> LabelEntries(int first, int last)
 
 std::vector<FieldEntry> TextEntries(std::initializer_list<const char*> texts)
 {
-    std::vector<QString> out;
-    for (const char* t : texts)
-        out.push_back(QString::fromLatin1(t));
-    return FieldBinding::Positional(out);
+    return FieldBinding::Positional(Texts(texts));
 }
 
 // A list that writes its position into `cells` (code bit i into cells[i]).
@@ -548,8 +533,7 @@ FormSpec SenseInputViewSpec(SenseInput which)
             for (int bit = 0; bit < 3; ++bit)
                 cells.push_back(QStringLiteral("%1 Bit %2").arg(input(m.firstInput + j)).arg(bit));
     } else {
-        for (int k = 0; k < 16; ++k)
-            cells.push_back(input(k));
+        cells = Numbered(QStringLiteral("SG"), 16);
     }
     spec.rows.push_back(RegisterRow("REG", m.title, m.reg, std::move(cells), m.seqLabel));
     spec.rows[0].note = QString::fromLatin1(m.note);
@@ -569,12 +553,8 @@ FormSpec SenseInputViewSpec(SenseInput which)
 FormSpec SpemodeViewSpec()
 {
     FormSpec spec = FormSpec::Empty(2016);
-    Captions cells;
-    for (int k = 0; k < 8; ++k)
-        cells.push_back(QStringLiteral("RND C %1").arg(k));
-    for (int k = 0; k < 3; ++k)
-        cells.push_back(QStringLiteral("Sel Mod %1").arg(k));
-    spec.rows.push_back(RegisterRow("REG", "SPE_MODE Register", kSpeModeRegister, std::move(cells),
+    spec.rows.push_back(RegisterRow("REG", "SPE_MODE Register", kSpeModeRegister,
+                                    Numbered(QStringLiteral("RND C "), 8) + Numbered(QStringLiteral("Sel Mod "), 3),
                                     LabelTable::SpeModeRegWrite));
     // The read as a step of its own; eight digits, as the runner's responses are.
     CommandSpec readStep = Command(spec.rows[0].title, "", "READSEQ", {});
@@ -595,15 +575,10 @@ FormSpec SpemodeViewSpec()
 FormSpec TimersViewSpec()
 {
     FormSpec spec = FormSpec::Empty(2015);
-    Captions cells;
-    for (int k = 0; k < 5; ++k)
-        cells.push_back(QStringLiteral("Watch\r\ndog Normal %1").arg(k));
-    const std::pair<const char*, int> fields[] = {
-        {"I MCU %1", 3}, {"Periodic INT %1", 4}, {"Periodic sense %1", 4}, {"FWU %1", 4}, {"WD LP F %1", 4}};
-    for (const auto& [caption, count] : fields)
-        for (int k = 0; k < count; ++k)
-            cells.push_back(QString::fromLatin1(caption).arg(k));
-    spec.rows.push_back(RegisterRow("REG", "TIMER Register", 0x05, std::move(cells), LabelTable::TimerRegWrite));
+    const Captions cells = Numbered(QStringLiteral("Watch\r\ndog Normal "), 5) + Numbered(QStringLiteral("I MCU "), 3)
+                           + Numbered(QStringLiteral("Periodic INT "), 4) + Numbered(QStringLiteral("Periodic sense "), 4)
+                           + Numbered(QStringLiteral("FWU "), 4) + Numbered(QStringLiteral("WD LP F "), 4);
+    spec.rows.push_back(RegisterRow("REG", "TIMER Register", 0x05, cells, LabelTable::TimerRegWrite));
 
     // The list position is the field's code with its lowest bit moved to the top of the
     // field (the two lowest, in bits 3 and 4, for the normal-mode watchdog): the low code bits

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 using jorvane::DaisyChain;
 
@@ -71,14 +72,16 @@ regrows::FormSpec CJorvaneDaisyChainView::DaisyForm()
     length.initialSetsCells = false;
     form.fields.push_back(length);
 
-    const char* commands[] = {"SEND", "Set All To Read", "Set All To Write", "Clear All Bits",
-                              "Copy Device 1 to All Devices", "Expand Window"};
-    const char* keys[] = {"SEND", "SetAllToRead", "SetAllToWrite", "ClearAllBits", "CopyDevice1", "ExpandWindow"};
-    for (int c = 0; c < int(std::size(commands)); ++c) {
+    // In Command order: a button's id is its place.
+    const std::pair<const char*, const char*> commands[] = {
+        {"SEND", "SEND"}, {"Set All To Read", "SetAllToRead"}, {"Set All To Write", "SetAllToWrite"},
+        {"Clear All Bits", "ClearAllBits"}, {"Copy Device 1 to All Devices", "CopyDevice1"},
+        {"Expand Window", "ExpandWindow"}};
+    for (const auto& [caption, key] : commands) {
         regrows::CommandSpec command;
-        command.caption = QString::fromLatin1(commands[c]);
-        command.key = QString::fromLatin1(keys[c]);
-        command.id = c;
+        command.caption = QString::fromLatin1(caption);
+        command.key = QString::fromLatin1(key);
+        command.id = int(form.commands.size());
         form.commands.push_back(command);
     }
     form.notes = {QStringLiteral("All Daisy Chain messages are only sent once. Press the Send button twice when reading "
@@ -88,10 +91,6 @@ regrows::FormSpec CJorvaneDaisyChainView::DaisyForm()
 
 CJorvaneDaisyChainView::CJorvaneDaisyChainView(QWidget* parent) : CBase24View(jorvane::Profile(), DaisyForm(), parent)
 {
-    for (const auto& r : jorvane::ChainRegisters()) {
-        m_labelsByName[r.name] = r.captions;
-        m_addressByName[r.name] = r.word;
-    }
     ContentLayout()->insertWidget(0, new QLabel(QStringLiteral("Daisy Chain Test Interface"), this));
     m_linkAll = new QCheckBox(QStringLiteral("Link All Registers to Device 1"), this);
     m_linkAll->setObjectName(QStringLiteral("LinkAll"));
@@ -147,21 +146,29 @@ void CJorvaneDaisyChainView::SelectRegister(int device, int position)
     ApplySelection(device);
 }
 
+const jorvane::ChainRegister* CJorvaneDaisyChainView::SelectedRegister(int device) const
+{
+    const int position = Model().Selection(RegisterField(device));
+    const auto& listed = Model().Listed(RegisterField(device));
+    if (position < 0 || position >= int(listed.size()))
+        return nullptr;
+    // The entries are positional: an entry's code is its register's index.
+    const auto& registers = jorvane::ChainRegisters();
+    const std::size_t index = listed[std::size_t(position)].code;
+    return index < registers.size() ? &registers[index] : nullptr;
+}
+
 void CJorvaneDaisyChainView::ApplySelection(int device)
 {
-    const int field = RegisterField(device);
-    const int position = Model().Selection(field);
-    const auto& listed = Model().Listed(field);
-    const QString name = (position >= 0 && position < int(listed.size())) ? listed[std::size_t(position)].text : QString();
-    if (const auto labels = m_labelsByName.find(name); labels != m_labelsByName.end()) {
-        for (int k = 0; k < int(labels->second.size()); ++k)
+    const jorvane::ChainRegister* reg = SelectedRegister(device);
+    if (reg) {
+        for (int k = 0; k < int(reg->captions.size()); ++k)
             if (CColorStatic* cell = Form()->Cell(device, k))
-                cell->SetWindowText(labels->second[std::size_t(k)]);
+                cell->SetWindowText(reg->captions[std::size_t(k)]);
         Model().SetValue(device, 0);
         RefreshRow(device, false);
     }
-    const auto address = m_addressByName.find(name);
-    m_deviceAddress[std::size_t(device)] = address != m_addressByName.end() ? address->second : 0;
+    m_deviceAddress[std::size_t(device)] = reg ? reg->word : 0;
 }
 
 void CJorvaneDaisyChainView::SetOperation(int device, int operation)
@@ -250,15 +257,12 @@ void CJorvaneDaisyChainView::SendToChain()
     transfer.length = m_chainLength;
     transfer.tag = ++m_lastTag;
     for (int d = 0; d < DaisyChain::kMaxDevices; ++d) {
-        m_deviceOperation[std::size_t(d)] = Model().Selection(OperationField(d)) == 1 ? 1 : 0;
-        const int position = Model().Selection(RegisterField(d));
-        const auto& listed = Model().Listed(RegisterField(d));
         DaisyChain::Device& device = devices[std::size_t(d)];
         device.address = m_deviceAddress[std::size_t(d)];
         device.cells = Model().Value(d);
-        device.write = m_deviceOperation[std::size_t(d)] == 1;
-        if (position >= 0 && position < int(listed.size()))
-            device.readData = jorvane::ReadDataOf(listed[std::size_t(position)].text);
+        device.write = Model().Selection(OperationField(d)) == 1;
+        if (const jorvane::ChainRegister* reg = SelectedRegister(d))
+            device.readData = jorvane::ReadDataOf(reg->name);
         transfer.reads[std::size_t(d)] = !device.write;
     }
     if (!SendChain(DaisyChain::Words(devices, m_chainLength), transfer.tag))

@@ -3,14 +3,15 @@
 #include "CBase24View.h"
 #include "DaisyChain.h"
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <vector>
 
 class QCheckBox;
+
+namespace jorvane {
+struct ChainRegister;
+}
 
 // The "Daisy Chain" group: 2, 3, 4 or 6 gate drivers in one chain. Each device reads or writes
 // a register of its own; SEND clocks one frame per device in a single chained transfer, and
@@ -42,6 +43,8 @@ private:
     static constexpr int kLengthField = 2 * jorvane::DaisyChain::kMaxDevices;
 
     void OnFieldChosen(int field, int position);
+    // The register device k's list has selected; null when none.
+    const jorvane::ChainRegister* SelectedRegister(int device) const;
     // A register list's selection takes effect on the device: cell names, cleared cells, word.
     void ApplySelection(int device);
     void SelectRegister(int device, int position);
@@ -59,9 +62,6 @@ private:
         std::array<bool, jorvane::DaisyChain::kMaxDevices> reads{};
     };
 
-    std::map<QString, std::vector<QString>> m_labelsByName;
-    std::map<QString, std::uint32_t> m_addressByName;
-    std::array<int, jorvane::DaisyChain::kMaxDevices> m_deviceOperation{};
     std::array<std::uint32_t, jorvane::DaisyChain::kMaxDevices> m_deviceAddress{};
     int m_chainLength = 3;
     std::deque<Transfer> m_transfers;

@@ -3,7 +3,7 @@
 #include "JorvaneTestModeForm.h"
 
 #include "FieldBinding.h"
-#include "Gate24Frame.h"
+#include "Gate24Rows.h"
 
 #include <QStringList>
 #include <array>
@@ -169,16 +169,12 @@ regrows::FormSpec TestModeForm()
     const std::vector<TestRow> table = rows();
     for (int r = 0; r < int(table.size()); ++r) {
         const TestRow& t = table[std::size_t(r)];
-        regrows::RowSpec row;
-        row.key = QStringLiteral("TM%1").arg(r);
-        row.title = QString::fromLatin1(t.title);
-        for (int cell = 0; cell < 8; ++cell)
-            row.captions.push_back(t.captions[std::size_t(7 - cell)]);
-        row.buttons = regrows::ReadButton | regrows::WriteButton | regrows::ClearButton;
-        row.readWord = gate24::ReadWord(t.address) | std::uint32_t(t.page) << 16;
-        row.writeWord = gate24::kWriteFlag | *row.readWord;
-        row.dataShift = 8;
-        row.replyShift = 8;
+        regrows::RowSpec row = gate24::RegisterRow(QStringLiteral("TM%1").arg(r), QString::fromLatin1(t.title), t.address,
+                                                   std::vector<QString>(t.captions.rbegin(), t.captions.rend()));
+        // The page of the register in data bits 9..8; no value label.
+        *row.readWord |= std::uint32_t(t.page) << 16;
+        *row.writeWord |= std::uint32_t(t.page) << 16;
+        row.valueFormat.clear();
         form.rows.push_back(row);
     }
     form.fields = {

@@ -126,8 +126,7 @@ void CKestrowRegisterView::OnInitialUpdate()
 {
     if (initialised)
         return;
-    m_frequencyText = QStringLiteral("10");
-    m_frequency->setText(m_frequencyText);
+    m_frequency->setText(QStringLiteral("10"));
     m_noDesatMode->setChecked(true);
     initialised = true;
     adjustSize();
@@ -194,8 +193,7 @@ void CKestrowRegisterView::RunInit()
 
 void CKestrowRegisterView::StartPwm()
 {
-    m_frequencyText = m_frequency->text();
-    m_pwmWord = kPwmRunning | std::uint32_t(SmallPwm::FrequencyValue(m_frequencyText)) << 8;
+    m_pwmWord = kPwmRunning | std::uint32_t(SmallPwm::FrequencyValue(m_frequency->text())) << 8;
     Small().SendDataWordCommand(kPwmCommand, m_pwmWord);
 }
 

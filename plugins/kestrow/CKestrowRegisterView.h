@@ -3,7 +3,6 @@
 #include "CBaseView.h"
 #include "KestrowRegisters.h"
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -50,7 +49,6 @@ private:
     std::array<std::array<CColorStatic*, 8>, KestrowRegisters::kRows> m_cells{};
     std::array<bool, KestrowRegisters::kRows> m_readPending{};
     std::uint16_t m_outputs = 0;
-    QString m_frequencyText;
     std::uint32_t m_pwmWord = 0;
     QLineEdit* m_frequency = nullptr;
     QRadioButton* m_noDesatMode = nullptr;
