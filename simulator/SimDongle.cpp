@@ -102,14 +102,8 @@ void SimDongle::FailNextReads(int count, USBIO_STATUS status)
     std::vector<Completion> done;
     {
         std::lock_guard lock(m_lock);
-        m_failReads = count;
         m_failStatus = status;
-        // Reads already waiting fail as well, oldest first.
-        while (m_failReads > 0 && !m_reads.empty()) {
-            done.push_back({m_reads.front().transfer, m_failStatus, 0});
-            m_reads.pop_front();
-            --m_failReads;
-        }
+        FailReads(count, done);
     }
     Fire(done);
 }
@@ -738,12 +732,18 @@ void SimDongle::Deliver(std::vector<Completion>& done)
     }
     // reader-errors:N starts once the version reply has gone out.
     if (m_versionTold && m_faults.readerErrors > 0 && m_packets.empty()) {
-        m_failReads = m_faults.readerErrors;
+        FailReads(m_faults.readerErrors, done);
         m_faults.readerErrors = 0;
-        while (m_failReads > 0 && !m_reads.empty()) {
-            done.push_back({m_reads.front().transfer, m_failStatus, 0});
-            m_reads.pop_front();
-            --m_failReads;
-        }
+    }
+}
+
+void SimDongle::FailReads(int count, std::vector<Completion>& done)
+{
+    m_failReads = count;
+    // Reads already waiting fail first, oldest first.
+    while (m_failReads > 0 && !m_reads.empty()) {
+        done.push_back({m_reads.front().transfer, m_failStatus, 0});
+        m_reads.pop_front();
+        --m_failReads;
     }
 }
