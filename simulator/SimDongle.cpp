@@ -477,7 +477,7 @@ void SimDongle::ProcessOut(const std::vector<std::uint8_t>& packet)
     } else {
         Violation("OUT packet of " + std::to_string(packet.size()) + " bytes");
     }
-    if (r.kind == SimOutRecord::Kind::Word && m_faults.unplugAfter > 0 && ++m_words == m_faults.unplugAfter)
+    if (r.kind == SimOutRecord::Kind::Word && m_faults.unplugAfter > 0 && m_words == m_faults.unplugAfter)
         m_unplugDue = true;
     ++m_outCount;
     m_outLog.push_back(std::move(r));
@@ -660,10 +660,10 @@ bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecor
 void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
                                const std::vector<std::uint8_t>& miso)
 {
-    ++m_wordReplies;
-    if (m_faults.dropEvery > 0 && m_wordReplies % m_faults.dropEvery == 0)
+    ++m_words;
+    if (m_faults.dropEvery > 0 && m_words % m_faults.dropEvery == 0)
         return;
-    if (m_faults.shortEvery > 0 && m_wordReplies % m_faults.shortEvery == 0)
+    if (m_faults.shortEvery > 0 && m_words % m_faults.shortEvery == 0)
         replySize = std::min(replySize, header + 1); // only the first data byte arrives
     std::vector<std::uint8_t> reply(replySize, 0);
     std::copy(p.begin(), p.begin() + std::ptrdiff_t(std::min(header, replySize)), reply.begin());

@@ -192,8 +192,7 @@ private:
     SimFaults m_faults;
     std::function<void()> m_unplug;
     bool m_unplugDue = false;
-    int m_wordReplies = 0;
-    int m_words = 0;
+    int m_words = 0; // SPI words clocked, each answered through QueueWordReply
     bool m_versionTold = false;
 
     std::deque<SimOutRecord> m_outLog;
