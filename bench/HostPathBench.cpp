@@ -4,8 +4,7 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "GenericLogView.h"
-#include "RecordingNotifier.h"
-#include "SimBackend.h"
+#include "SimulatedDongle.h"
 #include "SyncEvent.h"
 
 #include <QApplication>
@@ -39,39 +38,6 @@ protected:
     }
 };
 
-// Notices recorded, not shown; one simulated dongle on the bus for the life of the object.
-struct SimulatedDongle
-{
-    RecordingNotifier notes;
-    ScopedNotifier scope{&notes};
-    std::shared_ptr<SimBackend> backend = std::make_shared<SimBackend>();
-    SimulatedDongle()
-    {
-        UsbBackend::Install(backend);
-        backend->Attach(SimProfile::Larkspur547());
-    }
-    ~SimulatedDongle() { UsbBackend::Install(nullptr); }
-};
-
-// Starts the application on the simulated dongle (with 32-byte reads when wide) and shows its
-// window once the firmware version is known.
-bool StartUp(CTamborApp& app, const QString& pluginFolder, bool wide, benchmark::State& state)
-{
-    app.SetPluginFolder(pluginFolder);
-    if (!app.InitInstance({})) {
-        state.SkipWithError("start-up failed");
-        return false;
-    }
-    if (wide) {
-        app.DisconnectDongle();
-        app.ConnectDongle(true);
-    }
-    while (app.FirmwareMajor() == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    app.GetMainFrame()->show();
-    return true;
-}
-
 BitVector Word(std::size_t bits)
 {
     BitVector v(bits, 0);
@@ -94,7 +60,7 @@ void HostPath(benchmark::State& state)
         CTamborApp app;
         QTemporaryDir plugins;
         // 32-byte reads, so a 144-bit reply arrives whole.
-        if (!StartUp(app, plugins.path(), true, state))
+        if (!SimulatedDongle::StartUp(app, plugins.path(), true, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
         CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
@@ -160,7 +126,7 @@ void WorkerWords(benchmark::State& state, bool waitForReply)
     {
         CTamborApp app;
         QTemporaryDir plugins;
-        if (!StartUp(app, plugins.path(), false, state))
+        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
         if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))

@@ -6,8 +6,7 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "MicrocodeChip.h"
-#include "RecordingNotifier.h"
-#include "SimBackend.h"
+#include "SimulatedDongle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,25 +45,16 @@ QString writeImage(const QString& path, int words)
 // which leaves the send path, the reply path and the plug-in's own work.
 void MicrocodeDownload(benchmark::State& state)
 {
-    RecordingNotifier notes;
-    ScopedNotifier scope(&notes);
-    auto backend = std::make_shared<SimBackend>();
-    UsbBackend::Install(backend);
-    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    SimulatedDongle sim;
     auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
-    dongle->SetChipModel(0, chip);
+    sim.dongle->SetChipModel(0, chip);
     QTemporaryDir plugins;
     QTemporaryDir images;
     QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/ZelkorPallix.so"), plugins.filePath(QStringLiteral("ZelkorPallix.so")));
     {
         CTamborApp app;
-        app.SetPluginFolder(plugins.path());
-        if (!app.InitInstance({})) {
-            state.SkipWithError("start-up failed");
+        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
             return;
-        }
-        while (app.FirmwareMajor() == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         CMainFrame* frame = app.GetMainFrame();
         CFormView* view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
         auto* download = view ? view->findChild<QPushButton*>(QString::number(kDownloadAll)) : nullptr;
@@ -97,10 +87,10 @@ void MicrocodeDownload(benchmark::State& state)
         double frames = 0;
         for (auto _ : state) {
             chip->ClearLog();
-            notes.clear();
+            sim.notes.clear();
             download->click();
-            if (notes.texts() != QStringList{QStringLiteral("Download Complete")}) {
-                state.SkipWithError(qPrintable(notes.texts().join(QLatin1Char(' '))));
+            if (sim.notes.texts() != QStringList{QStringLiteral("Download Complete")}) {
+                state.SkipWithError(qPrintable(sim.notes.texts().join(QLatin1Char(' '))));
                 break;
             }
             frames += double(chip->Log().size());
@@ -111,7 +101,6 @@ void MicrocodeDownload(benchmark::State& state)
             benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         app.ExitInstance();
     }
-    UsbBackend::Install(nullptr);
 }
 BENCHMARK(MicrocodeDownload)
     ->ArgsProduct({{0, 1, 2}, {1, 0}})

@@ -58,28 +58,25 @@ QString CAboutDlg::GetPluginVersion(const QString& name, const QString& pluginsD
     return FileVersion::read(dir + QLatin1Char('/') + name + QStringLiteral(".so")).value_or(kUnknown);
 }
 
-QString CAboutDlg::FallbackLibraryName(const QString& deviceName)
+std::pair<QString, QString> CAboutDlg::FindVersion(const QString& deviceName, const QString& pluginsDir)
 {
+    const QString version = GetPluginVersion(deviceName, pluginsDir);
+    if (version != kUnknown)
+        return {deviceName, version};
+    // "Zelkor" + (the part after the first "/", or the whole name).
     const qsizetype slash = deviceName.indexOf(QLatin1Char('/'));
-    return QStringLiteral("Zelkor") + (slash >= 0 ? deviceName.mid(slash + 1) : deviceName);
+    const QString library = QStringLiteral("Zelkor") + (slash >= 0 ? deviceName.mid(slash + 1) : deviceName);
+    return {library, GetPluginVersion(library, pluginsDir)};
 }
 
 QString CAboutDlg::DeviceVersion(const QString& deviceName, const QString& pluginsDir)
 {
-    const QString version = GetPluginVersion(deviceName, pluginsDir);
-    if (version != kUnknown)
-        return version;
-    return GetPluginVersion(FallbackLibraryName(deviceName), pluginsDir);
+    return FindVersion(deviceName, pluginsDir).second;
 }
 
 QString CAboutDlg::DeviceEntry(const QString& deviceName, const QString& pluginsDir)
 {
     // A device whose own name finds no version is listed under the library name tried next.
-    QString name = deviceName;
-    QString version = GetPluginVersion(name, pluginsDir);
-    if (version == kUnknown) {
-        name = FallbackLibraryName(deviceName);
-        version = GetPluginVersion(name, pluginsDir);
-    }
+    const auto [name, version] = FindVersion(deviceName, pluginsDir);
     return name + QStringLiteral("   ver. ") + version;
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <utility>
 
 class QListWidget;
 
@@ -29,9 +30,9 @@ public:
 
     QListWidget* pluginList() const { return m_list; }
 
-    // "Zelkor" + (the part after the first "/", or the whole name).
-    static QString FallbackLibraryName(const QString& deviceName);
-
 private:
+    // The library name a device's version was looked up under last, and the version.
+    static std::pair<QString, QString> FindVersion(const QString& deviceName, const QString& pluginsDir);
+
     QListWidget* m_list = nullptr;
 };

@@ -118,7 +118,7 @@ void CLedButton::DrawBackground(QPainter& painter, const QRect& rect)
 
 void CLedButton::paintEvent(QPaintEvent*)
 {
-    m_disabled = !isEnabled();
+    const bool disabled = !isEnabled();
     QPainter painter(this);
     const QRect rect = this->rect();
     DrawBackground(painter, rect);
@@ -137,7 +137,7 @@ void CLedButton::paintEvent(QPaintEvent*)
 
     if (!data.hIcon.isNull()) {
         const QRect iconRect(iconX, rect.top() + (rect.height() - data.cyIcon) / 2, data.cxIcon, data.cyIcon);
-        data.hIcon.paint(&painter, iconRect, Qt::AlignCenter, m_disabled ? QIcon::Disabled : QIcon::Normal);
+        data.hIcon.paint(&painter, iconRect, Qt::AlignCenter, disabled ? QIcon::Disabled : QIcon::Normal);
     }
 
     const QString caption = text();
@@ -145,7 +145,7 @@ void CLedButton::paintEvent(QPaintEvent*)
         return;
     const int flags = int(m_alignment) | Qt::AlignVCenter | Qt::TextWordWrap;
     painter.setFont(font());
-    if (m_disabled) {
+    if (disabled) {
         // Engraved: a light copy one pixel down and right, the dark text over it.
         painter.setPen(palette().color(QPalette::Light));
         painter.drawText(textRect.translated(1, 1), flags, caption);

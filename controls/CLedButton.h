@@ -87,7 +87,6 @@ private:
     std::vector<LedData> m_states;
     int m_nState = 0;
     int m_nStateCount = 2;
-    bool m_disabled = false;
     QTimer m_flashTimer;
     unsigned m_nFlashMs = 150;
     unsigned m_nTimerId = 0;

@@ -181,7 +181,7 @@ LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (onReceiverThread(target))
         return deliverNow(target, message, wParam, lParam);
-    post(target, new WindowMessage(message, wParam, lParam));
+    PostMessage(target, message, wParam, lParam);
     return 0;
 }
 
@@ -191,11 +191,7 @@ LRESULT SendMessageData(QObject* target, UINT message, WPARAM wParam, const void
         return 0;
     if (onReceiverThread(target))
         return deliverNow(target, message, wParam, reinterpret_cast<LPARAM>(data));
-    if (!data) {
-        post(target, new WindowMessage(message, wParam, LPARAM(0)));
-        return 0;
-    }
-    post(target, new WindowMessage(message, wParam, data, size));
+    PostMessageData(target, message, wParam, data, size);
     return 0;
 }
 

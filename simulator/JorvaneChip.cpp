@@ -1,11 +1,13 @@
 #include "JorvaneChip.h"
 
+#include <algorithm>
+
 std::vector<std::uint8_t> JorvaneChip::Exchange(const SimSpiFrame& frame)
 {
     const std::uint32_t bits = frame.bitCount;
     const std::size_t bytes = bits / 8;
     const std::uint32_t n = bits / 24;
-    std::vector<std::uint8_t> miso(frame.mosi.size(), 0);
+    std::vector<std::uint8_t> miso = Silence(frame);
     if (bits % 24 != 0 || n == 0 || n == 5 || n > kDevices || frame.mosi.size() < bytes)
         return miso;
     std::lock_guard lock(m_mutex);
@@ -13,12 +15,8 @@ std::vector<std::uint8_t> JorvaneChip::Exchange(const SimSpiFrame& frame)
     // significant byte first: its three bytes stand (n-k) frames from the start.
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::size_t at = std::size_t(n - 1 - k) * 3;
-        const std::uint32_t in = std::uint32_t(frame.mosi[at]) << 16 | std::uint32_t(frame.mosi[at + 1]) << 8 |
-                                 frame.mosi[at + 2];
-        const std::uint32_t out = m_devices[k].Transfer(in);
-        miso[at] = std::uint8_t(out >> 16);
-        miso[at + 1] = std::uint8_t(out >> 8);
-        miso[at + 2] = std::uint8_t(out);
+        const std::vector<std::uint8_t> out = BytesOf(m_devices[k].Transfer(std::uint32_t(frame.Number(at, 3))), 3);
+        std::copy(out.begin(), out.end(), miso.begin() + std::ptrdiff_t(at));
     }
     return miso;
 }

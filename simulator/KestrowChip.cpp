@@ -12,11 +12,11 @@ void KestrowChip::ResetValues()
 
 std::vector<std::uint8_t> KestrowChip::Exchange(const SimSpiFrame& frame)
 {
-    if (frame.bitCount != 8 || frame.mosi.empty()) {
+    if (!frame.Is(8)) {
         std::lock_guard lock(m_mutex);
         if (!m_inReset)
             m_registers[StatusLatch] |= kFramingError;
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
+        return Silence(frame);
     }
     return {Transfer(frame.mosi[0])};
 }

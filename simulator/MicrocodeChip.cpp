@@ -1,7 +1,5 @@
 #include "MicrocodeChip.h"
 
-#include <algorithm>
-
 namespace {
 struct Command
 {
@@ -24,13 +22,10 @@ MicrocodeChip::MicrocodeChip(Variant variant)
 
 std::vector<std::uint8_t> MicrocodeChip::Exchange(const SimSpiFrame& frame)
 {
-    if ((frame.bitCount != 16 && frame.bitCount != 32) || frame.mosi.size() < frame.bitCount / 8)
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
+    if (!frame.Is(16) && !frame.Is(32))
+        return Silence(frame);
     const std::size_t bytes = frame.bitCount / 8;
-    std::uint32_t word = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        word = (word << 8) | frame.mosi[i];
-    std::vector<std::uint8_t> reply = BytesOf(Transfer(word, int(frame.bitCount)), bytes);
+    std::vector<std::uint8_t> reply = BytesOf(Transfer(std::uint32_t(frame.Number(0, bytes)), int(frame.bitCount)), bytes);
     reply.resize(frame.mosi.size(), 0);
     return reply;
 }

@@ -11,7 +11,7 @@ bool isLine(std::uint8_t kind)
 
 std::vector<std::uint8_t> OrrickChip::Exchange(const SimSpiFrame& frame)
 {
-    return std::vector<std::uint8_t>(frame.mosi.size(), 0);
+    return Silence(frame);
 }
 
 bool OrrickChip::DongleCommand(std::uint8_t kind, std::uint32_t value, std::vector<std::uint8_t>* status)

@@ -4,12 +4,12 @@
 
 std::vector<std::uint8_t> RendleChip::Exchange(const SimSpiFrame& frame)
 {
-    if (frame.bitCount != 16 || frame.mosi.size() < 2) {
+    if (!frame.Is(16)) {
         std::lock_guard lock(m_mutex);
         m_registers[1] |= kFrameError;
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
+        return Silence(frame);
     }
-    return BytesOf(Transfer(std::uint16_t(frame.mosi[0] << 8 | frame.mosi[1])), 2);
+    return BytesOf(Transfer(std::uint16_t(frame.Number(0, 2))), 2);
 }
 
 std::uint16_t RendleChip::Transfer(std::uint16_t word)

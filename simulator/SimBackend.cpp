@@ -228,8 +228,7 @@ std::shared_ptr<SimBackend> CreateSimBackendFromEnvironment()
             dongle->SetChipModel(0, chip);
             dongle->SetChipModel(1, chip);
         } else {
-            std::fprintf(stderr, "TAMBOR_SIM_CHIP: no simulated chip is called \"%s\"; known chips: %s\n",
-                         qPrintable(chipName), qPrintable(SimChipNames().join(QLatin1String(", "))));
+            std::fprintf(stderr, "%s\n", qPrintable(UnknownSimChipText(chipName)));
         }
     }
     SimFaults faults;

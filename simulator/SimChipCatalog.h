@@ -23,3 +23,6 @@ std::shared_ptr<SimChipModel> MakeSimChip(const QString& name);
 
 // Every name MakeSimChip takes, in catalog order.
 QStringList SimChipNames();
+
+// The line that refuses TAMBOR_SIM_CHIP=`name` when no chip has that name, with the known ones.
+QString UnknownSimChipText(const QString& name);

@@ -31,13 +31,18 @@ struct SimSpiFrame
     std::vector<std::uint8_t> mosi;
 
     // The first min(8, mosi.size()) bytes as one number, first byte most significant.
-    std::uint64_t Word() const
+    std::uint64_t Word() const { return Number(0, 8); }
+    // Bytes at..at+count-1 (at most 8, those received) as one number, first byte most
+    // significant.
+    std::uint64_t Number(std::size_t at, std::size_t count) const
     {
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < mosi.size() && i < 8; ++i)
+        for (std::size_t i = at; i < mosi.size() && i - at < count && i - at < 8; ++i)
             value = (value << 8) | mosi[i];
         return value;
     }
+    // A frame of exactly `bits` bits whose bytes all arrived.
+    bool Is(std::uint32_t bits) const { return bitCount == bits && mosi.size() >= bits / 8; }
 };
 
 class SimChipModel
@@ -57,6 +62,11 @@ public:
     // The dongle's digital outputs changed (bit i = output i).
     virtual void OutputsChanged(std::uint8_t levels) {}
 
+    // MISO low for the whole frame: what a chip answers to a frame it does not take.
+    static std::vector<std::uint8_t> Silence(const SimSpiFrame& frame)
+    {
+        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
+    }
     // `value` as `count` bytes, most significant first (the inverse of SimSpiFrame::Word).
     static std::vector<std::uint8_t> BytesOf(std::uint64_t value, std::size_t count)
     {
@@ -103,7 +113,7 @@ public:
             m_replies.pop_front();
             return reply;
         }
-        return m_fallback ? m_fallback(frame) : std::vector<std::uint8_t>(frame.mosi.size(), 0);
+        return m_fallback ? m_fallback(frame) : Silence(frame);
     }
 
 private:

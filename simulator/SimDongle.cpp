@@ -102,14 +102,8 @@ void SimDongle::FailNextReads(int count, USBIO_STATUS status)
     std::vector<Completion> done;
     {
         std::lock_guard lock(m_lock);
-        m_failReads = count;
         m_failStatus = status;
-        // Reads already waiting fail as well, oldest first.
-        while (m_failReads > 0 && !m_reads.empty()) {
-            done.push_back({m_reads.front().transfer, m_failStatus, 0});
-            m_reads.pop_front();
-            --m_failReads;
-        }
+        FailReads(count, done);
     }
     Fire(done);
 }
@@ -483,7 +477,7 @@ void SimDongle::ProcessOut(const std::vector<std::uint8_t>& packet)
     } else {
         Violation("OUT packet of " + std::to_string(packet.size()) + " bytes");
     }
-    if (r.kind == SimOutRecord::Kind::Word && m_faults.unplugAfter > 0 && ++m_words == m_faults.unplugAfter)
+    if (r.kind == SimOutRecord::Kind::Word && m_faults.unplugAfter > 0 && m_words == m_faults.unplugAfter)
         m_unplugDue = true;
     ++m_outCount;
     m_outLog.push_back(std::move(r));
@@ -666,10 +660,10 @@ bool SimDongle::ProcessHostFrame(const std::vector<std::uint8_t>& p, SimOutRecor
 void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t header, std::size_t replySize,
                                const std::vector<std::uint8_t>& miso)
 {
-    ++m_wordReplies;
-    if (m_faults.dropEvery > 0 && m_wordReplies % m_faults.dropEvery == 0)
+    ++m_words;
+    if (m_faults.dropEvery > 0 && m_words % m_faults.dropEvery == 0)
         return;
-    if (m_faults.shortEvery > 0 && m_wordReplies % m_faults.shortEvery == 0)
+    if (m_faults.shortEvery > 0 && m_words % m_faults.shortEvery == 0)
         replySize = std::min(replySize, header + 1); // only the first data byte arrives
     std::vector<std::uint8_t> reply(replySize, 0);
     std::copy(p.begin(), p.begin() + std::ptrdiff_t(std::min(header, replySize)), reply.begin());
@@ -738,12 +732,18 @@ void SimDongle::Deliver(std::vector<Completion>& done)
     }
     // reader-errors:N starts once the version reply has gone out.
     if (m_versionTold && m_faults.readerErrors > 0 && m_packets.empty()) {
-        m_failReads = m_faults.readerErrors;
+        FailReads(m_faults.readerErrors, done);
         m_faults.readerErrors = 0;
-        while (m_failReads > 0 && !m_reads.empty()) {
-            done.push_back({m_reads.front().transfer, m_failStatus, 0});
-            m_reads.pop_front();
-            --m_failReads;
-        }
+    }
+}
+
+void SimDongle::FailReads(int count, std::vector<Completion>& done)
+{
+    m_failReads = count;
+    // Reads already waiting fail first, oldest first.
+    while (m_failReads > 0 && !m_reads.empty()) {
+        done.push_back({m_reads.front().transfer, m_failStatus, 0});
+        m_reads.pop_front();
+        --m_failReads;
     }
 }

@@ -152,6 +152,8 @@ private:
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
     bool QueueFull() const;
     void Deliver(std::vector<Completion>& done);
+    // The next `count` reads fail with m_failStatus, those already waiting first.
+    void FailReads(int count, std::vector<Completion>& done);
     // One trace line, formatted only when a trace file is open.
     bool Tracing() const { return m_trace.is_open(); }
     void Trace(const char* prefix, const std::uint8_t* data, std::size_t count);
@@ -190,8 +192,7 @@ private:
     SimFaults m_faults;
     std::function<void()> m_unplug;
     bool m_unplugDue = false;
-    int m_wordReplies = 0;
-    int m_words = 0;
+    int m_words = 0; // SPI words clocked, each answered through QueueWordReply
     bool m_versionTold = false;
 
     std::deque<SimOutRecord> m_outLog;

@@ -1,5 +1,6 @@
 #include "SimEnvironment.h"
 
+#include "CSetupApi.h"
 #include "SimChipCatalog.h"
 #include "SimFaults.h"
 #include "SimProfile.h"
@@ -8,8 +9,7 @@
 
 bool SimEnvironment::Selected()
 {
-    const QString choice = qEnvironmentVariable("TAMBOR_USB_BACKEND").trimmed().toLower();
-    return choice == QLatin1String("sim") || choice.startsWith(QLatin1String("sim:"));
+    return CSetupApi::SimulatedChosen();
 }
 
 QString SimEnvironment::Problems()
@@ -24,8 +24,7 @@ QString SimEnvironment::Problems()
                      .arg(profile, SimProfile::Names().join(QLatin1String(", ")));
     const QString chip = qEnvironmentVariable("TAMBOR_SIM_CHIP").trimmed();
     if (!chip.isEmpty() && !MakeSimChip(chip))
-        lines << QStringLiteral("TAMBOR_SIM_CHIP: no simulated chip is called \"%1\"; known chips: %2")
-                     .arg(chip, SimChipNames().join(QLatin1String(", ")));
+        lines << UnknownSimChipText(chip);
     QString problem;
     if (!SimFaults::Parse(qEnvironmentVariable("TAMBOR_SIM_FAULTS"), nullptr, &problem))
         lines << QStringLiteral("TAMBOR_SIM_FAULTS: %1; known faults: %2")

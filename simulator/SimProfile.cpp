@@ -3,6 +3,14 @@
 #include <QByteArray>
 #include <QStringList>
 
+namespace {
+// Every profile a name picks, in the order the names are listed.
+using Factory = SimProfile (*)();
+const Factory kNamedProfiles[] = {&SimProfile::Gen1,        &SimProfile::Larkspur4, &SimProfile::Larkspur547,
+                                  &SimProfile::Larkspur560, &SimProfile::Legacy,    &SimProfile::BootLoader,
+                                  &SimProfile::Unprogrammed};
+} // namespace
+
 SimProfile SimProfile::Gen1()
 {
     SimProfile p;
@@ -64,26 +72,20 @@ SimProfile SimProfile::Unprogrammed()
 SimProfile SimProfile::Named(const QString& name)
 {
     const QString n = name.trimmed().toLower();
-    if (n == QLatin1String("gen1"))
-        return Gen1();
-    if (n == QLatin1String("larkspur4"))
-        return Larkspur4();
-    if (n == QLatin1String("larkspur560"))
-        return Larkspur560();
-    if (n == QLatin1String("legacy"))
-        return Legacy();
-    if (n == QLatin1String("bootloader"))
-        return BootLoader();
-    if (n == QLatin1String("unprogrammed"))
-        return Unprogrammed();
+    for (Factory make : kNamedProfiles) {
+        SimProfile profile = make();
+        if (profile.name == n)
+            return profile;
+    }
     return Larkspur547();
 }
 
 QStringList SimProfile::Names()
 {
-    return {QStringLiteral("gen1"),        QStringLiteral("larkspur4"), QStringLiteral("larkspur547"),
-            QStringLiteral("larkspur560"), QStringLiteral("legacy"),    QStringLiteral("bootloader"),
-            QStringLiteral("unprogrammed")};
+    QStringList names;
+    for (Factory make : kNamedProfiles)
+        names << make().name;
+    return names;
 }
 
 bool SimProfile::IsKnown(const QString& name)

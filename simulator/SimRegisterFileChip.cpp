@@ -9,10 +9,9 @@ SimRegisterFileChip::SimRegisterFileChip(int registers, std::uint32_t dataMask)
 
 std::vector<std::uint8_t> SimRegisterFileChip::Exchange(const SimSpiFrame& frame)
 {
-    if (frame.bitCount != 32 || frame.mosi.size() < 4)
-        return std::vector<std::uint8_t>(frame.mosi.size(), 0);
-    const auto word = std::uint32_t(frame.Word() >> (8 * (std::min<std::size_t>(frame.mosi.size(), 8) - 4)));
-    return BytesOf(Transfer(word), frame.mosi.size());
+    if (!frame.Is(32))
+        return Silence(frame);
+    return BytesOf(Transfer(std::uint32_t(frame.Number(0, 4))), frame.mosi.size());
 }
 
 std::uint32_t SimRegisterFileChip::Transfer(std::uint32_t word)

@@ -30,7 +30,6 @@ protected:
     // With the lock held. Addresses outside the file read 0 and ignore writes.
     std::uint32_t Get(int address) const;
     void Put(int address, std::uint32_t value);
-    std::uint32_t DataMask() const { return m_dataMask; }
     // The bits register `address` holds; Put keeps only these.
     virtual std::uint32_t HeldBits(int address) const { return m_dataMask; }
 

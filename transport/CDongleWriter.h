@@ -113,7 +113,6 @@ public:
                                   const std::uint8_t* data = nullptr, std::uint16_t length = 0);
 
 private:
-    BuiltPacket BuildLocked(int generation, const BitVector& bits, const SendOptions& options);
     bool Send(int generation, const BitVector& bits, const SendOptions& options);
     bool WriteLocked(const std::uint8_t* bytes, int count);
 

@@ -11,13 +11,18 @@ CSetupApi& CSetupApi::instance()
     return api;
 }
 
+bool CSetupApi::SimulatedChosen()
+{
+    const QByteArray choice = qgetenv("TAMBOR_USB_BACKEND").trimmed().toLower();
+    return choice == "sim" || choice.startsWith("sim:");
+}
+
 bool CSetupApi::Load()
 {
     std::lock_guard lock(m_lock);
     if (m_backend)
         return true;
-    const QByteArray choice = qgetenv("TAMBOR_USB_BACKEND").trimmed().toLower();
-    if (choice == "sim" || choice.startsWith("sim:"))
+    if (SimulatedChosen())
         m_backend = CreateSimulatedUsbBackendFromEnvironment();
     else
         m_backend = LibusbBackend::Create();

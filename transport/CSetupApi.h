@@ -11,6 +11,8 @@ class CSetupApi
 {
 public:
     static CSetupApi& instance();
+    // TAMBOR_USB_BACKEND names the simulated dongle ("sim" or "sim:<profile>").
+    static bool SimulatedChosen();
     // True when a backend is there (loaded now or before).
     bool Load();
     void Unload();

@@ -30,6 +30,20 @@ void DescriptorBytes(const libusb_device_descriptor& d, std::array<std::uint8_t,
     out[17] = d.bNumConfigurations;
 }
 
+// Claims the interface with any kernel driver detached. Where detaching is not supported the
+// claim fails before it is tried: then it claims without detaching (a driver that really holds
+// the interface then answers "busy").
+int ClaimInterface(libusb_device_handle* handle, int interfaceIndex)
+{
+    const bool autoDetach = libusb_set_auto_detach_kernel_driver(handle, 1) == LIBUSB_SUCCESS;
+    int rc = libusb_claim_interface(handle, interfaceIndex);
+    if (autoDetach && (rc == LIBUSB_ERROR_NOT_SUPPORTED || rc == LIBUSB_ERROR_OTHER)) {
+        libusb_set_auto_detach_kernel_driver(handle, 0);
+        rc = libusb_claim_interface(handle, interfaceIndex);
+    }
+    return rc;
+}
+
 // Port paths compare number by number, so "1.10" sorts after "1.9".
 bool LocationLess(const UsbDeviceInfo& a, const UsbDeviceInfo& b)
 {
@@ -90,8 +104,6 @@ public:
         if (!found)
             return UsbStatus::InterfaceNotFound;
 
-        // Where detaching a kernel driver is not supported, go on without it.
-        bool autoDetach = libusb_set_auto_detach_kernel_driver(m_handle, 1) == LIBUSB_SUCCESS;
         int current = -1;
         // Only when it differs: setting the same configuration again may reset the device.
         if (libusb_get_configuration(m_handle, &current) != LIBUSB_SUCCESS || current != wanted) {
@@ -99,14 +111,7 @@ public:
             if (rc != LIBUSB_SUCCESS)
                 return LibusbBackend::MapError(rc);
         }
-        rc = libusb_claim_interface(m_handle, interfaceIndex);
-        if (autoDetach && (rc == LIBUSB_ERROR_NOT_SUPPORTED || rc == LIBUSB_ERROR_OTHER)) {
-            // The detach before the claim failed, not the claim: claim without detaching (a
-            // driver that really holds the interface then answers "busy").
-            libusb_set_auto_detach_kernel_driver(m_handle, 0);
-            autoDetach = false;
-            rc = libusb_claim_interface(m_handle, interfaceIndex);
-        }
+        rc = ClaimInterface(m_handle, interfaceIndex);
         if (rc != LIBUSB_SUCCESS)
             return rc == LIBUSB_ERROR_NOT_FOUND ? UsbStatus::InterfaceNotFound : LibusbBackend::MapError(rc);
         if (alternateSetting != 0) {
@@ -364,12 +369,7 @@ USBIO_STATUS LibusbBackend::Probe(const UsbDeviceInfo& device)
     libusb_unref_device(dev);
     if (rc != LIBUSB_SUCCESS)
         return MapError(rc);
-    const bool autoDetach = libusb_set_auto_detach_kernel_driver(h, 1) == LIBUSB_SUCCESS;
-    rc = libusb_claim_interface(h, 0);
-    if (autoDetach && (rc == LIBUSB_ERROR_NOT_SUPPORTED || rc == LIBUSB_ERROR_OTHER)) {
-        libusb_set_auto_detach_kernel_driver(h, 0);
-        rc = libusb_claim_interface(h, 0);
-    }
+    rc = ClaimInterface(h, 0);
     USBIO_STATUS status = UsbStatus::Success;
     if (rc == LIBUSB_SUCCESS)
         libusb_release_interface(h, 0);

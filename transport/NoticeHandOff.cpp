@@ -1,6 +1,5 @@
 #include "NoticeHandOff.h"
 
-#include <algorithm>
 #include <cstring>
 
 NoticeHandOff& NoticeHandOff::instance()
@@ -15,10 +14,7 @@ void NoticeHandOff::Hold(QObject* target, WPARAM wParam, const std::uint8_t* bit
     PostHeldLocked();
     if (!bits || count > m_bits.size()) {
         // Nothing to copy, or more than is held here: it goes at once.
-        if (bits)
-            PostMessageData(target, WM_SPI_WORD_SENT, wParam, bits, count);
-        else
-            PostMessage(target, WM_SPI_WORD_SENT, wParam, 0);
+        PostMessageData(target, WM_SPI_WORD_SENT, wParam, bits, count);
         return;
     }
     m_target = target;
