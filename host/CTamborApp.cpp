@@ -26,6 +26,8 @@ std::atomic<CTamborApp*> g_app{nullptr};
 
 const QString kSendFailed = QStringLiteral(
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.");
+// The frame of each device in the daisy chains the program drives.
+constexpr int kChainedFrameBits = 24;
 
 // The callbacks handed to plug-ins: plain functions that reach the application object.
 bool SendWordCallback(const BitVector* bits, WordCode code)
@@ -252,6 +254,11 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code)
 
 bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOptions& base)
 {
+    // Checked before anything changes: a refused word leaves the word length as it was.
+    if (!ReplyFitsTheReader(code, base)) {
+        reportRefusedWord(code);
+        return false;
+    }
     if (code > 240) {
         m_wordCode = 32;
         if (code == 253 || code == 252) {
@@ -268,14 +275,6 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOpt
     SendOptions options = base;
     if (code <= 144 || code >= 241)
         options.storeWordLength = code;
-    if (!ReplyFitsTheReader(code, options)) {
-        // The reply would overrun the reads and be lost: the word is not clocked in at all.
-        userNotifier().message(QStringLiteral("A word of %1 bits was not sent: its reply is longer than the %2 bytes "
-                                              "Tambor reads from this dongle at a time.")
-                                   .arg(int(code))
-                                   .arg(int(m_reader.TransferSize())));
-        return false;
-    }
     if (m_writer.SendWord(bits, options)) {
         m_sendFailed = 0;
         return true;
@@ -288,9 +287,32 @@ bool CTamborApp::ReplyFitsTheReader(WordCode code, const SendOptions& options) c
 {
     // A word over 96 bits goes in a 32-byte packet and its reply is as long; the reads are 16
     // bytes unless the dongle was connected for 32-byte reads.
-    if (options.outputsOnly || options.wordLength || code <= 96 || code > 144 || m_writer.FirmwareMajor() < 5)
+    if (options.outputsOnly || options.wordLength || code <= DonglePackets::ShortPacketBits16 || code > 144 ||
+        m_writer.FirmwareMajor() < 5 || !m_reader.IsRunning())
         return true;
-    return !m_reader.IsRunning() || m_reader.TransferSize() >= 32;
+    return DonglePackets::WordPacketSize16(code) <= m_reader.TransferSize();
+}
+
+void CTamborApp::reportRefusedWord(WordCode code)
+{
+    // Not sent, so not clocked into the chip unseen; but a failure for every run that counts
+    // them, so that a batch or sequence does not go on as if the word had gone out.
+    m_sendFailed = 1;
+    const int bytes = m_reader.TransferSize();
+    const int longest = int(DonglePackets::LongestWordIn(bytes));
+    QString text = QStringLiteral("A word of %1 bits was not sent: its reply is longer than the %2 bytes "
+                                  "Tambor reads from this dongle at a time.")
+                       .arg(int(code))
+                       .arg(bytes);
+    if (longest > 0) {
+        text += QStringLiteral(" Words of up to %1 bits can be sent to it").arg(longest);
+        if (longest / kChainedFrameBits >= 2)
+            text += QStringLiteral(", for example a daisy chain of at most %1 devices of %2 bits")
+                        .arg(longest / kChainedFrameBits)
+                        .arg(kChainedFrameBits);
+        text += QLatin1Char('.');
+    }
+    userNotifier().message(text);
 }
 
 void CTamborApp::reportSendFailure()

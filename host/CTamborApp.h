@@ -147,6 +147,8 @@ private:
     void ResetProgressDisplay();
     void setFirmwarePane(const QString& text);
     void reportSendFailure();
+    // A word whose reply the reads cannot hold: told what fits instead, counted as failed.
+    void reportRefusedWord(WordCode code);
     bool ReplyFitsTheReader(WordCode code, const SendOptions& options) const;
 
     CDongleReader m_reader;

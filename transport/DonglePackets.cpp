@@ -149,7 +149,7 @@ BuiltPacket BuildWordPacket16(const PacketInputs& in, const BitVector& bits)
         return Failed(PacketError::WordTooLong);
 
     BuiltPacket packet;
-    packet.size = length > 96 ? 32 : 16;
+    packet.size = WordPacketSize16(length);
     packet.bytes[0] = std::uint8_t(length);
     packet.bytes[1] = TypeAndPolarity(in.settings);
     if (in.outputsOnly)

@@ -77,6 +77,19 @@ namespace DonglePackets {
 // Maximum word lengths of the two generations.
 constexpr std::uint32_t MaxBits8 = 40;
 constexpr std::uint32_t MaxBits16 = 224;
+// The longest word a 16-byte packet of the newer generation carries; longer ones take 32 bytes.
+constexpr std::uint32_t ShortPacketBits16 = 96;
+
+// Bytes of the newer generation's packet for a word of `length` bits; its reply is as long.
+constexpr int WordPacketSize16(std::uint32_t length)
+{
+    return length > ShortPacketBits16 ? 32 : 16;
+}
+// The longest word whose packet, and so its reply, fits in `bytes` (0 when none does).
+constexpr std::uint32_t LongestWordIn(int bytes)
+{
+    return bytes >= WordPacketSize16(MaxBits16) ? MaxBits16 : bytes >= WordPacketSize16(0) ? ShortPacketBits16 : 0;
+}
 
 // Packs floor(length/8) data bytes from `bits` into `out`: MSB first takes element length-1
 // first, LSB first takes element 0 first; the first element taken of a byte becomes its bit 7.

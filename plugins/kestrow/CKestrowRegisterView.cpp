@@ -193,7 +193,10 @@ void CKestrowRegisterView::RunInit()
 
 void CKestrowRegisterView::StartPwm()
 {
-    m_pwmWord = kPwmRunning | std::uint32_t(SmallPwm::FrequencyValue(m_frequency->text())) << 8;
+    const std::optional<std::uint16_t> frequency = SmallPwm::FrequencyToSend(m_frequency->text());
+    if (!frequency)
+        return;
+    m_pwmWord = kPwmRunning | std::uint32_t(*frequency) << 8;
     Small().SendDataWordCommand(kPwmCommand, m_pwmWord);
 }
 

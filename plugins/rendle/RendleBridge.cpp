@@ -3,10 +3,10 @@
 #include "RendleFields.h"
 #include "SmallPwm.h"
 
-std::uint32_t RendleBridge::PwmValue(const Controls& c, const QString& frequency)
+std::uint32_t RendleBridge::PwmValue(const Controls& c, std::uint16_t frequency)
 {
     const std::uint32_t duty = (c.dutyPosition >= 0 && c.dutyPosition <= 8) ? std::uint32_t(c.dutyPosition + 1) * 10 : 50;
-    std::uint32_t value = duty | std::uint32_t(SmallPwm::FrequencyValue(frequency)) << 8;
+    std::uint32_t value = duty | std::uint32_t(frequency) << 8;
     if (!c.forward)
         value |= 1u << 24;
     if (c.recirculation != RendleFields::kHighSide)
@@ -52,10 +52,13 @@ void RendleBridge::SetDisable(bool on, const Controls& controls)
 
 void RendleBridge::Send(const Controls& controls)
 {
+    const std::optional<std::uint16_t> frequency = SmallPwm::FrequencyToSend(controls.frequencyText);
+    if (!frequency)
+        return;
     if (m_host.setOutputs)
         m_host.setOutputs(m_outputs, kDirectionOutputs);
     m_frequencyText = controls.frequencyText;
-    m_pwmWord = kRunning | PwmValue(controls, m_frequencyText);
+    m_pwmWord = kRunning | PwmValue(controls, *frequency);
     if (m_host.dataWord)
         m_host.dataWord(kPwmCommand, m_pwmWord);
 }
@@ -74,8 +77,8 @@ void RendleBridge::Stop(const Controls& controls)
     if (m_host.setOutputs)
         m_host.setOutputs(m_outputs, kDirectionOutputs);
     m_outputs &= std::uint16_t(~kDirectionOutputs);
-    // The frequency Start took, not the field as it stands now.
-    m_pwmWord = PwmValue(controls, m_frequencyText) & ~kRunning;
+    // The frequency Start took, not the field as it stands now (only one that fits is taken).
+    m_pwmWord = PwmValue(controls, SmallPwm::Frequency(m_frequencyText).value_or(0)) & ~kRunning;
     if (m_host.dataWord)
         m_host.dataWord(kPwmCommand, m_pwmWord);
 }

@@ -35,7 +35,7 @@ public:
 
     // Bits 7-0 the duty in percent, 23-8 the frequency, 24 reverse, 25 low-side
     // recirculation, 26 half-bridge; bit 31 (running) is left to the caller.
-    static std::uint32_t PwmValue(const Controls& controls, const QString& frequency);
+    static std::uint32_t PwmValue(const Controls& controls, std::uint16_t frequency);
 
     explicit RendleBridge(Host host);
 
@@ -48,7 +48,8 @@ public:
     void SetEnable(bool on, const Controls& controls);
     void SetDisable(bool on, const Controls& controls);
     // Start (and every resend while running) takes the frequency text over; Stop uses what
-    // was taken last.
+    // was taken last. A frequency the command cannot carry is refused (the user is told) and
+    // nothing is sent.
     void Start(const Controls& controls);
     void Stop(const Controls& controls);
     // The duty slider moved: the PWM goes out again while it runs.

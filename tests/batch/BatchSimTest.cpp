@@ -241,3 +241,24 @@ TEST_F(BatchOnDongle, PinNameFromTheSettingsSheetReachesBothViewsAtOnce)
     EXPECT_EQ(doc->GetPinName(3), QStringLiteral("Strobe"));
     EXPECT_TRUE(doc->IsModified());
 }
+
+TEST_F(BatchOnDongle, AWordTooLongForTheReadsStopsTheRunLikeAFailedSend)
+{
+    // The dongle is read 16 bytes at a time: a 6-device chain of 24-bit frames cannot be read
+    // back, so it is refused and the lines after it do not run.
+    ASSERT_EQ(app->Reader().TransferSize(), 16);
+    doc->SetQuickCommand(QStringLiteral("Chain of 6"), BitVector(144, 1));
+    view->hide(); // shown again, the view lists the new quick command
+    view->show();
+    addCommand(QStringLiteral("Status"));
+    addCommand(QStringLiteral("Chain of 6"));
+    addCommand(QStringLiteral("Reset"));
+    const std::size_t before = dongle->OutCount();
+    ASSERT_TRUE(runToEnd("sendOnce"));
+
+    EXPECT_EQ(packetsSince(before), QStringList{"word 8 3c"});
+    ASSERT_EQ(notes.count(), 2);
+    EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("A word of 144 bits was not sent")));
+    EXPECT_EQ(notes.texts().value(1), QStringLiteral("The USB SPI dongle is not operational.  The batch command will now stop."));
+    EXPECT_EQ(app->CurrentFrameLength(), 8);
+}

@@ -498,18 +498,28 @@ TEST_F(App, AWordWhoseReplyCannotBeReadIsRefusedBeforeItGoesOut)
     start();
     ASSERT_TRUE(waitForVersion());
     ASSERT_EQ(app->Reader().TransferSize(), 16);
+    ASSERT_TRUE(app->SendSpiWord(BitVector(24, 1), 24));
     notes.clear();
     const std::size_t before = dongle->OutCount();
     for (WordCode bits : {97, 144}) {
+        ASSERT_TRUE(app->SendSpiWord(BitVector(8, 1), 8));
+        ASSERT_FALSE(app->SendFailed());
         EXPECT_FALSE(app->SendSpiWord(BitVector(bits, 1), bits)) << int(bits);
-        EXPECT_FALSE(app->SendFailed()) << "the dongle itself is fine";
+        // A failed send for every run that counts them, and the word length stays in force.
+        EXPECT_TRUE(app->SendFailed()) << int(bits);
+        EXPECT_EQ(app->CurrentFrameLength(), 8) << int(bits);
+        EXPECT_EQ(app->GetSpiSettings().wordLength, 8u) << int(bits);
     }
-    EXPECT_EQ(dongle->OutCount(), before) << "nothing was clocked into the chip unseen";
+    EXPECT_EQ(dongle->OutCount(), before + 2) << "nothing was clocked into the chip unseen";
     ASSERT_EQ(notes.count(), 2);
+    // The user is told what fits instead.
     EXPECT_EQ(notes.texts().value(1), QStringLiteral("A word of 144 bits was not sent: its reply is longer than the "
-                                                     "16 bytes Tambor reads from this dongle at a time."));
+                                                     "16 bytes Tambor reads from this dongle at a time. Words of up to "
+                                                     "96 bits can be sent to it, for example a daisy chain of at most "
+                                                     "4 devices of 24 bits."));
     // 96 bits still fit, and with 32-byte reads the long word goes out and comes back whole.
     EXPECT_TRUE(app->SendSpiWord(BitVector(96, 1), 96));
+    EXPECT_FALSE(app->SendFailed());
     app->DisconnectDongle();
     app->ConnectDongle(true);
     ASSERT_TRUE(waitForVersion());

@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -29,16 +32,21 @@ QStringList items(QWidget* view, int id)
     return lines;
 }
 
+// The line that lists `word` as line `number` of its column.
+QString line(std::uint16_t word, int number)
+{
+    std::uint8_t bits[16];
+    for (int b = 0; b < 16; ++b)
+        bits[b] = (word >> b) & 1u;
+    return microcode::DataRamListing::Format(number, bits, 16);
+}
+
 // The lines a column shows for these words.
 QStringList listed(const std::vector<std::uint16_t>& words, std::size_t from, std::size_t count)
 {
     QStringList lines;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t bits[16];
-        for (int b = 0; b < 16; ++b)
-            bits[b] = (words[from + i] >> b) & 1u;
-        lines << microcode::DataRamListing::Format(int(i), bits, 16);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        lines << line(words[from + i], int(i));
     return lines;
 }
 
@@ -105,9 +113,10 @@ TEST_F(MicrocodeDataRam, ReadAllListsEveryWordInColumnsOf64)
         EXPECT_TRUE(items(v, r.columns[0]).front().startsWith(QStringLiteral("00 - ")));
         EXPECT_TRUE(items(v, r.columns[0]).back().startsWith(QStringLiteral("63 - ")));
 
-        // Replies after the read are not listed.
+        // Replies after the read are not listed; every frame was answered, so nothing is said.
         deliverReply(v, 0x1234, 16);
         EXPECT_EQ(items(v, r.columns.back()).size(), 64);
+        EXPECT_TRUE(notes.texts().isEmpty());
     }
 }
 
@@ -119,17 +128,22 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     auto view = open<CPallixDataRam>(&chip);
     CMicrocodeBaseView* v = view.get();
 
-    // Replies held back: those owed to a Write (0 to word 0) before the read come first and
-    // are skipped.
+    // Replies come late, after their frame's send has returned (as from a host whose reader
+    // is behind): those owed to a Write (0 to word 0) before the read come first and are not
+    // listed.
     ChipHost::SetHoldReplies(true);
     click(v, 1083);
     data[0] = 0;
+    ASSERT_EQ(ChipHost::HeldReplies(), 4);
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [] { ChipHost::DeliverHeld(); });
+    reader.start(0);
     click(v, 1070);
-    EXPECT_EQ(ChipHost::HeldReplies(), 4 + 3 + 192);
-    EXPECT_TRUE(items(v, 1072).isEmpty());
-    ChipHost::DeliverHeld();
+    reader.stop();
+    EXPECT_EQ(ChipHost::Attempts(), 4 + 3 + 192);
     EXPECT_EQ(items(v, 1072), listed(data, 0, 64));
     EXPECT_EQ(items(v, 1081), listed(data, 128, 64));
+    EXPECT_TRUE(notes.texts().isEmpty());
 
     // A send that fails ends the read: what comes later is not listed.
     ChipHost::SetHoldReplies(false);
@@ -143,12 +157,67 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
 
     // So does hiding the view.
     ChipHost::Reset(&chip, v);
-    ChipHost::SetHoldReplies(true);
+    ChipHost::SetOnFrame([v](int frame) {
+        if (frame == 3 + 20)
+            v->hide();
+    });
     click(v, 1070);
-    v->hide();
-    ChipHost::DeliverHeld();
     v->show();
-    EXPECT_TRUE(items(v, 1072).isEmpty());
+    EXPECT_EQ(ChipHost::Attempts(), 3 + 21);
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 20));
+    EXPECT_TRUE(notes.texts().isEmpty());
+}
+
+TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
+{
+    struct Row
+    {
+        const char* what;
+        std::unique_ptr<CMicrocodeBaseView> (MicrocodeDataRam::*make)(MicrocodeChip*);
+        MicrocodeChip::Variant variant;
+        int button;
+        std::uint16_t page;
+        int setUp;
+        int words;
+        std::vector<int> columns;
+        std::vector<int> dropped; // frames whose reply is lost
+        const char* told;
+    } rows[] = {
+        {"Pallix Read All", &MicrocodeDataRam::open<CPallixDataRam>, MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192,
+         {1072, 1078, 1081}, {1, 3 + 10, 3 + 70, 3 + 191},
+         "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\"."},
+        {"Istrel Read All, a set-up reply lost", &MicrocodeDataRam::open<CIstrelDataRam>, MicrocodeChip::TwoChannel(), 1073,
+         0x0004, 5, 128, {1074, 1078}, {4}, "The read is not complete: 1 of its 133 replies were missing."},
+        {"Quarrow code RAM 1", &MicrocodeDataRam::open<CQuarrowDataRam>, MicrocodeChip::TwoChannel(), 1083, 1, 6, 1023,
+         {1074}, {6 + 0, 6 + 500, 6 + 1022},
+         "The read is not complete: 3 of its 1029 replies were missing. The addresses whose word did not come show \"no reply\"."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MicrocodeChip chip(r.variant);
+        const auto data = words(r.words, 11);
+        fill(chip, r.page, data);
+        auto view = (this->*r.make)(&chip);
+        CMicrocodeBaseView* v = view.get();
+        qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
+        for (int frame : r.dropped)
+            ChipHost::DropReply(frame);
+        notes.clear();
+        click(v, r.button);
+
+        // Every word at its own address; where none came, the address says so.
+        const int perColumn = r.columns.size() == 1 ? r.words : 64;
+        QStringList expected;
+        for (int i = 0; i < r.words; ++i) {
+            const bool lost = std::find(r.dropped.begin(), r.dropped.end(), r.setUp + i) != r.dropped.end();
+            expected << (lost ? QString::asprintf("%02d - no reply", i % perColumn) : line(data[std::size_t(i)], i % perColumn));
+        }
+        QStringList shown;
+        for (int id : r.columns)
+            shown << items(v, id);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(notes.texts(), QStringList{QString::fromLatin1(r.told)});
+    }
 }
 
 TEST_F(MicrocodeDataRam, WriteOneWord)

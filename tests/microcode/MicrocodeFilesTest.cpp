@@ -230,39 +230,68 @@ TEST(DownloadPlan, FramesOfEachKindOfItem)
     EXPECT_EQ(DownloadPlan::EnableFlash(quarrow::Build()), (std::vector<Frame>{{0x20010018, 32}, {0x24010018, 32}}));
 }
 
-TEST(DataRamListing, ListsTheWordsAfterTheSetUpReplies)
+TEST(DataRamListing, ListsEachWordAtTheAddressOfTheFrameItAnswers)
 {
     EXPECT_EQ(DataRamListing::Format(5, bitsOf(0x0C0A, 16).data(), 16), QStringLiteral("05 - 0000110000001010 0x0C0A"));
     EXPECT_EQ(DataRamListing::Format(1022, bitsOf(0xFFFF, 16).data(), 16), QStringLiteral("1022 - 1111111111111111 0xFFFF"));
     // Wider replies show every bit and the low 16 bits' value.
     EXPECT_EQ(DataRamListing::Format(0, bitsOf(0xAAA81234, 32).data(), 32),
               QStringLiteral("00 - 10101010101010000001001000110100 0x1234"));
+    EXPECT_EQ(DataRamListing::MissingLine(7), QStringLiteral("07 - no reply"));
 
     DataRamListing listing;
-    listing.Begin(1, 130, 0, 64);
-    listing.AddSkip();
-    listing.AddSkip();
-    listing.RemoveSkip(); // that set-up frame was not sent
+    listing.Begin(130, 0, 64);
     const auto reply = bitsOf(0x0042, 16);
+    // Set-up frames: their replies are skipped; one that was not sent owes nothing, one whose
+    // reply never came counts as missing.
+    listing.ExpectSetUp();
     EXPECT_FALSE(listing.OnReply(reply.data(), 16));
-    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
-    EXPECT_FALSE(listing.OnReply(reply.data(), 0)) << "no reply, nothing counted";
+    EXPECT_FALSE(listing.Settle());
+    listing.ExpectSetUp();
+    listing.Unsent();
+    listing.ExpectSetUp();
+    EXPECT_FALSE(listing.OnReply(reply.data(), 0)) << "no reply, nothing taken";
+    EXPECT_FALSE(listing.Settle());
+    EXPECT_EQ(listing.Missing(), 1);
+    EXPECT_EQ(listing.Frames(), 2);
+
+    // Words: each reply is the word of the frame just sent; one that did not come leaves its
+    // own address marked and moves no other word.
     std::vector<DataRamListing::Line> lines;
-    while (auto line = listing.OnReply(reply.data(), 16))
-        lines.push_back(*line);
+    for (int i = 0; i < 130; ++i) {
+        listing.ExpectWord();
+        if (i != 65) {
+            const auto line = listing.OnReply(reply.data(), 16);
+            ASSERT_TRUE(line) << i;
+            lines.push_back(*line);
+            EXPECT_FALSE(listing.OnReply(reply.data(), 16)) << "only one reply answers a frame";
+        }
+        if (const auto missing = listing.Settle())
+            lines.push_back(*missing);
+    }
     ASSERT_EQ(lines.size(), 130u);
     EXPECT_EQ(lines[0].column, 0);
     EXPECT_EQ(lines[0].text, QStringLiteral("00 - 0000000001000010 0x0042"));
     EXPECT_EQ(lines[64].column, 1);
-    EXPECT_TRUE(lines[64].text.startsWith(QStringLiteral("00 - ")));
+    EXPECT_TRUE(lines[64].text.startsWith(QStringLiteral("00 - 0000000001000010")));
+    EXPECT_EQ(lines[65].column, 1);
+    EXPECT_EQ(lines[65].text, QStringLiteral("01 - no reply"));
+    EXPECT_TRUE(lines[66].text.startsWith(QStringLiteral("02 - ")));
     EXPECT_EQ(lines[129].column, 2);
     EXPECT_TRUE(lines[129].text.startsWith(QStringLiteral("01 - ")));
-    EXPECT_FALSE(listing.Active());
+    EXPECT_EQ(listing.Missing(), 2);
+    EXPECT_EQ(listing.MissingWords(), 1);
+    EXPECT_EQ(listing.Frames(), 132);
 
-    listing.Begin(0, 10, 1, 1023);
+    // A reply while nothing of the read is owed came too late for its frame.
+    listing.Begin(10, 1, 1023);
+    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
+    listing.ExpectWord();
     EXPECT_EQ(listing.OnReply(reply.data(), 16)->column, 1);
+    listing.ExpectWord();
     listing.End();
     EXPECT_FALSE(listing.OnReply(reply.data(), 16));
+    EXPECT_FALSE(listing.Settle()) << "an ended read lists nothing";
 }
 
 TEST(StartPulseWidth, CodesByTextOrIndex)

@@ -327,3 +327,46 @@ TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
     EXPECT_EQ(listLines(ram, 1074).mid(0, 500), listed(code, 0, 500));
     EXPECT_TRUE(listLines(ram, 1074).back().startsWith(QStringLiteral("1022 - ")));
 }
+
+TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::TwoChannel());
+    // The data RAM filled as a download does.
+    const auto data = someWords(128, 12);
+    for (std::uint16_t w : std::vector<std::uint16_t>{0x7FE1, 0x0004, 0x0000})
+        chip->Transfer(w, 16);
+    for (std::uint16_t w : data)
+        chip->Transfer(w, 16);
+    chip->Transfer(0x00000000, 32);
+    HostHarness host({QStringLiteral("ZelkorIstrel")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* ram = host.Open(QStringLiteral("Istrel"), QStringLiteral("Data Ram"));
+    ASSERT_NE(ram, nullptr);
+
+    // Every 50th reply of the dongle is lost (TAMBOR_SIM_FAULTS=drop:50): two or three of the
+    // read's 133 frames, at least one of them a word's.
+    SimFaults faults;
+    faults.dropEvery = 50;
+    host.Dongle().SetFaults(faults);
+    notes.clear();
+    click(ram, 1073);
+    const QStringList shown = listLines(ram, 1074) + listLines(ram, 1078);
+    ASSERT_EQ(shown.size(), 128);
+    int marked = 0;
+    for (int i = 0; i < 128; ++i) {
+        const QString number = QString::asprintf("%02d - ", i % 64);
+        if (shown[i] == number + QStringLiteral("no reply")) {
+            ++marked;
+            continue;
+        }
+        EXPECT_EQ(shown[i], number + listed(data, std::size_t(i), 1).value(0).mid(5)) << i;
+    }
+    EXPECT_GE(marked, 1);
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("The read is not complete: ")));
+    EXPECT_TRUE(notes.texts().value(0).contains(QStringLiteral(" of its 133 replies were missing.")));
+    EXPECT_TRUE(notes.texts().value(0).endsWith(QStringLiteral(" The addresses whose word did not come show \"no reply\".")));
+}

@@ -3,6 +3,8 @@
 #include "CKestrowRegisterView.h"
 #include "KestrowInitScript.h"
 #include "KestrowRegisters.h"
+#include "PwmFrequencyCases.h"
+#include "RecordingNotifier.h"
 #include "SmallFakeHost.h"
 #include "SmallModuleFixture.h"
 #include "SmallModule.h"
@@ -177,15 +179,39 @@ TEST_F(KestrowViewTest, PwmStartsWithTheFrequencyAndStopsKeepingIt)
     click(3020);
     auto* frequency = view->findChild<QLineEdit*>(QStringLiteral("3009"));
     frequency->clear();
-    QTest::keyClicks(frequency, QStringLiteral("7a0x000"));
-    EXPECT_EQ(frequency->text(), QStringLiteral("70000"));
+    QTest::keyClicks(frequency, QStringLiteral("6a0x000"));
+    EXPECT_EQ(frequency->text(), QStringLiteral("60000"));
     click(3019);
-    EXPECT_EQ(SmallFakeHost::Log(), (QStringList{"cmd 3 80000a00", "cmd 3 a00", "cmd 3 80117000"}));
-    EXPECT_EQ(view->PwmWord(), 0x80117000u);
+    EXPECT_EQ(SmallFakeHost::Log(), (QStringList{"cmd 3 80000a00", "cmd 3 a00", "cmd 3 80ea6000"}));
+    EXPECT_EQ(view->PwmWord(), 0x80EA6000u);
 
     // Without the data-word callback the buttons do nothing.
     Small().Reset();
     SmallFakeHost::Reset();
     click(3020);
     EXPECT_TRUE(SmallFakeHost::Log().isEmpty());
+}
+
+TEST_F(KestrowViewTest, AFrequencyThatDoesNotFitIsRefusedAndNothingIsSent)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    auto* frequency = view->findChild<QLineEdit*>(QStringLiteral("3009"));
+    for (const PwmFrequencyCase& c : PwmFrequencyCases()) {
+        SCOPED_TRACE(c.text);
+        click(3020);
+        const std::uint32_t stopped = view->PwmWord();
+        SmallFakeHost::Reset();
+        notes.clear();
+        frequency->setText(QString::fromLatin1(c.text));
+        click(3019);
+        if (c.sent) {
+            EXPECT_EQ(SmallFakeHost::Log(), QStringList{QStringLiteral("cmd 3 %1").arg(0x80000000u | std::uint32_t(*c.sent) << 8, 0, 16)});
+            EXPECT_TRUE(notes.texts().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(SmallFakeHost::Log().isEmpty());
+        EXPECT_EQ(view->PwmWord(), stopped) << "still stopped, with the frequency taken before";
+        EXPECT_EQ(notes.texts(), QStringList{PwmRefusalText(c, frequency->text())});
+    }
 }

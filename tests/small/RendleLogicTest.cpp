@@ -1,6 +1,8 @@
 // The Rendle view's rules without widgets: register words, the combos kept in step with the
 // cells, the PWM word, the bridge outputs and the one read slot.
 
+#include "PwmFrequencyCases.h"
+#include "RecordingNotifier.h"
 #include "RendleBridge.h"
 #include "RendleFields.h"
 #include "RendleReadSlot.h"
@@ -202,16 +204,16 @@ TEST(RendleBridge, ThePwmWordByTheControls)
         int duty;
         bool forward;
         int recirculation, mode;
-        const char* frequency;
+        std::uint16_t frequency;
         std::uint32_t value;
     } rows[] = {
-        {0, true, F::kHighSide, F::kHBridge, "5000", 0x0013880A},
-        {0, false, F::kLowSide, F::kHalfBridge, "5000", 0x0713880A},
-        {8, true, F::kHighSide, F::kHBridge, "5000", 0x0013885A},
-        {4, true, F::kLowSide, F::kHBridge, "70000", 0x02117032}, // 70000 mod 65536 = 4464
-        {9, false, F::kHighSide, F::kHBridge, "10", 0x01000A32},   // no such position: 50 %
-        {-1, true, F::kHighSide, F::kHalfBridge, "", 0x04000032},
-        {2, true, F::kHighSide, F::kHBridge, "12ab", 0x00000C1E},  // the leading number
+        {0, true, F::kHighSide, F::kHBridge, 5000, 0x0013880A},
+        {0, false, F::kLowSide, F::kHalfBridge, 5000, 0x0713880A},
+        {8, true, F::kHighSide, F::kHBridge, 5000, 0x0013885A},
+        {4, true, F::kLowSide, F::kHBridge, 65535, 0x02FFFF32},
+        {9, false, F::kHighSide, F::kHBridge, 10, 0x01000A32},   // no such position: 50 %
+        {-1, true, F::kHighSide, F::kHalfBridge, 0, 0x04000032},
+        {2, true, F::kHighSide, F::kHBridge, 12, 0x00000C1E},
     };
     for (const auto& r : rows) {
         C c;
@@ -219,7 +221,7 @@ TEST(RendleBridge, ThePwmWordByTheControls)
         c.forward = r.forward;
         c.recirculation = r.recirculation;
         c.inputMode = r.mode;
-        EXPECT_EQ(RendleBridge::PwmValue(c, QString::fromLatin1(r.frequency)), r.value) << r.frequency << " " << r.duty;
+        EXPECT_EQ(RendleBridge::PwmValue(c, r.frequency), r.value) << r.frequency << " " << r.duty;
     }
 }
 
@@ -286,6 +288,40 @@ TEST(RendleBridge, OutputsEnableResendAndStopInBothModes)
     b.bridge.Stop(controls(F::kHalfBridge, F::kLowSide));
     EXPECT_EQ(b.log, (QStringList{"out 23/3", "cmd 3 403e832", "out 20/3", "cmd 3 603e832"}));
     EXPECT_EQ(b.bridge.Outputs(), 0x20);
+}
+
+TEST(RendleBridge, AFrequencyThatDoesNotFitIsRefusedAndNothingIsSent)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scope(&notes);
+    for (const PwmFrequencyCase& c : PwmFrequencyCases()) {
+        SCOPED_TRACE(c.text);
+        notes.clear();
+        RecordedBridge b;
+        b.bridge.Start(controls(F::kHBridge, F::kHighSide, c.text));
+        if (c.sent) {
+            EXPECT_EQ(b.log, (QStringList{"out 0/3", QStringLiteral("cmd 3 %1").arg(0x80000032u | std::uint32_t(*c.sent) << 8, 0, 16)}));
+            EXPECT_TRUE(notes.texts().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(b.log.isEmpty());
+        EXPECT_FALSE(b.bridge.Running());
+        EXPECT_EQ(notes.texts(), QStringList{PwmRefusalText(c)});
+    }
+
+    // Running at 1000 Hz: a resend with a refused field sends nothing and keeps it running,
+    // and Stop keeps the frequency Start took.
+    RecordedBridge b;
+    b.bridge.Start(controls(F::kHBridge, F::kHighSide, "1000"));
+    b.log.clear();
+    notes.clear();
+    b.bridge.DutyMoved(controls(F::kHBridge, F::kHighSide, "-5"));
+    EXPECT_TRUE(b.log.isEmpty());
+    EXPECT_EQ(notes.count(), 1);
+    EXPECT_TRUE(b.bridge.Running());
+    EXPECT_EQ(b.bridge.FrequencyText(), QStringLiteral("1000"));
+    b.bridge.Stop(controls(F::kHBridge, F::kHighSide, "-5"));
+    EXPECT_EQ(b.log, (QStringList{"out 0/3", "cmd 3 3e832"}));
 }
 
 TEST(RendleReadSlot, TheAnswerComesWithTheReplyToTheFrameAfterTheRead)

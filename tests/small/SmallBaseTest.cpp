@@ -1,6 +1,7 @@
 // The 16/8-bit base view and the reply dispatch of the three small builds.
 
 #include "CSmallBaseView.h"
+#include "PwmFrequencyCases.h"
 #include "SmallFakeHost.h"
 #include "SmallModuleFixture.h"
 #include "SmallModule.h"
@@ -78,12 +79,13 @@ TEST(SmallReplyDispatch, EachBuildTellsRepliesStatusPacketsAndTheRecordApart)
     EXPECT_EQ(SmallReplyDispatch::Status(Variant::Orrick, packet.data()).kind, Kind::Nothing);
 }
 
-TEST(SmallPwm, TheFrequencyFieldIsItsLeadingNumberIn16Bits)
+TEST(SmallPwm, TheFrequencyFieldIsItsLeadingNumberOrRefusedWhenItDoesNotFit)
 {
-    const std::pair<const char*, int> rows[] = {{"10", 10}, {"5000", 5000}, {"70000", 4464}, {"65535", 65535},
-                                                {"12abc", 12}, {"", 0},       {"abc", 0}};
-    for (const auto& [text, value] : rows)
-        EXPECT_EQ(SmallPwm::FrequencyValue(QString::fromLatin1(text)), value) << text;
+    for (const PwmFrequencyCase& c : PwmFrequencyCases()) {
+        QString problem;
+        EXPECT_EQ(SmallPwm::Frequency(QString::fromLatin1(c.text), &problem), c.sent) << c.text;
+        EXPECT_EQ(problem.toStdString(), (c.refusal ? PwmRefusalText(c) : QString()).toStdString()) << c.text;
+    }
 }
 
 namespace {

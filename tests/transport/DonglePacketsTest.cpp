@@ -146,6 +146,27 @@ TEST(DonglePackets, LongWordsTakeThe32BytePacketWithDataOverTheDataWord)
     EXPECT_EQ(full.bytes[22], 0x00);
 }
 
+TEST(DonglePackets, TheLongestWordThatFitsAReadOfSoManyBytes)
+{
+    // Each built packet is as long as the reply to it, so a read of that size holds the reply.
+    const struct
+    {
+        int bytes;
+        std::uint32_t longest;
+    } rows[] = {{8, 0}, {15, 0}, {16, 96}, {31, 96}, {32, 224}, {64, 224}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(DonglePackets::LongestWordIn(r.bytes), r.longest) << r.bytes;
+        if (r.longest == 0)
+            continue;
+        const PacketInputs in = PacketInputs::Make(Settings(r.longest), 0, 0, 0, 0, 0, {});
+        EXPECT_LE(DonglePackets::BuildWordPacket16(in, BitVector(r.longest, 0)).size, r.bytes) << r.bytes;
+        if (r.longest < DonglePackets::MaxBits16) {
+            const PacketInputs longer = PacketInputs::Make(Settings(r.longest + 1), 0, 0, 0, 0, 0, {});
+            EXPECT_GT(DonglePackets::BuildWordPacket16(longer, BitVector(r.longest + 1, 0)).size, r.bytes) << r.bytes;
+        }
+    }
+}
+
 TEST(DonglePackets, WatchdogFrameLeavesWordLength32)
 {
     const PacketInputs in = PacketInputs::Make(Settings(255), 0, 0, 0, 0, 0, {});

@@ -155,14 +155,33 @@ void CDataRamPanel::EnableActions(bool enabled)
     }
 }
 
+void CDataRamPanel::BeginRead(int words, int firstColumn, int perColumn)
+{
+    // Replies still owed to earlier frames (a Write just before) come first.
+    WaitForReplies();
+    m_listing.Begin(words, firstColumn, perColumn);
+}
+
+bool CDataRamPanel::SendReadFrame(const Frame& frame, bool word)
+{
+    // Owed before it goes out: its reply may be handled while it is being sent.
+    if (word)
+        m_listing.ExpectWord();
+    else
+        m_listing.ExpectSetUp();
+    if (!SendFrame(frame.value, frame.bits)) {
+        m_listing.Unsent();
+        return false;
+    }
+    // One frame owed at a time, so every reply is known to answer the frame just sent.
+    WaitForReplies();
+    AddLine(m_listing.Settle());
+    return m_listing.Active();
+}
+
 bool CDataRamPanel::SendSetUp(std::uint32_t value, int bits)
 {
-    // Counted before it goes out: its reply may be handled while it is being sent.
-    m_listing.AddSkip();
-    if (SendFrame(value, bits))
-        return true;
-    m_listing.RemoveSkip();
-    return false;
+    return SendReadFrame({value, bits}, false);
 }
 
 bool CDataRamPanel::SetUpRead(const std::vector<Frame>& frames)
@@ -179,11 +198,26 @@ bool CDataRamPanel::SetUpRead(const std::vector<Frame>& frames)
 void CDataRamPanel::ClockOut(int words)
 {
     for (int i = 0; i < words; ++i) {
-        if (!SendFrame(kClockWord, 16)) {
+        if (!SendReadFrame({kClockWord, 16}, true)) {
             m_listing.End();
             return;
         }
     }
+    m_listing.End();
+    if (m_listing.Missing() == 0)
+        return;
+    QString text = QStringLiteral("The read is not complete: %1 of its %2 replies were missing.")
+                       .arg(m_listing.Missing())
+                       .arg(m_listing.Frames());
+    if (m_listing.MissingWords() > 0)
+        text += QStringLiteral(" The addresses whose word did not come show \"no reply\".");
+    userNotifier().message(text);
+}
+
+void CDataRamPanel::AddLine(const std::optional<DataRamListing::Line>& line)
+{
+    if (line)
+        m_columns.at(std::size_t(line->column))->addItem(line->text);
 }
 
 void CDataRamPanel::OnReadAll()
@@ -197,8 +231,7 @@ void CDataRamPanel::OnReadAll()
     BusyScope busy(this);
     for (QListWidget* column : m_columns)
         column->clear();
-    // Replies still owed to earlier frames come first.
-    m_listing.Begin(View()->OutstandingReplies(), m_build.dataRamWords, 0, kColumnWords);
+    BeginRead(m_build.dataRamWords, 0, kColumnWords);
     std::vector<Frame> setUp = {{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}};
     if (m_build.dataRamReadSelectsPage) {
         setUp.push_back({MicrocodeFrames::SelectionCommand(), 16});
@@ -216,12 +249,13 @@ void CDataRamPanel::ReadCodeRam(int n)
     BusyScope busy(this);
     m_columns[std::size_t(n - 1)]->clear();
     const int words = DownloadPlan::kCodeRamLines;
-    m_listing.Begin(View()->OutstandingReplies(), words, n - 1, words);
+    BeginRead(words, n - 1, words);
     if (!SetUpRead({{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}}))
         return;
     // The channel's code width covers the whole RAM; whether it went out changes nothing here.
     const int codeWidth = MicrocodeFrames::kCodeWidthRegister + MicrocodeFrames::kChannelStride * (n - 1);
-    SendSetUp(MicrocodeFrames::WriteFrame(codeWidth, kFullCodeWidth), 32);
+    if (!SendSetUp(MicrocodeFrames::WriteFrame(codeWidth, kFullCodeWidth), 32) && !m_listing.Active())
+        return;
     if (SetUpRead({{MicrocodeFrames::SelectionCommand(), 16}, {std::uint32_t(n), 16}, {kReadStream, 16}}))
         ClockOut(words);
 }
@@ -274,6 +308,7 @@ void CDataRamPanel::OnShow(bool shown)
     // Replies go to the view shown next: a read of this one is over.
     if (!shown)
         m_listing.End();
+    CMicrocodeViewPanel::OnShow(shown);
 }
 
 void CDataRamPanel::OnSpiData(WPARAM wParam, LPARAM lParam)
@@ -283,11 +318,8 @@ void CDataRamPanel::OnSpiData(WPARAM wParam, LPARAM lParam)
         // A status packet: 0x80 flag in byte 0, the command in byte 1, data from byte 4.
         if (m_faultLed && bytes && (bytes[0] & 0x80) && bytes[1] == kFaultStatusCode)
             m_faultLed->SetLedState(bytes[4] == 0 ? 0 : 1);
-        return;
+    } else if (const std::size_t count = wParam & 0xFF; count > 0) {
+        AddLine(m_listing.OnReply(bytes, count));
     }
-    const std::size_t count = wParam & 0xFF;
-    if (count == 0)
-        return;
-    if (const auto line = m_listing.OnReply(bytes, count))
-        m_columns.at(std::size_t(line->column))->addItem(line->text);
+    CMicrocodeViewPanel::OnSpiData(wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include "DownloadPlan.h"
 #include "MicrocodeBuild.h"
 
+#include <optional>
 #include <vector>
 
 class CHexEdit;
@@ -46,12 +47,20 @@ public:
     void OnSpiData(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // A set-up frame of a read: its reply is skipped. False when it was not sent.
+    // Starts the listing once the replies owed to earlier frames are in (or given up).
+    void BeginRead(int words, int firstColumn, int perColumn);
+    // One frame of a read, sent once the one before it is settled, and settled in turn: its
+    // reply came, or the wait for it ran out. False when it was not sent or the read ended
+    // meanwhile (the view was hidden).
+    bool SendReadFrame(const microcode::Frame& frame, bool word);
+    // A set-up frame of a read: its reply is skipped. False as SendReadFrame.
     bool SendSetUp(std::uint32_t value, int bits);
     // The set-up frames in order; a failed send ends the read (false).
     bool SetUpRead(const std::vector<microcode::Frame>& frames);
-    // One clock word per RAM word, each reply a word; a failed send ends the read.
+    // One clock word per RAM word, each reply a word; a failed send ends the read. Then the
+    // user is told when replies were missing.
     void ClockOut(int words);
+    void AddLine(const std::optional<microcode::DataRamListing::Line>& line);
     void EnableActions(bool enabled) override;
 
     const microcode::MicrocodeBuild& m_build;

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,23 +31,10 @@ QString idName(int id)
 {
     return QString::number(id);
 }
-
-// Lets replies and painting in and keeps clicks and keys out for at most `ms`, or until the
-// loop is told to quit. The deadline is a timer of this scope: a single-shot timer left behind
-// would call into this plug-in after the host has unloaded it.
-void runWithoutInput(QEventLoop& loop, int ms)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(ms);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 } // namespace
 
 CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* view)
-    : CMicrocodeViewPanel(view), m_build(build), m_spec(build.microCodeForm),
-      m_replyWaitMs(int(MicrocodeReplyState::kReplyTimeout.count()))
+    : CMicrocodeViewPanel(view), m_build(build), m_spec(build.microCodeForm)
 {
     auto* outer = new QHBoxLayout(this);
 
@@ -288,30 +274,7 @@ std::uint64_t CDownloadPanel::ReplyErrors() const
 
 void CDownloadPanel::SettleReplies()
 {
-    CMicrocodeBaseView* view = View();
-    if (view->OutstandingReplies() > 0) {
-        // Ended early by the last reply owed (OnSpiData).
-        QEventLoop loop;
-        m_settling = &loop;
-        runWithoutInput(loop, m_replyWaitMs);
-        m_settling = nullptr;
-    }
-    // What has not come by now is not waited for any longer; it counts as lost.
-    if (view->OutstandingReplies() > 0)
-        view->Replies().Forget();
-}
-
-void CDownloadPanel::OnSpiData(WPARAM, LPARAM)
-{
-    if (m_settling && View()->OutstandingReplies() == 0)
-        m_settling->quit();
-}
-
-void CDownloadPanel::OnShow(bool shown)
-{
-    // Hidden, the view is owed nothing any more.
-    if (!shown && m_settling)
-        m_settling->quit();
+    WaitForReplies();
 }
 
 void CDownloadPanel::AddStatusLine(const QString& text)
@@ -359,7 +322,7 @@ void CDownloadPanel::Pause(int ms)
         return;
     }
     QEventLoop loop;
-    runWithoutInput(loop, ms);
+    RunWithoutInput(loop, ms);
 }
 
 void CDownloadPanel::ResetDownloadEnable()

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QEventLoop;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -51,14 +50,10 @@ public:
     std::uint32_t Outputs() const { return m_outputs; }
     const microcode::DownloadResult& LastResult() const { return m_lastResult; }
 
-    // How long the end of an item waits for replies still owed (tests shorten it).
-    void SetReplyWait(int ms) { m_replyWaitMs = ms; }
     // The pauses of Reset, Download and Enable (tests record them instead of waiting).
     void SetPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
 
     void OnInitialUpdate() override;
-    void OnShow(bool shown) override;
-    void OnSpiData(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -86,9 +81,7 @@ private:
     QListWidget* m_statusList = nullptr;
     QComboBox* m_startPulseCombo = nullptr;
     std::uint32_t m_outputs = 0;
-    int m_replyWaitMs;
     std::function<void(int)> m_pause;
-    QEventLoop* m_settling = nullptr; // while the end of an item waits for its replies
     QString m_lastDirectory;
     microcode::DownloadResult m_lastResult;
 };

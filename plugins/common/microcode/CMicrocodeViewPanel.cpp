@@ -2,9 +2,57 @@
 
 #include "CMicrocodeBaseView.h"
 
-CMicrocodeViewPanel::CMicrocodeViewPanel(CMicrocodeBaseView* view) : QWidget(view), m_view(view) {}
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace microcode;
+
+CMicrocodeViewPanel::CMicrocodeViewPanel(CMicrocodeBaseView* view)
+    : QWidget(view), m_view(view), m_replyWaitMs(int(MicrocodeReplyState::kReplyTimeout.count()))
+{
+}
 
 bool CMicrocodeViewPanel::SendFrame(std::uint32_t value, int bits)
 {
     return bits == 32 ? m_view->SendWord32(value) : m_view->SendWord(value);
+}
+
+bool CMicrocodeViewPanel::WaitForReplies()
+{
+    MicrocodeReplyState& replies = m_view->Replies();
+    const std::uint64_t lostBefore = replies.Lost();
+    if (m_view->OutstandingReplies() > 0) {
+        // Ended early by the last reply owed (OnSpiData).
+        QEventLoop loop;
+        m_waiting = &loop;
+        RunWithoutInput(loop, m_replyWaitMs);
+        m_waiting = nullptr;
+    }
+    // What has not come by now is not waited for any longer; it counts as lost.
+    if (m_view->OutstandingReplies() > 0)
+        replies.Forget();
+    return replies.Lost() == lostBefore;
+}
+
+void CMicrocodeViewPanel::RunWithoutInput(QEventLoop& loop, int ms)
+{
+    // The deadline is a timer of this scope: a single-shot timer left behind would call into
+    // this plug-in after the host has unloaded it.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(ms);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CMicrocodeViewPanel::OnShow(bool shown)
+{
+    if (!shown && m_waiting)
+        m_waiting->quit();
+}
+
+void CMicrocodeViewPanel::OnSpiData(WPARAM, LPARAM)
+{
+    if (m_waiting && m_view->OutstandingReplies() == 0)
+        m_waiting->quit();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CMicrocodeBaseView;
+class QEventLoop;
 
 // The contents of a microcode view that is not a register table (the data RAM and microcode
 // groups). The base view owns it, fills itself with it and hands it what concerns it; the
@@ -19,17 +20,31 @@ public:
     CMicrocodeBaseView* View() const { return m_view; }
 
     virtual void OnInitialUpdate() {}
-    virtual void OnShow(bool /*shown*/) {}
-    // Every WM_SPI_DATA, after the base view has taken its reply into account.
-    virtual void OnSpiData(WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    // Hidden, the view is owed nothing any more: a wait for replies ends. Panels that add to
+    // it call this too.
+    virtual void OnShow(bool shown);
+    // Every WM_SPI_DATA, after the base view has taken its reply into account: a wait for
+    // replies ends once none is owed. Panels that add to it call this too, last.
+    virtual void OnSpiData(WPARAM wParam, LPARAM lParam);
     // Any other window message.
     virtual LRESULT OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0; }
 
     bool Busy() const { return m_busy; }
 
+    // How long a wait for the replies still owed lasts at most (tests shorten it).
+    void SetReplyWait(int ms) { m_replyWaitMs = ms; }
+
 protected:
     // One frame of 32 bits, or of 16 for any other width, through the view.
     bool SendFrame(std::uint32_t value, int bits);
+
+    // Lets replies and painting in, but no clicks or keys, until the view is owed no reply, at
+    // most for the reply wait; what is still owed then is given up and counts as lost. True
+    // when no reply was lost meanwhile.
+    bool WaitForReplies();
+    // Lets replies and painting in and keeps clicks and keys out for at most `ms`, or until
+    // `loop` is told to quit.
+    static void RunWithoutInput(QEventLoop& loop, int ms);
 
     // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
     class BusyScope
@@ -56,4 +71,6 @@ private:
 
     CMicrocodeBaseView* m_view;
     bool m_busy = false;
+    int m_replyWaitMs;
+    QEventLoop* m_waiting = nullptr; // while WaitForReplies runs
 };

@@ -1,6 +1,7 @@
 #include "DataRamListing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace microcode {
 
@@ -9,34 +10,69 @@ namespace {
 constexpr std::size_t kMaxBits = 32;
 } // namespace
 
-void DataRamListing::Begin(int skip, int words, int firstColumn, int perColumn)
+void DataRamListing::Begin(int words, int firstColumn, int perColumn)
 {
     m_active = words > 0;
-    m_skip = std::max(skip, 0);
     m_words = words;
     m_next = 0;
     m_firstColumn = firstColumn;
     m_perColumn = std::max(perColumn, 1);
+    m_owed = Owed::Nothing;
+    m_current = 0;
+    m_frames = 0;
+    m_missing = 0;
+    m_missingWords = 0;
 }
 
-void DataRamListing::RemoveSkip()
+void DataRamListing::ExpectSetUp()
 {
-    if (m_skip > 0)
-        --m_skip;
+    m_owed = Owed::SetUp;
+    ++m_frames;
+}
+
+void DataRamListing::ExpectWord()
+{
+    m_owed = m_next < m_words ? Owed::Word : Owed::SetUp;
+    m_current = m_next++;
+    ++m_frames;
+}
+
+void DataRamListing::Unsent()
+{
+    if (m_owed == Owed::Word)
+        --m_next;
+    if (m_owed != Owed::Nothing)
+        --m_frames;
+    m_owed = Owed::Nothing;
+}
+
+std::optional<DataRamListing::Line> DataRamListing::Settle()
+{
+    const Owed owed = std::exchange(m_owed, Owed::Nothing);
+    if (!m_active || owed == Owed::Nothing)
+        return std::nullopt;
+    ++m_missing;
+    if (owed != Owed::Word)
+        return std::nullopt;
+    ++m_missingWords;
+    return LineOf(m_current, MissingLine(m_current % m_perColumn));
 }
 
 std::optional<DataRamListing::Line> DataRamListing::OnReply(const std::uint8_t* bits, std::size_t count)
 {
     if (!m_active || !bits || count == 0)
         return std::nullopt;
-    if (m_skip > 0) {
-        --m_skip;
+    // A set-up frame's reply is skipped; while nothing of the read is owed, a reply came too
+    // late for its own frame and answers none.
+    const Owed owed = std::exchange(m_owed, Owed::Nothing);
+    if (owed != Owed::Word)
         return std::nullopt;
-    }
-    const int index = m_next++;
-    if (m_next >= m_words)
-        m_active = false;
-    return Line{m_firstColumn + index / m_perColumn, Format(index % m_perColumn, bits, count)};
+    return LineOf(m_current, Format(m_current % m_perColumn, bits, count));
+}
+
+DataRamListing::Line DataRamListing::LineOf(int word, const QString& text) const
+{
+    return Line{m_firstColumn + word / m_perColumn, text};
 }
 
 QString DataRamListing::Format(int lineNumber, const std::uint8_t* bits, std::size_t count)
@@ -52,6 +88,11 @@ QString DataRamListing::Format(int lineNumber, const std::uint8_t* bits, std::si
     }
     text += QString::asprintf(" 0x%04X", unsigned(value));
     return text;
+}
+
+QString DataRamListing::MissingLine(int lineNumber)
+{
+    return QString::asprintf("%02d - no reply", lineNumber);
 }
 
 } // namespace microcode
