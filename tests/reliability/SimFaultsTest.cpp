@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -114,6 +115,8 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
     auto* hex = view->findChild<CHexEdit*>(QStringLiteral("hexWord"));
     hex->selectAll();
     QTest::keyClicks(hex, QStringLiteral("C3A5"));
+    // The last reply may be in flight when the dongle goes, and is then dropped.
+    const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
     for (int i = 0; i < c.words; ++i) {
         QElapsedTimer clicked;
         clicked.start();
@@ -121,9 +124,12 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
         // Every wait on the dongle is bounded: no click keeps the window busy for long.
         EXPECT_LT(clicked.elapsed(), 3000) << "word " << i;
         QCoreApplication::processEvents();
+        // A user sees a reply before the next click. On a busy machine the reader can lag
+        // behind the clicks, and every reply still on its way when the dongle goes is lost.
+        if (c.dongleGone)
+            waitUntil([&] { return lines(QStringLiteral(" Received")) >= std::min(i + 1, c.received - lastCanGo); });
     }
     // The replies that come, come; then nothing more is on its way.
-    const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
     EXPECT_TRUE(waitUntil([&] {
         const int received = lines(QStringLiteral(" Received"));
         return received <= c.received && received >= c.received - lastCanGo;
