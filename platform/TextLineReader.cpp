@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 kChunkBytes = 64 * 1024;
 }
