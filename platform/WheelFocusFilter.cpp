@@ -1,5 +1,7 @@
 #include "WheelFocusFilter.h"
 
+#include "WindowMessage.h"
+
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -43,6 +45,8 @@ bool WheelFocusFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWidgetType())
         return false;
+    // The filter sees every event first, messages posted by the program's workers too.
+    TakePostedEvent(event);
     if (event->type() == QEvent::Polish) {
         // Qt's own lists and spin boxes take the focus from the wheel; a click or the keys
         // still give it.
