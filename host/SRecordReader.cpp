@@ -1,6 +1,7 @@
 #include "SRecordReader.h"
 
-#include <QFile>
+#include "TextLineReader.h"
+
 #include <QStringList>
 
 namespace {
@@ -42,8 +43,8 @@ std::uint32_t SRecordReader::HexToInt(QStringView text, bool* ok)
 int SRecordReader::ReadSRecordFile(std::vector<std::uint8_t>& image, std::vector<std::uint8_t>& blockMap,
                                    const QString& path, QStringList* messages)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    TextLineReader reader(path);
+    if (!reader.Open()) {
         if (messages)
             *messages << QStringLiteral("Can not open file ") + path;
         return 1;
@@ -57,13 +58,10 @@ int SRecordReader::ReadSRecordFile(std::vector<std::uint8_t>& image, std::vector
         return 2;
     };
 
-    int lineNumber = 0;
-    while (!file.atEnd()) {
-        QByteArray raw = file.readLine();
-        ++lineNumber;
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        const QString line = QString::fromLatin1(raw).trimmed().toUpper();
+    QString text;
+    while (reader.Next(&text)) {
+        const int lineNumber = reader.LineNumber();
+        const QString line = text.trimmed().toUpper();
         if (line.size() > kMaxLineLength)
             return fail({lineProblem(lineNumber, QStringLiteral("is longer than 99 characters"))});
         if (line.size() < 2 || line.at(1) != QLatin1Char('1'))

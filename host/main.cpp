@@ -2,6 +2,7 @@
 #include "CTamborApp.h"
 #include "ShutdownSignals.h"
 #include "SimEnvironment.h"
+#include "WheelFocusFilter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tambor"));
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
+    WheelFocusFilter::install();
 
     CTamborApp app;
     // SIGTERM and SIGINT close the window like File > Exit, so the exit frame goes out and the

@@ -1,5 +1,6 @@
 #include "RecordingNotifier.h"
 
+#include <algorithm>
 #include <chrono>
 
 RecordingNotifier::RecordingNotifier() = default;
@@ -22,7 +23,11 @@ NoticeResult RecordingNotifier::messageBox(const QString& text, NoticeIcon icon,
                               : NoticeResult::Ok;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_answers.empty()) {
+        const auto standing = std::find_if(m_standingAnswers.begin(), m_standingAnswers.end(),
+                                           [&](const auto& rule) { return text.contains(rule.first); });
+        if (standing != m_standingAnswers.end()) {
+            answer = standing->second;
+        } else if (!m_answers.empty()) {
             answer = m_answers.front();
             m_answers.pop_front();
         }
@@ -68,6 +73,12 @@ void RecordingNotifier::queueAnswer(NoticeResult answer)
 {
     std::lock_guard lock(m_mutex);
     m_answers.push_back(answer);
+}
+
+void RecordingNotifier::answerWhenAsked(const QString& textPart, NoticeResult answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_standingAnswers.emplace_back(textPart, answer);
 }
 
 void RecordingNotifier::queueFileName(const QString& path)

@@ -16,15 +16,49 @@ QString TextFile::decode(const QByteArray& raw)
     return QString::fromLatin1(data);
 }
 
+namespace {
+template <typename Char>
+qsizetype lineEndIn(const Char* text, qsizetype size, qsizetype from, int* length)
+{
+    for (qsizetype i = from; i < size; ++i) {
+        if (text[i] == Char('\n')) {
+            *length = 1;
+            return i;
+        }
+        if (text[i] == Char('\r')) {
+            *length = i + 1 < size && text[i + 1] == Char('\n') ? 2 : 1;
+            return i;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+qsizetype TextFile::findLineEnd(QStringView text, qsizetype from, int* length)
+{
+    return lineEndIn(text.utf16(), text.size(), from, length);
+}
+
+qsizetype TextFile::findLineEnd(QByteArrayView text, qsizetype from, int* length)
+{
+    return lineEndIn(text.data(), text.size(), from, length);
+}
+
 QStringList TextFile::splitLines(const QByteArray& data)
 {
     const QString text = decode(data);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        int length = 0;
+        const qsizetype end = findLineEnd(text, pos, &length);
+        if (end < 0) {
+            lines << text.mid(pos);
+            break;
+        }
+        lines << text.mid(pos, end - pos);
+        pos = end + length;
+    }
     return lines;
 }
 

@@ -162,11 +162,18 @@ LPARAM WindowMessage::effectiveLParam() const
 
 CMessageTarget::~CMessageTarget() = default;
 
-bool DispatchWindowMessage(CMessageTarget* target, QEvent* event)
+void TakePostedEvent(QEvent* event)
 {
 #ifdef TAMBOR_TSAN
-    __tsan_acquire(event); // before its type is read: a message posted from another thread
+    __tsan_acquire(event);
+#else
+    Q_UNUSED(event);
 #endif
+}
+
+bool DispatchWindowMessage(CMessageTarget* target, QEvent* event)
+{
+    TakePostedEvent(event); // before its type is read: a message posted from another thread
     if (event->type() != registeredType())
         return false;
     auto* msg = static_cast<WindowMessage*>(event);

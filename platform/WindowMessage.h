@@ -71,6 +71,12 @@ public:
 // Receivers call it first from their event() override.
 TAMBOR_API bool DispatchWindowMessage(CMessageTarget* target, QEvent* event);
 
+// Tells a thread sanitizer that an event, perhaps a message posted from another thread, now
+// belongs to this thread: Qt's event-queue lock, which orders the hand-over, is invisible to
+// it. Whatever reads an event before its receiver does (an application event filter) calls
+// this first. Does nothing in other builds.
+TAMBOR_API void TakePostedEvent(QEvent* event);
+
 // On the receiver's own thread: a direct call, returning the handler's result.
 // From another thread: posted in order (never waits for the receiver) and 0 is returned, so
 // lParam must then be a plain value, not an address. Use SendMessageData for data.

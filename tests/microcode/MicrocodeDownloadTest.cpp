@@ -14,7 +14,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <functional>
 #include <map>
 
 using microcode::MicrocodeDownloader;
@@ -282,6 +286,16 @@ TEST_F(MicrocodeDownload, FailuresEndTheDownloadWithTheirStatusAndText)
     } rows[] = {
         {"unreadable file", {{1, missing}, {2, cram3}}, none,
          {"Unable to open file: " + missing, "Code Ram 3 download complete"}, MicrocodeDownloader::kReadFailure, 0},
+        // A field left empty, or holding only the folder that an empty line of a loaded list
+        // gives: the item is named and nothing is opened.
+        {"data RAM with only its first file", {{3, cram1}, {6, main}}, none,
+         {"No file was given for Data Ram (file 2 of 3).", "Main Config Register download complete"},
+         MicrocodeDownloader::kReadFailure, 0},
+        {"a field holding the list's folder", {{0, folder.path() + QLatin1Char('/')}, {2, cram3}}, none,
+         {"No file was given for Code Ram 1.", "Code Ram 3 download complete"}, MicrocodeDownloader::kReadFailure, 0},
+        {"a field left empty", {{0, QString()}, {6, main}}, none,
+         {"No file was given for Code Ram 1.", "Main Config Register download complete"},
+         MicrocodeDownloader::kReadFailure, 0},
         {"damaged file", {{0, junk}, {6, main}}, none,
          {"Invalid data in file: " + junk + " (line 3)", "Main Config Register download complete"},
          MicrocodeDownloader::kReadFailure, 0},
@@ -509,4 +523,65 @@ TEST_F(MicrocodeDownload, PinsStartPulseFlashAndTheListFromTheHost)
     click(quarrow.get(), 1066);
     EXPECT_EQ(ChipHost::Frames(), (Frames{{0x20010018, 32}, {0x24010018, 32}}));
     EXPECT_EQ(child<QPushButton>(quarrow.get(), 1066)->text(), QStringLiteral("Enable Flash on CH1 and CH2"));
+}
+
+TEST_F(MicrocodeDownload, OnlyAChoiceFromTheStartPulseListSendsACode)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    auto pallix = open<CPallixMicroCode>(&chip);
+    CMicrocodeBaseView* v = pallix.get();
+    auto* combo = child<QComboBox>(v, 1069);
+    QApplication::setActiveWindow(v->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v->window()));
+    QLineEdit* edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    auto type = [&](const QString& text) {
+        combo->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<WPARAM> codes;
+    } rows[] = {
+        {"an item's text and Enter", [&] { type(QStringLiteral("0.5")); QTest::keyClick(edit, Qt::Key_Return); }, {}},
+        {"an item's text in other case, then leaving the field", [&] {
+             type(QStringLiteral("off"));
+             child<QPushButton>(v, 1042)->setFocus();
+         }, {}},
+        {"text that is no item, and Enter", [&] { type(QStringLiteral("12")); QTest::keyClick(edit, Qt::Key_Return); }, {}},
+        {"the next item by the arrow key", [&] {
+             combo->setFocus();
+             combo->setCurrentIndex(12); // "10"
+             QTest::keyClick(combo, Qt::Key_Down);
+         }, {20}},
+        {"an item picked in the open list", [&] {
+             combo->showPopup();
+             QAbstractItemView* list = combo->view();
+             list->setCurrentIndex(list->model()->index(2, 0)); // "0.5"
+             QTest::keyClick(list, Qt::Key_Return);
+         }, {105}},
+        {"the item just typed, picked in the open list", [&] {
+             type(QStringLiteral("9"));
+             QTest::keyClick(edit, Qt::Key_Return);
+             combo->showPopup();
+             QAbstractItemView* list = combo->view();
+             list->setCurrentIndex(list->model()->index(combo->findText(QStringLiteral("9")), 0));
+             QTest::keyClick(list, Qt::Key_Return);
+         }, {9}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        host.messages.clear();
+        r.act();
+        std::vector<WPARAM> codes;
+        for (const auto& m : host.messages) {
+            EXPECT_EQ(m.message, WM_SET_START_PULSE_WIDTH);
+            codes.push_back(m.wParam);
+        }
+        EXPECT_EQ(codes, r.codes);
+        EXPECT_FALSE(combo->view()->isVisible());
+    }
 }

@@ -212,3 +212,24 @@ TEST(RecordingNotifier, RecordsFromWorkersAndAnswersFromTheScript)
     EXPECT_EQ(rec.texts(), (QStringList{"One?", "Two?"}));
     EXPECT_EQ(rec.entries()[0].caption, QStringLiteral("Tambor"));
 }
+
+TEST(RecordingNotifier, StandingAnswersGoByWhatIsAskedWheneverItComes)
+{
+    RecordingNotifier rec;
+    ScopedNotifier scope(&rec);
+    rec.answerWhenAsked(QStringLiteral("update it now"), NoticeResult::No);
+    rec.queueAnswer(NoticeResult::Cancel);
+    // The offer comes first, unforeseen: the queued answer is kept for the box it was meant for.
+    EXPECT_EQ(rec.messageBox(QStringLiteral("Do you want to update it now?"), NoticeIcon::Question, NoticeButtons::YesNo,
+                             QStringLiteral("Tambor")),
+              NoticeResult::No);
+    EXPECT_EQ(rec.messageBox(QStringLiteral("Save changes?"), NoticeIcon::Question, NoticeButtons::YesNoCancel,
+                             QStringLiteral("Tambor")),
+              NoticeResult::Cancel);
+    // A standing answer outlives clear() and answers as often as it is asked.
+    rec.clear();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(userNotifier().question(QStringLiteral("The firmware may need to be updated. Do you want to update it now?")));
+    EXPECT_TRUE(userNotifier().question(QStringLiteral("Replace it?"))); // nothing scripted: the default
+    EXPECT_EQ(rec.count(), 3);
+}

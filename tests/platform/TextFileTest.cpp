@@ -1,4 +1,5 @@
 #include "TextFile.h"
+#include "TextLineReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ void writeRaw(const QString& path, const QByteArray& data)
 }
 } // namespace
 
-TEST(TextFile, ReadsCrLfLfBomAndLatin1Alike)
+TEST(TextFile, ReadsCrLfLfBareCrBomAndLatin1Alike)
 {
     struct Row
     {
@@ -39,6 +40,10 @@ TEST(TextFile, ReadsCrLfLfBomAndLatin1Alike)
         {"caf\xE9\r\n", {QString::fromUtf8("caf\xC3\xA9")}},
         {"caf\xC3\xA9\n", {QString::fromUtf8("caf\xC3\xA9")}},
         {"\r\n\r\n", {"", ""}},
+        {"a,1\rb,2\r", {"a,1", "b,2"}},
+        {"a,1\rb,2", {"a,1", "b,2"}},
+        {"\r\r", {"", ""}},
+        {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
         {"", {}},
     };
     QTemporaryDir dir;
@@ -105,4 +110,38 @@ TEST(TextFile, SaveThatCannotBeWrittenLeavesOldFileWhole)
     EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+}
+
+TEST(TextLineReader, LineEndsSplitAcrossItsReadsAndCutLongLines)
+{
+    // The reader takes the file in pieces of 64 KiB: a CR LF may straddle two of them.
+    const QByteArray longLine(65535, 'x');
+    const QString cut = QString(TextLineReader::kMaxLineBytes, QLatin1Char('x'));
+    struct Row
+    {
+        const char* what;
+        QByteArray raw;
+        QStringList lines;
+    } rows[] = {
+        {"CR LF across two pieces", longLine + "\r\nnext\r\n", {cut, "next"}},
+        {"bare CR at the end of a piece", longLine + "\rnext", {cut, "next"}},
+        {"CR ends the file", "a\rb\r", {"a", "b"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"empty lines of each kind", "\r\n\n\r\r\n", {"", "", "", ""}},
+        {"byte-order mark", "\xEF\xBB\xBF" "a\rb", {"a", "b"}},
+    };
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = dir.filePath(QStringLiteral("in.txt"));
+        writeRaw(path, row.raw);
+        TextLineReader reader(path);
+        ASSERT_TRUE(reader.Open());
+        QStringList lines;
+        QString line;
+        while (reader.Next(&line))
+            lines << line;
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(reader.LineNumber(), row.lines.size());
+    }
 }

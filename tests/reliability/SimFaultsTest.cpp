@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +30,8 @@ namespace {
 const QString kSendFailed = QStringLiteral(
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.");
 const QString kDisconnected = QStringLiteral("USB SPI Dongle Disconnected");
+// Asked when the version does not come within its time, at whatever moment that is.
+const QString kUpdateOffer = QStringLiteral("The firmware may need to be updated.");
 
 struct FaultCase
 {
@@ -57,7 +60,7 @@ protected:
         app->SetPluginFolder(plugins.path() + QStringLiteral("/Plugins"));
         // A write that never completes is given up sooner than the program's 5 s.
         app->Writer().SetWriteWait(20, 10);
-        notes.queueAnswer(NoticeResult::No); // a version time-out's update offer, if any
+        notes.answerWhenAsked(kUpdateOffer, NoticeResult::No);
         ASSERT_TRUE(app->InitInstance({}));
         view = qobject_cast<CTamborView*>(app->GetMainFrame()->GetActiveView());
         ASSERT_NE(view, nullptr);
@@ -72,6 +75,13 @@ protected:
         auto* button = view->findChild<QAbstractButton*>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // What the user was told, less the update offer (which may come at any moment).
+    QStringList told() const
+    {
+        QStringList texts = notes.texts();
+        texts.removeIf([](const QString& text) { return text.contains(kUpdateOffer); });
+        return texts;
     }
     int lines(const QString& suffix) const
     {
@@ -105,6 +115,8 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
     auto* hex = view->findChild<CHexEdit*>(QStringLiteral("hexWord"));
     hex->selectAll();
     QTest::keyClicks(hex, QStringLiteral("C3A5"));
+    // The last reply may be in flight when the dongle goes, and is then dropped.
+    const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
     for (int i = 0; i < c.words; ++i) {
         QElapsedTimer clicked;
         clicked.start();
@@ -112,9 +124,12 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
         // Every wait on the dongle is bounded: no click keeps the window busy for long.
         EXPECT_LT(clicked.elapsed(), 3000) << "word " << i;
         QCoreApplication::processEvents();
+        // A user sees a reply before the next click. On a busy machine the reader can lag
+        // behind the clicks, and every reply still on its way when the dongle goes is lost.
+        if (c.dongleGone)
+            waitUntil([&] { return lines(QStringLiteral(" Received")) >= std::min(i + 1, c.received - lastCanGo); });
     }
     // The replies that come, come; then nothing more is on its way.
-    const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
     EXPECT_TRUE(waitUntil([&] {
         const int received = lines(QStringLiteral(" Received"));
         return received <= c.received && received >= c.received - lastCanGo;
@@ -127,10 +142,12 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
         notes.clear();
         click(QStringLiteral("sendContinuously"));
         ASSERT_TRUE(waitUntil([&] { return !view->SendingContinuously(); }, 10000));
-        EXPECT_EQ(notes.texts(), QStringList{kSendFailed});
+        EXPECT_EQ(told(), QStringList{kSendFailed});
     } else {
         EXPECT_FALSE(notes.texts().contains(kSendFailed)) << notes.texts().join(QLatin1Char('|')).toStdString();
     }
+    // The update offer, whenever it came, was declined: the dongle was left as it was.
+    EXPECT_NE(app->DongleState(), int(CTamborApp::kNeedsProgramming));
     // Nothing the user had is lost: the document and every logged line are still there.
     EXPECT_EQ(doc->GetContent(), before);
     EXPECT_GE(lines(QStringLiteral(" Sent")), c.sent);

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WheelFocusFilter.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tambor"));
     QApplication::setOrganizationName(QStringLiteral("Ostrand"));
+    WheelFocusFilter::install();
     return RUN_ALL_TESTS();
 }

@@ -107,8 +107,15 @@ CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* 
     m_startPulseCombo = new QComboBox(this);
     m_startPulseCombo->setObjectName(idName(m_spec.startPulseId));
     m_startPulseCombo->setEditable(true);
-    // Typed text is only text: a code goes out for a choice from the list.
+    // Typed text is only text: a code goes out for a choice from the list. The combo picks
+    // the item that typed text names when the edit field is finished (Enter or leaving it)
+    // and reports it like a choice; the flag marks that report, set before the combo's own
+    // handler runs and cleared after it.
     m_startPulseCombo->setInsertPolicy(QComboBox::NoInsert);
+    auto* startPulseEdit = new QLineEdit(m_startPulseCombo);
+    connect(startPulseEdit, &QLineEdit::editingFinished, this, [this] { m_startPulseTyped = true; });
+    m_startPulseCombo->setLineEdit(startPulseEdit);
+    connect(startPulseEdit, &QLineEdit::editingFinished, this, [this] { m_startPulseTyped = false; });
     m_startPulseCombo->addItems(m_spec.startPulseItems);
     actions->addWidget(m_startPulseCombo);
 
@@ -355,7 +362,7 @@ void CDownloadPanel::SetOutput(std::uint32_t bit, bool high)
 
 void CDownloadPanel::OnStartPulseWidth(int index)
 {
-    if (index < 0 || index >= m_startPulseCombo->count())
+    if (index < 0 || index >= m_startPulseCombo->count() || m_startPulseTyped)
         return;
     const int code = StartPulseWidth::Code(m_spec.startPulseByText, m_startPulseCombo->itemText(index), index);
     if (QWidget* host = View()->HostWindow())

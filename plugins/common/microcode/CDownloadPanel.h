@@ -80,6 +80,8 @@ private:
     std::vector<QPushButton*> m_buttons; // every action, disabled while a download runs
     QListWidget* m_statusList = nullptr;
     QComboBox* m_startPulseCombo = nullptr;
+    // Set while the combo turns typed text into a choice: that choice sends no code.
+    bool m_startPulseTyped = false;
     std::uint32_t m_outputs = 0;
     std::function<void(int)> m_pause;
     QString m_lastDirectory;

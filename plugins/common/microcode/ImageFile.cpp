@@ -40,6 +40,19 @@ ImageFile::Result ImageFile::Read(const QString& path, std::size_t limit, std::v
     return {};
 }
 
+bool ImageFile::NamesNoFile(const QString& path)
+{
+    const QString name = path.trimmed();
+    return name.isEmpty() || name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+}
+
+QString ImageFile::NoFileText(const QString& item, int file, int files)
+{
+    if (files > 1)
+        return QStringLiteral("No file was given for %1 (file %2 of %3).").arg(item).arg(file).arg(files);
+    return QStringLiteral("No file was given for %1.").arg(item);
+}
+
 QString ImageFile::UnableToOpenText(const QString& path)
 {
     return QStringLiteral("Unable to open file: %1").arg(path);

@@ -35,7 +35,12 @@ public:
     // True when the line ends the image.
     static bool EndsImage(QStringView line) { return line.size() <= 15; }
 
-    // Status lines of the download.
+    // True when a file-name field names no file: left empty, or holding only a folder (an
+    // empty line of a download list comes back as the list's folder).
+    static bool NamesNoFile(const QString& path);
+
+    // Status lines of the download. `file` counts the item's files from 1 (`files` of them).
+    static QString NoFileText(const QString& item, int file, int files);
     static QString UnableToOpenText(const QString& path);
     static QString InvalidDataText(const QString& path, int line);
 };

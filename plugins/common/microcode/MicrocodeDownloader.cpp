@@ -18,7 +18,12 @@ bool MicrocodeDownloader::LoadImageFile(const DownloadItem& item, std::vector<st
 {
     words->clear();
     const std::size_t limit = std::size_t(item.maxLines) + 1;
-    for (const QString& path : item.files) {
+    for (qsizetype f = 0; f < item.files.size(); ++f) {
+        const QString& path = item.files[f];
+        if (ImageFile::NamesNoFile(path)) {
+            m_link.AddStatusLine(ImageFile::NoFileText(item.name, int(f) + 1, int(item.files.size())));
+            return false;
+        }
         const std::size_t room = words->size() < limit ? limit - words->size() : 0;
         const ImageFile::Result read = ImageFile::Read(path, room, words);
         if (read.status == ImageFile::Status::Unopenable) {
