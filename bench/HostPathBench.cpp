@@ -1,6 +1,8 @@
 // The whole host path on the zero-latency simulated dongle: SendSpiWord until the reply has
 // reached the active view's handler, one word at a time, with the word bar and the status-bar
-// texts on. With no dongle latency, the time per word is what the host itself costs.
+// texts on. With no dongle latency, the time per word is what the host itself costs. Every
+// case runs with the window on the screen and hidden, so the cost of showing the traffic is
+// the difference between the two.
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "GenericLogView.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -38,12 +41,16 @@ protected:
     }
 };
 
-BitVector Word(std::size_t bits)
+// Two words that differ in every bit, sent in turn, so that every word changes every lamp and
+// the texts (the same word again would leave the screen as it is).
+std::array<BitVector, 2> Words(std::size_t bits)
 {
-    BitVector v(bits, 0);
-    for (std::size_t i = 0; i < bits; i += 3)
-        v[i] = 1;
-    return v;
+    std::array<BitVector, 2> w{BitVector(bits, 0), BitVector(bits, 0)};
+    for (std::size_t i = 0; i < bits; ++i) {
+        w[0][i] = i % 3 == 0;
+        w[1][i] = i % 3 != 0;
+    }
+    return w;
 }
 
 // state.range(1): 1 = the generic view keeps its session log (as it starts), 0 = the user
@@ -53,6 +60,7 @@ BitVector Word(std::size_t bits)
 // state.range(3): how the interface thread waits for the reply: 0 = it polls the event loop
 // without ever sleeping (the cost of the host's own work), 1 = it sleeps until the reply's
 // event wakes it, as the program's event loop does (the cost a user sees, wake-ups included).
+// state.range(4): 1 = the main window on the screen, 0 = hidden (nothing is drawn).
 void HostPath(benchmark::State& state)
 {
     SimulatedDongle dongle;
@@ -80,12 +88,15 @@ void HostPath(benchmark::State& state)
             view = new CountingView;
             frame->SetActiveView(view);
         }
+        if (state.range(4) == 0)
+            frame->hide();
         const int bits = int(state.range(0));
         app.SetWordLength(bits);
-        const BitVector word = Word(std::size_t(bits));
+        const std::array<BitVector, 2> words = Words(std::size_t(bits));
+        std::size_t sent = 0;
         for (auto _ : state) {
             const long before = genericActive ? log->count() : view->replies;
-            if (!app.SendSpiWord(word, WordCode(bits))) {
+            if (!app.SendSpiWord(words[sent++ % 2], WordCode(bits))) {
                 state.SkipWithError("send failed");
                 break;
             }
@@ -108,11 +119,11 @@ void HostPath(benchmark::State& state)
     }
 }
 BENCHMARK(HostPath)
-    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}, {0, 1}})
-    ->Args({8, 1, 1, 0})
-    ->Args({144, 1, 1, 0})
-    ->Args({8, 1, 1, 1})
-    ->ArgNames({"bits", "log", "generic_shown", "sleeps"})
+    ->ArgsProduct({{8, 32, 144}, {0, 1}, {0}, {0, 1}, {1, 0}})
+    ->Args({8, 1, 1, 0, 1})
+    ->Args({144, 1, 1, 0, 1})
+    ->Args({8, 1, 1, 1, 1})
+    ->ArgNames({"bits", "log", "generic_shown", "sleeps", "window"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -120,6 +131,10 @@ BENCHMARK(HostPath)
 // woken by the word-sent notices and the replies; counts how often it is woken per word.
 // waitForReply false: the worker sends back to back, as "Send Continuously" does. true: it
 // waits for each reply before the next word, as the sequence runners do.
+// state.range(0): 1 = the generic view keeps its session log and is the active view (where
+// "Send Continuously" runs, drawing its log as it grows; the replies are then counted by its
+// log lines), 0 = logging disabled and a counting view active. state.range(1): 1 = the main
+// window on the screen, 0 = hidden.
 void WorkerWords(benchmark::State& state, bool waitForReply)
 {
     SimulatedDongle dongle;
@@ -129,28 +144,39 @@ void WorkerWords(benchmark::State& state, bool waitForReply)
         if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
-        if (CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand()))
+        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
+        auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
+        if (!log) {
+            state.SkipWithError("no generic view");
+            return;
+        }
+        const bool logging = state.range(0) == 1;
+        if (!logging)
             if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
                 box->click();
         auto* view = new CountingView;
         SyncEvent replied(SyncEvent::Mode::AutoReset);
         view->replied = &replied;
-        frame->SetActiveView(view);
+        frame->SetActiveView(logging ? generic : view);
+        if (state.range(1) == 0)
+            frame->hide();
         app.SetWordLength(16);
-        const BitVector word = Word(16);
+        const std::array<BitVector, 2> pair = Words(16);
         constexpr int kWords = 200;
         long wakeups = 0;
         long words = 0;
         for (auto _ : state) {
-            const long before = view->replies;
+            const long before = logging ? log->count() : view->replies;
             std::thread worker([&] {
                 for (int i = 0; i < kWords; ++i) {
-                    app.SendSpiWord(word, 16);
+                    app.SendSpiWord(pair[std::size_t(i % 2)], 16);
                     if (waitForReply)
                         replied.Wait(1000);
                 }
             });
-            while (view->replies < before + kWords) {
+            // Sent and received lines, or the replies handed to the counting view.
+            const auto done = [&] { return logging ? log->count() >= before + 2 * kWords : view->replies >= before + kWords; };
+            while (!done()) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 ++wakeups;
             }
@@ -173,8 +199,17 @@ void WorkerRoundTrip(benchmark::State& state)
 {
     WorkerWords(state, true);
 }
-BENCHMARK(ContinuousSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(WorkerRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ContinuousSend)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"log", "window"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+// Waits on the counting view's replies: logging stays off.
+BENCHMARK(WorkerRoundTrip)
+    ->ArgsProduct({{0}, {1, 0}})
+    ->ArgNames({"log", "window"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 

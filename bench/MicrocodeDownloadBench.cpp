@@ -41,8 +41,9 @@ QString writeImage(const QString& path, int words)
 
 // state.range(0): 0 = code RAM 1 (1023 words), 1 = the data RAM (three files of 64 words),
 // 2 = the IO register file (73 words in three bursts). state.range(1): 1 = the window on the
-// screen, repainting the word bar and the status panes for every frame; 0 = the window hidden,
-// which leaves the send path, the reply path and the plug-in's own work.
+// screen, the word bar, the status panes and the download status following the frames (at
+// most once per screen refresh); 0 = the window hidden, which leaves the send path, the reply
+// path and the plug-in's own work.
 void MicrocodeDownload(benchmark::State& state)
 {
     SimulatedDongle sim;

@@ -9,6 +9,9 @@ CColorStatic::CColorStatic(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
+    // The cell covers itself whole (its colour inside, the panel around it): a new colour
+    // repaints the cell alone, never the bar or the form beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CColorStatic::CColorStatic(const QString& caption, QWidget* parent) : CColorStatic(parent)
@@ -39,18 +42,16 @@ void CColorStatic::SetWindowText(const QString& caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setAccessibleName(shown);
+    m_shownCaption = caption;
+    m_shownCaption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setAccessibleName(m_shownCaption);
     updateGeometry();
     update();
 }
 
 QSize CColorStatic::sizeHint() const
 {
-    QString shown = m_caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QRect text = fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignCenter, shown);
+    const QRect text = fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignCenter, m_shownCaption);
     return QSize(qMax(22, text.width() + 8), qMax(20, text.height() + 6));
 }
 
@@ -63,15 +64,21 @@ void CColorStatic::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), fromColorRef(m_bkColor));
-        if (!m_caption.isEmpty()) {
-            QString shown = m_caption;
-            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        PaintBackground(painter);
+        if (!m_shownCaption.isEmpty()) {
             painter.setPen(fromColorRef(m_textColor));
-            painter.drawText(contentsRect(), Qt::AlignCenter, shown);
+            painter.drawText(contentsRect(), Qt::AlignCenter, m_shownCaption);
         }
     }
     QFrame::paintEvent(event);
+}
+
+void CColorStatic::PaintBackground(QPainter& painter) const
+{
+    // The panel's edge is drawn over the form's own background, as when the form showed
+    // through; the inside takes the cell's colour.
+    painter.fillRect(rect(), palette().window());
+    painter.fillRect(contentsRect(), fromColorRef(m_bkColor));
 }
 
 void CColorStatic::press()

@@ -3,6 +3,8 @@
 #include "FrameworkApi.h"
 
 #include <QFrame>
+
+class QPainter;
 #include <cstdint>
 
 // The bit cell: shows one register bit as its background colour, white for 0 and light blue
@@ -49,6 +51,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Every pixel of the cell: its colour inside, the form's background under the panel's
+    // edge (the cell is opaque, so nothing beneath it is drawn first).
+    void PaintBackground(QPainter& painter) const;
     void mousePressEvent(QMouseEvent* event) override;
     // A fast second press counts as one more press: one toggle per press.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -61,4 +66,5 @@ private:
     std::uint32_t m_setColor = kLightBlue;
     bool m_readOnly = false;
     QString m_caption;
+    QString m_shownCaption; // the caption with "\r\n" as a line break
 };

@@ -126,7 +126,7 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), fromColorRef(BkColor()));
+        PaintBackground(painter);
         const QString shown = ShownText();
         if (!shown.isEmpty()) {
             painter.setPen(fromColorRef(TextColor()));

@@ -501,7 +501,15 @@ void CBatchCmdView::runEnded()
 
 void CBatchCmdView::appendLog(const QString& line)
 {
-    m_log->addItem(line);
+    m_pendingLog.append(line);
+    m_logRefresh.Schedule();
+}
+
+void CBatchCmdView::showPendingLog()
+{
+    // Every line since the last refresh in one insertion, and one scroll to the newest.
+    m_log->addItems(m_pendingLog);
+    m_pendingLog.clear();
     m_log->scrollToBottom();
 }
 
@@ -542,6 +550,7 @@ void CBatchCmdView::OnSaveLog()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
+    FlushLog();
     QStringList lines;
     for (int i = 0; i < m_log->count(); ++i)
         lines << m_log->item(i)->text();
@@ -551,5 +560,7 @@ void CBatchCmdView::OnSaveLog()
 
 void CBatchCmdView::OnClearLog()
 {
+    m_logRefresh.Cancel();
+    m_pendingLog.clear();
     m_log->clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CFormView.h"
+#include "CoalescedRefresh.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +59,9 @@ public:
     void OnSaveLog();
     void OnClearLog();
     void OnDisableLogging();
+    // The session log takes new lines at most once per screen refresh; this puts the lines
+    // waiting now into the list (tests, and the log's own Save).
+    void FlushLog() { m_logRefresh.Flush(); }
 
 Q_SIGNALS:
     // A run ended and the controls are restored.
@@ -81,6 +86,7 @@ private:
     // Hands the list to the runner and the document; marks the document modified.
     void commandsChanged(bool markModified);
     void appendLog(const QString& line);
+    void showPendingLog();
     void logWord(WPARAM count, LPARAM bits, const QString& suffix);
     void startRun(bool continuous);
     void runEnded();
@@ -88,6 +94,8 @@ private:
     QListWidget* m_available = nullptr;  // "Commands Available"
     QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
     QListWidget* m_log = nullptr;        // "Batch Command Session Log"
+    QStringList m_pendingLog;            // lines not in the list yet
+    CoalescedRefresh m_logRefresh{[this] { showPendingLog(); }};
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
     QPushButton* m_sendOnce = nullptr;

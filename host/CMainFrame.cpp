@@ -405,16 +405,35 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CMainFrame::paintLamps(bool sentRow, const std::uint8_t* bits, int count)
+void CMainFrame::showWord(PendingWordDisplay::Row row, const std::uint8_t* bits, int count)
 {
-    if (!m_wordDock->isVisible())
-        return;
-    for (int i = 0; i < count; ++i) {
-        CColorStatic* cell = sentRow ? m_wordBar->sentCell(i) : m_wordBar->receivedCell(i);
-        const std::uint32_t colour = bits[i] ? kOn : kOff;
-        if (cell->BkColor() != colour)
-            cell->SetBkColor(colour);
+    // A hidden word bar gets no lamps; the texts still follow.
+    const int lamps = m_wordDock->isVisible() ? std::min(count, CSpiWordBar::kBits) : 0;
+    m_pendingWords.Take(row, bits, count, lamps);
+    m_wordRefresh.Schedule();
+}
+
+void CMainFrame::drawPendingWords()
+{
+    using Row = PendingWordDisplay::Row;
+    for (const Row row : {Row::Sent, Row::Received}) {
+        for (int i = 0; i < CSpiWordBar::kBits; ++i) {
+            const int bit = m_pendingWords.Lamp(row, i);
+            if (bit < 0)
+                continue;
+            CColorStatic* cell = row == Row::Sent ? m_wordBar->sentCell(i) : m_wordBar->receivedCell(i);
+            const std::uint32_t colour = bit ? kOn : kOff;
+            if (cell->BkColor() != colour)
+                cell->SetBkColor(colour);
+        }
+        if (m_pendingWords.HasText(row)) {
+            m_text.clear();
+            m_text += row == Row::Sent ? QLatin1String("Word Sent: 0x") : QLatin1String("Word Rcvd: 0x");
+            ReplyDecoder::appendHex(m_text, m_pendingWords.Bits(row), m_pendingWords.Length(row));
+            m_panes.setText(row == Row::Sent ? StatusPanes::kWordSent : StatusPanes::kWordReceived, m_text);
+        }
     }
+    m_pendingWords.Clear();
 }
 
 void CMainFrame::forwardToViews(UINT message, WPARAM wParam, LPARAM lParam)
@@ -436,11 +455,7 @@ LRESULT CMainFrame::OnSpiWordSent(WPARAM wParam, LPARAM lParam)
     if (!bits)
         return 0;
     const int n = std::min<int>(int(wParam), ReplyDecoder::kMaxReplyBits);
-    paintLamps(true, bits, std::min(n, CSpiWordBar::kBits));
-    m_text.clear();
-    m_text += QLatin1String("Word Sent: 0x");
-    ReplyDecoder::appendHex(m_text, bits, n);
-    m_panes.setText(StatusPanes::kWordSent, m_text);
+    showWord(PendingWordDisplay::Sent, bits, n);
     forwardToViews(WM_SPI_WORD_SENT, wParam, lParam);
     return 0;
 }
@@ -493,11 +508,7 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
         break;
     }
     const int length = reply.length;
-    paintLamps(false, reply.bits.data(), std::min(length, CSpiWordBar::kBits));
-    m_text.clear();
-    m_text += QLatin1String("Word Rcvd: 0x");
-    ReplyDecoder::appendHex(m_text, reply.bits.data(), length);
-    m_panes.setText(StatusPanes::kWordReceived, m_text);
+    showWord(PendingWordDisplay::Received, reply.bits.data(), length);
     // Views are told the clamped length: the bit array holds every element they may copy.
     forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()));
     return 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CFormView.h"
+#include "CoalescedRefresh.h"
 #include "DeviceChangeFilter.h"
+#include "PendingWordDisplay.h"
 #include "ReplyDecoder.h"
 #include "StatusPanes.h"
 #include "WindowMessage.h"
@@ -53,6 +55,10 @@ public:
     QDockWidget* deviceViewDock() const { return m_treeDock; }
     StatusPanes& panes() { return m_panes; }
     void SetPaneText(int id, const QString& text) { m_panes.setText(id, text); }
+    // The word bar's lamps and the word panes follow the traffic at most once per screen
+    // refresh; this draws what is waiting now (tests, and whoever reads them back).
+    void FlushWordDisplay() { m_wordRefresh.Flush(); }
+    bool WordDisplayPending() const { return m_wordRefresh.Pending(); }
     QActionGroup* lookActions() const { return m_looks; }
     QMenu* editPopup() const { return m_editPopup; }
     QMenu* explorerPopup() const { return m_explorerPopup; }
@@ -94,7 +100,8 @@ private:
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam);
     void OnVersionReply(const ReplyDecoder::Reply& reply);
     void forwardToViews(UINT message, WPARAM wParam, LPARAM lParam);
-    void paintLamps(bool sentRow, const std::uint8_t* bits, int count);
+    void showWord(PendingWordDisplay::Row row, const std::uint8_t* bits, int count);
+    void drawPendingWords();
     void resetReceivedCaptions();
     void updateRecentFiles();
 
@@ -113,4 +120,6 @@ private:
     QMenu* m_explorerPopup = nullptr;
     CCtrlMessageBar* m_messageBar = nullptr;
     QString m_text; // reused for the status texts, so a word costs no allocation
+    PendingWordDisplay m_pendingWords;
+    CoalescedRefresh m_wordRefresh{[this] { drawPendingWords(); }};
 };

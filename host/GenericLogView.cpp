@@ -18,9 +18,6 @@ GenericLogView::GenericLogView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setInterval(kRefreshMs);
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refresh(m_followLastLine); });
 }
 
 void GenericLogView::appendLine(const char* text, int length)
@@ -50,8 +47,8 @@ void GenericLogView::clear()
 void GenericLogView::scheduleRefresh()
 {
     // A hidden list has nothing to show: it catches up when it is shown.
-    if (isVisible() && !m_refreshTimer.isActive())
-        m_refreshTimer.start();
+    if (isVisible())
+        m_refresh.Schedule();
 }
 
 int GenericLogView::rowHeight() const
@@ -97,7 +94,7 @@ void GenericLogView::updateScrollRanges()
 
 void GenericLogView::refresh(bool toLastLine)
 {
-    m_refreshTimer.stop();
+    m_refresh.Cancel();
     updateScrollRanges();
     if (toLastLine)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "CoalescedRefresh.h"
 #include "GenericLogLines.h"
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 
 // The session log list of the "Single Command" view. A continuous send adds two lines per
 // word as fast as the dongle answers, for hours: adding a line only stores it, and the
 // list catches up (scrolled to its last line, as the log always is after a new line) at
-// most every kRefreshMs, drawing only the lines in sight. A current line can be picked
-// with the mouse or the keys, as in any list.
+// most once per screen refresh, drawing only the lines in sight. A current line can be
+// picked with the mouse or the keys, as in any list.
 class GenericLogView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    static constexpr int kRefreshMs = 40;
-
     explicit GenericLogView(QWidget* parent = nullptr);
 
     void appendLine(const char* text, int length);
@@ -28,6 +26,8 @@ public:
     int currentRow() const { return m_current; }
     // The first line in sight (tests and the view's own keys).
     int topRow() const;
+    // Whether lines wait for the list to catch up.
+    bool RefreshPending() const { return m_refresh.Pending(); }
 
     QSize sizeHint() const override;
 
@@ -48,7 +48,7 @@ private:
     void setCurrentRow(int row);
 
     GenericLogLines m_lines;
-    QTimer m_refreshTimer;
+    CoalescedRefresh m_refresh{[this] { refresh(m_followLastLine); }};
     int m_current = -1;
     int m_measuredLength = 0; // longest line whose width the horizontal range knows
     int m_widest = 0;

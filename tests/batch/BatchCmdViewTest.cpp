@@ -71,7 +71,12 @@ protected:
     void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
     QListWidget* list(const char* name) const { return child<QListWidget>(name); }
     QStringList lines() const { return itemTexts(list("commandsToSend")); }
-    QStringList logLines() const { return itemTexts(list("sessionLog")); }
+    // The session log as shown, once the lines waiting for the next screen refresh are in.
+    QStringList logLines() const
+    {
+        view->FlushLog();
+        return itemTexts(list("sessionLog"));
+    }
     QComboBox* batchCombo() const { return child<QComboBox>("batchName"); }
 
     void typeBatchName(const QString& name)
@@ -411,6 +416,45 @@ TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
     ASSERT_TRUE(runToEnd("sendOnce"));
     sendWordNotices();
     EXPECT_EQ(logLines(), QStringList{"Reset"});
+}
+
+TEST_F(BatchViewFixture, ABurstOfWordsReachesTheLogInOneInsertion)
+{
+    setLines({"Reset"});
+    view->SetWaitPrompt([](CWaitDialog& dialog) {
+        dialog.show();
+        dialog.valueEdit()->selectAll();
+        QTest::keyClicks(dialog.valueEdit(), "2");
+        dialog.unitsCombo()->setCurrentIndex(3); // hrs
+        dialog.accept();
+        return dialog.result();
+    });
+    click("addWait");
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    QSignalSpy ended(view.get(), &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 10000)); // in the wait
+
+    QListWidget* log = list("sessionLog");
+    QSignalSpy inserted(log->model(), &QAbstractItemModel::rowsInserted);
+    QStringList expected = logLines();
+    constexpr int kWords = 50;
+    for (int i = 0; i < kWords; ++i) {
+        const BitVector word = bitsOf(std::uint64_t(i), 8);
+        SendMessageData(view.get(), WM_SPI_WORD_SENT, 8, word.data(), word.size());
+        SendMessageData(view.get(), WM_SPI_DATA, 8, word.data(), word.size());
+        const QString hex = QString::asprintf("0x%02X ", i);
+        expected << hex + QStringLiteral("Sent") << hex + QStringLiteral("Received");
+    }
+    // Nothing is drawn while the words come; the next screen refresh adds them all at once.
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inserted.count() > 0; }, 10000));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt() - inserted.at(0).at(1).toInt() + 1, 2 * kWords);
+    EXPECT_EQ(itemTexts(log), expected);
+
+    click("sendContinuously"); // Stop
+    ASSERT_TRUE(ended.wait(10000));
 }
 
 TEST_F(BatchViewFixture, DisableLoggingStopsLineEntriesOnly)

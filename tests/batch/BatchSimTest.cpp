@@ -104,8 +104,10 @@ protected:
         waitUnits = units;
         click("addWait");
     }
+    // The session log as shown, once the lines waiting for the next screen refresh are in.
     QStringList logLines() const
     {
+        view->FlushLog();
         QStringList lines;
         const QListWidget* log = child<QListWidget>("sessionLog");
         for (int i = 0; i < log->count(); ++i)

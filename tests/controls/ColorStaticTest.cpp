@@ -1,4 +1,5 @@
 #include "CColorStatic.h"
+#include "CWrapBitCell.h"
 #include "ColorRef.h"
 
 #include <QImage>
@@ -6,6 +7,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 QColor shownBackground(CColorStatic& cell)
@@ -141,4 +144,48 @@ TEST(CColorStatic, CaptionLineBreaks)
     const int twoLines = cell.sizeHint().height();
     cell.SetWindowText(QStringLiteral("Do5"));
     EXPECT_LT(cell.sizeHint().height(), twoLines);
+}
+
+TEST(CColorStatic, ANewColourRepaintsTheCellAloneWhichCoversItselfWhole)
+{
+    // A word bar repaints a lamp for every word; the form beneath must not be drawn again.
+    struct Row
+    {
+        const char* what;
+        std::function<CColorStatic*(QWidget*)> make;
+    } rows[] = {
+        {"bit cell", [](QWidget* parent) { return new CColorStatic(QStringLiteral("7"), parent); }},
+        {"wrapping bit cell", [](QWidget* parent) { return new CWrapBitCell(QStringLiteral("OL Current Sink Enable"), parent); }},
+    };
+    for (const Row& r : rows) {
+        QWidget form;
+        form.resize(200, 120);
+        CColorStatic* cell = r.make(&form);
+        cell->setGeometry(20, 20, 90, 60);
+        EventCounter formPaints;
+        EventCounter cellPaints;
+        form.installEventFilter(&formPaints);
+        cell->installEventFilter(&cellPaints);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << r.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cellPaints.paints > 0; })) << r.what;
+        QCoreApplication::processEvents();
+        formPaints.paints = cellPaints.paints = 0;
+
+        cell->SetState(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cellPaints.paints > 0; })) << r.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(formPaints.paints, 0) << r.what;
+
+        // Opaque is only honest when every pixel is painted: nothing of a transparent
+        // canvas may show through, the panel's edge included.
+        QImage canvas(cell->size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        cell->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+        int seeThrough = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                seeThrough += qAlpha(canvas.pixel(x, y)) != 255;
+        EXPECT_EQ(seeThrough, 0) << r.what;
+    }
 }

@@ -85,7 +85,17 @@ protected:
         return waitUntil([&] { return app->FirmwareMajor() != 0; });
     }
     CMainFrame* frame() const { return app->GetMainFrame(); }
-    QString pane(int id) const { return frame()->panes().text(id); }
+    // The panes and the lamps as drawn, once the traffic waiting for the next screen refresh is.
+    QString pane(int id) const
+    {
+        frame()->FlushWordDisplay();
+        return frame()->panes().text(id);
+    }
+    CSpiWordBar* drawnWordBar() const
+    {
+        frame()->FlushWordDisplay();
+        return frame()->wordBar();
+    }
     // Sends a received buffer to the frame as the reader does.
     void receive(const std::vector<std::uint8_t>& bytes)
     {
@@ -713,7 +723,7 @@ TEST_F(App, ReplyDispatch)
     for (int i = 0; i < 16; ++i) {
         const bool on = (0x1234 >> i) & 1;
         EXPECT_EQ(bits.at(i), on ? 1 : 0) << i;
-        EXPECT_EQ(frame()->wordBar()->receivedCell(i)->IsSet(), on) << i;
+        EXPECT_EQ(drawnWordBar()->receivedCell(i)->IsSet(), on) << i;
     }
     // Codes above 144 reach the views clamped, with every element they may read.
     app->SetWordLength(200);
@@ -723,13 +733,13 @@ TEST_F(App, ReplyDispatch)
     app->SetWordLength(48);
     receive({0x10, 0x00, 0, 0, 0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0xFFEEDDCCBBAA"));
-    EXPECT_TRUE(frame()->wordBar()->receivedCell(39)->IsSet()); // bit 39 of 0xFFEEDDCCBBAA
+    EXPECT_TRUE(drawnWordBar()->receivedCell(39)->IsSet()); // bit 39 of 0xFFEEDDCCBBAA
     // A hidden word bar gets no lamps; the text still changes.
     frame()->wordBarDock()->hide();
     app->SetWordLength(16);
     receive({0x10, 0x00, 0, 0, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x0000"));
-    EXPECT_TRUE(frame()->wordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
+    EXPECT_TRUE(drawnWordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
 }
 
 namespace {
@@ -861,7 +871,7 @@ TEST_F(App, WordSentDisplayAndForwarding)
     EXPECT_EQ(pane(StatusPanes::kWordSent), QStringLiteral("Word Sent: 0xAB0C"));
     EXPECT_EQ(property(view, "wordsSent"), 1);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(frame()->wordBar()->sentCell(i)->IsSet(), bool((0xABC >> i) & 1)) << i;
+        EXPECT_EQ(drawnWordBar()->sentCell(i)->IsSet(), bool((0xABC >> i) & 1)) << i;
     ASSERT_TRUE(waitUntil([&] { return property(view, "replies") > repliesBefore; }));
     EXPECT_EQ(property(view, "lastReplyBits"), 12);
     EXPECT_EQ(dongle->OutLog().back().kind, SimOutRecord::Kind::Word);

@@ -7,14 +7,17 @@
 #include "CMainFrame.h"
 #include "CSpiWordBar.h"
 #include "CTamborApp.h"
+#include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "ShellOpener.h"
 #include "StatusPanes.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,7 +96,17 @@ protected:
         notes.clear();
     }
     CMainFrame* frame() const { return app->GetMainFrame(); }
-    QString pane(int id) const { return frame()->panes().text(id); }
+    // The panes and the lamps as drawn, once the traffic waiting for the next screen refresh is.
+    QString pane(int id) const
+    {
+        frame()->FlushWordDisplay();
+        return frame()->panes().text(id);
+    }
+    CSpiWordBar* drawnWordBar() const
+    {
+        frame()->FlushWordDisplay();
+        return frame()->wordBar();
+    }
     void receive(const std::vector<std::uint8_t>& bytes)
     {
         frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection()),
@@ -215,11 +228,11 @@ TEST_F(Frame, WithNoViewShownRepliesGoNowhereButTheVersionIsStillTaken)
     receive(ones);
     EXPECT_EQ(pane(StatusPanes::kWordReceived), rcvd);
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(frame()->wordBar()->receivedCell(i)->IsSet()) << i;
+        EXPECT_FALSE(drawnWordBar()->receivedCell(i)->IsSet()) << i;
     // The word sent is still shown, only not passed on.
     wordSent({0, 1, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordSent), QStringLiteral("Word Sent: 0x02"));
-    EXPECT_TRUE(frame()->wordBar()->sentCell(1)->IsSet());
+    EXPECT_TRUE(drawnWordBar()->sentCell(1)->IsSet());
     EXPECT_TRUE(single->seen.empty());
 
     receive({0xFA, 4, 2, 9});
@@ -394,4 +407,94 @@ TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
     receive(reply(16, {0, 1}));
     EXPECT_EQ(active->seen.back().wParam, WPARAM(16));
     EXPECT_EQ(owed.Size(), 0u);
+}
+
+TEST_F(Frame, ABurstOfWordsIsDrawnOnceAndEndsOnItsLastWordWithEveryLogLine)
+{
+    start();
+    receive({0xFA, 5, 4, 1}); // 16-byte generation: reply data from byte 4
+    CFormView* generic = frame()->CachedView(CMainFrame::keySingleCommand());
+    ASSERT_NE(generic, nullptr);
+    frame()->SetActiveView(generic);
+    auto* log = generic->findChild<GenericLogView*>(QStringLiteral("log"));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return log->isVisible() && frame()->wordBarDock()->isVisible(); }));
+
+    // Words of different lengths: the lamps above a short word keep the longer one before it,
+    // as drawing every word would leave them.
+    struct Word
+    {
+        int bits;
+        std::uint64_t sent, received;
+        const char *sentLine, *receivedLine;
+    };
+    const Word words[] = {
+        {40, 0xFF00FF00FF, 0x00FF00FF00, "0xFF 00 FF 00 FF Sent", "0x00 FF 00 FF 00 Received"},
+        {8, 0x5A, 0xA5, "0x5A Sent", "0xA5 Received"},
+        {40, 0x123456789A, 0xA987654321, "0x12 34 56 78 9A Sent", "0xA9 87 65 43 21 Received"},
+        {16, 0x8001, 0x7FFE, "0x80 01 Sent", "0x7F FE Received"},
+    };
+    constexpr int kRounds = 25;
+    const auto bitsOf = [](std::uint64_t value, int n) {
+        std::vector<std::uint8_t> bits(std::size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+            bits[std::size_t(i)] = (value >> i) & 1;
+        return bits;
+    };
+    const auto replyOf = [](std::uint64_t value, int n) {
+        std::vector<std::uint8_t> r(16, 0);
+        r[0] = std::uint8_t(n);
+        for (int i = 0; i < n / 8; ++i)
+            r[std::size_t(4 + i)] = std::uint8_t(value >> (n - 8 * (i + 1)));
+        return r;
+    };
+    const auto lamps = [&](bool sentRow) {
+        std::vector<bool> on;
+        for (int i = 0; i < CSpiWordBar::kBits; ++i)
+            on.push_back((sentRow ? frame()->wordBar()->sentCell(i) : frame()->wordBar()->receivedCell(i))->IsSet());
+        return on;
+    };
+    const QString sentBefore = frame()->panes().text(StatusPanes::kWordSent);
+    const QString receivedBefore = frame()->panes().text(StatusPanes::kWordReceived);
+    const std::vector<bool> sentLampsBefore = lamps(true);
+    const std::vector<bool> receivedLampsBefore = lamps(false);
+    const int linesBefore = log->count();
+
+    // The burst, as fast as the frame is handed it: nothing is drawn in between.
+    QStringList expectedLines;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const Word& w : words) {
+            app->SetWordLength(w.bits);
+            wordSent(bitsOf(w.sent, w.bits));
+            receive(replyOf(w.received, w.bits));
+            expectedLines << QLatin1String(w.sentLine) << QLatin1String(w.receivedLine);
+        }
+    }
+    EXPECT_TRUE(frame()->WordDisplayPending());
+    EXPECT_EQ(frame()->panes().text(StatusPanes::kWordSent), sentBefore);
+    EXPECT_EQ(frame()->panes().text(StatusPanes::kWordReceived), receivedBefore);
+    EXPECT_EQ(lamps(true), sentLampsBefore);
+    EXPECT_EQ(lamps(false), receivedLampsBefore);
+
+    // Once the screen's next refresh has come: the last word, the lamps as the burst left them
+    // and every line of the log, in order, scrolled to the newest.
+    ASSERT_TRUE(waitUntil([&] { return !frame()->WordDisplayPending() && !log->RefreshPending(); }));
+    EXPECT_EQ(frame()->panes().text(StatusPanes::kWordSent), QStringLiteral("Word Sent: 0x8001"));
+    EXPECT_EQ(frame()->panes().text(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x7FFE"));
+    const std::vector<bool> sentLamps = lamps(true);
+    const std::vector<bool> receivedLamps = lamps(false);
+    for (int i = 0; i < CSpiWordBar::kBits; ++i) {
+        // Bits 0..15 from the last word, 16..39 from the last 40-bit one.
+        const Word& w = i < 16 ? words[3] : words[2];
+        EXPECT_EQ(sentLamps[std::size_t(i)], bool((w.sent >> i) & 1)) << i;
+        EXPECT_EQ(receivedLamps[std::size_t(i)], bool((w.received >> i) & 1)) << i;
+    }
+    ASSERT_EQ(log->count(), linesBefore + expectedLines.size());
+    QStringList lines;
+    for (int row = linesBefore; row < log->count(); ++row)
+        lines << log->line(row);
+    EXPECT_EQ(lines, expectedLines);
+    QScrollBar* scroll = log->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }

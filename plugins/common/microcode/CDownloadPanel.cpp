@@ -181,7 +181,7 @@ QStringList CDownloadPanel::StatusLines() const
     QStringList lines;
     for (int i = 0; i < m_statusList->count(); ++i)
         lines << m_statusList->item(i)->text();
-    return lines;
+    return lines + m_pendingStatus;
 }
 
 QString CDownloadPanel::StartDirectory() const
@@ -286,7 +286,15 @@ void CDownloadPanel::SettleReplies()
 
 void CDownloadPanel::AddStatusLine(const QString& text)
 {
-    m_statusList->addItem(text);
+    // The download goes on meanwhile: the list catches up once per screen refresh.
+    m_pendingStatus.append(text);
+    m_statusRefresh.Schedule();
+}
+
+void CDownloadPanel::showPendingStatus()
+{
+    m_statusList->addItems(m_pendingStatus);
+    m_pendingStatus.clear();
     m_statusList->scrollToBottom();
 }
 
@@ -301,6 +309,8 @@ DownloadResult CDownloadPanel::DownloadAll()
 DownloadResult CDownloadPanel::RunDownload(bool quiet)
 {
     View()->Replies().SetSpiError(false);
+    m_statusRefresh.Cancel();
+    m_pendingStatus.clear();
     m_statusList->clear();
     std::vector<bool> checked;
     for (const QCheckBox* check : m_checks)
@@ -309,6 +319,8 @@ DownloadResult CDownloadPanel::RunDownload(bool quiet)
         DownloadPlan::Items(m_build, FieldTexts(), checked, m_build.VariantPresent());
     MicrocodeDownloader downloader(m_build, *this);
     m_lastResult = downloader.Run(items);
+    // The whole status before the closing message.
+    m_statusRefresh.Flush();
     View()->Replies().SetSpiError(m_lastResult.spiError);
     if (!quiet || !m_lastResult.Succeeded())
         userNotifier().message(m_lastResult.finalText,

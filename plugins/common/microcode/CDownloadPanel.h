@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMicrocodeViewPanel.h"
+#include "CoalescedRefresh.h"
 #include "DownloadLink.h"
 #include "MicrocodeBuild.h"
 #include "MicrocodeDownloader.h"
@@ -46,6 +47,7 @@ public:
 
     QStringList FieldTexts() const;
     void SetFieldTexts(const QStringList& texts);
+    // The "Download Status" lines, those still waiting for the list's next refresh included.
     QStringList StatusLines() const;
     std::uint32_t Outputs() const { return m_outputs; }
     const microcode::DownloadResult& LastResult() const { return m_lastResult; }
@@ -63,6 +65,7 @@ private:
     std::uint64_t ReplyErrors() const override;
     void SettleReplies() override;
     void AddStatusLine(const QString& text) override;
+    void showPendingStatus();
 
     // `quiet`: the closing message only when something went wrong.
     microcode::DownloadResult RunDownload(bool quiet);
@@ -79,6 +82,8 @@ private:
     std::vector<QCheckBox*> m_checks;
     std::vector<QPushButton*> m_buttons; // every action, disabled while a download runs
     QListWidget* m_statusList = nullptr;
+    QStringList m_pendingStatus; // lines not in the list yet
+    CoalescedRefresh m_statusRefresh{[this] { showPendingStatus(); }};
     QComboBox* m_startPulseCombo = nullptr;
     // Set while the combo turns typed text into a choice: that choice sends no code.
     bool m_startPulseTyped = false;

@@ -7,8 +7,8 @@ class ReplyPump
 public:
     // The thread of the application's event loop, the only one that touches widgets.
     static bool OnInterfaceThread();
-    // Handles the messages already queued (replies, status packets), keeping user input back
-    // so that a second click cannot re-enter a handler. Nothing on a worker thread, which has
-    // no queue to pump.
+    // Handles the messages already queued (replies, status packets) and, once per screen
+    // refresh, the rest of the event loop, keeping user input back so that a second click
+    // cannot re-enter a handler. Nothing on a worker thread, which has no queue to pump.
     static void Pump();
 };
