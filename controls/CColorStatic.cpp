@@ -42,8 +42,13 @@ void CColorStatic::SetWindowText(const QString& caption)
     QString shown = caption;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setAccessibleName(shown);
-    updateGeometry();
+    CaptionChanged();
     update();
+}
+
+void CColorStatic::CaptionChanged()
+{
+    updateGeometry();
 }
 
 QSize CColorStatic::sizeHint() const

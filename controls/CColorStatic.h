@@ -48,6 +48,8 @@ Q_SIGNALS:
     void toggled(bool on);
 
 protected:
+    // The caption changed: the room it takes may have too.
+    virtual void CaptionChanged();
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // A fast second press counts as one more press: one toggle per press.

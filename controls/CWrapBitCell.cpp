@@ -137,17 +137,25 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
+void CWrapBitCell::UpdateSharedGeometry()
+{
+    if (m_heightPeers) {
+        for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
+            if (peer)
+                peer->updateGeometry();
+    } else {
+        updateGeometry();
+    }
+}
+
+void CWrapBitCell::CaptionChanged()
+{
+    UpdateSharedGeometry();
+}
+
 void CWrapBitCell::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        // The peers' height follows this cell's caption too.
-        if (m_heightPeers) {
-            for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
-                if (peer)
-                    peer->updateGeometry();
-        } else {
-            updateGeometry();
-        }
-    }
+    if (event->type() == QEvent::FontChange)
+        UpdateSharedGeometry();
     CColorStatic::changeEvent(event);
 }
