@@ -114,13 +114,17 @@ QSize formMinimum(CFormView* view, int width)
     return need;
 }
 
-QString shotName(const QSize& size, const QString& device, const QString& group)
+// A picture of the window into the folder TAMBOR_LAYOUT_SHOTS names, when it names one.
+void saveShot(QWidget* window, QString name)
 {
-    QString name = QStringLiteral("%1x%2-%3-%4.png").arg(size.width()).arg(size.height()).arg(device, group);
+    const QString folder = qEnvironmentVariable("TAMBOR_LAYOUT_SHOTS");
+    if (folder.isEmpty())
+        return;
     for (QChar& c : name)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-'))
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
             c = QLatin1Char('_');
-    return name;
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 } // namespace
 
@@ -160,9 +164,11 @@ protected:
         settle();
     }
 
+    // A change of size travels up one widget per pass of the event loop (cell, row, form,
+    // view, stack, scroll area): enough passes for every level.
     static void settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 12; ++i)
             QCoreApplication::processEvents();
     }
 
@@ -190,11 +196,7 @@ protected:
                 << "the view needs " << need.width() << "x" << need.height() << " of " << room.width() << "x"
                 << room.height() << " and cannot be scrolled";
         }
-        const QString shots = qEnvironmentVariable("TAMBOR_LAYOUT_SHOTS");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            frame->grab().save(shots + QLatin1Char('/') + shotName(size, device, group));
-        }
+        saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
         ++checked;
     }
 
@@ -248,6 +250,7 @@ TEST_F(ViewLayoutTest, OnePressFitsTheWindowToTheWholeDaisyChain)
         // On its caption: a radio button takes clicks there, not in the empty room beside it.
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
         settle();
+        saveShot(host->Frame(), QStringLiteral("DaisyChain-after-") + QLatin1String(press));
         const ViewArea bars = scrollBarsOf(host->Frame());
         EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
         EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
