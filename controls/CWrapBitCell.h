@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ public:
 
     explicit CWrapBitCell(const QString& caption, QWidget* parent = nullptr,
                           std::optional<int> fixedWrapWidth = std::nullopt);
+    ~CWrapBitCell() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,5 +62,12 @@ private:
 
     std::optional<int> m_fixedWrapWidth;
     int m_preferredWidth = 0;
-    std::shared_ptr<const std::vector<QPointer<CWrapBitCell>>> m_heightPeers; // self included
+    // The cells that share one height (self included), and that height by width: a form has
+    // hundreds of cells, each asked at each width its layout tries.
+    struct HeightPeers
+    {
+        std::vector<QPointer<CWrapBitCell>> cells;
+        std::map<int, int> heightAt;
+    };
+    std::shared_ptr<HeightPeers> m_heightPeers;
 };
