@@ -7,8 +7,10 @@
 // QT_QPA_PLATFORM=xcb).
 
 #include "AppPaths.h"
+#include "CFileView.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
+#include "CViewTree.h"
 #include "HostHarness.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -21,11 +23,12 @@
 #include <QFile>
 #include <QLayout>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,14 +147,12 @@ protected:
     std::vector<std::pair<QString, QString>> everyView() const
     {
         std::vector<std::pair<QString, QString>> out;
-        const QStringList devices = {QStringLiteral("Generic"), QStringLiteral("Caddox"), QStringLiteral("Brenlow"),
-                                     QStringLiteral("Dorrin"),  QStringLiteral("Istrel"), QStringLiteral("Jorvane"),
-                                     QStringLiteral("Kestrow"), QStringLiteral("Lunmark"), QStringLiteral("Morvell"),
-                                     QStringLiteral("Norvane"), QStringLiteral("Orrick"), QStringLiteral("Pallix"),
-                                     QStringLiteral("Quarrow"), QStringLiteral("Rendle")};
-        for (const QString& device : devices)
+        QTreeWidget* tree = host->Frame()->fileView()->tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QString device = tree->topLevelItem(i)->text(0);
             for (const QString& group : host->Groups(device))
                 out.emplace_back(device, group);
+        }
         return out;
     }
 
