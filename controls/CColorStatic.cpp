@@ -45,8 +45,13 @@ void CColorStatic::SetWindowText(const QString& caption)
     m_shownCaption = caption;
     m_shownCaption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setAccessibleName(m_shownCaption);
-    updateGeometry();
+    CaptionChanged();
     update();
+}
+
+void CColorStatic::CaptionChanged()
+{
+    updateGeometry();
 }
 
 QSize CColorStatic::sizeHint() const

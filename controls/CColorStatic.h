@@ -50,6 +50,8 @@ Q_SIGNALS:
     void toggled(bool on);
 
 protected:
+    // The caption changed: the room it takes may have too.
+    virtual void CaptionChanged();
     void paintEvent(QPaintEvent* event) override;
     // Every pixel of the cell: its colour inside, the form's background under the panel's
     // edge (the cell is opaque, so nothing beneath it is drawn first).

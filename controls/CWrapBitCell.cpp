@@ -25,6 +25,13 @@ CWrapBitCell::CWrapBitCell(const QString& caption, QWidget* parent, std::optiona
     }
 }
 
+CWrapBitCell::~CWrapBitCell()
+{
+    // The height the others share no longer counts this caption.
+    if (m_heightPeers)
+        m_heightPeers->heightAt.clear();
+}
+
 QString CWrapBitCell::ShownText() const
 {
     QString shown = GetWindowText();
@@ -92,11 +99,13 @@ int CWrapBitCell::heightForWidth(int width) const
 {
     if (!m_heightPeers)
         return CaptionHeight(width);
-    int tallest = 0;
-    for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
-        if (peer)
-            tallest = qMax(tallest, peer->CaptionHeight(width));
-    return tallest;
+    auto [at, added] = m_heightPeers->heightAt.try_emplace(width, 0);
+    if (added) {
+        for (const QPointer<CWrapBitCell>& peer : m_heightPeers->cells)
+            if (peer)
+                at->second = qMax(at->second, peer->CaptionHeight(width));
+    }
+    return at->second;
 }
 
 void CWrapBitCell::SetPreferredWidth(int width)
@@ -107,7 +116,8 @@ void CWrapBitCell::SetPreferredWidth(int width)
 
 void CWrapBitCell::ShareHeight(const std::vector<CWrapBitCell*>& cells)
 {
-    auto peers = std::make_shared<std::vector<QPointer<CWrapBitCell>>>(cells.begin(), cells.end());
+    auto peers = std::make_shared<HeightPeers>();
+    peers->cells.assign(cells.begin(), cells.end());
     for (CWrapBitCell* cell : cells) {
         cell->m_heightPeers = peers;
         cell->updateGeometry();
@@ -137,17 +147,26 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
+void CWrapBitCell::UpdateSharedGeometry()
+{
+    if (m_heightPeers) {
+        m_heightPeers->heightAt.clear();
+        for (const QPointer<CWrapBitCell>& peer : m_heightPeers->cells)
+            if (peer)
+                peer->updateGeometry();
+    } else {
+        updateGeometry();
+    }
+}
+
+void CWrapBitCell::CaptionChanged()
+{
+    UpdateSharedGeometry();
+}
+
 void CWrapBitCell::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        // The peers' height follows this cell's caption too.
-        if (m_heightPeers) {
-            for (const QPointer<CWrapBitCell>& peer : *m_heightPeers)
-                if (peer)
-                    peer->updateGeometry();
-        } else {
-            updateGeometry();
-        }
-    }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateSharedGeometry();
     CColorStatic::changeEvent(event);
 }

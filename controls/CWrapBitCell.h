@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ public:
 
     explicit CWrapBitCell(const QString& caption, QWidget* parent = nullptr,
                           std::optional<int> fixedWrapWidth = std::nullopt);
+    ~CWrapBitCell() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,8 +35,9 @@ public:
     // Cells of one register ask for the same width, so that their columns come out even.
     void SetPreferredWidth(int width);
     // The cells given ask for one height: at any width, the height the tallest caption among
-    // them needs, so that the lines of a register come out even. Replaces any earlier sharing
-    // of these cells; a cell that goes away leaves the others to the rest.
+    // them needs, so that the lines of a register, or the rows of a form, come out even.
+    // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to
+    // the rest.
     static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
 
     // The caption as drawn: "\r\n" as a line break.
@@ -43,6 +46,7 @@ public:
     QRect CaptionRect(const QRect& area) const;
 
 protected:
+    void CaptionChanged() override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -53,8 +57,17 @@ private:
     int NaturalWidth() const;
     int Padding() const;
     int CaptionHeight(int width) const;
+    // This cell's caption changed size: so may the height its peers share.
+    void UpdateSharedGeometry();
 
     std::optional<int> m_fixedWrapWidth;
     int m_preferredWidth = 0;
-    std::shared_ptr<const std::vector<QPointer<CWrapBitCell>>> m_heightPeers; // self included
+    // The cells that share one height (self included), and that height by width: a form has
+    // hundreds of cells, each asked at each width its layout tries.
+    struct HeightPeers
+    {
+        std::vector<QPointer<CWrapBitCell>> cells;
+        std::map<int, int> heightAt;
+    };
+    std::shared_ptr<HeightPeers> m_heightPeers;
 };

@@ -11,6 +11,7 @@
 #include "CFormView.h"
 #include "CSpiWordBar.h"
 #include "CTamborApp.h"
+#include "CViewStack.h"
 #include "CViewTree.h"
 #include "DocTemplate.h"
 #include "RecentFileList.h"
@@ -31,7 +32,6 @@
 #include <QSettings>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -76,9 +76,9 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     m_panes.create(statusBar());
     createDocks();
 
-    // Form views scroll when the window is narrower than they are, rather than pushing the
-    // device tree aside.
-    m_viewStack = new QStackedWidget;
+    // The one scroll area of the views: a view scrolls when the window is smaller than it is,
+    // rather than pushing the device tree aside; views do not scroll themselves.
+    m_viewStack = new CViewStack;
     m_viewStack->setObjectName(QStringLiteral("ViewStack"));
     auto* viewScroll = new QScrollArea(this);
     viewScroll->setObjectName(QStringLiteral("ViewScroll"));

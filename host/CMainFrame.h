@@ -18,10 +18,10 @@ class CCtrlMessageBar;
 class CFileView;
 class CSpiWordBar;
 class CTamborApp;
+class CViewStack;
 class QActionGroup;
 class QDockWidget;
 class QMenu;
-class QStackedWidget;
 class QToolBar;
 
 // The program's main window: menus, the "Standard" toolbar, the status bar panes, the top
@@ -112,7 +112,7 @@ private:
     CFileView* m_fileView = nullptr;
     QDockWidget* m_treeDock = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QStackedWidget* m_viewStack = nullptr;
+    CViewStack* m_viewStack = nullptr;
     QPointer<CFormView> m_activeView;
     QActionGroup* m_looks = nullptr;
     QMenu* m_recentMenu = nullptr;

@@ -1,6 +1,5 @@
 #include "CFormView.h"
 
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -53,11 +52,7 @@ void CFormView::SetScrollingPage(QWidget* page)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
+    outer->addWidget(page);
 }
 
 bool CFormView::event(QEvent* e)

@@ -43,8 +43,9 @@ protected:
     virtual LRESULT OnWordSent(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Fills the view with `page` inside a frameless scroll area, so a form wider or taller
-    // than the window scrolls instead of squeezing its cells. Call once, from the constructor.
+    // Fills the view with `page`. The view does not scroll it: the frame's one scroll area
+    // scrolls a view that is wider or taller than the window, so its cells are not squeezed.
+    // Call once, from the constructor.
     void SetScrollingPage(QWidget* page);
 
     bool event(QEvent* event) override;

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,16 +51,9 @@ CBrenlowBaseView::~CBrenlowBaseView() = default;
 
 void CBrenlowBaseView::BuildForm()
 {
-    // The form scrolls when the window is narrower than its rows: cells keep their captions
-    // whole, and the device tree beside the view is not squeezed to make room.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    // Cells keep their captions whole: a view wider than the window scrolls in the frame.
+    auto* content = new QWidget;
+    SetScrollingPage(content);
     auto* contentLayout = new QVBoxLayout(content);
     m_formLayout = contentLayout;
     if (!m_table)

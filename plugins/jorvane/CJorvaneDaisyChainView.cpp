@@ -9,11 +9,11 @@
 #include "JorvaneProfile.h"
 #include "UserNotifier.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -296,15 +296,14 @@ void CJorvaneDaisyChainView::PaintReply()
 
 void CJorvaneDaisyChainView::FitWindowToForm()
 {
-    // Grow or shrink the window by what the form lacks or has to spare, as far as the screen
-    // allows.
-    auto* scroll = findChild<QScrollArea*>();
+    // Grow or shrink the window by what the view lacks or has to spare in the scroll area that
+    // holds it (the view itself when it is a window of its own), as far as the screen allows.
     QWidget* top = window();
-    if (!scroll || !top)
-        return;
-    Form()->adjustSize();
-    const QSize lacking = Form()->sizeHint() - scroll->viewport()->size();
-    QSize target = top->size() + lacking;
+    QAbstractScrollArea* scroll = nullptr;
+    for (QWidget* w = parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QAbstractScrollArea*>(w);
+    const QSize room = scroll ? scroll->maximumViewportSize() : size();
+    QSize target = top->size() + (sizeHint() - room);
     if (const QScreen* screen = top->screen())
         target = target.boundedTo(screen->availableGeometry().size());
     top->resize(target.expandedTo(top->minimumSizeHint()));

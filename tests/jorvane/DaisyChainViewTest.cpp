@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,17 +269,22 @@ TEST_F(DaisyChainViewTest, WritesThroughAChainOfFourAreReadBackOnTheSecondSend)
 
 TEST_F(DaisyChainViewTest, ExpandWindowFitsTheWindowToTheFormAsFarAsTheScreenAllows)
 {
-    view->resize(240, 160);
-    view->show();
+    // In a window that scrolls it, as the program's frame does.
+    QScrollArea window;
+    window.setWidgetResizable(true);
+    window.setWidget(view.get());
+    window.resize(240, 160);
+    window.show();
     setDevices(v(), 2);
     click(v(), QStringLiteral("ExpandWindow"));
-    const QSize screen = view->screen()->availableGeometry().size();
-    EXPECT_GT(view->width(), 240);
-    EXPECT_GT(view->height(), 160);
-    EXPECT_LE(view->width(), screen.width());
-    EXPECT_LE(view->height(), screen.height());
+    const QSize screen = window.screen()->availableGeometry().size();
+    EXPECT_GT(window.width(), 240);
+    EXPECT_GT(window.height(), 160);
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
     // "6" shows every device and grows the window for them.
-    const int height = view->height();
+    const int height = window.height();
     setDevices(v(), 6);
-    EXPECT_GE(view->height(), std::min(height + 1, screen.height()));
+    EXPECT_GE(window.height(), std::min(height + 1, screen.height()));
+    window.takeWidget(); // the fixture's
 }

@@ -15,6 +15,9 @@ protected:
     {
         Gate24Fixture::SetUp();
         view.InitialUpdate();
+        // On screen, laid out, so that a click lands on the button it is meant for.
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
     bool Shown(const char* group) const
     {

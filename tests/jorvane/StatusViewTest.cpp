@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -179,6 +180,29 @@ TEST_F(StatusViewTest, StatusRowsReadAndWriteTheirRegistersAndTheOtherButtonsDoN
     click(v(), QStringLiteral("BIST.Clear"));
     EXPECT_EQ(cells(v(), QStringLiteral("BIST")), 0u);
     EXPECT_EQ(GateHost::Words().size(), 2u);
+}
+
+// Status 3 names its bits on one line each, the other rows on two: its cells are as tall as
+// theirs all the same.
+TEST_F(StatusViewTest, EveryCellOfTheFormIsEquallyHigh)
+{
+    view->resize(1000, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::processEvents();
+    std::map<int, QStringList> byHeight;
+    for (const char* row : {"STAT1", "MASK1", "STAT2", "MASK2", "STAT3", "ADCCMD", "BIST", "ADCRSP"})
+        for (int k = 0; k < 10; ++k) {
+            CColorStatic* c = cell(v(), QString::fromLatin1(row), k);
+            ASSERT_NE(c, nullptr) << row << " " << k;
+            byHeight[c->height()] << QStringLiteral("%1.%2").arg(QLatin1String(row)).arg(k);
+        }
+    EXPECT_EQ(byHeight.size(), 1u) << "heights: " << [&] {
+        QStringList out;
+        for (const auto& [height, cells] : byHeight)
+            out << QStringLiteral("%1 px: %2").arg(height).arg(cells.join(QLatin1Char(' ')));
+        return out.join(QStringLiteral("; ")).toStdString();
+    }();
 }
 
 TEST_F(StatusViewTest, PollingAndReadsGoTogetherAgainstTheChip)

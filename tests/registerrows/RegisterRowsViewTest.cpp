@@ -6,6 +6,7 @@
 #include "CRegisterForm.h"
 #include "CRegisterRowsView.h"
 #include "FieldBinding.h"
+#include "TestHelpers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace regrows;
 
@@ -352,4 +354,37 @@ TEST(RegisterRowsFormTest, ACommandBoxHoldsListsLinesAndTheOwnersWidgets)
     EXPECT_GT(top("GO2"), top("GO1"));
     EXPECT_EQ(extra->y(), top("GO2")); // on the last line
     EXPECT_LT(combo->x(), view.findChild<QWidget*>(QStringLiteral("GO0"))->x());
+}
+
+// Cells of one form are equally high, whichever row holds the captions of more lines, also
+// after a caption changes.
+TEST(RegisterRowsFormTest, CellsOfOneFormShareOneHeight)
+{
+    FormSpec s;
+    for (const char* key : {"ONE", "TWO"}) {
+        RowSpec row;
+        row.key = QString::fromLatin1(key);
+        row.title = row.key;
+        row.captions = named(QStringLiteral("C"), 6);
+        s.rows.push_back(row);
+    }
+    s.rows[1].captions[3] = QStringLiteral("TWO\r\nLINES");
+    TestRowsView view(s);
+    view.InitialUpdate();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto heights = [&] {
+        QCoreApplication::processEvents();
+        std::set<int> out;
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 6; ++k)
+                out.insert(view.Form()->Cell(r, k)->height());
+        return out;
+    };
+    ASSERT_EQ(heights().size(), 1u);
+    const int two = *heights().begin();
+    view.Form()->Cell(0, 0)->SetWindowText(QStringLiteral("THREE\r\nLINES\r\nNOW"));
+    // The other row grows with it.
+    EXPECT_TRUE(waitUntil([&] { return view.Form()->Cell(1, 5)->height() > two; }, 2000));
+    EXPECT_EQ(heights().size(), 1u);
 }

@@ -99,6 +99,14 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
     for (const QString& note : spec.notes)
         m_content->addWidget(new QLabel(note, this));
     m_content->addStretch();
+
+    // Every cell of the form equally high, whichever row holds the captions of more lines.
+    std::vector<CWrapBitCell*> cells;
+    for (const auto& rowCells : m_cells)
+        for (CColorStatic* cell : rowCells)
+            if (cell)
+                cells.push_back(static_cast<CWrapBitCell*>(cell));
+    CWrapBitCell::ShareHeight(cells);
 }
 
 QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
@@ -131,14 +139,9 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         widest = std::max(widest, cell->minimumSizeHint().width());
     }
     // Even columns: every cell asks for the room of the row's widest caption word.
-    std::vector<CWrapBitCell*> shown;
     for (CColorStatic* cell : m_cells[row])
-        if (cell) {
+        if (cell)
             static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
-            shown.push_back(static_cast<CWrapBitCell*>(cell));
-        }
-    // Lines of one row equally high, whichever of them holds a wrapped caption.
-    CWrapBitCell::ShareHeight(shown);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {

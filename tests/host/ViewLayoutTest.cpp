@@ -1,0 +1,261 @@
+// Every view of every device in the real program, with every plug-in and every test-mode group,
+// at the window sizes the program is used at: a view scrolls in one scroll area, and only when
+// the view itself needs more room than the window gives it.
+//
+// Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
+// (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
+// QT_QPA_PLATFORM=xcb).
+
+#include "AppPaths.h"
+#include "CFileView.h"
+#include "CFormView.h"
+#include "CMainFrame.h"
+#include "CViewTree.h"
+#include "HostHarness.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+#include "TestHelpers.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList kPlugins = {
+    QStringLiteral("ZelkorDorrin"),  QStringLiteral("ZelkorIstrel"),  QStringLiteral("ZelkorJorvane"),
+    QStringLiteral("ZelkorKestrow"), QStringLiteral("ZelkorLunmark"), QStringLiteral("ZelkorMorvell"),
+    QStringLiteral("ZelkorNorvane"), QStringLiteral("ZelkorOrrick"),  QStringLiteral("ZelkorPallix"),
+    QStringLiteral("ZelkorQuarrow"), QStringLiteral("ZelkorRendle")};
+
+// Every marker that adds a group or controls to a view.
+const char* const kMarkers[] = {"C:\\BrenlowTM.txt", "C:\\DorrinTM.txt",  "C:\\IstrelTM.txt",
+                                "C:\\JorvaneTM.txt", "C:\\KestrowTM.txt", "C:\\LunmarkTM.txt",
+                                "C:\\MorvellTM.txt", "C:\\NorvaneTM.txt", "C:\\OrrickTM.txt",
+                                "C:\\PallixTM.txt",  "C:\\RendleTM.txt",  "C:\\TamborShowAdc.txt"};
+
+const QSize kSizes[] = {{1280, 820}, {1024, 700}};
+
+void makeMarkers()
+{
+    for (const char* marker : kMarkers) {
+        QFile file(AppPaths::mapDriveC(QString::fromLatin1(marker)));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << marker;
+    }
+}
+
+// Scroll areas that scroll a form, as opposed to lists, tables and text boxes inside one.
+bool scrollsAForm(const QAbstractScrollArea* area)
+{
+    return !qobject_cast<const QAbstractItemView*>(area) && !qobject_cast<const QTextEdit*>(area) &&
+           !qobject_cast<const QPlainTextEdit*>(area);
+}
+
+// What the frame's view area shows: its scroll bars that scroll a form, by direction.
+struct ViewArea
+{
+    QStringList vertical;
+    QStringList horizontal;
+};
+
+QString describe(const QAbstractScrollArea* area)
+{
+    QString name = QString::fromLatin1(area->metaObject()->className());
+    if (!area->objectName().isEmpty())
+        name += QLatin1Char(' ') + area->objectName();
+    if (const QWidget* owner = area->parentWidget())
+        name += QStringLiteral(" in ") + QString::fromLatin1(owner->metaObject()->className());
+    return name;
+}
+
+ViewArea scrollBarsOf(CMainFrame* frame)
+{
+    ViewArea out;
+    QWidget* central = frame->centralWidget();
+    QList<QAbstractScrollArea*> areas = central->findChildren<QAbstractScrollArea*>();
+    if (auto* self = qobject_cast<QAbstractScrollArea*>(central))
+        areas.prepend(self);
+    for (const QAbstractScrollArea* area : areas) {
+        if (!scrollsAForm(area) || !area->isVisibleTo(frame))
+            continue;
+        if (area->verticalScrollBar()->isVisibleTo(frame))
+            out.vertical << describe(area);
+        if (area->horizontalScrollBar()->isVisibleTo(frame))
+            out.horizontal << describe(area);
+    }
+    return out;
+}
+
+// The view's form: its page when the view scrolls one inside itself, else the view.
+QWidget* formOf(CFormView* view)
+{
+    for (QScrollArea* area : view->findChildren<QScrollArea*>())
+        if (area->widget() && area->parentWidget() == view)
+            return area->widget();
+    return view;
+}
+
+// The least room the view's form takes; a form whose height follows its width is measured at
+// the width it gets.
+QSize formMinimum(CFormView* view, int width)
+{
+    QWidget* form = formOf(view);
+    QSize need = form->minimumSizeHint().expandedTo(form->minimumSize());
+    if (form->layout() && form->layout()->hasHeightForWidth())
+        need.setHeight(std::max(need.height(), form->heightForWidth(std::max(width, need.width()))));
+    return need;
+}
+
+// A picture of the window into the folder TAMBOR_LAYOUT_SHOTS names, when it names one.
+void saveShot(QWidget* window, QString name)
+{
+    const QString folder = qEnvironmentVariable("TAMBOR_LAYOUT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+} // namespace
+
+class ViewLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::reset();
+        makeMarkers();
+        host = std::make_unique<HostHarness>(kPlugins);
+        ASSERT_TRUE(host->Start());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Frame()));
+    }
+
+    // Every (device, group) of the device tree, in tree order.
+    std::vector<std::pair<QString, QString>> everyView() const
+    {
+        std::vector<std::pair<QString, QString>> out;
+        QTreeWidget* tree = host->Frame()->fileView()->tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QString device = tree->topLevelItem(i)->text(0);
+            for (const QString& group : host->Groups(device))
+                out.emplace_back(device, group);
+        }
+        return out;
+    }
+
+    // Resizes the window and waits until the view area has taken the size.
+    void resizeWindow(const QSize& size)
+    {
+        CMainFrame* frame = host->Frame();
+        frame->resize(size);
+        waitUntil([&] { return frame->size() == size; }, 2000);
+        settle();
+    }
+
+    // A change of size travels up one widget per pass of the event loop (cell, row, form,
+    // view, stack, scroll area): enough passes for every level.
+    static void settle()
+    {
+        for (int i = 0; i < 12; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Shows (device, group) and checks the view area.
+    void checkView(const QSize& size, const QString& device, const QString& group)
+    {
+        SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
+                         .toStdString());
+        CFormView* view = host->Open(device, group);
+        ASSERT_NE(view, nullptr);
+        settle();
+        CMainFrame* frame = host->Frame();
+        const ViewArea bars = scrollBarsOf(frame);
+        EXPECT_LE(bars.vertical.size(), 1) << "nested vertical scroll bars: " << bars.vertical.join(", ").toStdString();
+        EXPECT_LE(bars.horizontal.size(), 1)
+            << "nested horizontal scroll bars: " << bars.horizontal.join(", ").toStdString();
+        const QSize room = frame->centralWidget()->size();
+        const QSize need = formMinimum(view, room.width());
+        if (need.width() <= room.width() && need.height() <= room.height()) {
+            EXPECT_TRUE(bars.vertical.isEmpty() && bars.horizontal.isEmpty())
+                << "the view needs " << need.width() << "x" << need.height() << " of " << room.width() << "x"
+                << room.height() << " and yet scrolls: " << (bars.vertical + bars.horizontal).join(", ").toStdString();
+        } else {
+            EXPECT_FALSE(bars.vertical.isEmpty() && bars.horizontal.isEmpty())
+                << "the view needs " << need.width() << "x" << need.height() << " of " << room.width() << "x"
+                << room.height() << " and cannot be scrolled";
+        }
+        saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
+        ++checked;
+    }
+
+    RecordingNotifier notices;
+    ScopedNotifier scoped{&notices};
+    std::unique_ptr<HostHarness> host;
+    int checked = 0;
+};
+
+// Both sizes, one after the other, with every view visited at the first size before the
+// second: a small view shown after a large one must not inherit its size.
+TEST_F(ViewLayoutTest, EveryViewScrollsOnlyWhenItDoesNotFitAndThenInOneScrollArea)
+{
+    const auto views = everyView();
+    ASSERT_GT(views.size(), std::size_t(100));
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const auto& [device, group] : views)
+            checkView(size, device, group);
+    }
+    EXPECT_EQ(checked, int(2 * views.size()));
+}
+
+// "6" and "Expand Window" on the daisy-chain view make the window as large as the whole form
+// needs, in one press, on a screen that has the room: nothing is left to scroll.
+TEST_F(ViewLayoutTest, OnePressFitsTheWindowToTheWholeDaisyChain)
+{
+    const QSize screen = host->Frame()->screen()->availableGeometry().size();
+    for (const char* press : {"Devices.3", "ExpandWindow"}) {
+        SCOPED_TRACE(press);
+        resizeWindow({1024, 700});
+        CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+        ASSERT_NE(view, nullptr);
+        // Every device shown: the form is at its tallest.
+        auto* six = view->findChild<QAbstractButton*>(QStringLiteral("Devices.3"));
+        ASSERT_NE(six, nullptr);
+        six->click();
+        resizeWindow({1024, 700});
+        ASSERT_FALSE(scrollBarsOf(host->Frame()).vertical.isEmpty()) << "the form must be taller than the window";
+        const QSize need = formOf(view)->sizeHint();
+        ASSERT_LT(need.width() + 400, screen.width()) << "the screen must have room for the form";
+        ASSERT_LT(need.height() + 300, screen.height()) << "the screen must have room for the form";
+
+        auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
+        ASSERT_NE(control, nullptr);
+        // Scrolled to, as a user would, for the click to reach it.
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w))
+                area->ensureWidgetVisible(control);
+        settle();
+        // On its caption: a radio button takes clicks there, not in the empty room beside it.
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
+        settle();
+        saveShot(host->Frame(), QStringLiteral("DaisyChain-after-") + QLatin1String(press));
+        const ViewArea bars = scrollBarsOf(host->Frame());
+        EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
+        EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
+        EXPECT_GE(formOf(view)->height(), need.height());
+        EXPECT_GE(formOf(view)->width(), need.width());
+    }
+}
