@@ -95,7 +95,6 @@ private:
     void OnVersionReply(const ReplyDecoder::Reply& reply);
     void forwardToViews(UINT message, WPARAM wParam, LPARAM lParam);
     void paintLamps(bool sentRow, const std::uint8_t* bits, int count);
-    void resetReceivedCaptions();
     void updateRecentFiles();
 
     CTamborApp* m_app;
