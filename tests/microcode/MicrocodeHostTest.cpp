@@ -6,6 +6,7 @@
 #include "CMainFrame.h"
 #include "CWrapBitCell.h"
 #include "HostHarness.h"
+#include "LayoutChecks.h"
 #include "MicrocodeChip.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -239,19 +240,7 @@ TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
                 for (int entry = 0; entry < combo->count(); ++entry) {
                     combo->setCurrentIndex(entry);
                     Q_EMIT combo->activated(entry);
-                    // Every layout takes in the new captions: until a pass moves no cell.
-                    for (int pass = 0; pass < 20; ++pass) {
-                        std::vector<QRect> before;
-                        for (CWrapBitCell* cell : cells)
-                            before.push_back(cell->geometry());
-                        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                        QCoreApplication::processEvents();
-                        std::vector<QRect> after;
-                        for (CWrapBitCell* cell : cells)
-                            after.push_back(cell->geometry());
-                        if (after == before && pass > 0)
-                            break;
-                    }
+                    settleLayouts({cells.begin(), cells.end()});
                     const std::string where = std::string(device) + " " + group + " \"" +
                                               combo->itemText(entry).toStdString() + "\" at " +
                                               std::to_string(window.size.width());
