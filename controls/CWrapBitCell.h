@@ -2,7 +2,10 @@
 
 #include "CColorStatic.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -34,6 +37,10 @@ public:
 
     // Cells of one register ask for the same width, so that their columns come out even.
     void SetPreferredWidth(int width);
+    // Flexible cells only: a word wider than the cell does not widen it. Such a word breaks
+    // after its underscores ("ck_ofscmp_per"), and what is still too wide shows in a smaller
+    // font, down to `smallestPointSize`; the cell asks for no more width than that needs.
+    void FitLongWords(qreal smallestPointSize);
     // The cells given ask for one height: at any width, the height the tallest caption among
     // them needs, so that the lines of a register, or the rows of a form, come out even.
     // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to
@@ -44,6 +51,8 @@ public:
     QString ShownText() const;
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
+    // The font the caption is drawn in when `textWidth` pixels are left for it.
+    QFont CaptionFont(int textWidth) const;
 
 protected:
     void CaptionChanged() override;
@@ -53,7 +62,23 @@ protected:
 
 private:
     bool Flexible() const { return !m_fixedWrapWidth.has_value(); }
-    int WidestWord() const;
+    bool FitsLongWords() const { return Flexible() && m_smallestPointSize > 0; }
+    QString LaidOutText() const;
+    // What the caption needs, worked out once for its text and font: layouts ask each cell
+    // for the height of every cell it shares its height with, many times a pass.
+    struct Measures
+    {
+        bool valid = false;
+        QString caption;
+        QFont font;
+        QString laidOut;
+        QStringList words;              // pieces that cannot break
+        QHash<int, int> heights;        // cell width -> height of the caption
+        QHash<int, qreal> pointSizes;   // width left for the text -> size it is drawn in
+    };
+    const Measures& Measured() const;
+    int WidestWord(const QFont& font) const;
+    QFont SmallestFont() const;
     int NaturalWidth() const;
     int Padding() const;
     int CaptionHeight(int width) const;
@@ -62,6 +87,8 @@ private:
 
     std::optional<int> m_fixedWrapWidth;
     int m_preferredWidth = 0;
+    qreal m_smallestPointSize = 0;
+    mutable Measures m_measures;
     // The cells that share one height (self included), and that height by width: a form has
     // hundreds of cells, each asked at each width its layout tries.
     struct HeightPeers

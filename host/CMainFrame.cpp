@@ -305,16 +305,10 @@ void CMainFrame::SetActiveView(CFormView* view)
     m_viewStack->setCurrentWidget(view);
 }
 
-void CMainFrame::resetReceivedCaptions()
-{
-    for (int i = 0; i < CSpiWordBar::kBits; ++i)
-        m_wordBar->receivedCell(i)->SetWindowText(QString::number(i));
-}
-
 CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& group)
 {
     m_otherChip = 0;
-    resetReceivedCaptions();
+    m_wordBar->SetReceivedCaptions({});
     const PluginModule* plugin = m_app ? m_app->Plugins().module(device) : nullptr;
     const ViewResolver::Result r = ViewResolver::resolve(device, group, plugin, FirmwareRecord, m_wideReconnectDone != 0);
     if (r.force16) {
@@ -329,11 +323,10 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
     if (!r.viewClass)
         return nullptr;
     if (r.dorrinCaptions) {
-        for (int i = 0; i < CSpiWordBar::kBits; ++i) {
-            const QString caption = ViewResolver::dorrinCaption(i);
-            if (!caption.isEmpty())
-                m_wordBar->receivedCell(i)->SetWindowText(caption);
-        }
+        QStringList captions;
+        for (int i = 0; i < CSpiWordBar::kBits; ++i)
+            captions << ViewResolver::dorrinCaption(i);
+        m_wordBar->SetReceivedCaptions(captions);
     }
     if (r.reconnectWide && m_app) {
         m_app->DisconnectDongle();

@@ -102,7 +102,6 @@ private:
     void forwardToViews(UINT message, WPARAM wParam, LPARAM lParam);
     void showWord(PendingWordDisplay::Row row, const std::uint8_t* bits, int count);
     void drawPendingWords();
-    void resetReceivedCaptions();
     void updateRecentFiles();
 
     CTamborApp* m_app;

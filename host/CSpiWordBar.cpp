@@ -3,10 +3,14 @@
 #include "CColorStatic.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 // Grid column of a bit: the MSB on the left, a spacer column at every byte boundary.
@@ -16,6 +20,41 @@ int columnOf(int bit)
     return fromLeft + fromLeft / 8;
 }
 constexpr int kLastColumn = CSpiWordBar::kBits - 1 + (CSpiWordBar::kBits - 1) / 8;
+
+// Room for two short lines ("Safe" over "-G"); forty lamps of it still fit a 1280-pixel window.
+constexpr int kLampSide = 28;
+// Between a caption and the lamp's frame, each side.
+constexpr int kCaptionPad = 1;
+// The lamp font gets no smaller than this; a caption that does not fit even so widens the lamps.
+constexpr qreal kSmallestPointSize = 6.0;
+
+QString shownCaption(const CColorStatic* lamp)
+{
+    QString shown = lamp->GetWindowText();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+// The caption's extent in `font`, laid out as the lamp draws it.
+QSize captionSize(const QFont& font, const CColorStatic* lamp)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, shownCaption(lamp)).size();
+}
+
+// One step smaller; false when the font is as small as a lamp font gets.
+bool shrink(QFont& font)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() <= kSmallestPointSize)
+            return false;
+        font.setPointSizeF(std::max(kSmallestPointSize, font.pointSizeF() - 0.5));
+        return true;
+    }
+    if (font.pixelSize() <= 8)
+        return false;
+    font.setPixelSize(font.pixelSize() - 1);
+    return true;
+}
 } // namespace
 
 CSpiWordBar::CSpiWordBar(QWidget* parent) : QWidget(parent)
@@ -35,7 +74,6 @@ CSpiWordBar::CSpiWordBar(QWidget* parent) : QWidget(parent)
         auto make = [&](int row) {
             auto* cell = new CColorStatic(QString::number(bit), this);
             cell->SetReadOnly(true);
-            cell->setFixedSize(24, 24);
             grid->addWidget(cell, row, columnOf(bit));
             return cell;
         };
@@ -72,6 +110,47 @@ CSpiWordBar::CSpiWordBar(QWidget* parent) : QWidget(parent)
     }
     grid->addLayout(bottom, 4, 0, 1, kLastColumn + 1);
     connect(m_ports, &QButtonGroup::idClicked, this, &CSpiWordBar::portCommand);
+    FitCaptions();
+}
+
+void CSpiWordBar::SetReceivedCaptions(const QStringList& captions)
+{
+    for (int bit = 0; bit < kBits; ++bit) {
+        const QString caption = bit < captions.size() ? captions[bit] : QString();
+        m_received[std::size_t(bit)]->SetWindowText(caption.isEmpty() ? QString::number(bit) : caption);
+    }
+    FitCaptions();
+}
+
+// One font and one size for all lamps, so that the rows stay even: the bar's own font where
+// every caption fits, else the largest smaller one that lets them fit.
+void CSpiWordBar::FitCaptions()
+{
+    const int border = 2 * (m_sent[0]->frameWidth() + kCaptionPad);
+    QFont font = this->font();
+    QSize needed;
+    for (;;) {
+        needed = QSize();
+        for (const auto* row : {&m_sent, &m_received})
+            for (const CColorStatic* lamp : *row)
+                needed = needed.expandedTo(captionSize(font, lamp));
+        if ((needed.width() <= kLampSide - border && needed.height() <= kLampSide - border) || !shrink(font))
+            break;
+    }
+    const QSize side = QSize(kLampSide, kLampSide).expandedTo(needed + QSize(border, border));
+    for (const auto* row : {&m_sent, &m_received}) {
+        for (CColorStatic* lamp : *row) {
+            lamp->setFont(font);
+            lamp->setFixedSize(side);
+        }
+    }
+}
+
+void CSpiWordBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitCaptions();
 }
 
 void CSpiWordBar::SetWordLength(int n)

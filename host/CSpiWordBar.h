@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -23,6 +24,11 @@ public:
     // nothing. Bits 0..7 are never hidden.
     void SetWordLength(int n);
 
+    // Captions of the received row: bit i shows captions[i], or its bit number where that is
+    // missing or empty. The lamps keep their size; their font gets as small as it must for
+    // every caption to show whole.
+    void SetReceivedCaptions(const QStringList& captions);
+
     CColorStatic* sentCell(int bit) const { return m_sent[std::size_t(bit)]; }
     CColorStatic* receivedCell(int bit) const { return m_received[std::size_t(bit)]; }
     CColorStatic* legendCell(int i) const { return m_legend[std::size_t(i)]; }
@@ -34,7 +40,12 @@ Q_SIGNALS:
     // A port button was clicked by the user (2432 or 2433).
     void portCommand(int id);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitCaptions();
+
     std::array<CColorStatic*, kBits> m_sent{};
     std::array<CColorStatic*, kBits> m_received{};
     std::array<CColorStatic*, 2> m_legend{};

@@ -113,11 +113,10 @@ void CJorvanePulseTestView::BuildPwm()
     top->addStretch();
     layout->addLayout(top);
 
-    layout->addWidget(new QLabel(QStringLiteral("Duty Cycle (%)"), m_pwmGroup));
     QStringList scale;
     for (int p = 0; p < JorvanePulseTests::kDutyPositions; ++p)
         scale << QString::number(10 * (p + 1));
-    m_duty = new CDutySlider(scale, m_pwmGroup);
+    m_duty = new CDutySlider(QStringLiteral("Duty Cycle (%)"), scale, m_pwmGroup);
     m_duty->Slider()->setObjectName(QStringLiteral("PWM.Duty"));
     m_duty->SetPosition(JorvanePulseTests::kInitialDuty);
     layout->addWidget(m_duty);

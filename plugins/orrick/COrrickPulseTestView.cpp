@@ -86,14 +86,15 @@ void COrrickPulseTestView::BuildWidgets()
             SendPwm();
     });
     pwmGrid->addWidget(m_frequency, 1, 1);
-    pwmGrid->addWidget(new QLabel(QStringLiteral("Duty Cycle (%)"), pwm), 2, 0);
-    m_duty = new CDutySlider({"10", "20", "30", "40", "50", "60", "70", "80", "90"}, pwm);
+    m_duty = new CDutySlider(QStringLiteral("Duty Cycle (%)"), {"10", "20", "30", "40", "50", "60", "70", "80", "90"}, pwm);
     m_duty->Slider()->setObjectName(QStringLiteral("2097"));
     connect(m_duty, &CDutySlider::moved, this, [this] {
         if (m_running)
             SendPwm();
     });
-    pwmGrid->addWidget(m_duty, 2, 1);
+    pwmGrid->addWidget(m_duty, 2, 0, 1, 2);
+    // The fields take the width, as the slider does, not their captions.
+    pwmGrid->setColumnStretch(1, 1);
     auto* note = new QLabel(
         QStringLiteral("After changing frequency or duty cycle settings, press the Start button in order for them to take effect."),
         pwm);

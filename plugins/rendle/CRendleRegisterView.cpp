@@ -211,11 +211,12 @@ QWidget* CRendleRegisterView::BuildParallelBox(QWidget* parent)
     // Digits only: the field is read as a whole number.
     m_frequency->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_frequency));
     pwmGrid->addWidget(m_frequency, 0, 1);
-    pwmGrid->addWidget(new QLabel(QStringLiteral("Duty Cycle (%)"), pwm), 1, 0);
-    m_duty = new CDutySlider({"10", "20", "30", "40", "50", "60", "70", "80", "90"}, pwm);
+    m_duty = new CDutySlider(QStringLiteral("Duty Cycle (%)"), {"10", "20", "30", "40", "50", "60", "70", "80", "90"}, pwm);
     m_duty->Slider()->setObjectName(QStringLiteral("3026"));
     connect(m_duty, &CDutySlider::moved, this, [this] { m_bridge.DutyMoved(Controls()); });
-    pwmGrid->addWidget(m_duty, 1, 1);
+    pwmGrid->addWidget(m_duty, 1, 0, 1, 2);
+    // The fields take the width, as the slider does, not their captions.
+    pwmGrid->setColumnStretch(1, 1);
     auto* start = button(QStringLiteral("Start"), 3019, pwm);
     auto* stop = button(QStringLiteral("Stop"), 3020, pwm);
     connect(start, &QPushButton::clicked, this, [this] { m_bridge.Start(Controls()); });

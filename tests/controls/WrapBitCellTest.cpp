@@ -127,6 +127,45 @@ TEST(CWrapBitCell, SharedHeightIsTheTallestCaptionsAtEveryWidth)
     EXPECT_EQ(shortCell.heightForWidth(60), shortAlone.heightForWidth(60));
 }
 
+TEST(CWrapBitCell, LongWordsBreakAtUnderscoresOrShrinkRatherThanWidenTheCell)
+{
+    const char* const captions[] = {"conversion 1 value", "ck_ofscmp_per", "Supercalifragilisticexpialidocious",
+                                    "x", "Hs1 Vds sens"};
+    for (const char* text : captions) {
+        SCOPED_TRACE(text);
+        CWrapBitCell plain(QString::fromLatin1(text));
+        CWrapBitCell fitting(QString::fromLatin1(text));
+        const qreal usual = fitting.font().pointSizeF();
+        ASSERT_GT(usual, 0);
+        fitting.FitLongWords(usual * 0.75);
+        // Never wider than the plain cell, and whole at every width it may be given.
+        const int narrowest = fitting.minimumSizeHint().width();
+        EXPECT_LE(narrowest, plain.minimumSizeHint().width());
+        for (const int width : {narrowest, narrowest + 7, plain.minimumSizeHint().width(), 200}) {
+            SCOPED_TRACE(width);
+            EXPECT_TRUE(captionFits(fitting, QSize(width, fitting.heightForWidth(width))));
+            // The usual size wherever the words fit it.
+            const int textWidth = fitting.contentsRect().width() - 8;
+            if (widestWord(plain) <= textWidth) {
+                EXPECT_EQ(fitting.CaptionFont(textWidth).pointSizeF(), usual);
+            }
+        }
+        EXPECT_GE(fitting.CaptionFont(0).pointSizeF(), usual * 0.75);
+    }
+    // Underscores break where the cell is narrow, but the caption keeps its usual size.
+    CWrapBitCell identifier(QStringLiteral("ck_ofscmp_per"));
+    identifier.FitLongWords(identifier.font().pointSizeF() * 0.75);
+    EXPECT_LT(identifier.minimumSizeHint().width(), widestWord(identifier));
+    const int narrow = widestWord(identifier) * 2 / 3;
+    EXPECT_EQ(identifier.CaptionFont(narrow).pointSizeF(), identifier.font().pointSizeF());
+    EXPECT_GT(identifier.heightForWidth(narrow + 10), CWrapBitCell(QStringLiteral("ck_ofscmp_per")).heightForWidth(200));
+    // A word without a break is drawn smaller, and the cell asks for less than the word needs.
+    CWrapBitCell word(QStringLiteral("conversion"));
+    word.FitLongWords(word.font().pointSizeF() * 0.75);
+    EXPECT_LT(word.minimumSizeHint().width(), widestWord(word) + 10);
+    EXPECT_LT(word.CaptionFont(widestWord(word) - 4).pointSizeF(), word.font().pointSizeF());
+}
+
 TEST(CWrapBitCell, ToolTipHoldsTheCurrentCaption)
 {
     CWrapBitCell cell(QStringLiteral("Override\r\nI Wet0"));

@@ -11,6 +11,7 @@
 #include "CViewTree.h"
 #include "DeviceNotifier.h"
 #include "DocTemplate.h"
+#include "LayoutChecks.h"
 #include "RecordingNotifier.h"
 #include "ShellOpener.h"
 #include "StatusPanes.h"
@@ -1006,6 +1007,33 @@ TEST_F(App, DorrinCaptionsAndBuiltInWordLength)
     EXPECT_TRUE(bar->sentCell(16)->isHidden());
     frame()->ShowDeviceView(QStringLiteral("Brenlow"), QStringLiteral("No Such Group"));
     EXPECT_EQ(frame()->m_otherChip, 0);
+}
+
+TEST_F(App, EveryWordBarCaptionShowsWhole)
+{
+    start({}, {QStringLiteral("ZelkorDorrin")});
+    CSpiWordBar* bar = frame()->wordBar();
+    auto expectWhole = [&](const char* when) {
+        const QSize lamp = bar->sentCell(0)->size();
+        for (int i = 0; i < CSpiWordBar::kBits; ++i) {
+            for (CColorStatic* cell : {bar->sentCell(i), bar->receivedCell(i)}) {
+                const QString overflow = captionOverflow(cell);
+                EXPECT_TRUE(overflow.isEmpty()) << when << ", bit " << i << ": " << overflow.toStdString();
+                // The rows stay even.
+                EXPECT_EQ(cell->size(), lamp) << when << ", bit " << i;
+            }
+        }
+        // A 32-bit word still fits a window 1024 pixels wide.
+        bar->SetWordLength(32);
+        EXPECT_LE(bar->minimumSizeHint().width(), 1024) << when;
+    };
+    expectWhole("bit numbers");
+    ASSERT_NE(frame()->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("Config")), nullptr);
+    ASSERT_EQ(bar->receivedCell(27)->GetWindowText(), QStringLiteral("Tran\r\n-G"));
+    expectWhole("Dorrin captions");
+    frame()->ShowDeviceView(QStringLiteral("Brenlow"), QStringLiteral("No Such Group"));
+    ASSERT_EQ(bar->receivedCell(27)->GetWindowText(), QStringLiteral("27"));
+    expectWhole("bit numbers again");
 }
 
 TEST_F(App, BuiltInOffOnViewIsRelabelledForTheOtherChip)

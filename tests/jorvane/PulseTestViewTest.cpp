@@ -4,6 +4,7 @@
 #include "CJorvanePulseTestView.h"
 #include "GateHost.h"
 #include "JorvanePulseTests.h"
+#include "LayoutChecks.h"
 #include "PulseShapePicture.h"
 #include "ViewTestSupport.h"
 
@@ -154,6 +155,24 @@ TEST_F(PulseTestViewTest, ThePwmRunsFromStartToStopAndTakesNewSettingsWhileRunni
     click(&view, QStringLiteral("PWM.Stop"));
     duty()->setValue(8);
     EXPECT_EQ(GateHost::Commands(), (std::vector<GateHost::Command>{{6, 0xA08}, {6, 0xA03}, {6, 0x103}, {6, 0}}));
+}
+
+// The scale labels stand under the ticks of their positions, however wide the view is, and
+// the caption beside the slider.
+TEST_F(PulseTestViewTest, TheDutyScaleStandsUnderItsTicksAtAnyWidth)
+{
+    DeliverRecord(&view, 5, 4, 7);
+    ASSERT_TRUE(pwmShown());
+    const QStringList scale = {"10", "20", "30", "40", "50", "60", "70", "80", "90"};
+    std::vector<int> sliderWidths;
+    for (const int width : {700, 1400}) {
+        view.resize(width, 800);
+        settleLayouts({&view, duty()});
+        sliderWidths.push_back(duty()->width());
+        const QString faults = dutyScaleFaults(duty(), scale, QStringLiteral("Duty Cycle (%)"));
+        EXPECT_TRUE(faults.isEmpty()) << "at " << width << ": " << faults.toStdString();
+    }
+    EXPECT_GT(sliderWidths.back(), sliderWidths.front() + 100) << "the slider follows the view's width";
 }
 
 TEST_F(PulseTestViewTest, ThePwmIsShownOnlyForFirmwareFiveFourSevenAndLater)

@@ -4,7 +4,9 @@
 #include "CColorStatic.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
+#include "CWrapBitCell.h"
 #include "HostHarness.h"
+#include "LayoutChecks.h"
 #include "MicrocodeChip.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -208,6 +210,58 @@ TEST(MicrocodeHostTest, ThePluginsLoadEveryTableViewOpensAndRegistersRoundTrip)
     EXPECT_EQ(chip->Register(0x1C8), 0x0000);
     EXPECT_EQ(host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code"))->metaObject()->className(),
               std::string("CPallixMicroCode"));
+}
+
+// At every register of every table: the sixteen cells of the row are equally wide and show
+// their captions whole, and in a window 1280 pixels wide the whole row is on screen.
+TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
+{
+    TestEnvironment::reset();
+    HostHarness host({QStringLiteral("ZelkorPallix"), QStringLiteral("ZelkorQuarrow"), QStringLiteral("ZelkorIstrel")});
+    ASSERT_TRUE(host.Start());
+    struct Window
+    {
+        QSize size;
+        bool rowFits;
+    };
+    const Window windows[] = {{{1280, 820}, true}, {{1024, 700}, false}};
+    const char* const devices[] = {"Pallix", "Quarrow", "Istrel"};
+    const char* const groups[] = {"Channel Config", "Main Config", "IO Config", "Diagnosis Config"};
+    for (const Window& window : windows) {
+        host.Frame()->resize(window.size);
+        for (const char* device : devices) {
+            for (const char* group : groups) {
+                CFormView* view = host.Open(QLatin1String(device), QLatin1String(group));
+                ASSERT_NE(view, nullptr) << device << " " << group;
+                const QList<CWrapBitCell*> cells = view->findChildren<CWrapBitCell*>();
+                ASSERT_EQ(cells.size(), 16);
+                auto* combo = view->findChild<QComboBox*>();
+                ASSERT_NE(combo, nullptr);
+                for (int entry = 0; entry < combo->count(); ++entry) {
+                    combo->setCurrentIndex(entry);
+                    Q_EMIT combo->activated(entry);
+                    settleLayouts({cells.begin(), cells.end()});
+                    const std::string where = std::string(device) + " " + group + " \"" +
+                                              combo->itemText(entry).toStdString() + "\" at " +
+                                              std::to_string(window.size.width());
+                    int narrowest = cells.front()->width();
+                    int widest = narrowest;
+                    for (CWrapBitCell* cell : cells) {
+                        narrowest = std::min(narrowest, cell->width());
+                        widest = std::max(widest, cell->width());
+                        const QRect room = cell->contentsRect();
+                        EXPECT_TRUE(room.contains(cell->CaptionRect(room)))
+                            << where << ": \"" << cell->ShownText().toStdString() << "\" cut";
+                        if (window.rowFits) {
+                            EXPECT_EQ(cell->visibleRegion().boundingRect(), cell->rect())
+                                << where << ": cell " << cell->objectName().toStdString() << " off screen";
+                        }
+                    }
+                    EXPECT_LE(widest - narrowest, 1) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(MicrocodeHostTest, ACommandLineListIsDownloadedAndTheDataRamReadBack)

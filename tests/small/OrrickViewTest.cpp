@@ -7,6 +7,7 @@
 #include "COrrickModeView.h"
 #include "COrrickPulseTestView.h"
 #include "Gate24Module.h"
+#include "LayoutChecks.h"
 #include "ManualPollTimer.h"
 #include "RecordingNotifier.h"
 #include "SmallFakeHost.h"
@@ -183,6 +184,22 @@ protected:
     ManualPollTimer* timer = nullptr;
 };
 } // namespace
+
+// The scale labels stand under the ticks of their positions, however wide the view is, and
+// the caption beside the slider.
+TEST_F(PulseTestViewTest, TheDutyScaleStandsUnderItsTicksAtAnyWidth)
+{
+    const QStringList scale = {"10", "20", "30", "40", "50", "60", "70", "80", "90"};
+    std::vector<int> sliderWidths;
+    for (const int width : {800, 1500}) {
+        view->resize(width, 800);
+        settleLayouts({view.get(), duty()});
+        sliderWidths.push_back(duty()->width());
+        const QString faults = dutyScaleFaults(duty(), scale, QStringLiteral("Duty Cycle (%)"));
+        EXPECT_TRUE(faults.isEmpty()) << "at " << width << ": " << faults.toStdString();
+    }
+    EXPECT_GT(sliderWidths.back(), sliderWidths.front() + 100) << "the slider follows the view's width";
+}
 
 TEST_F(PulseTestViewTest, EachLineButtonSendsItsCommand)
 {

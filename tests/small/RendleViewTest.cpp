@@ -5,6 +5,7 @@
 #include "CDigiStatic.h"
 #include "CLedButton.h"
 #include "CRendleRegisterView.h"
+#include "LayoutChecks.h"
 #include "ManualPollTimer.h"
 #include "RendleRegisters.h"
 #include "SmallFakeHost.h"
@@ -132,6 +133,23 @@ TEST_F(RendleViewTest, StartsAsTheFormSaysAndWritesItsCells)
     EXPECT_EQ(row(R::FaultMask), 0);
     EXPECT_EQ(shown(3033), QStringLiteral("Enabled"));
     EXPECT_TRUE(takeLog().isEmpty()) << "Clear Bits sends nothing";
+}
+
+// The scale labels stand under the ticks of their positions, however wide the view is, and
+// the caption beside the slider.
+TEST_F(RendleViewTest, TheDutyScaleStandsUnderItsTicksAtAnyWidth)
+{
+    const QStringList scale = {"10", "20", "30", "40", "50", "60", "70", "80", "90"};
+    QSlider* slider = view->findChild<QSlider*>("3026");
+    std::vector<int> sliderWidths;
+    for (const int width : {1000, 1800}) {
+        view->resize(width, 800);
+        settleLayouts({view.get(), slider});
+        sliderWidths.push_back(slider->width());
+        const QString faults = dutyScaleFaults(slider, scale, QStringLiteral("Duty Cycle (%)"));
+        EXPECT_TRUE(faults.isEmpty()) << "at " << width << ": " << faults.toStdString();
+    }
+    EXPECT_GT(sliderWidths.back(), sliderWidths.front() + 100) << "the slider follows the view's width";
 }
 
 TEST_F(RendleViewTest, AReadPaintsTheReplyToTheFrameAfterItsReadFrame)

@@ -192,11 +192,8 @@ void CMicrocodeBaseView::OnSelectRegister(int entry)
     if (!m_form)
         return;
     if (entry >= 0 && entry < m_table.Count()) {
-        const QStringList& labels = m_table.Labels(entry);
-        for (int i = 0; i < 16; ++i) {
-            m_cells[std::size_t(i)]->SetWindowText(labels.value(i));
-            m_cells[std::size_t(i)]->SetState(false);
-        }
+        m_form->SetLabels(m_table.Labels(entry));
+        ClearCells();
     }
     m_registerAddress = m_table.Select(entry);
     ShowAddress();

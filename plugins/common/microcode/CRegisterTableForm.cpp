@@ -13,10 +13,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
-// Wide enough for the tables' longest words; longer captions wrap inside the cell.
-constexpr int kCellWrapWidth = 64;
 constexpr int kCellLines = 4;
+// How far a caption's font may shrink for a word wider than its cell ("conversion"), so that
+// sixteen cells still share a row of a 1280-pixel window.
+constexpr qreal kSmallestCaptionScale = 0.75;
 
 QString idName(int id)
 {
@@ -34,20 +37,25 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
 
     auto* cellGrid = new QGridLayout;
     cellGrid->setHorizontalSpacing(2);
+    std::vector<CWrapBitCell*> cells;
     for (int bit = 0; bit < 16; ++bit) {
         const int column = 15 - bit;
         auto* digit = new QLabel(QString::number(bit), box);
         digit->setAlignment(Qt::AlignCenter);
         cellGrid->addWidget(digit, 0, column);
-        auto* cell = new CWrapBitCell(QString(), box, kCellWrapWidth);
+        // The sixteen columns share the row's width; captions wrap at the width they get.
+        cellGrid->setColumnStretch(column, 1);
+        auto* cell = new CWrapBitCell(QString(), box);
         cell->setObjectName(idName(spec.firstCellId + bit));
-        cell->SetPreferredWidth(kCellWrapWidth);
+        cell->FitLongWords(cell->font().pointSizeF() * kSmallestCaptionScale);
         // Room for the tables' deepest labels, so that the row keeps its height from one
         // register to the next.
         cell->setMinimumHeight(kCellLines * cell->fontMetrics().lineSpacing() + 8);
         cellGrid->addWidget(cell, 1, column);
         m_cells[std::size_t(bit)] = cell;
+        cells.push_back(cell);
     }
+    CWrapBitCell::ShareHeight(cells);
     inner->addLayout(cellGrid);
 
     auto* controls = new QHBoxLayout;
@@ -99,4 +107,27 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
     controls->addWidget(m_value);
     controls->addStretch(1);
     inner->addLayout(controls);
+}
+
+std::array<CColorStatic*, 16> CRegisterTableForm::Cells() const
+{
+    std::array<CColorStatic*, 16> cells{};
+    std::copy(m_cells.begin(), m_cells.end(), cells.begin());
+    return cells;
+}
+
+void CRegisterTableForm::SetLabels(const QStringList& labels)
+{
+    int widest = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        CWrapBitCell* cell = m_cells[std::size_t(bit)];
+        cell->SetWindowText(labels.value(bit));
+        widest = std::max(widest, cell->minimumSizeHint().width());
+    }
+    // Even columns: every cell asks for the room of the register's widest caption word, and
+    // none gets less ("x" beside "threshold").
+    for (CWrapBitCell* cell : m_cells) {
+        cell->setMinimumWidth(widest);
+        cell->SetPreferredWidth(widest);
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CColorStatic;
+class CWrapBitCell;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,10 @@ public:
 
     explicit CRegisterTableForm(const microcode::RegisterFormSpec& spec, QWidget* parent = nullptr);
 
-    const std::array<CColorStatic*, 16>& Cells() const { return m_cells; }
+    // The captions of the sixteen cells, bit 0 first (a missing one is empty).
+    void SetLabels(const QStringList& labels);
+
+    std::array<CColorStatic*, 16> Cells() const;
     QComboBox* RegisterCombo() const { return m_combo; }
     QLineEdit* AddressField() const { return m_address; }
     QLabel* ValueLabel() const { return m_value; }
@@ -37,7 +41,7 @@ public:
     const std::vector<QRadioButton*>& ChannelRadios() const { return m_radios; }
 
 private:
-    std::array<CColorStatic*, 16> m_cells{};
+    std::array<CWrapBitCell*, 16> m_cells{};
     QComboBox* m_combo = nullptr;
     QLineEdit* m_address = nullptr;
     QLabel* m_value = nullptr;

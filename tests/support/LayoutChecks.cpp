@@ -1,0 +1,107 @@
+#include "LayoutChecks.h"
+
+#include "CColorStatic.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+constexpr int kTolerance = 3; // pixels
+
+// The label showing `text` in the window of `near`; null when there is none.
+const QLabel* labelShowing(const QWidget* near, const QString& text)
+{
+    for (const QLabel* label : near->window()->findChildren<QLabel*>())
+        if (label->text() == text && label->isVisibleTo(near->window()))
+            return label;
+    return nullptr;
+}
+
+// Where the label's text stands, in `slider`'s coordinates.
+QRect textIn(const QSlider* slider, const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                           QSize(metrics.horizontalAdvance(label->text()), metrics.height()),
+                                           label->contentsRect());
+    const QWidget* window = slider->window();
+    return text.translated(slider->mapFrom(window, label->mapTo(window, QPoint(0, 0))));
+}
+} // namespace
+
+QString captionOverflow(const CColorStatic* cell)
+{
+    QString shown = cell->GetWindowText();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QRect room = cell->contentsRect();
+    const QRect text = QFontMetrics(cell->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    if (room.contains(text))
+        return {};
+    return QStringLiteral("\"%1\" needs %2x%3 in %4x%5")
+        .arg(QString(shown).replace(QLatin1Char('\n'), QLatin1Char('|')), QString::number(text.width()), QString::number(text.height()),
+             QString::number(room.width()), QString::number(room.height()));
+}
+
+QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const QString& caption)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
+    QStringList faults;
+    for (int position = 0; position < labels.size(); ++position) {
+        const QLabel* label = labelShowing(slider, labels[position]);
+        if (!label) {
+            faults << QStringLiteral("no label \"%1\"").arg(labels[position]);
+            continue;
+        }
+        const int tick = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(),
+                                                         slider->minimum() + position, slider->width() - length) +
+                         length / 2;
+        const QRect text = textIn(slider, label);
+        const int centre = text.left() + text.width() / 2;
+        if (std::abs(centre - tick) > kTolerance)
+            faults << QStringLiteral("\"%1\" centred at %2, its tick at %3").arg(labels[position]).arg(centre).arg(tick);
+        if (text.top() < slider->height() - kTolerance)
+            faults << QStringLiteral("\"%1\" not under the slider").arg(labels[position]);
+    }
+    if (const QLabel* label = labelShowing(slider, caption)) {
+        const QRect text = textIn(slider, label);
+        const int middle = text.top() + text.height() / 2;
+        if (std::abs(middle - slider->height() / 2) > kTolerance || text.right() > 0)
+            faults << QStringLiteral("\"%1\" at (%2, %3), not left of the slider and level with it")
+                          .arg(caption).arg(text.left()).arg(text.top());
+    } else {
+        faults << QStringLiteral("no caption \"%1\"").arg(caption);
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+void settleLayouts(const QList<QWidget*>& watched)
+{
+    auto geometries = [&] {
+        std::vector<QRect> all;
+        for (const QWidget* widget : watched)
+            all.push_back(widget->geometry());
+        return all;
+    };
+    for (int pass = 0; pass < 20; ++pass) {
+        const std::vector<QRect> before = geometries();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (pass > 0 && geometries() == before)
+            return;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CColorStatic;
+
+// Empty when the cell's caption, laid out in the cell's font and wrapped at the cell's width,
+// fits inside the cell's frame; otherwise what sticks out, for the failure message.
+QString captionOverflow(const CColorStatic* cell);
+
+class QSlider;
+class QWidget;
+
+// Empty when each of `labels` (one per position of `slider`, the first at its minimum) stands
+// under the slider, centred within a few pixels on the tick of its position as the style draws
+// it, and `caption` stands left of the slider, level with it; otherwise what is out of place.
+QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const QString& caption);
+
+// Lets every layout take in what changed: until a pass moves none of `watched`.
+void settleLayouts(const QList<QWidget*>& watched);
