@@ -1,6 +1,7 @@
 // Every view of every device in the real program, with every plug-in and every test-mode group,
 // at the window sizes the program is used at: a view scrolls in one scroll area, and only when
-// the view itself needs more room than the window gives it.
+// the view itself needs more room than the window gives it; every bit cell shows its caption
+// whole; at the usual size no row is wider than the view.
 //
 // Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
 // (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
@@ -11,7 +12,9 @@
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CViewTree.h"
+#include "CColorStatic.h"
 #include "HostHarness.h"
+#include "LayoutChecks.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -117,6 +121,49 @@ QSize formMinimum(CFormView* view, int width)
     return need;
 }
 
+// Every bit cell the window shows (the view's and the word bar's) whose caption does not fit it.
+QStringList cutCaptions(CMainFrame* frame)
+{
+    QStringList out;
+    for (const CColorStatic* cell : frame->findChildren<CColorStatic*>()) {
+        if (!cell->isVisibleTo(frame))
+            continue;
+        const QString overflow = captionOverflow(cell);
+        if (!overflow.isEmpty())
+            out << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(cell->metaObject()->className()),
+                                                    cell->objectName(), overflow);
+    }
+    return out;
+}
+
+// Every caption of a label or button in the view area that is given less room than it needs.
+QStringList cutLabels(CMainFrame* frame)
+{
+    QStringList out;
+    auto note = [&](const QWidget* w, const QString& text, QSize need) {
+        out << QStringLiteral("%1 \"%2\" needs %3x%4 in %5x%6")
+                   .arg(QString::fromLatin1(w->metaObject()->className()), text)
+                   .arg(need.width()).arg(need.height()).arg(w->width()).arg(w->height());
+    };
+    QWidget* central = frame->centralWidget();
+    for (const QLabel* label : central->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(frame) || label->text().isEmpty() || label->pixmap().isNull() == false)
+            continue;
+        const QSize need = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                             : label->minimumSizeHint();
+        if (label->width() < need.width() || label->height() < need.height())
+            note(label, label->text(), need);
+    }
+    for (const QAbstractButton* button : central->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(frame) || button->text().isEmpty())
+            continue;
+        const QSize need = button->minimumSizeHint();
+        if (button->width() < need.width() || button->height() < need.height())
+            note(button, button->text(), need);
+    }
+    return out;
+}
+
 // A picture of the window into the folder TAMBOR_LAYOUT_SHOTS names, when it names one.
 void saveShot(QWidget* window, QString name)
 {
@@ -196,6 +243,16 @@ protected:
             EXPECT_FALSE(bars.vertical.isEmpty() && bars.horizontal.isEmpty())
                 << "the view needs " << need.width() << "x" << need.height() << " of " << room.width() << "x"
                 << room.height() << " and cannot be scrolled";
+        }
+        // Every caption whole, at every size.
+        const QStringList cut = cutCaptions(frame);
+        EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut captions: " << cut.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutText = cutLabels(frame);
+        EXPECT_TRUE(cutText.isEmpty()) << cutText.size() << " cut labels: " << cutText.join(QStringLiteral("; ")).toStdString();
+        // At the usual size every row fits the view's width: nothing to scroll sideways.
+        if (size == kSizes[0]) {
+            EXPECT_LE(need.width(), room.width()) << "the view needs " << need.width() << " pixels of " << room.width();
+            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
         saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
         ++checked;

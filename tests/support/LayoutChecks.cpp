@@ -1,6 +1,7 @@
 #include "LayoutChecks.h"
 
 #include "CColorStatic.h"
+#include "CWrapBitCell.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,8 +42,14 @@ QString captionOverflow(const CColorStatic* cell)
 {
     QString shown = cell->GetWindowText();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (shown.isEmpty())
+        return {};
     const QRect room = cell->contentsRect();
-    const QRect text = QFontMetrics(cell->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    // Laid out as the cell paints it: a wrapping cell wraps (and may shrink its font), a plain
+    // one keeps its lines as given.
+    const auto* wrapping = qobject_cast<const CWrapBitCell*>(cell);
+    const QRect text = wrapping ? wrapping->CaptionRect(room)
+                                : QFontMetrics(cell->font()).boundingRect(room, Qt::AlignCenter, shown);
     if (room.contains(text))
         return {};
     return QStringLiteral("\"%1\" needs %2x%3 in %4x%5")

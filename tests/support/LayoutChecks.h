@@ -6,8 +6,9 @@
 
 class CColorStatic;
 
-// Empty when the cell's caption, laid out in the cell's font and wrapped at the cell's width,
-// fits inside the cell's frame; otherwise what sticks out, for the failure message.
+// Empty when the cell's caption, laid out as the cell paints it (a wrapping cell wrapped at its
+// width, a plain one line for line), fits inside the cell's frame; otherwise what sticks out,
+// for the failure message.
 QString captionOverflow(const CColorStatic* cell);
 
 class QSlider;
