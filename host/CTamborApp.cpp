@@ -250,6 +250,13 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code)
     return SendSpiWord(bits, code, SendOptions{});
 }
 
+bool CTamborApp::SendHostWord(const BitVector& bits, WordCode code)
+{
+    SendOptions options;
+    options.hostWord = true;
+    return SendSpiWord(bits, code, options);
+}
+
 bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOptions& base)
 {
     if (code > 240) {
