@@ -146,9 +146,13 @@ TEST(HostWordReplies, AreNoReadOfTheDeviceViewShownMeanwhile)
         sender.start(generic);
         ASSERT_TRUE(waitUntil([&] { return sender.received(generic) > 0; }, 10000));
 
-        // The user goes to a device view; the host's words go on.
-        CFormView* device = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SGFS"));
-        ASSERT_NE(device, nullptr);
+        // The user goes to a device view (clicking again should the busy tree miss the click);
+        // the host's words go on.
+        CFormView* device = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            device = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SGFS"));
+            return device && QLatin1String(device->metaObject()->className()) == QLatin1String("CDorrinSgfsView");
+        }));
         ASSERT_TRUE(waitUntil([&] { return host.App().CurrentFrameLength() == 32; }));
         const int shownBefore = sender.received(generic);
         // Host words go out that the program has not yet heard the replies of, then the read.
