@@ -196,7 +196,7 @@ CBatchRunner::PassResult CBatchRunner::runPass()
             log(*line);
             ++result.executed;
             // A failed send shows its own message; the check before the next line ends the run.
-            host->SendSpiWord(*bits, WordCode(bits->size()));
+            host->SendHostWord(*bits, WordCode(bits->size()));
             break;
         }
         case BatchStep::Kind::Ignored:

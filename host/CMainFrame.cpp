@@ -429,15 +429,16 @@ void CMainFrame::drawPendingWords()
     m_pendingWords.Clear();
 }
 
-void CMainFrame::forwardToViews(UINT message, WPARAM wParam, LPARAM lParam)
+void CMainFrame::forwardToViews(UINT message, WPARAM wParam, LPARAM lParam, bool toActive)
 {
     CFormView* active = m_activeView;
     if (!active)
         return;
-    SendMessage(active, message, wParam, lParam);
+    if (toActive)
+        SendMessage(active, message, wParam, lParam);
     for (const QString& key : {keySingleCommand(), keyBatchCommands()}) {
         CFormView* view = m_viewCache.value(key, nullptr);
-        if (view && view != active)
+        if (view && (view != active || !toActive))
             SendMessage(view, message, wParam, lParam);
     }
 }
@@ -477,8 +478,10 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     ReplyDecoder::Reply reply;
     ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
+    bool hostWord = false;
     if (owed && reply.kind == Kind::SpiReply) {
-        const auto answered = owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)));
+        const auto answered =
+            owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), &hostWord);
         if (answered && int(*answered) != wordCode)
             ReplyDecoder::decode(bytes, count, newProtocol, int(*answered), &reply);
     }
@@ -502,8 +505,10 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     }
     const int length = reply.length;
     showWord(PendingWordDisplay::Received, reply.bits.data(), length);
-    // Views are told the clamped length: the bit array holds every element they may copy.
-    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()));
+    // Views are told the clamped length: the bit array holds every element they may copy. The
+    // reply to a word the host sent itself (a batch run, a continuous send) is no read of the
+    // device view shown: only the generic views hear of it.
+    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord);
     return 0;
 }
 

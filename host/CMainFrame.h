@@ -99,7 +99,9 @@ private:
     LRESULT OnSpiWordSent(WPARAM wParam, LPARAM lParam);
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam);
     void OnVersionReply(const ReplyDecoder::Reply& reply);
-    void forwardToViews(UINT message, WPARAM wParam, LPARAM lParam);
+    // To the active view (unless `toActive` is false) and to the cached generic views, which
+    // hear every message once.
+    void forwardToViews(UINT message, WPARAM wParam, LPARAM lParam, bool toActive = true);
     void showWord(PendingWordDisplay::Row row, const std::uint8_t* bits, int count);
     void drawPendingWords();
     void updateRecentFiles();

@@ -252,6 +252,13 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code)
     return SendSpiWord(bits, code, SendOptions{});
 }
 
+bool CTamborApp::SendHostWord(const BitVector& bits, WordCode code)
+{
+    SendOptions options;
+    options.hostWord = true;
+    return SendSpiWord(bits, code, options);
+}
+
 bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOptions& base)
 {
     // Checked before anything changes: a refused word leaves the word length as it was.

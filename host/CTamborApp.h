@@ -62,6 +62,7 @@ public:
 
     // ---- Word sending (HostServices) ---------------------------------------------------------
     bool SendSpiWord(const BitVector& bits, WordCode code) override;
+    bool SendHostWord(const BitVector& bits, WordCode code) override;
     // The same with the host's own frame options (outputs-only, update mode).
     bool SendSpiWord(const BitVector& bits, WordCode code, const SendOptions& options);
     bool SendDigitalOutputs() override;

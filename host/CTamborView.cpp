@@ -499,7 +499,7 @@ bool CTamborView::SendOnce()
     if (!host)
         return false;
     const int length = host->CurrentFrameLength();
-    return host->SendSpiWord(m_snapshot.compose(length), WordCode(length));
+    return host->SendHostWord(m_snapshot.compose(length), WordCode(length));
 }
 
 void CTamborView::OnSendContinuously()
@@ -521,7 +521,7 @@ void CTamborView::OnSendContinuously()
             if (!host)
                 return false;
             const int length = host->CurrentFrameLength();
-            return host->SendSpiWord(m_snapshot.compose(length), WordCode(length));
+            return host->SendHostWord(m_snapshot.compose(length), WordCode(length));
         },
         [this] { QMetaObject::invokeMethod(this, [this] { OnContinuousSendEnded(); }, Qt::QueuedConnection); });
 }

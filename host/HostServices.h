@@ -16,6 +16,9 @@ public:
 
     // The single entry of every SPI word (see WordCode). False after the failure notice.
     virtual bool SendSpiWord(const BitVector& bits, WordCode code) = 0;
+    // The same for a word of the host's own (the generic view, the batch runner): its reply
+    // reaches the generic views only, never a device view shown meanwhile as its read.
+    virtual bool SendHostWord(const BitVector& bits, WordCode code) { return SendSpiWord(bits, code); }
     // Sends the outputs-only frame with the current output levels.
     virtual bool SendDigitalOutputs() = 0;
     // Sets the outputs selected by `mask` (bits 0..8) to `values` and sends the outputs-only

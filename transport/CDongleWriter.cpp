@@ -193,8 +193,6 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
-    // Owed before the write: the reply may be handled before WritePacket returns.
-    const std::uint64_t owed = packet.notify ? m_owedReplies.Push(packet.noticeLength) : 0;
     // Told before the write, outside the lock: the handler may send a word itself. From a
     // worker the notice waits for the word's reply or the end of its write, whichever comes
     // first, so the interface thread is woken once for notice and reply.
@@ -203,9 +201,17 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
     else if (packet.notify && target)
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-    const bool written = WritePacket(packet.bytes.data(), packet.size);
-    if (!written && owed)
-        m_owedReplies.Withdraw(owed);
+    bool written = false;
+    {
+        // Owed before the write (the reply may be handled before the write returns) and under
+        // the write lock, so that with several threads sending the owed replies stand in the
+        // order the words reach the dongle.
+        std::lock_guard writeLock(m_writeLock);
+        const std::uint64_t owed = packet.notify ? m_owedReplies.Push(packet.noticeLength, options.hostWord) : 0;
+        written = WriteLocked(packet.bytes.data(), packet.size);
+        if (!written && owed)
+            m_owedReplies.Withdraw(owed);
+    }
     if (handedOver)
         NoticeHandOff::instance().WriteEnded();
     return written;

@@ -22,6 +22,9 @@ struct SendOptions
     // Stored as the settings' word length (a lasting change) just before this packet is built,
     // under the same lock: SendSpiWord's "word length = code" without a window for other senders.
     std::optional<std::uint32_t> storeWordLength;
+    // Sent by the host itself (the generic view, the batch runner), not by the view shown: its
+    // reply is no read of a device view.
+    bool hostWord = false;
 
     // 16 zero bits with length 9; always sent as an 8-byte packet.
     static SendOptions VersionRequest();

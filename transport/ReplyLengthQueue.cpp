@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-std::uint64_t ReplyLengthQueue::Push(std::uint32_t length)
+std::uint64_t ReplyLengthQueue::Push(std::uint32_t length, bool hostWord)
 {
     std::lock_guard lock(m_lock);
     const std::uint64_t ticket = m_nextTicket++;
-    m_owed.push_back({ticket, length});
+    m_owed.push_back({ticket, length, hostWord});
     while (m_owed.size() > kMaxOwed)
         m_owed.pop_front();
     return ticket;
@@ -28,7 +28,7 @@ std::optional<std::uint32_t> ReplyLengthQueue::Next() const
     return m_owed.front().length;
 }
 
-std::optional<std::uint32_t> ReplyLengthQueue::Take(std::uint32_t echoedLength)
+std::optional<std::uint32_t> ReplyLengthQueue::Take(std::uint32_t echoedLength, bool* hostWord)
 {
     std::lock_guard lock(m_lock);
     if (m_owed.empty())
@@ -42,9 +42,11 @@ std::optional<std::uint32_t> ReplyLengthQueue::Take(std::uint32_t echoedLength)
             }
         }
     }
-    const std::uint32_t length = m_owed.front().length;
+    const Owed answered = m_owed.front();
     m_owed.pop_front();
-    return length;
+    if (hostWord)
+        *hostWord = answered.hostWord;
+    return answered.length;
 }
 
 void ReplyLengthQueue::Clear()

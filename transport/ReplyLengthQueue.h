@@ -19,8 +19,9 @@ public:
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
 
-    // A word of `length` bits is about to be written. Returns a ticket for Withdraw.
-    std::uint64_t Push(std::uint32_t length);
+    // A word of `length` bits is about to be written (`hostWord`: by the host itself, see
+    // SendOptions). Returns a ticket for Withdraw.
+    std::uint64_t Push(std::uint32_t length, bool hostWord = false);
     // The write failed: no reply will come for it.
     void Withdraw(std::uint64_t ticket);
     // The length the next reply answers, without taking it; none when nothing is owed.
@@ -28,8 +29,8 @@ public:
     // Takes the entry of the reply now handled and returns its length. The dongle echoes a
     // word's length in its reply (`echoedLength`, 0 when not known): when the oldest entry does
     // not match it but a slightly newer one does, the replies in between were lost and their
-    // entries go too.
-    std::optional<std::uint32_t> Take(std::uint32_t echoedLength);
+    // entries go too. `hostWord` tells whether the host itself sent the word answered.
+    std::optional<std::uint32_t> Take(std::uint32_t echoedLength, bool* hostWord = nullptr);
     void Clear();
     std::size_t Size() const;
 
@@ -38,6 +39,7 @@ private:
     {
         std::uint64_t ticket;
         std::uint32_t length;
+        bool hostWord;
     };
     mutable std::mutex m_lock;
     std::deque<Owed> m_owed;

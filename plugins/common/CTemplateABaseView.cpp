@@ -47,8 +47,14 @@ QPushButton* makeButton(const QString& text, const QString& name, QWidget* paren
 } // namespace
 
 CTemplateABaseView::CTemplateABaseView(const ViewSpec& spec, QWidget* parent)
-    : CFormView(parent), m_hHostWnd(Module().HostWindow()), m_replyBits(32, 0), m_model(spec)
+    : CFormView(parent),
+      m_hHostWnd(Module().HostWindow()),
+      m_replyBits(32, 0),
+      m_model(spec),
+      m_owed(replies::ReplyLine::OfModule())
 {
+    m_owed.SetReceiver(
+        [this](bool paints, const std::uint8_t* bits, std::size_t count) { TakeReply(paints, bits, count); });
     BuildWidgets();
     if (spec.sequence)
         BuildSequencePanel();
@@ -322,8 +328,10 @@ void CTemplateABaseView::OnInitialUpdate()
 void CTemplateABaseView::OnShowWindow(bool show)
 {
     if (!show) {
-        // Replies now go to the view shown instead: nothing owed to this one will come, and a
-        // read still waiting would only be served by a reply to someone else's word.
+        // A running sequence still waits for its replies: they reach it from the view shown.
+        if (m_sequence && m_sequence->Running())
+            return;
+        // Replies now go to the view shown instead: nothing owed to this one will come.
         m_owed.Clear();
         for (int r = 0; r < m_model.RegisterCount(); ++r)
             m_model.SetPending(r, false);
@@ -349,14 +357,21 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
     std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
-    if (!TakeOwedReply())
+    const auto reply = m_owed.Receive(bytes, count);
+    // The reply to another view's word is that view's business.
+    if (reply.owner == replies::OwedReplies<bool>::Owner::Other)
         return 0;
-    if (replyPending.exchange(false))
+    if (reply.tag.value_or(true) && replyPending.exchange(false))
         PaintReply();
     return 0;
 }
 
-bool CTemplateABaseView::TakeOwedReply() { return m_owed.Take().value_or(true); }
+void CTemplateABaseView::TakeReply(bool paints, const std::uint8_t* bits, std::size_t count)
+{
+    std::copy_n(bits, std::min(count, m_replyBits.size()), m_replyBits.begin());
+    if (paints && replyPending.exchange(false))
+        PaintReply();
+}
 
 void CTemplateABaseView::PaintReply()
 {

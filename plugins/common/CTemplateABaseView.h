@@ -85,16 +85,18 @@ private:
     void BuildWidgets();
     void BuildSequencePanel();
     bool Send(std::uint32_t word, bool paints);
-    // Takes the oldest owed reply for a reply that has come; false when that reply answers a
-    // word whose reply is not painted.
-    bool TakeOwedReply();
+    // A reply to one of this view's words (`paints`: the one a read waits for) that reached
+    // another view of the plug-in while this one was hidden with a sequence running.
+    void TakeReply(bool paints, const std::uint8_t* bits, std::size_t count);
     void OnEditorChosen(int editor, int position);
     void ApplyBulk(const templatea::BulkSpec& bulk);
 
     templatea::RegisterModel m_model;
     // Every word sent is owed one reply; each entry tells whether its reply is painted (the
-    // reply a read is waiting for). A reply with nothing owed left is taken for a late one to
-    // the pending read. Sends may come from the sequence runner's thread.
+    // reply a read is waiting for). The words of every view of the plug-in stand in one line,
+    // so a reply to another view's word is never painted here; a reply with nothing owed by
+    // anyone is taken for a late one to the pending read. Sends may come from the sequence
+    // runner's thread.
     replies::OwedReplies<bool> m_owed;
     templatea::SequencePanel* m_sequence = nullptr;
     QVBoxLayout* m_content = nullptr;

@@ -72,6 +72,15 @@ LRESULT CDorrinSequenceView::OnSpiData(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+void CDorrinSequenceView::TakeHandedReply(const regrows::ReplyTag& tag, const std::uint8_t* bits, std::size_t count)
+{
+    CDorrinBaseView::TakeHandedReply(tag, bits, count);
+    m_panel->Runner().Wake();
+}
+
+// A run goes on while another view is shown; its steps' replies reach it from there.
+bool CDorrinSequenceView::AwaitsRepliesWhileHidden() const { return m_panel->Running(); }
+
 bool CDorrinSequenceView::SendModeStep(const QString& name, int ticket)
 {
     const int index = dorrin::SpeModeCommands::Find(name);

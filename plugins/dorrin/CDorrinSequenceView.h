@@ -22,6 +22,8 @@ protected:
     void OnInitialUpdate() override;
     void OnShowWindow(bool show) override;
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
+    void TakeHandedReply(const regrows::ReplyTag& tag, const std::uint8_t* bits, std::size_t count) override;
+    bool AwaitsRepliesWhileHidden() const override;
     void PaintReply() override;
 
 private:

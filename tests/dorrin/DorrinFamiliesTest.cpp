@@ -74,6 +74,7 @@ TEST_F(DorrinFamiliesTest, SenseInputViewsWriteReadAndRecordTheirRegister)
     EXPECT_EQ(sgfs->Form()->Cell(0, 4)->GetWindowText(), QStringLiteral("SG4"));
     steps().clear();
     clicks(sgfs.get(), {"REG.cell.0", "REG.cell.15", "REG.Write", "REG.Seq"});
+    DeliverReply(sgfs.get(), 0); // the write's echo: the views below read after it
     EXPECT_EQ(sentAndClear(), Words{0x4F008001});
     EXPECT_EQ(steps(), QStringList{QStringLiteral("SGFS Reg Write,4F008001")});
 
@@ -86,6 +87,7 @@ TEST_F(DorrinFamiliesTest, SenseInputViewsWriteReadAndRecordTheirRegister)
     EXPECT_EQ(list0->currentText(), QStringLiteral("16ma"));
     choose(sgm1.get(), "CUR0.list", 0); // "Off"
     clicks(sgm1.get(), {"REG.Write"});
+    DeliverReply(sgm1.get(), 0);
     EXPECT_EQ(sentAndClear(), Words{0x52DB6DB0});
     auto sgm0 = open<CDorrinSgm0View>();
     choose(sgm0.get(), "CUR7.list", 7); // "20ma"

@@ -22,6 +22,7 @@
 #include "DorrinChip.h"
 #include "DorrinGroups.h"
 #include "RecordingNotifier.h"
+#include "ReplyLine.h"
 #include "SequencePanel.h"
 #include "TestEnvironment.h"
 
@@ -218,7 +219,12 @@ TEST_F(DorrinViewsTest, ALostReplyStopsTheChainWhichGoesOnFromTheNextReadByHand)
     clicks(view.get(), {"READALL"});
     DeliverReply(view.get(), 1);
     EXPECT_EQ(sentAndClear(), (Words{0x8A000000, 0x89000000}));
-    view->hide(); // the mode bank's reply goes elsewhere
+    view->hide();
+    {
+        // The mode bank's reply goes to the view shown meanwhile, which paints nothing of it.
+        CDorrinBaseView shown;
+        DeliverReply(&shown, 2);
+    }
     view->show();
     EXPECT_TRUE(view->Chaining());
     clicks(view.get(), {"LIN01.Read"});
@@ -324,7 +330,13 @@ TEST_F(DorrinViewsTest, EveryViewSurvivesAnyPressesAndRepliesInAnyOrder)
         // Afterwards a read still paints its own reply into its own row.
         auto* rows = qobject_cast<CDorrinBaseView*>(view.get());
         ASSERT_NE(rows, nullptr);
-        rows->hide(); // whatever was still owed now goes to another view
+        rows->hide();
+        {
+            // Whatever was still owed is answered while another view is shown.
+            CDorrinBaseView shown;
+            while (replies::ReplyLine::OfModule().Size() > 0)
+                DeliverReply(&shown, 0);
+        }
         rows->show();
         const regrows::RowModel& model = rows->Model();
         for (int r = 0; r < model.RowCount(); ++r) {

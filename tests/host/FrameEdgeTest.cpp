@@ -498,3 +498,37 @@ TEST_F(Frame, ABurstOfWordsIsDrawnOnceAndEndsOnItsLastWordWithEveryLogLine)
     EXPECT_GT(scroll->maximum(), 0);
     EXPECT_EQ(scroll->value(), scroll->maximum());
 }
+
+TEST_F(Frame, RepliesToTheHostsOwnWordsReachTheGenericViewsOnly)
+{
+    start();
+    receive({0xFA, 5, 4, 1});
+    app->SetWordLength(16);
+    auto* device = new RecorderView;
+    auto* single = new RecorderView;
+    auto* batch = new RecorderView;
+    cacheAs(CMainFrame::keySingleCommand(), single);
+    cacheAs(CMainFrame::keyBatchCommands(), batch);
+    frame()->SetActiveView(device);
+    ReplyLengthQueue& owed = app->Writer().OwedReplies();
+    // A batch run's word, then the shown device view's read.
+    owed.Push(16, true);
+    owed.Push(16);
+    receive(reply16(0x12, 0x34));
+    receive(reply16(0x56, 0x78));
+    ASSERT_EQ(device->count(WM_SPI_DATA), 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(device->seen.back().data[std::size_t(i)], (0x5678 >> i) & 1) << "bit " << i;
+    EXPECT_EQ(single->count(WM_SPI_DATA), 2);
+    EXPECT_EQ(batch->count(WM_SPI_DATA), 2);
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x5678"));
+
+    // A generic view that is the one shown hears the reply to its own word once.
+    frame()->SetActiveView(single);
+    owed.Push(16, true);
+    receive(reply16(0x9A, 0xBC));
+    EXPECT_EQ(single->count(WM_SPI_DATA), 3);
+    EXPECT_EQ(batch->count(WM_SPI_DATA), 3);
+    EXPECT_EQ(device->count(WM_SPI_DATA), 1);
+    restoreCache();
+}

@@ -265,6 +265,7 @@ TEST_F(LunmarkViewsTest, EditorsAreNotMovedByRepliesAndHiddenBitsTravel)
     EXPECT_EQ(amux->Cell(0, 7), nullptr);
     FakeHost::Reset();
     act(amux.get(), "AMUX.Write");
+    act(amux.get(), "reply 00000081"); // its echo: the views below read after it
     act(amux.get(), "AMUX.Seq");
     EXPECT_EQ(FakeHost::Words(), std::vector<std::uint32_t>{0x3B000081});
     EXPECT_EQ(Module().SequenceSteps(), QStringList{"AMUX Reg Write,3B000081"});

@@ -253,6 +253,28 @@ TEST_F(MicrocodeViews, RepliesPaintOnlyTheReadsOwnAnswer)
     EXPECT_EQ(view->CellWord(), 0x0F0F);
 }
 
+// The dongle answers the frames of every view of the plug-in in one order: a view shown after
+// another paints no reply to a frame that the other view sent.
+TEST_F(MicrocodeViews, AReadPaintsNoReplyOwedToAViewShownBefore)
+{
+    const std::pair<const char*, int> before[] = {{"a write", 1022}, {"a read", 1021}};
+    for (const auto& [what, button] : before) {
+        SCOPED_TRACE(what);
+        auto io = open<CPallixIoConfig>();
+        click(io.get(), button); // its reply is still due when the user moves on
+        io->hide();
+        auto main = open<CPallixMainConfig>();
+        ASSERT_EQ(main->CellWord(), 0);
+        click(main.get(), 1021);
+        deliver(main.get(), 0xAAA81234, 32);
+        EXPECT_EQ(main->CellWord(), 0);
+        EXPECT_TRUE(main->Replies().ReadPending());
+        deliver(main.get(), 0xAAA80F0F, 32);
+        EXPECT_EQ(main->CellWord(), 0x0F0F);
+        EXPECT_EQ(io->CellWord(), 0);
+    }
+}
+
 TEST_F(MicrocodeViews, MarkerRowsAreDecidedWhenTheViewFirstOpens)
 {
     auto plain = open<CPallixMainConfig>();

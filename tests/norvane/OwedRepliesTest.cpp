@@ -54,7 +54,10 @@ TEST_F(OwedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
         {"replies handled inside the send", {"echo", "SG.Write", "SP.Read"}, 0xF, false},
         {"a read's reply is painted once", {"SP.Read", "SG.Write", "reply 1", "reply E"}, 0x1, false},
         {"a view hidden meanwhile is owed nothing", {"SP.Read", "SG.Write", "hide", "reply 5", "reply 6"}, 0, false},
-        {"and reads afresh when shown", {"SP.Read", "hide", "SP.Read", "reply 7"}, 0x7, false},
+        {"and reads afresh when shown, after the earlier read's reply",
+         {"SP.Read", "hide", "SP.Read", "reply 7", "reply 8"},
+         0x8,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

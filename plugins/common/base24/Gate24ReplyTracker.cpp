@@ -22,7 +22,7 @@ Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
 
 void Gate24ReplyTracker::Reset()
 {
-    m_unanswered.Clear();
+    m_unanswered.Discard();
     m_unanswered.SetClock(nullptr);
     m_last.reset();
     m_serial = 0;

@@ -55,7 +55,8 @@ private:
         std::optional<Frame> before;
     };
 
-    replies::OwedReplies<Entry> m_unanswered{kReplyTimeout};
+    // On the plug-in's line of frames, beside any other sender of the plug-in.
+    replies::OwedReplies<Entry> m_unanswered{replies::ReplyLine::OfModule(), kReplyTimeout};
     std::optional<Frame> m_last; // the most recent frame sent
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;

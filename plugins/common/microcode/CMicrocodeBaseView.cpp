@@ -18,7 +18,10 @@
 using namespace microcode;
 
 CMicrocodeBaseView::CMicrocodeBaseView(int formId, QWidget* parent)
-    : CFormView(parent), m_formId(formId), m_hHostWnd(MicrocodeModule::HostWindow())
+    : CFormView(parent),
+      m_formId(formId),
+      m_hHostWnd(MicrocodeModule::HostWindow()),
+      m_replies(nullptr, &replies::ReplyLine::OfModule())
 {
 }
 

@@ -7,7 +7,7 @@
 
 namespace microcode {
 
-MicrocodeReplyState::MicrocodeReplyState(Clock now)
+MicrocodeReplyState::MicrocodeReplyState(Clock now, replies::ReplyLine* line) : m_owed(line)
 {
     m_owed.SetClock(std::move(now));
     // A frame whose reply never came is lost; a read among them is over.

@@ -29,7 +29,9 @@ public:
         Compared, // compared with the pattern (SpiError tells the result)
     };
 
-    explicit MicrocodeReplyState(Clock now = nullptr);
+    // `line`: the plug-in's line of frames that the view's frames join (null: a line of its
+    // own, which sees only this state's frames).
+    explicit MicrocodeReplyState(Clock now = nullptr, replies::ReplyLine* line = nullptr);
 
     // Before each send: the frame's reply is owed from now on. Returns a ticket for Withdraw.
     std::uint64_t Expect(bool isRead);

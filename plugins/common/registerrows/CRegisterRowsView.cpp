@@ -9,8 +9,14 @@
 using namespace regrows;
 
 CRegisterRowsView::CRegisterRowsView(const FormSpec& spec, QWidget* parent, int replyBits)
-    : CFormView(parent), m_replyBits(std::size_t(std::max(replyBits, 0)), 0), m_model(spec)
+    : CFormView(parent),
+      m_replyBits(std::size_t(std::max(replyBits, 0)), 0),
+      m_model(spec),
+      m_replies(replies::ReplyLine::OfModule())
 {
+    m_replies.SetReceiver([this](const ReplyTag& tag, const std::uint8_t* bits, std::size_t count) {
+        TakeHandedReply(tag, bits, count);
+    });
     m_form = new CRegisterForm(&m_model);
     SetScrollingPage(m_form);
 
@@ -49,7 +55,7 @@ void CRegisterRowsView::OnShowWindow(bool show)
 {
     if (show)
         InitialUpdate(); // the host runs it before the first show; a view shown alone needs it too
-    else
+    else if (!AwaitsRepliesWhileHidden())
         m_replies.Clear();
 }
 
@@ -67,10 +73,24 @@ void CRegisterRowsView::TakeReply(const std::uint8_t* bits, std::size_t count)
     if (!bits)
         return;
     std::copy_n(bits, std::min(count, m_replyBits.size()), m_replyBits.begin());
-    const std::optional<ReplyTag> tag = m_replies.Take();
-    if (!tag || tag->action == ReplyTag::Ignore)
+    const ReplyQueue::Reply reply = m_replies.Receive(bits, count);
+    if (reply.owner == ReplyQueue::Owner::Mine && reply.tag)
+        HandleReply(*reply.tag);
+}
+
+void CRegisterRowsView::TakeHandedReply(const ReplyTag& tag, const std::uint8_t* bits, std::size_t count)
+{
+    if (!bits)
         return;
-    m_currentReply = *tag;
+    std::copy_n(bits, std::min(count, m_replyBits.size()), m_replyBits.begin());
+    HandleReply(tag);
+}
+
+void CRegisterRowsView::HandleReply(const ReplyTag& tag)
+{
+    if (tag.action == ReplyTag::Ignore)
+        return;
+    m_currentReply = tag;
     PaintReply();
     m_currentReply = {};
 }

@@ -16,7 +16,8 @@ class CRegisterForm;
 }
 
 // The base of register views built from a FormSpec. It owns the model, the form's widgets and
-// the queue of replies the view is owed, and carries out the common pattern: Write sends the
+// the queue of replies the view is owed (one sender on the plug-in's line of frames), and
+// carries out the common pattern: Write sends the
 // row's words, Read sends them and paints the row its reply belongs to, "> Seq" records the
 // write word, cell clicks, field choices and hex fields edit the cells. A plug-in's own base
 // view puts its frame under it (SendFrame), hands replies to TakeReply and records steps.
@@ -63,8 +64,15 @@ protected:
     bool SendIgnoringReply(std::uint32_t word) { return SendExpecting(word, {}); }
 
     // An SPI reply of `count` bits (one byte each): copied into the reply store (never past
-    // its end), then handed to PaintReply when it answers a frame whose reply is to be shown.
+    // its end), then handed to PaintReply when it answers a frame of this view whose reply is
+    // to be shown. A reply to another view's frame is handed to that view when it still waits
+    // for it (see AwaitsRepliesWhileHidden), and is never painted here.
     void TakeReply(const std::uint8_t* bits, std::size_t count);
+    // The reply to a frame of this view that reached another view of the plug-in.
+    virtual void TakeHandedReply(const regrows::ReplyTag& tag, const std::uint8_t* bits, std::size_t count);
+    // True while the view, hidden, still waits for the replies to its frames (a sequence
+    // running in the background); otherwise hiding it forgets them.
+    virtual bool AwaitsRepliesWhileHidden() const { return false; }
     // What the current reply shows; the base paints the row of a PaintRow expectation.
     virtual void PaintReply();
     // Paints `row` from the reply and shows it (with the fields that follow its cells).
@@ -90,6 +98,9 @@ protected:
     bool m_initialised = false;
 
 private:
+    // Shows the reply in the store as `tag` says.
+    void HandleReply(const regrows::ReplyTag& tag);
+
     regrows::RowModel m_model;
     regrows::ReplyQueue m_replies;
     regrows::ReplyTag m_currentReply;

@@ -11,7 +11,11 @@
 #include <algorithm>
 
 CSmallBaseView::CSmallBaseView(const Format& format, QWidget* parent)
-    : CFormView(parent), m_hHostWnd(SmallModule::HostWindow()), m_replyBits(format.replySize, 0), m_format(format)
+    : CFormView(parent),
+      m_hHostWnd(SmallModule::HostWindow()),
+      m_replyBits(format.replySize, 0),
+      m_format(format),
+      m_replies(replies::ReplyLine::OfModule())
 {
 }
 

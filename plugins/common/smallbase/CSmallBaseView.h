@@ -71,7 +71,8 @@ protected:
 
 private:
     Format m_format;
-    replies::OwedReplies<int> m_replies; // the read each owed reply answers, or kNoRead
+    // The read each owed reply answers, or kNoRead; one sender on the plug-in's line of frames.
+    replies::OwedReplies<int> m_replies;
     int m_replyTag = kNoRead;
     bool m_dispatching = false;
 };
