@@ -172,6 +172,25 @@ TEST(MicrocodeReplyState, WriteCancelsAReadAndHidingForgetsIt)
     EXPECT_EQ(failed.Outstanding(), 1u);
 }
 
+TEST(MicrocodeReplyState, TheReplyToAnotherViewsFrameIsNeitherPaintedNorCounted)
+{
+    // Two views of one plug-in on its one line: the first view's write goes out, then the
+    // second view's read. The write's echo reaches the second view first.
+    replies::ReplyLine line;
+    MicrocodeReplyState first(nullptr, &line);
+    MicrocodeReplyState second(nullptr, &line);
+    first.Expect(false);
+    second.Expect(true);
+    const auto echo = bits(0x12345678, 32); // no reply pattern: compared, it would be an error
+    EXPECT_EQ(second.OnReply(echo.data(), 32), MicrocodeReplyState::Outcome::Ignored);
+    EXPECT_FALSE(second.SpiError());
+    EXPECT_EQ(second.Mismatches(), 0u);
+    EXPECT_TRUE(second.ReadPending());
+    const auto answer = bits(0xAAA80042, 32);
+    EXPECT_EQ(second.OnReply(answer.data(), 32), MicrocodeReplyState::Outcome::Painted);
+    EXPECT_EQ(second.ReplyValue(), 0x0042);
+}
+
 TEST(MicrocodeReplyState, ALostReplyIsForgottenAfterTheTimeOut)
 {
     auto now = std::chrono::steady_clock::time_point{};

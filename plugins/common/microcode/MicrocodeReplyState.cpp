@@ -50,8 +50,12 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
     const std::size_t n = std::min(count, kReplyBits);
     std::copy_n(bits, n, m_replyBits.begin());
 
-    std::uint64_t answered = 0;
-    const bool answersRead = m_owed.Take(&answered) && answered == m_readTicket;
+    // A reply to another sender's frame (another view of the plug-in, or one given up here and
+    // already counted as lost) says nothing of this view's frames.
+    const auto reply = m_owed.Receive();
+    if (reply.owner == replies::OwedReplies<bool>::Owner::Other)
+        return Outcome::Ignored;
+    const bool answersRead = reply.owner == replies::OwedReplies<bool>::Owner::Mine && reply.id == m_readTicket;
     if (answersRead && m_readPending) {
         m_readPending = false;
         return Outcome::Painted;

@@ -24,7 +24,8 @@ public:
     static constexpr std::size_t kReplyBits = 32;
 
     enum class Outcome {
-        Ignored,  // count 0 (status packet, firmware record) or no data: nothing changes
+        Ignored,  // count 0 (status packet, firmware record), no data, or the reply to another
+                  // sender's frame: nothing changes
         Painted,  // the reply to the pending read: paint it
         Compared, // compared with the pattern (SpiError tells the result)
     };
