@@ -69,6 +69,18 @@ protected:
         return widget;
     }
     void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    // "Add Wait" asks for `value` in the units at `unitIndex`, typed as a user would.
+    void answerWaitPrompt(const char* value, int unitIndex)
+    {
+        view->SetWaitPrompt([value, unitIndex](CWaitDialog& dialog) {
+            dialog.show();
+            dialog.valueEdit()->selectAll();
+            QTest::keyClicks(dialog.valueEdit(), value);
+            dialog.unitsCombo()->setCurrentIndex(unitIndex);
+            dialog.accept();
+            return dialog.result();
+        });
+    }
     QListWidget* list(const char* name) const { return child<QListWidget>(name); }
     QStringList lines() const { return itemTexts(list("commandsToSend")); }
     // The session log as shown, once the lines waiting for the next screen refresh are in.
@@ -321,14 +333,7 @@ TEST_F(BatchViewFixture, SendOnceRunsTheListInOrder)
     QListWidget* available = list("commandsAvailable");
     available->setCurrentItem(available->findItems(QStringLiteral("Config"), Qt::MatchExactly).first());
     click("addCommand");
-    view->SetWaitPrompt([](CWaitDialog& dialog) {
-        dialog.show();
-        dialog.valueEdit()->selectAll();
-        QTest::keyClicks(dialog.valueEdit(), "5");
-        dialog.unitsCombo()->setCurrentIndex(0); // ms
-        dialog.accept();
-        return dialog.result();
-    });
+    answerWaitPrompt("5", 0); // ms
     click("addWait");
     click("addCommand");
 
@@ -365,14 +370,7 @@ TEST_F(BatchViewFixture, QuickCommandDeletedAfterwardsIsPassedOver)
 TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
 {
     setLines({"Reset"});
-    view->SetWaitPrompt([](CWaitDialog& dialog) {
-        dialog.show();
-        dialog.valueEdit()->selectAll();
-        QTest::keyClicks(dialog.valueEdit(), "2");
-        dialog.unitsCombo()->setCurrentIndex(3); // hrs
-        dialog.accept();
-        return dialog.result();
-    });
+    answerWaitPrompt("2", 3); // hrs
     click("addWait");
     QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
 
@@ -421,14 +419,7 @@ TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
 TEST_F(BatchViewFixture, ABurstOfWordsReachesTheLogInOneInsertion)
 {
     setLines({"Reset"});
-    view->SetWaitPrompt([](CWaitDialog& dialog) {
-        dialog.show();
-        dialog.valueEdit()->selectAll();
-        QTest::keyClicks(dialog.valueEdit(), "2");
-        dialog.unitsCombo()->setCurrentIndex(3); // hrs
-        dialog.accept();
-        return dialog.result();
-    });
+    answerWaitPrompt("2", 3); // hrs
     click("addWait");
     QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
     QSignalSpy ended(view.get(), &CBatchCmdView::runFinished);

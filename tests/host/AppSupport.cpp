@@ -1,5 +1,8 @@
 #include "AppSupport.h"
 
+#include "CMainFrame.h"
+#include "CSpiWordBar.h"
+
 #include <QTreeWidget>
 
 #include <QTest>
@@ -82,4 +85,16 @@ USBIO_STATUS EndpointHidingBackend::Open(const UsbDeviceInfo& device, std::share
     if (status == 0 && device.productId() == m_productId)
         handle = std::make_shared<HidingHandle>(handle, m_endpoint, m_failedRequest);
     return status;
+}
+
+QString drawnPane(CMainFrame* frame, int id)
+{
+    frame->FlushWordDisplay();
+    return frame->panes().text(id);
+}
+
+CSpiWordBar* drawnWordBar(CMainFrame* frame)
+{
+    frame->FlushWordDisplay();
+    return frame->wordBar();
 }

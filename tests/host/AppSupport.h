@@ -12,6 +12,14 @@
 #include <vector>
 
 
+class CMainFrame;
+class CSpiWordBar;
+
+// The word panes and the word bar as drawn, once the traffic waiting for the next screen
+// refresh is.
+QString drawnPane(CMainFrame* frame, int id);
+CSpiWordBar* drawnWordBar(CMainFrame* frame);
+
 // A "Plugins" folder with copies of the named test plug-ins.
 class PluginFolder
 {

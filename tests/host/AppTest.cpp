@@ -86,17 +86,8 @@ protected:
         return waitUntil([&] { return app->FirmwareMajor() != 0; });
     }
     CMainFrame* frame() const { return app->GetMainFrame(); }
-    // The panes and the lamps as drawn, once the traffic waiting for the next screen refresh is.
-    QString pane(int id) const
-    {
-        frame()->FlushWordDisplay();
-        return frame()->panes().text(id);
-    }
-    CSpiWordBar* drawnWordBar() const
-    {
-        frame()->FlushWordDisplay();
-        return frame()->wordBar();
-    }
+    QString pane(int id) const { return drawnPane(frame(), id); }
+    CSpiWordBar* drawnWordBar() const { return ::drawnWordBar(frame()); }
     // Sends a received buffer to the frame as the reader does.
     void receive(const std::vector<std::uint8_t>& bytes)
     {

@@ -96,17 +96,8 @@ protected:
         notes.clear();
     }
     CMainFrame* frame() const { return app->GetMainFrame(); }
-    // The panes and the lamps as drawn, once the traffic waiting for the next screen refresh is.
-    QString pane(int id) const
-    {
-        frame()->FlushWordDisplay();
-        return frame()->panes().text(id);
-    }
-    CSpiWordBar* drawnWordBar() const
-    {
-        frame()->FlushWordDisplay();
-        return frame()->wordBar();
-    }
+    QString pane(int id) const { return drawnPane(frame(), id); }
+    CSpiWordBar* drawnWordBar() const { return ::drawnWordBar(frame()); }
     void receive(const std::vector<std::uint8_t>& bytes)
     {
         frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection()),
