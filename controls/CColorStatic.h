@@ -3,9 +3,9 @@
 #include "FrameworkApi.h"
 
 #include <QFrame>
+#include <cstdint>
 
 class QPainter;
-#include <cstdint>
 
 // The bit cell: shows one register bit as its background colour, white for 0 and light blue
 // (or the owner's set colour) for 1, toggled by a click unless read-only. Used by the word
@@ -38,6 +38,8 @@ public:
     // The caption as the owner gave it ("IGN2\r\n0/1" shows as two lines).
     void SetWindowText(const QString& caption);
     QString GetWindowText() const { return m_caption; }
+    // The caption as drawn: "\r\n" as a line break.
+    const QString& ShownText() const { return m_shownCaption; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -32,13 +32,6 @@ CWrapBitCell::~CWrapBitCell()
         m_heightPeers->heightAt.clear();
 }
 
-QString CWrapBitCell::ShownText() const
-{
-    QString shown = GetWindowText();
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
 // The caption as laid out: with a break allowed after every underscore where long words fit.
 QString CWrapBitCell::LaidOutText() const
 {

@@ -47,8 +47,6 @@ public:
     // the rest.
     static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
 
-    // The caption as drawn: "\r\n" as a line break.
-    QString ShownText() const;
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
     // The font the caption is drawn in when `textWidth` pixels are left for it.

@@ -398,6 +398,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+static_assert(PendingWordDisplay::kLamps == CSpiWordBar::kBits, "a pending lamp for every lamp of the bar");
+
 void CMainFrame::showWord(PendingWordDisplay::Row row, const std::uint8_t* bits, int count)
 {
     // A hidden word bar gets no lamps; the texts still follow.

@@ -28,17 +28,10 @@ constexpr int kCaptionPad = 1;
 // The lamp font gets no smaller than this; a caption that does not fit even so widens the lamps.
 constexpr qreal kSmallestPointSize = 6.0;
 
-QString shownCaption(const CColorStatic* lamp)
-{
-    QString shown = lamp->GetWindowText();
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
 // The caption's extent in `font`, laid out as the lamp draws it.
 QSize captionSize(const QFont& font, const CColorStatic* lamp)
 {
-    return QFontMetrics(font).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, shownCaption(lamp)).size();
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, lamp->ShownText()).size();
 }
 
 // One step smaller; false when the font is as small as a lamp font gets.

@@ -15,17 +15,6 @@ void PendingWordDisplay::Take(Row row, const std::uint8_t* bits, int count, int 
         p.lamps[std::size_t(i)] = bits[i] ? 1 : 0;
 }
 
-bool PendingWordDisplay::Empty() const
-{
-    for (const Pending& p : m_rows) {
-        if (p.textPending)
-            return false;
-        if (std::any_of(p.lamps.begin(), p.lamps.end(), [](std::int8_t l) { return l >= 0; }))
-            return false;
-    }
-    return true;
-}
-
 void PendingWordDisplay::Clear()
 {
     for (Pending& p : m_rows) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyDecoder.h"
+
 #include <array>
 #include <cstdint>
 
@@ -11,8 +13,8 @@ class PendingWordDisplay
 {
 public:
     enum Row { Sent = 0, Received = 1 };
-    static constexpr int kLamps = 40;
-    static constexpr int kMaxBits = 144;
+    static constexpr int kLamps = 40; // the word bar's
+    static constexpr int kMaxBits = ReplyDecoder::kMaxReplyBits;
 
     // A word of `count` bits (bits[i] = bit i of the word, count clamped to kMaxBits); its
     // lowest `lampCount` bits (at most kLamps) light the lamps.
@@ -25,7 +27,6 @@ public:
     // A lamp's new state: 0 or 1, or -1 when no word reached it since the last Clear.
     int Lamp(Row row, int lamp) const { return m_rows[row].lamps[std::size_t(lamp)]; }
 
-    bool Empty() const;
     void Clear();
 
 private:

@@ -40,8 +40,7 @@ QRect textIn(const QSlider* slider, const QLabel* label)
 
 QString captionOverflow(const CColorStatic* cell)
 {
-    QString shown = cell->GetWindowText();
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString& shown = cell->ShownText();
     if (shown.isEmpty())
         return {};
     const QRect room = cell->contentsRect();
