@@ -18,15 +18,21 @@ QString TextFile::decode(const QByteArray& raw)
 
 namespace {
 template <typename Char>
-qsizetype lineEndIn(const Char* text, qsizetype size, qsizetype from, int* length)
+qsizetype lineEndIn(const Char* text, qsizetype size, qsizetype from, qsizetype* length, qsizetype* ends)
 {
     for (qsizetype i = from; i < size; ++i) {
         if (text[i] == Char('\n')) {
-            *length = 1;
+            *length = i + 1 < size && text[i + 1] == Char('\r') ? 2 : 1;
+            *ends = 1;
             return i;
         }
         if (text[i] == Char('\r')) {
-            *length = i + 1 < size && text[i + 1] == Char('\n') ? 2 : 1;
+            qsizetype next = i + 1;
+            while (next < size && text[next] == Char('\r'))
+                ++next;
+            const bool lf = next < size && text[next] == Char('\n');
+            *length = next - i + (lf ? 1 : 0);
+            *ends = lf ? 1 : next - i;
             return i;
         }
     }
@@ -34,14 +40,14 @@ qsizetype lineEndIn(const Char* text, qsizetype size, qsizetype from, int* lengt
 }
 } // namespace
 
-qsizetype TextFile::findLineEnd(QStringView text, qsizetype from, int* length)
+qsizetype TextFile::findLineEnd(QStringView text, qsizetype from, qsizetype* length, qsizetype* ends)
 {
-    return lineEndIn(text.utf16(), text.size(), from, length);
+    return lineEndIn(text.utf16(), text.size(), from, length, ends);
 }
 
-qsizetype TextFile::findLineEnd(QByteArrayView text, qsizetype from, int* length)
+qsizetype TextFile::findLineEnd(QByteArrayView text, qsizetype from, qsizetype* length, qsizetype* ends)
 {
-    return lineEndIn(text.data(), text.size(), from, length);
+    return lineEndIn(text.data(), text.size(), from, length, ends);
 }
 
 QStringList TextFile::splitLines(const QByteArray& data)
@@ -50,13 +56,16 @@ QStringList TextFile::splitLines(const QByteArray& data)
     QStringList lines;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        int length = 0;
-        const qsizetype end = findLineEnd(text, pos, &length);
+        qsizetype length = 0;
+        qsizetype ends = 0;
+        const qsizetype end = findLineEnd(text, pos, &length, &ends);
         if (end < 0) {
             lines << text.mid(pos);
             break;
         }
         lines << text.mid(pos, end - pos);
+        for (qsizetype i = 1; i < ends; ++i)
+            lines << QString();
         pos = end + length;
     }
     return lines;

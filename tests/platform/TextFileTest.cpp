@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,7 +44,7 @@ TEST(TextFile, ReadsCrLfLfBareCrBomAndLatin1Alike)
         {"a,1\rb,2\r", {"a,1", "b,2"}},
         {"a,1\rb,2", {"a,1", "b,2"}},
         {"\r\r", {"", ""}},
-        {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
+        {"a\r\r\nb\n\rc", {"a", "b", "c"}},
         {"", {}},
     };
     QTemporaryDir dir;
@@ -127,7 +128,7 @@ TEST(TextLineReader, LineEndsSplitAcrossItsReadsAndCutLongLines)
         {"bare CR at the end of a piece", longLine + "\rnext", {cut, "next"}},
         {"CR ends the file", "a\rb\r", {"a", "b"}},
         {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"empty lines of each kind", "\r\n\n\r\r\n", {"", "", "", ""}},
+        {"empty lines of each kind", "\r\n\r\nx\n\nx\r\r", {"", "", "x", "", "x", ""}},
         {"byte-order mark", "\xEF\xBB\xBF" "a\rb", {"a", "b"}},
     };
     QTemporaryDir dir;
@@ -143,5 +144,75 @@ TEST(TextLineReader, LineEndsSplitAcrossItsReadsAndCutLongLines)
             lines << line;
         EXPECT_EQ(lines, row.lines);
         EXPECT_EQ(reader.LineNumber(), row.lines.size());
+    }
+}
+
+namespace {
+QStringList readerLines(const QString& path)
+{
+    TextLineReader reader(path);
+    EXPECT_TRUE(reader.Open());
+    QStringList lines;
+    QString line;
+    while (reader.Next(&line))
+        lines << line;
+    EXPECT_EQ(reader.LineNumber(), lines.size());
+    return lines;
+}
+} // namespace
+
+// CR CR LF and LF CR (line ends converted twice) end one line; the empty lines of LF, CR LF and
+// bare-CR files stay. The reader must agree wherever the pieces it reads split the line ends.
+TEST(TextFile, LineEndsConvertedTwiceAddNoEmptyLines)
+{
+    const QByteArray crs(150000, '\r');
+    QStringList bareCrLines = {"a"};
+    for (int i = 1; i < crs.size(); ++i)
+        bareCrLines << QString();
+    bareCrLines << "b";
+    struct Row
+    {
+        const char* what;
+        QByteArray raw;
+        QStringList lines;
+    } rows[] = {
+        {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+        {"more CRs before the LF", "a\r\r\r\nb", {"a", "b"}},
+        {"LF CR", "a\n\rb", {"a", "b"}},
+        {"bare CRs", "a\r\rb", {"a", "", "b"}},
+        {"LFs", "a\n\nb", {"a", "", "b"}},
+        {"empty line, CR LF", "a\r\n\r\nb", {"a", "", "b"}},
+        {"empty line, CR CR LF", "a\r\r\n\r\r\nb", {"a", "", "b"}},
+        {"empty line, LF CR", "a\n\r\n\rb", {"a", "", "b"}},
+        // Taken from the left: LF CR, then what follows it.
+        {"LF CR then LF", "a\n\r\nb", {"a", "", "b"}},
+        {"LF CR then CR LF", "a\n\r\r\nb", {"a", "", "b"}},
+        {"LF CR then bare CR", "a\n\r\rb", {"a", "", "b"}},
+        {"the LF of a CR LF takes no CR", "a\r\n\rb", {"a", "", "b"}},
+        {"CR ends the file", "a\r", {"a"}},
+        {"CR CR end the file", "a\r\r", {"a", ""}},
+        {"CR CR LF ends the file", "a\r\r\n", {"a"}},
+        {"LF CR ends the file", "a\n\r", {"a"}},
+        {"only CRs", "\r\r", {"", ""}},
+        {"only LF CR", "\n\r", {""}},
+        {"CRs over several pieces, then LF", "a" + crs + "\nb", {"a", "b"}},
+        {"bare CRs over several pieces", "a" + crs + "b", bareCrLines},
+    };
+    const QString cut = QString(TextLineReader::kMaxLineBytes, QLatin1Char('x'));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.txt"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(TextFile::splitLines(row.raw), row.lines);
+        writeRaw(path, row.raw);
+        EXPECT_EQ(readerLines(path), row.lines);
+        // A long first line puts the end of the reader's first piece at each of the first
+        // bytes of the row in turn; that line comes back cut.
+        const QStringList afterCut = QStringList{cut} + row.lines.mid(1);
+        for (qsizetype at = 0; at <= std::min<qsizetype>(row.raw.size(), 12); ++at) {
+            SCOPED_TRACE(at);
+            writeRaw(path, QByteArray(TextLineReader::kChunkBytes - at, 'x') + row.raw);
+            EXPECT_EQ(readerLines(path), afterCut);
+        }
     }
 }

@@ -1,5 +1,6 @@
-// Files come from editors that end lines with CR LF, LF or a bare CR: every reader of a text
-// file must read each of them as the same lines.
+// Files come from editors that end lines with CR LF, LF or a bare CR, and from conversions that
+// turned CR LF into CR CR LF or LF into LF CR: every reader of a text file must read each of
+// them as the same lines.
 
 #include "DownloadListFile.h"
 #include "ExpandedDevicesFile.h"
@@ -79,15 +80,17 @@ std::vector<Reader> readers()
                     },
                     {"Reg 1,0x12", "", "Reg 2,0x34"}});
     rows.push_back({"download list",
-                    {"C:\\img\\cram1.txt", "/img/dram.txt", "D:\\reg.txt"},
+                    {"C:\\img\\cram1.txt", "", "/img/dram.txt", "D:\\reg.txt"},
                     [](const QString& path) {
                         QStringList fields;
-                        EXPECT_TRUE(microcode::DownloadListFile::Load(path, 4, &fields));
-                        // The missing fourth line is the list's own folder.
-                        EXPECT_EQ(fields.value(3), microcode::DownloadListFile::FolderPrefix(path));
-                        return fields.mid(0, 3);
+                        EXPECT_TRUE(microcode::DownloadListFile::Load(path, 5, &fields));
+                        // The empty line and the missing fifth line are the list's own folder.
+                        for (QString& field : fields)
+                            if (field == microcode::DownloadListFile::FolderPrefix(path))
+                                field = QStringLiteral("(folder)");
+                        return fields;
                     },
-                    {"C:\\img\\cram1.txt", "/img/dram.txt", "D:\\reg.txt"}});
+                    {"C:\\img\\cram1.txt", "(folder)", "/img/dram.txt", "D:\\reg.txt", "(folder)"}});
     rows.push_back({"microcode image",
                     {"0000000000000001", "0000000000000010", "1000000000000000"},
                     [](const QString& path) {
@@ -119,13 +122,13 @@ std::vector<Reader> readers()
 
 } // namespace
 
-TEST(LineEnds, EveryReaderTakesCrLfLfAndBareCr)
+TEST(LineEnds, EveryReaderTakesEachLineEndStyle)
 {
     const struct
     {
         const char* name;
         QByteArray end;
-    } styles[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    } styles[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"CR CR LF", "\r\r\n"}, {"LF CR", "\n\r"}};
     QTemporaryDir dir;
     for (const Reader& reader : readers()) {
         for (const auto& style : styles) {
