@@ -62,7 +62,8 @@ fuzz() {
     -DTAMBOR_BUILD_BENCH=OFF
   local targets=(spi_file_fuzzer:tests/document/fuzz-corpus srecord_fuzzer:tests/fuzz/corpus/srecord
                  sequence_file_fuzzer:tests/fuzz/corpus/sequence reply_decoder_fuzzer:tests/fuzz/corpus/reply
-                 batch_line_fuzzer:tests/fuzz/corpus/batch)
+                 batch_line_fuzzer:tests/fuzz/corpus/batch image_file_fuzzer:tests/fuzz/corpus/image
+                 download_list_fuzzer:tests/fuzz/corpus/downloadlist)
   cmake --build build-fuzz -j "$jobs" --target "${targets[@]%%:*}"
   local scratch
   scratch="$(mktemp -d)"
