@@ -26,6 +26,19 @@ void writeRaw(const QString& path, const QByteArray& data)
     f.open(QIODevice::WriteOnly);
     f.write(data);
 }
+
+// Every line of the file as the reader gives them; its count of lines must keep up.
+QStringList readerLines(const QString& path)
+{
+    TextLineReader reader(path);
+    EXPECT_TRUE(reader.Open());
+    QStringList lines;
+    QString line;
+    while (reader.Next(&line))
+        lines << line;
+    EXPECT_EQ(reader.LineNumber(), lines.size());
+    return lines;
+}
 } // namespace
 
 TEST(TextFile, ReadsCrLfLfBareCrBomAndLatin1Alike)
@@ -136,30 +149,9 @@ TEST(TextLineReader, LineEndsSplitAcrossItsReadsAndCutLongLines)
         SCOPED_TRACE(row.what);
         const QString path = dir.filePath(QStringLiteral("in.txt"));
         writeRaw(path, row.raw);
-        TextLineReader reader(path);
-        ASSERT_TRUE(reader.Open());
-        QStringList lines;
-        QString line;
-        while (reader.Next(&line))
-            lines << line;
-        EXPECT_EQ(lines, row.lines);
-        EXPECT_EQ(reader.LineNumber(), row.lines.size());
+        EXPECT_EQ(readerLines(path), row.lines);
     }
 }
-
-namespace {
-QStringList readerLines(const QString& path)
-{
-    TextLineReader reader(path);
-    EXPECT_TRUE(reader.Open());
-    QStringList lines;
-    QString line;
-    while (reader.Next(&line))
-        lines << line;
-    EXPECT_EQ(reader.LineNumber(), lines.size());
-    return lines;
-}
-} // namespace
 
 // CR CR LF and LF CR (line ends converted twice) end one line; the empty lines of LF, CR LF and
 // bare-CR files stay. The reader must agree wherever the pieces it reads split the line ends.
