@@ -17,6 +17,7 @@
 #include "RecentFileList.h"
 #include "UserNotifier.h"
 #include "ViewResolver.h"
+#include "WireLedger.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -480,12 +481,19 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     ReplyDecoder::Reply reply;
     ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
+    // The number on the wire of the word the reply answers: who waits for it is found by that.
+    std::uint64_t number = 0;
     bool hostWord = false;
     if (owed && reply.kind == Kind::SpiReply) {
+        const std::uint64_t mark = owed->ExpandMark(CDongleReader::MarkOf(wParam));
         const auto answered =
-            owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), &hostWord);
-        if (answered && int(*answered) != wordCode)
-            ReplyDecoder::decode(bytes, count, newProtocol, int(*answered), &reply);
+            owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
+        if (answered) {
+            number = answered->number;
+            hostWord = answered->hostWord;
+            if (int(answered->length) != wordCode)
+                ReplyDecoder::decode(bytes, count, newProtocol, int(answered->length), &reply);
+        }
     }
     if (reply.kind == Kind::Empty)
         return 0;
@@ -493,11 +501,13 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
         OnVersionReply(reply);
         return 0;
     }
-    if (!m_activeView)
-        return 0;
+    // Every earlier word whose reply has not come lost it; a reply that came without all its
+    // data is lost to its sender too (its bits are partly missing) though it is still shown.
+    WireLedger::Dispatch dispatch(number, reply.complete);
     switch (reply.kind) {
     case Kind::Status:
-        SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
+        if (m_activeView)
+            SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
         return 0;
     case Kind::Ignored:
     case Kind::OutputsOnly:
@@ -505,12 +515,19 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    if (!m_activeView) {
+        // Nothing is shown, yet a sender may wait for it.
+        dispatch.Finish(reply.bits.data(), std::size_t(reply.length));
+        return 0;
+    }
     const int length = reply.length;
     showWord(PendingWordDisplay::Received, reply.bits.data(), length);
     // Views are told the clamped length: the bit array holds every element they may copy. The
     // reply to a word the host sent itself (a batch run, a continuous send) is no read of the
-    // device view shown: only the generic views hear of it.
+    // device view shown: only the generic views hear of it. A view paints only the replies to
+    // its own words; one to a word of a sender whose view is not shown reaches that sender last.
     forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord);
+    dispatch.Finish(reply.bits.data(), std::size_t(length));
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "RecentFileList.h"
 #include "ShellOpener.h"
 #include "UserNotifier.h"
+#include "WireLedger.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -60,6 +61,8 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
 {
     m_reader.SetProductId(DeviceName::DongleProductId);
     m_writer.SetProductId(DeviceName::DongleProductId);
+    // Each reply is marked with the newest word written when it arrived.
+    m_reader.SetWrittenWords(&m_writer.OwedReplies());
     m_versionTimer.setSingleShot(true);
     m_versionTimer.setInterval(3000);
     connect(&m_versionTimer, &QTimer::timeout, this, &CTamborApp::OnVersionTimeout);
@@ -70,6 +73,7 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
 CTamborApp::~CTamborApp()
 {
     ExitInstance();
+    m_reader.SetWrittenWords(nullptr);
     if (HostServices::instance() == this)
         HostServices::setInstance(nullptr);
     CTamborApp* self = this;
@@ -249,11 +253,17 @@ int CTamborApp::ExitInstance()
 
 bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code)
 {
-    return SendSpiWord(bits, code, SendOptions{});
+    // Taken first: a word that a handler sends while this one is on its way is not the one
+    // its sender expects a reply to.
+    SendOptions options;
+    options.claim = WireLedger::TakeClaim();
+    return SendSpiWord(bits, code, options);
 }
 
 bool CTamborApp::SendHostWord(const BitVector& bits, WordCode code)
 {
+    // Nobody but the generic views waits for the reply of the host's own word.
+    WireLedger::TakeClaim();
     SendOptions options;
     options.hostWord = true;
     return SendSpiWord(bits, code, options);

@@ -8,6 +8,7 @@ void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol
     r.bits.fill(0);
     r.length = std::clamp(wordCode, 0, kMaxReplyBits);
     r.major = r.minor = r.patch = 0;
+    r.complete = false;
     if (!bytes || count <= 0) {
         r.kind = Kind::Empty;
         r.byte0 = r.byte1 = 0;
@@ -22,6 +23,7 @@ void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol
     // The first data byte carries the word's most significant eight bits; only whole bytes
     // that were actually received are unpacked.
     const int wholeBytes = r.length / 8;
+    r.complete = dataStart + wholeBytes <= count;
     for (int b = 0; b < wholeBytes && dataStart + b < count; ++b) {
         const std::uint8_t value = bytes[dataStart + b];
         const int top = r.length - 1 - 8 * b;

@@ -27,6 +27,7 @@ public:
     {
         Kind kind = Kind::Empty;
         int length = 0;             // bits of the reply: the word code clamped to 144
+        bool complete = false;      // every data byte the length needs was received
         std::uint8_t byte0 = 0;
         std::uint8_t byte1 = 0;
         std::uint8_t major = 0, minor = 0, patch = 0; // version replies

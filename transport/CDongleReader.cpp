@@ -23,7 +23,7 @@ void CSpiReader::ProcessData(CUsbIoBuffer* buffer)
         std::fprintf(stderr, "ProcessData: %s\n", text);
         return;
     }
-    m_owner.PostData(buffer->Buffer(), int(buffer->BytesTransferred));
+    m_owner.PostData(buffer->Buffer(), int(buffer->BytesTransferred), buffer->Stamp);
 }
 
 void CSpiReader::OnThreadExit()
@@ -97,7 +97,11 @@ bool CDongleReader::StartReader()
         return false;
     }
     m_stopping = false;
-    m_connection = ++g_lastConnection;
+    // Numbers travel in 24 bits of a reply's wParam; 0 means none.
+    std::uint32_t connection = ++g_lastConnection & 0xFFFFFF;
+    if (connection == 0)
+        connection = ++g_lastConnection & 0xFFFFFF;
+    m_connection = connection;
     if (!m_reader.StartThread(3)) {
         userNotifier().message(QStringLiteral("Unable to start worker thread.\n"));
         m_connection = 0;
@@ -152,17 +156,32 @@ QObject* CDongleReader::MainWindow() const
 void CSpiReader::TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status)
 {
     // A completed read is handed over by ProcessData; a word-sent notice may wait for it.
-    if (status == UsbStatus::Success)
+    if (status == UsbStatus::Success) {
+        // Noted as the data arrives, not when the reader thread gets round to it: a reply
+        // cannot answer a word written after this.
+        buffer->Stamp = m_owner.WrittenMark();
         NoticeHandOff::instance().ReplyComing();
+    }
 }
 
-void CDongleReader::PostData(const std::uint8_t* data, int count)
+void CDongleReader::SetWrittenWords(const ReplyLengthQueue* words)
+{
+    m_writtenWords.store(words);
+}
+
+std::uint64_t CDongleReader::WrittenMark() const
+{
+    const ReplyLengthQueue* words = m_writtenWords.load();
+    return words ? words->LastPushed() : 0;
+}
+
+void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t mark)
 {
     QObject* target = MainWindow();
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
     // A word-sent notice still waiting goes first (see NoticeHandOff).
-    const WPARAM wParam = MakeDataWParam(count, m_connection.load());
+    const WPARAM wParam = MakeDataWParam(count, m_connection.load(), mark);
     NoticeHandOff::instance().PostReply([&] {
         if (target)
             PostMessageData(target, WM_SPI_DATA, wParam, data, std::size_t(count));

@@ -3,6 +3,7 @@
 #include "CUsbIo.h"
 #include "CUsbIoThread.h"
 #include "DongleDevice.h"
+#include "ReplyLengthQueue.h"
 #include "WindowMessage.h"
 
 #include <QObject>
@@ -37,10 +38,12 @@ private:
 // The IN side of the dongle: discovery, configuration and the reader thread.
 //
 // Replies reach the main window as posted WM_SPI_DATA messages that own a copy of the bytes:
-//   wParam = byte count (bits 0-7) | connection number << 8, lParam = the copy's address
-// valid while the handler runs. The connection number (ConnectionOf) tells replies of an
-// earlier connection from current ones: the frame drops a reply whose number is not
-// Connection(). Interface thread only, except where said.
+//   wParam = byte count (bits 0-7) | connection number << 8 (24 bits) | written mark << 32
+// lParam = the copy's address, valid while the handler runs. The connection number
+// (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
+// reply whose number is not Connection(). The written mark (MarkOf, the low 32 bits) is the
+// number of the newest word written when the reply arrived (see ReplyLengthQueue), 0 when not
+// known. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT
@@ -76,11 +79,17 @@ public:
     // and StopReader clears it, so replies still queued from before are recognised as stale.
     std::uint32_t Connection() const { return m_connection.load(); }
 
+    // Where the writer numbers its words, for the written mark of each reply (any thread).
+    void SetWrittenWords(const ReplyLengthQueue* words);
+
+    static_assert(sizeof(WPARAM) >= 8, "the written mark travels in the upper half of wParam");
     static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
-    static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t(wParam >> 8); }
-    static WPARAM MakeDataWParam(int count, std::uint32_t connection)
+    static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t((wParam >> 8) & 0xFFFFFF); }
+    static std::uint32_t MarkOf(WPARAM wParam) { return std::uint32_t(std::uint64_t(wParam) >> 32); }
+    static WPARAM MakeDataWParam(int count, std::uint32_t connection, std::uint64_t mark = 0)
     {
-        return WPARAM(count & 0xFF) | (WPARAM(connection) << 8);
+        return WPARAM(count & 0xFF) | (WPARAM(connection & 0xFFFFFF) << 8) |
+               (WPARAM(std::uint32_t(mark)) << 32);
     }
 
 Q_SIGNALS:
@@ -91,7 +100,8 @@ Q_SIGNALS:
 
 private:
     friend class CSpiReader;
-    void PostData(const std::uint8_t* data, int count);
+    void PostData(const std::uint8_t* data, int count, std::uint64_t mark);
+    std::uint64_t WrittenMark() const;
     bool ShutdownRequested() const { return m_stopping.load(); }
 
     DongleDevice m_device;
@@ -102,4 +112,5 @@ private:
     QPointer<QObject> m_mainWindow;
     std::atomic<std::uint32_t> m_connection{0};
     std::atomic<bool> m_stopping{false};
+    std::atomic<const ReplyLengthQueue*> m_writtenWords{nullptr};
 };

@@ -203,14 +203,20 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     bool written = false;
     {
-        // Owed before the write (the reply may be handled before the write returns) and under
-        // the write lock, so that with several threads sending the owed replies stand in the
-        // order the words reach the dongle.
+        // Numbered under the write lock, so that with several threads sending the numbers run
+        // in the order the words reach the dongle, and before the write, so that the reply (which
+        // may be handled before the write returns) finds its sender known.
         std::lock_guard writeLock(m_writeLock);
-        const std::uint64_t owed = packet.notify ? m_owedReplies.Push(packet.noticeLength, options.hostWord) : 0;
+        const std::uint64_t number = packet.notify ? m_owedReplies.Push(packet.noticeLength, options.hostWord) : 0;
+        if (number)
+            WireLedger::Instance().Bind(options.claim, number);
         written = WriteLocked(packet.bytes.data(), packet.size);
-        if (!written && owed)
-            m_owedReplies.Withdraw(owed);
+        if (number) {
+            if (written)
+                m_owedReplies.Written(number);
+            else
+                m_owedReplies.Withdraw(number);
+        }
     }
     if (handedOver)
         NoticeHandOff::instance().WriteEnded();

@@ -28,6 +28,9 @@ public:
     CUsbIoBuffer* Next = nullptr;
     std::uint32_t OperationFinished = 0; // the end flag a producer sets to stop a writer
     std::uint32_t Context = 0;
+    // Noted by the pipe's owner when the transfer completed (the reader: the newest word
+    // written by then).
+    std::uint64_t Stamp = 0;
 
     TransferEvent& Event() { return m_event; }
     UsbBulkTransfer& Transfer() { return m_transfer; }

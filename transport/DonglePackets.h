@@ -2,6 +2,7 @@
 
 #include "PluginInterface.h"
 #include "SpiSettings.h"
+#include "WireLedger.h"
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,9 @@ struct SendOptions
     // Sent by the host itself (the generic view, the batch runner), not by the view shown: its
     // reply is no read of a device view.
     bool hostWord = false;
+    // The sender waiting for this word's reply (see WireLedger): bound to the word's number on
+    // the wire before the word is written.
+    WireLedger::Claim claim;
 
     // 16 zero bits with length 9; always sent as an 8-byte packet.
     static SendOptions VersionRequest();

@@ -158,7 +158,11 @@ void CBrenlowBaseView::ReadRow(int row)
     // Set before the word leaves, so that its reply finds them.
     replyPending = true;
     pendingGroup = spec.code;
-    SendWord16(BrenlowRegisterTables::ReadWord(spec));
+    const auto read = m_reads.Expect(spec.code);
+    if (!SendFrame16(BrenlowRegisterTables::ReadWord(spec))) {
+        m_reads.Withdraw(read);
+        replyPending = false;
+    }
 }
 
 void CBrenlowBaseView::WriteRow(int row)
@@ -171,26 +175,26 @@ void CBrenlowBaseView::WriteRow(int row)
     SendWord16(BrenlowRegisterTables::WriteWord(spec, RowData(row)));
 }
 
-int CBrenlowBaseView::SendWord16(unsigned word)
+bool CBrenlowBaseView::SendFrame16(unsigned word)
 {
     BrenlowHost& host = BrenlowHost::instance();
     const BitVector bits = BrenlowRegisterTables::BitsOfWord(word);
     if (host.FirmwareMajor() == 0) {
         // No version reply yet: the packet generation is unknown, so nothing may go out.
         reportSendFailure(host);
-        return 0;
+        return false;
     }
     switch (host.SendWord16(bits)) {
     case BrenlowHost::SendResult::Sent:
         host.SetSendFailed(false);
-        break;
+        return true;
     case BrenlowHost::SendResult::Failed:
         reportSendFailure(host);
-        break;
+        return false;
     case BrenlowHost::SendResult::FailedReported:
-        break;
+        return false;
     }
-    return 0;
+    return false;
 }
 
 void CBrenlowBaseView::PaintReply()
@@ -222,8 +226,8 @@ void CBrenlowBaseView::OnShowWindow(bool show)
         BrenlowHost::instance().SetWordFormat16();
         m_replyBits.resize(kReplyBits, 0);
     } else {
-        // The frame hands replies to the active view only: a read left pending while hidden
-        // would otherwise be completed later by the reply to some other word.
+        // Replies now go to the view shown instead: a read left pending is over.
+        m_reads.Clear();
         replyPending = false;
     }
 }
@@ -240,7 +244,8 @@ LRESULT CBrenlowBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         m_replyBits.resize(kReplyBits, 0);
     const std::size_t copied = std::min(count, m_replyBits.size());
     std::copy(bits, bits + copied, m_replyBits.begin());
-    if (replyPending) {
+    const auto read = m_reads.Take();
+    if (read && replyPending && *read == pendingGroup) {
         replyPending = false;
         PaintReply();
     }

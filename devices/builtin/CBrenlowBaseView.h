@@ -2,6 +2,7 @@
 
 #include "BrenlowRegisterTables.h"
 #include "CFormView.h"
+#include "OwedReplies.h"
 #include "PluginInterface.h"
 
 #include <array>
@@ -26,9 +27,12 @@ public:
 
     // Sends one 16-bit word (bits above 15 dropped). On failure the user is told and the host's
     // failure flag set. Returns 0, as every caller ignores it.
-    static int SendWord16(unsigned word);
+    static int SendWord16(unsigned word) { return SendFrame16(word), 0; }
+    // The same, true when the word went out.
+    static bool SendFrame16(unsigned word);
 
-    // Paints the reply into the row whose code is pending; a code without a row paints nothing.
+    // Paints the reply to the pending Read into the row whose code is pending; a code without a
+    // row paints nothing.
     virtual void PaintReply();
 
     // The rows as built from the table.
@@ -62,6 +66,9 @@ protected:
     QVBoxLayout* FormLayout() const { return m_formLayout; }
 
     BitVector m_replyBits;
+    // The Reads sent, each with its row code: only the reply to the latest Read is painted,
+    // never one to an earlier Read or to another word that reaches this view.
+    replies::OwedReplies<int> m_reads;
     bool replyPending = false;
     int pendingGroup = -1;
     bool initialised = false;

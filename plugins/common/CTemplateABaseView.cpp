@@ -50,11 +50,11 @@ CTemplateABaseView::CTemplateABaseView(const ViewSpec& spec, QWidget* parent)
     : CFormView(parent),
       m_hHostWnd(Module().HostWindow()),
       m_replyBits(32, 0),
-      m_model(spec),
-      m_owed(replies::ReplyLine::OfModule())
+      m_model(spec)
 {
     m_owed.SetReceiver(
         [this](bool paints, const std::uint8_t* bits, std::size_t count) { TakeReply(paints, bits, count); });
+    m_owed.SetLostReceiver([this](bool paints) { LoseReply(paints); });
     BuildWidgets();
     if (spec.sequence)
         BuildSequencePanel();
@@ -357,11 +357,11 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(lParam);
     std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
-    const auto reply = m_owed.Receive(bytes, count);
-    // The reply to another view's word is that view's business.
-    if (reply.owner == replies::OwedReplies<bool>::Owner::Other)
-        return 0;
-    if (reply.tag.value_or(true) && replyPending.exchange(false))
+    // Only the reply to a read of this view is painted here; the reply to another view's word
+    // is that view's business.
+    const auto reply = m_owed.Receive();
+    if (reply.owner == replies::OwedReplies<bool>::Owner::Mine && reply.tag.value_or(false) &&
+        replyPending.exchange(false))
         PaintReply();
     return 0;
 }
@@ -371,6 +371,21 @@ void CTemplateABaseView::TakeReply(bool paints, const std::uint8_t* bits, std::s
     std::copy_n(bits, std::min(count, m_replyBits.size()), m_replyBits.begin());
     if (paints && replyPending.exchange(false))
         PaintReply();
+}
+
+void CTemplateABaseView::LoseReply(bool paints)
+{
+    if (!paints)
+        return;
+    if (m_sequence)
+        m_sequence->OnLost();
+    // The read whose reply was lost is over; no later reply paints it. While another read is
+    // owed, its own reply paints what is pending.
+    if (m_owed.Any([](bool p) { return p; }))
+        return;
+    for (int r = 0; r < m_model.RegisterCount(); ++r)
+        m_model.SetPending(r, false);
+    replyPending = false;
 }
 
 void CTemplateABaseView::PaintReply()

@@ -88,6 +88,8 @@ private:
     // A reply to one of this view's words (`paints`: the one a read waits for) that reached
     // another view of the plug-in while this one was hidden with a sequence running.
     void TakeReply(bool paints, const std::uint8_t* bits, std::size_t count);
+    // The reply to a word of this view will not come.
+    void LoseReply(bool paints);
     void OnEditorChosen(int editor, int position);
     void ApplyBulk(const templatea::BulkSpec& bulk);
 

@@ -110,7 +110,6 @@ SequencePanel::SequencePanel(QStringList* steps, Sender sender, QWidget* parent,
     };
     callbacks.sendStepWord = m_sender.sendStepWord;
     callbacks.modeStep = m_sender.modeStep;
-    callbacks.repliesOwed = m_sender.repliesOwed;
     callbacks.passStarted = [this] {
         QMetaObject::invokeMethod(this, [this] {
             for (int row = 0; row < m_table->rowCount(); ++row)
@@ -304,5 +303,7 @@ void SequencePanel::Run()
 }
 
 bool SequencePanel::OnReply(std::uint32_t word) { return m_runner.OnReply(word); }
+
+bool SequencePanel::OnLost() { return m_runner.OnLost(); }
 
 } // namespace templatea

@@ -28,7 +28,6 @@ public:
         // await one (see SequenceRunner::Callbacks).
         std::function<bool(std::uint32_t, int ticket)> sendStepWord;
         std::function<bool(const QString& name, int ticket)> modeStep;
-        std::function<bool()> repliesOwed;
     };
     // The buttons a device's sequence view has beside the common ones.
     struct Controls
@@ -45,6 +44,8 @@ public:
     void RefreshList();
     // A reply to the view: the waiting step's response.
     bool OnReply(std::uint32_t word);
+    // The reply the waiting step's frame was owed will not come.
+    bool OnLost();
     // Stops a run and waits for its thread, serving the interface thread meanwhile.
     void Shutdown();
 

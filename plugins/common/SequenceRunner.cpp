@@ -78,6 +78,19 @@ bool SequenceRunner::OnReply(int ticket, std::uint32_t word)
     return ticket != 0 && Deliver(ticket, HexWord(word), true);
 }
 
+bool SequenceRunner::OnLost(int ticket)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_expectRow < 0 || (ticket != 0 && ticket != m_ticket))
+            return false;
+        m_expectRow = -1;
+        m_replied = true;
+    }
+    m_cv.notify_all();
+    return true;
+}
+
 bool SequenceRunner::OnResult(int ticket, const QString& text, bool sent)
 {
     return ticket != 0 && Deliver(ticket, text, sent);
@@ -121,18 +134,8 @@ void SequenceRunner::WaitFor(std::chrono::milliseconds timeout, const std::funct
     m_wait(lock, m_cv, timeout, done);
 }
 
-void SequenceRunner::WaitForOwedReplies()
-{
-    if (!m_callbacks.repliesOwed)
-        return;
-    // An owed reply either comes or is given up by the owner after its time-out; one more
-    // time-out is as long as that can take.
-    WaitFor(kReplyTimeout, [this] { return m_stop.load() || !m_callbacks.repliesOwed(); });
-}
-
 bool SequenceRunner::SendAndAwait(int row, const std::function<bool(int ticket)>& send)
 {
-    WaitForOwedReplies();
     if (m_stop)
         return true;
     int ticket;

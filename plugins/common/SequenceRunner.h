@@ -58,9 +58,6 @@ public:
         // Sends what a mode step needs (worker thread); false when a frame was not sent. Its
         // reply completes the step through OnResult. Null: mode steps send nothing.
         std::function<bool(const QString& name, int ticket)> modeStep;
-        // True while replies to frames sent earlier are still owed. A step's frame waits for
-        // them (at most one reply time-out), so a late reply is never taken for the next step's.
-        std::function<bool()> repliesOwed;
     };
 
     static constexpr std::chrono::milliseconds kReplyTimeout{1000};
@@ -90,6 +87,9 @@ public:
     bool OnReply(std::uint32_t word);
     // The reply to the frame of step `ticket`: shown only while that step still waits for it.
     bool OnReply(int ticket, std::uint32_t word);
+    // The reply to the frame of step `ticket` (0: the step waiting) will not come: the step is
+    // over at once, with nothing in its row, as when its wait runs out.
+    bool OnLost(int ticket = 0);
     // The outcome of step `ticket` (a mode step): `text` in its row; not `sent`: a frame the
     // step needed was not sent, which ends the run as a failed word send does.
     bool OnResult(int ticket, const QString& text, bool sent = true);
@@ -112,8 +112,6 @@ private:
     bool SendAndAwait(int row, const std::function<bool(int ticket)>& send);
     bool Deliver(int ticket, const QString& text, bool sent);
     void WaitFor(std::chrono::milliseconds timeout, const std::function<bool()>& done);
-    // Before a frame: replies still owed to earlier frames come (or time out) first.
-    void WaitForOwedReplies();
 
     Callbacks m_callbacks;
     Rules m_rules;

@@ -27,7 +27,6 @@ CDorrinSequenceView::CDorrinSequenceView(QWidget* parent)
         return SendExpecting(word, {kStepReply, -1, ticket});
     };
     sender.modeStep = [this](const QString& name, int ticket) { return SendModeStep(name, ticket); };
-    sender.repliesOwed = [this] { return Replies().Waiting() > 0; };
     m_panel = new SequencePanel(&templatea::Module().SequenceSteps(), std::move(sender), this,
                                 SequencePanel::Controls{false, false});
     SequenceRunner::Rules rules;
@@ -36,7 +35,7 @@ CDorrinSequenceView::CDorrinSequenceView(QWidget* parent)
     rules.modeSteps = dorrin::SpeModeCommands::StepNames();
     m_panel->Runner().SetRules(rules);
     // A reply may come after its step gave up: while it is still owed it is known as that
-    // step's, and the next step's frame waits for it, so it never fills a later row.
+    // step's by its ticket, so it never fills a later row.
     Replies().SetTimeout(2 * SequenceRunner::kReplyTimeout);
     ContentLayout()->insertWidget(0, m_panel, 1);
 }
@@ -76,6 +75,14 @@ void CDorrinSequenceView::TakeHandedReply(const regrows::ReplyTag& tag, const st
 {
     CDorrinBaseView::TakeHandedReply(tag, bits, count);
     m_panel->Runner().Wake();
+}
+
+void CDorrinSequenceView::LoseReply(const regrows::ReplyTag& tag)
+{
+    // The step whose frame it was is over at once rather than after its wait.
+    const int mode = tag.action - kModeStepReply;
+    if (tag.action == kStepReply || (mode >= 0 && mode < int(dorrin::SpeModeCommands::All().size())))
+        m_panel->Runner().OnLost(tag.arg);
 }
 
 // A run goes on while another view is shown; its steps' replies reach it from there.

@@ -23,6 +23,7 @@ protected:
     void OnShowWindow(bool show) override;
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
     void TakeHandedReply(const regrows::ReplyTag& tag, const std::uint8_t* bits, std::size_t count) override;
+    void LoseReply(const regrows::ReplyTag& tag) override;
     bool AwaitsRepliesWhileHidden() const override;
     void PaintReply() override;
 

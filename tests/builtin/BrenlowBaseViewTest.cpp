@@ -26,7 +26,7 @@ protected:
     // A reply as the frame hands it over: one byte per bit.
     static LRESULT sendReply(CBrenlowBaseView& view, WPARAM count, const QByteArray& bits)
     {
-        return SendMessageData(&view, WM_SPI_DATA, count, bits.constData(), static_cast<std::size_t>(bits.size()));
+        return FakeWire::Deliver(&view, count, bits.constData(), static_cast<std::size_t>(bits.size()));
     }
     static QByteArray bitsOf(unsigned value, int count)
     {
@@ -204,10 +204,13 @@ class BatterySwitchProbe : public CBrenlowBaseView
 {
 public:
     BatterySwitchProbe() : CBrenlowBaseView(BrenlowRegisterTables::BatterySwitch(), nullptr) {}
+    // A Read of `code` goes out.
     void makePending(int code)
     {
         replyPending = true;
         pendingGroup = code;
+        m_reads.Expect(code);
+        FakeWire::Send();
     }
 };
 
@@ -249,6 +252,11 @@ TEST_F(BrenlowBaseView, SecondReadReplacesTheFirst)
     click(view->ReadButton(0));
     click(view->ReadButton(2));
     EXPECT_EQ(host.words, (std::vector<std::uint16_t>{0x1300, 0x3300}));
+    // The first Read's reply is painted nowhere: row 0 is no longer read, row 2 is not its own.
+    sendReply(*view, 16, bitsOf(0x42, 16));
+    EXPECT_EQ(rowShows(*view, 0), 0x00);
+    EXPECT_EQ(rowShows(*view, 2), 0x00);
+    EXPECT_TRUE(view->ReplyPending());
     sendReply(*view, 16, bitsOf(0x81, 16));
     EXPECT_EQ(rowShows(*view, 0), 0x00);
     EXPECT_EQ(rowShows(*view, 2), 0x81);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrenlowHost.h"
+#include "FakeWire.h"
 #include "WindowMessage.h"
 
 #include <QByteArray>
@@ -50,8 +51,10 @@ public:
                 word = static_cast<std::uint16_t>(word | (1u << i));
         }
         words.push_back(word);
+        // Numbered as the transport numbers the words it writes.
+        const std::uint64_t number = FakeWire::Send(result == SendResult::Sent);
         if (result == SendResult::Sent)
-            answer(word);
+            answer(word, number);
         return result;
     }
     void SetSendFailed(bool failed) override { sendFailed = failed; }
@@ -60,7 +63,7 @@ public:
 private:
     // Writes (0x2_, 0x4_, 0x6_, 0xB_) store their data in the register read by the command byte
     // 0x10 lower; every reply carries the addressed register's value in its low byte.
-    void answer(std::uint16_t word)
+    void answer(std::uint16_t word, std::uint64_t number)
     {
         const std::uint8_t command = static_cast<std::uint8_t>(word >> 8);
         const std::uint8_t kind = command & 0xF0;
@@ -74,7 +77,7 @@ private:
             QByteArray bits(16, 0);
             for (int i = 0; i < 16; ++i)
                 bits[i] = static_cast<char>((reply >> i) & 1);
-            PostMessageData(replyTarget, WM_SPI_DATA, 16, bits);
+            FakeWire::PostReply(replyTarget, number, 16, bits);
         }
     }
 };

@@ -1,6 +1,7 @@
 // The base view's word, sends, show handling and reply rules, on a register view.
 
 #include "FakeHost.h"
+#include "FakeWire.h"
 #include "ModuleFixture.h"
 
 #include "CColorStatic.h"
@@ -109,7 +110,7 @@ TEST_F(DorrinBaseViewTest, RepliesLongerThanTheWordAreCut)
 {
     click("REG.Read");
     const BitVector wide(144, 1);
-    SendMessageData(view.get(), WM_SPI_DATA, 144, wide.data(), wide.size());
+    FakeWire::Deliver(view.get(), 144, wide.data(), wide.size());
     EXPECT_EQ(view->ReplyBits().size(), 32u);
     EXPECT_EQ(row(0), 0xFFu);
 }

@@ -1,5 +1,6 @@
 // The sense-input, Timers, SPE Mode, test-mode and watchdog views built from their tables.
 
+#include "FakeWire.h"
 #include "DorrinViewFixture.h"
 
 #include "CDorrinSgfsView.h"
@@ -203,6 +204,7 @@ TEST_F(DorrinFamiliesTest, ModeCommandsAnswerTheirOwnReadWithTheSecuredWrite)
     view->Replies().SetClock([&now] { return now; });
     clicks(view.get(), {"RESETMODE"});
     now += std::chrono::seconds(2);
+    FakeWire::Drop(); // its reply never came
     clicks(view.get(), {"REG.Read"});
     DeliverReply(view.get(), 0x5A);
     EXPECT_EQ(sentAndClear(), (Words{0x04000000, 0x04000000}));

@@ -1,6 +1,7 @@
 // The sequence view and its runner against a scripted chip: the recording host answers every
 // word with what the simulated chip says, at once or when the test lets it.
 
+#include "FakeWire.h"
 #include "FakeHost.h"
 #include "ModuleFixture.h"
 
@@ -40,8 +41,10 @@ protected:
             const std::uint32_t reply = chip.Transfer(word);
             {
                 std::lock_guard lock(heldMutex);
-                if (lose && lose(word))
+                if (lose && lose(word)) {
+                    FakeWire::Drop(); // the next reply answers the next word
                     return;
+                }
                 if (!held.empty() || (hold && hold(word))) {
                     held.push_back(reply);
                     return;

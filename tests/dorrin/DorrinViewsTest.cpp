@@ -2,6 +2,8 @@
 
 #include "DorrinViewFixture.h"
 
+#include "FakeWire.h"
+
 #include "CColorStatic.h"
 #include "CDorrinBaseView.h"
 #include "CDorrinAmuxView.h"
@@ -22,7 +24,6 @@
 #include "DorrinChip.h"
 #include "DorrinGroups.h"
 #include "RecordingNotifier.h"
-#include "ReplyLine.h"
 #include "SequencePanel.h"
 #include "TestEnvironment.h"
 
@@ -334,7 +335,7 @@ TEST_F(DorrinViewsTest, EveryViewSurvivesAnyPressesAndRepliesInAnyOrder)
         {
             // Whatever was still owed is answered while another view is shown.
             CDorrinBaseView shown;
-            while (replies::ReplyLine::OfModule().Size() > 0)
+            while (FakeWire::Owed() > 0)
                 DeliverReply(&shown, 0);
         }
         rows->show();

@@ -1,5 +1,7 @@
 #include "GateHost.h"
 
+#include "FakeWire.h"
+
 #include "DonglePackets.h"
 #include "Gate24Frame.h"
 #include "Gate24Module.h"
@@ -61,7 +63,9 @@ void DeliverFrames(QObject* view, const std::vector<std::uint32_t>& frames, int 
         for (int i = 0; i < 24; ++i)
             array[24 * k + std::size_t(i)] = (frames[k] >> i) & 1u;
     const int length = bits >= 0 ? bits : int(24 * frames.size());
-    SendMessageData(view, WM_SPI_DATA, WPARAM(length), array.data(), array.size());
+    // As the reply to the oldest word not answered yet.
+    FakeWire::Reply(array.data(), std::size_t(length),
+                    [&] { SendMessageData(view, WM_SPI_DATA, WPARAM(length), array.data(), array.size()); });
 }
 
 void DeliverData(QObject* view, std::uint32_t data) { DeliverFrames(view, {(data & 0x3FF) << 8}); }
@@ -127,6 +131,6 @@ void AnswerFromChip(JorvaneChip& chip, std::function<QObject*()> target)
         for (std::size_t k = 0; k < frames.size() && k < 6; ++k)
             for (int i = 0; i < 24; ++i)
                 reply[24 * k + std::size_t(i)] = (frames[k] >> i) & 1u;
-        PostMessageData(target(), WM_SPI_DATA, f.code, QByteArray(reinterpret_cast<const char*>(reply.data()), 144));
+        FakeWire::PostReply(target(), f.number, f.code, QByteArray(reinterpret_cast<const char*>(reply.data()), 144));
     });
 }

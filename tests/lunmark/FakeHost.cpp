@@ -1,5 +1,7 @@
 #include "FakeHost.h"
 
+#include "FakeWire.h"
+
 namespace {
 std::mutex g_mutex;
 std::vector<FakeHost::Sent> g_sent;
@@ -13,13 +15,18 @@ bool FakeHost::Send(const BitVector* bits, WordCode code)
     std::function<void(std::uint32_t)> hook;
     std::function<void(const Sent&)> frameHook;
     bool result;
-    const Sent sent{bits ? *bits : BitVector{}, code};
+    {
+        std::lock_guard lock(g_mutex);
+        result = g_result;
+    }
+    // Numbered as the transport numbers the words it writes; a failed write, or a code that
+    // only sets the outputs, gets no number.
+    const Sent sent{bits ? *bits : BitVector{}, code, FakeWire::Send(result && code <= 240)};
     {
         std::lock_guard lock(g_mutex);
         g_sent.push_back(sent);
         hook = g_onWord;
         frameHook = g_onFrame;
-        result = g_result;
     }
     if (hook && bits && code == 32 && result)
         hook(WordOf(*bits));
@@ -101,7 +108,7 @@ void DeliverReply(QObject* view, std::uint32_t word)
     BitVector bits(144, 0);
     for (int i = 0; i < 32; ++i)
         bits[i] = (word >> i) & 1u;
-    SendMessageData(view, WM_SPI_DATA, 32, bits.data(), bits.size());
+    FakeWire::Deliver(view, 32, bits.data(), bits.size());
 }
 
 void DeliverCountZero(QObject* view)

@@ -23,6 +23,7 @@ struct FakeHost
     {
         BitVector bits;
         WordCode code;
+        std::uint64_t number = 0; // on the wire; 0 when the send failed
     };
 
     static bool Send(const BitVector* bits, WordCode code);

@@ -1,5 +1,6 @@
 // The Lunmark chip model, alone and behind the plug-in's views.
 
+#include "FakeWire.h"
 #include "FakeHost.h"
 #include "ModuleFixture.h"
 
@@ -234,13 +235,11 @@ TEST_F(ChipViewsTest, ALateReplyToTheFuseStateWriteIsNotTakenForTheRow)
         EXPECT_EQ(owed.size(), 2u);
         deliver();
         EXPECT_EQ(shownCells(view.get(), 3), 0x2Du);
-        // A reply that never came is forgotten after a second, not held against later reads.
-        auto now = std::chrono::steady_clock::now();
-        view->SetClock([&] { return now; });
+        // A reply that never came is not held against later reads: the next reply is the read's.
         chip.SetRegister(0x62, 0x11);
         click(view.get(), QStringLiteral("FUSE2.Read"));
         owed.erase(owed.begin()); // the fuse-state write's reply is lost
-        now += std::chrono::milliseconds(1001);
+        FakeWire::Drop();
         deliver();
         EXPECT_EQ(shownCells(view.get(), 2), 0x11u);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeHost.h"
+#include "FakeWire.h"
 #include "TemplateAModule.h"
 #include "TestEnvironment.h"
 
@@ -15,6 +16,7 @@ protected:
     {
         TestEnvironment::reset();
         FakeHost::Reset();
+        FakeWire::Reset(); // also when a table runs SetUp again for each of its cases
         templatea::Module().Reset();
         templatea::Module().Init(&host, &FakeHost::Send);
     }

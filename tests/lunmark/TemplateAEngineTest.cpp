@@ -1,5 +1,6 @@
 // The template-A base view and its table engine, on a small table of its own.
 
+#include "FakeWire.h"
 #include "FakeHost.h"
 #include "ModuleFixture.h"
 
@@ -209,7 +210,7 @@ TEST_F(EngineTest, ReadPendingProtocol)
     // A reply longer than the word fills the 32 bits and no more.
     click(view.get(), QStringLiteral("SP.Read"));
     BitVector longReply(144, 1);
-    SendMessageData(view.get(), WM_SPI_DATA, 40, longReply.data(), longReply.size());
+    FakeWire::Deliver(view.get(), 40, longReply.data(), longReply.size());
     EXPECT_EQ(view->ReplyBits().size(), 32u);
     EXPECT_EQ(view->ReplyWord(), 0xFFFFFFFFu);
 

@@ -1,5 +1,6 @@
 #include "ChipHost.h"
 
+#include "FakeWire.h"
 #include "WindowMessage.h"
 
 #include <deque>
@@ -18,7 +19,12 @@ struct State
     std::map<int, std::uint32_t> corrupt;
     std::function<void(int)> onFrame;
     bool hold = false;
-    std::deque<ChipHost::Frame> held; // reply value and length
+    struct Held
+    {
+        ChipHost::Frame reply; // value and length
+        std::uint64_t number;  // of the word it answers
+    };
+    std::deque<Held> held;
 };
 
 State& state()
@@ -28,13 +34,28 @@ State& state()
 }
 } // namespace
 
-void deliverReply(QObject* view, std::uint32_t value, int bits)
+namespace {
+// The reply to word `number` (0: the oldest not answered yet) as the host hands it on: its
+// 144-entry bit array.
+void deliverReplyTo(std::uint64_t number, QObject* view, std::uint32_t value, int bits)
 {
-    // The host hands on its 144-entry bit array.
     BitVector reply(144, 0);
     for (int i = 0; i < bits && i < 32; ++i)
         reply[std::size_t(i)] = (value >> i) & 1u;
-    SendMessageData(view, WM_SPI_DATA, WPARAM(bits), reply.data(), reply.size());
+    const auto deliver = [&] {
+        if (view)
+            SendMessageData(view, WM_SPI_DATA, WPARAM(bits), reply.data(), reply.size());
+    };
+    if (number)
+        FakeWire::ReplyTo(number, reply.data(), std::size_t(bits), deliver);
+    else
+        FakeWire::Reply(reply.data(), std::size_t(bits), deliver);
+}
+} // namespace
+
+void deliverReply(QObject* view, std::uint32_t value, int bits)
+{
+    deliverReplyTo(0, view, value, bits);
 }
 
 void deliverStatusPacket(QObject* view, std::uint8_t command, std::uint8_t byte4, std::uint8_t byte0)
@@ -61,8 +82,11 @@ bool ChipHost::Send(const BitVector* bits, WordCode code)
     const int frame = s.attempts++;
     if (s.onFrame)
         s.onFrame(frame);
-    if (!bits || s.failSends.count(frame))
+    if (!bits || s.failSends.count(frame)) {
+        FakeWire::Send(false);
         return false;
+    }
+    const std::uint64_t number = FakeWire::Send();
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < bits->size() && i < 32 && i < code; ++i)
         if ((*bits)[i])
@@ -74,9 +98,9 @@ bool ChipHost::Send(const BitVector* bits, WordCode code)
     if (const auto it = s.corrupt.find(frame); it != s.corrupt.end())
         reply = it->second;
     if (s.hold)
-        s.held.push_back({reply, int(code)});
-    else if (s.view)
-        deliverReply(s.view, reply, int(code));
+        s.held.push_back({{reply, int(code)}, number});
+    else
+        deliverReplyTo(number, s.view, reply, int(code));
     return true;
 }
 
@@ -89,10 +113,9 @@ void ChipHost::DeliverHeld()
 {
     State& s = state();
     while (!s.held.empty()) {
-        const Frame r = s.held.front();
+        const State::Held r = s.held.front();
         s.held.pop_front();
-        if (s.view)
-            deliverReply(s.view, r.value, r.bits);
+        deliverReplyTo(r.number, s.view, r.reply.value, r.reply.bits);
     }
 }
 

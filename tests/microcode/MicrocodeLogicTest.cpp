@@ -1,6 +1,7 @@
 // The widget-free pieces of the microcode views: label notation, frames, the reply state
 // machine and the channel rule of the register tables.
 
+#include "FakeWire.h"
 #include "LabelRuns.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeReplyState.h"
@@ -23,6 +24,26 @@ std::vector<std::uint8_t> bits(std::uint32_t value, int count)
     for (int i = 0; i < count && i < 32; ++i)
         v[std::size_t(i)] = (value >> i) & 1u;
     return v;
+}
+
+// A frame of the state's view goes out and gets its number on the wire.
+std::uint64_t Send(MicrocodeReplyState& state, bool isRead)
+{
+    state.Expect(isRead);
+    return FakeWire::Send();
+}
+
+// The reply to the oldest word not answered yet (0: to word `number`), as the view shown gets it.
+MicrocodeReplyState::Outcome Answer(MicrocodeReplyState& state, const std::vector<std::uint8_t>& b,
+                                   std::uint64_t number = 0)
+{
+    MicrocodeReplyState::Outcome outcome = MicrocodeReplyState::Outcome::Ignored;
+    const auto deliver = [&] { outcome = state.OnReply(b.data(), b.size()); };
+    if (number)
+        FakeWire::ReplyTo(number, b.data(), b.size(), deliver);
+    else
+        FakeWire::Reply(b.data(), b.size(), deliver);
+    return outcome;
 }
 } // namespace
 
@@ -123,16 +144,17 @@ TEST(MicrocodeReplyState, ReplyTable)
         {"a good reply clears the error", "WW", {{0x1, 16}, {0xAAA8, 16}}, O::Compared, false, false, 0xAAA8},
         {"count 0 leaves the error", "W", {{0x1, 16}, {0, 0}}, O::Ignored, false, true, 0x0001},
         {"oversize reply: 144 bits, 32 kept", "W", {{0xAAA8AAA8, 144}}, O::Compared, false, false, 0xAAA8},
-        {"a reply nothing asked for is compared", "", {{0x1234, 32}}, O::Compared, false, true, 0x1234},
+        {"a reply to no frame of the view is not judged", "", {{0x1234, 32}}, O::Ignored, false, false, 0x1234},
     };
     for (const Row& r : rows) {
+        FakeWire::Reset();
         MicrocodeReplyState state;
         for (const char* c = r.sent; *c; ++c)
-            state.Expect(*c == 'R');
+            Send(state, *c == 'R');
         O last = O::Ignored;
         for (const Reply& reply : r.replies) {
             std::vector<std::uint8_t> b = bits(reply.value, reply.bits);
-            last = state.OnReply(b.empty() ? nullptr : b.data(), std::size_t(reply.bits));
+            last = b.empty() ? state.OnReply(nullptr, 0) : Answer(state, b);
         }
         EXPECT_EQ(int(last), int(r.last)) << r.what;
         EXPECT_EQ(state.ReadPending(), r.pendingAfter) << r.what;
@@ -145,28 +167,29 @@ TEST(MicrocodeReplyState, WriteCancelsAReadAndHidingForgetsIt)
 {
     // Read, then Write before the reply: the read's reply is compared, not painted.
     MicrocodeReplyState state;
-    state.Expect(true);
+    Send(state, true);
     state.CancelRead();
-    state.Expect(false);
+    Send(state, false);
     const auto b = bits(0xAAA81234, 32);
-    EXPECT_EQ(state.OnReply(b.data(), 32), MicrocodeReplyState::Outcome::Compared);
+    EXPECT_EQ(Answer(state, b), MicrocodeReplyState::Outcome::Compared);
     EXPECT_TRUE(state.SpiError());
 
     // A read whose view was hidden is over; nothing paints later.
+    FakeWire::Reset();
     MicrocodeReplyState hidden;
-    hidden.Expect(true);
+    Send(hidden, true);
     hidden.Forget();
     EXPECT_FALSE(hidden.ReadPending());
-    EXPECT_NE(hidden.OnReply(b.data(), 32), MicrocodeReplyState::Outcome::Painted);
+    EXPECT_NE(Answer(hidden, b), MicrocodeReplyState::Outcome::Painted);
 
     // A read that could not be sent is not pending; a failed write owes nothing.
     MicrocodeReplyState failed;
     failed.Expect(false);
     const auto writeTicket = failed.Expect(false);
     const auto readTicket = failed.Expect(true);
-    EXPECT_EQ(failed.RepliesBeforeRead(), 2);
+    EXPECT_EQ(failed.Outstanding(), 3u);
     failed.Withdraw(writeTicket);
-    EXPECT_EQ(failed.RepliesBeforeRead(), 1);
+    EXPECT_TRUE(failed.ReadPending());
     failed.Withdraw(readTicket);
     EXPECT_FALSE(failed.ReadPending());
     EXPECT_EQ(failed.Outstanding(), 1u);
@@ -174,20 +197,19 @@ TEST(MicrocodeReplyState, WriteCancelsAReadAndHidingForgetsIt)
 
 TEST(MicrocodeReplyState, TheReplyToAnotherViewsFrameIsNeitherPaintedNorCounted)
 {
-    // Two views of one plug-in on its one line: the first view's write goes out, then the
-    // second view's read. The write's echo reaches the second view first.
-    replies::ReplyLine line;
-    MicrocodeReplyState first(nullptr, &line);
-    MicrocodeReplyState second(nullptr, &line);
-    first.Expect(false);
-    second.Expect(true);
+    // Two views of one plug-in: the first view's write goes out, then the second view's read.
+    // The write's echo reaches the second view first.
+    MicrocodeReplyState first;
+    MicrocodeReplyState second;
+    Send(first, false);
+    Send(second, true);
     const auto echo = bits(0x12345678, 32); // no reply pattern: compared, it would be an error
-    EXPECT_EQ(second.OnReply(echo.data(), 32), MicrocodeReplyState::Outcome::Ignored);
+    EXPECT_EQ(Answer(second, echo), MicrocodeReplyState::Outcome::Ignored);
     EXPECT_FALSE(second.SpiError());
     EXPECT_EQ(second.Mismatches(), 0u);
     EXPECT_TRUE(second.ReadPending());
     const auto answer = bits(0xAAA80042, 32);
-    EXPECT_EQ(second.OnReply(answer.data(), 32), MicrocodeReplyState::Outcome::Painted);
+    EXPECT_EQ(Answer(second, answer), MicrocodeReplyState::Outcome::Painted);
     EXPECT_EQ(second.ReplyValue(), 0x0042);
 }
 
@@ -195,18 +217,22 @@ TEST(MicrocodeReplyState, ALostReplyIsForgottenAfterTheTimeOut)
 {
     auto now = std::chrono::steady_clock::time_point{};
     MicrocodeReplyState state([&] { return now; });
-    state.Expect(false); // its reply never comes
+    Send(state, false); // its reply never comes
+    FakeWire::Drop();
     now += std::chrono::milliseconds(1500);
-    state.Expect(true);
+    Send(state, true);
     const auto b = bits(0xAAA80077, 32);
-    EXPECT_EQ(state.OnReply(b.data(), 32), MicrocodeReplyState::Outcome::Painted);
+    EXPECT_EQ(Answer(state, b), MicrocodeReplyState::Outcome::Painted);
     EXPECT_EQ(state.ReplyValue(), 0x0077);
+    EXPECT_EQ(state.Lost(), 1u);
 
-    // A read whose own reply is lost is given up, and a later reply is not painted.
-    state.Expect(true);
+    // A read whose reply does not come in time is given up; its reply, coming after all, is
+    // not painted.
+    Send(state, true);
     now += std::chrono::milliseconds(1500);
-    EXPECT_EQ(state.OnReply(b.data(), 32), MicrocodeReplyState::Outcome::Compared);
+    EXPECT_EQ(Answer(state, b), MicrocodeReplyState::Outcome::Ignored);
     EXPECT_FALSE(state.ReadPending());
+    EXPECT_EQ(state.Lost(), 2u);
 }
 
 TEST(MicrocodeReplyState, MismatchesAndLostRepliesAreCountedForGood)
@@ -215,23 +241,28 @@ TEST(MicrocodeReplyState, MismatchesAndLostRepliesAreCountedForGood)
     MicrocodeReplyState state([&] { return now; });
     const auto good = bits(0xAAA8, 16), bad = bits(0xAAA9, 16);
     for (int i = 0; i < 4; ++i)
-        state.Expect(false);
-    state.OnReply(bad.data(), 16);
+        Send(state, false);
+    Answer(state, bad);
     // A later good reply clears the flag but not the count; messages without a reply do neither.
-    state.OnReply(good.data(), 16);
+    Answer(state, good);
     EXPECT_FALSE(state.SpiError());
     state.OnReply(good.data(), 0);
     EXPECT_EQ(state.Mismatches(), 1u);
     EXPECT_EQ(state.Outstanding(), 2u);
     EXPECT_EQ(state.Lost(), 0u);
-    // Two still owed: one taken as lost after the time-out, the other given up.
+    // The two still owed are taken as lost after the time-out, each once, though a later
+    // reply passes them too.
     now += std::chrono::milliseconds(1500);
-    state.Expect(false);
-    state.OnReply(good.data(), 16);
+    const auto later = Send(state, false);
+    Answer(state, good, later);
     EXPECT_EQ(state.Lost(), 2u);
-    state.Expect(false);
-    state.Forget();
+    // One passed by a later reply before its time-out is lost at once; one given up is lost.
+    Send(state, false);
+    Answer(state, good, Send(state, false));
     EXPECT_EQ(state.Lost(), 3u);
+    Send(state, false);
+    state.Forget();
+    EXPECT_EQ(state.Lost(), 4u);
     EXPECT_EQ(state.Mismatches(), 1u);
 }
 

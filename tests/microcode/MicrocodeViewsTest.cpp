@@ -1,6 +1,7 @@
 // The register-table views of the three builds, driven through their widgets with a fake host,
 // and round trips through the chip model.
 
+#include "FakeWire.h"
 #include "FakeHost.h"
 
 #include "CColorStatic.h"
@@ -87,7 +88,7 @@ void deliver(QObject* view, std::uint32_t value, int bits)
     BitVector reply(144, 0);
     for (int i = 0; i < bits && i < 32; ++i)
         reply[std::size_t(i)] = (value >> i) & 1u;
-    SendMessageData(view, WM_SPI_DATA, WPARAM(bits), reply.data(), reply.size());
+    FakeWire::Deliver(view, WPARAM(bits), reply.data(), reply.size());
 }
 
 std::vector<std::pair<std::uint32_t, WordCode>> frames()
@@ -217,10 +218,10 @@ TEST_F(MicrocodeViews, RepliesPaintOnlyTheReadsOwnAnswer)
     deliver(view.get(), 0xAAA81234, 32);
     EXPECT_EQ(view->CellWord(), 0x1234);
     EXPECT_EQ(text(view.get(), 1094), QStringLiteral("0x1234"));
-    // A late reply after the read is over is compared, not painted.
+    // A reply to no frame of the view is neither painted nor judged.
     deliver(view.get(), 0xAAA85555, 32);
     EXPECT_EQ(view->CellWord(), 0x1234);
-    EXPECT_TRUE(view->Replies().SpiError());
+    EXPECT_FALSE(view->Replies().SpiError());
 
     // Write, then Read before the write's reply: the first reply answers the write.
     click(view.get(), 1022);

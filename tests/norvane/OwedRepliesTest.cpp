@@ -1,6 +1,7 @@
 // Every word a template-A view sends is owed one reply, and a read paints only the reply to its
 // own read word: a reply still owed to an earlier word is not taken for the read's.
 
+#include "FakeWire.h"
 #include "FakeHost.h"
 #include "ModuleFixture.h"
 
@@ -72,6 +73,8 @@ TEST_F(OwedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
             if (s == QLatin1String("fail") || s == QLatin1String("ok")) {
                 FakeHost::SetResult(s == QLatin1String("ok"));
             } else if (s == QLatin1String("age")) {
+                // The reply to the word before never comes.
+                FakeWire::Drop();
                 now += CTemplateABaseView::kReplyAge + std::chrono::milliseconds(1);
             } else if (s == QLatin1String("echo")) {
                 FakeHost::SetOnWord([&view](std::uint32_t word) { DeliverReply(&view, ~word); });

@@ -5,6 +5,7 @@
 #include "CHexEdit.h"
 #include "CRegisterForm.h"
 #include "CRegisterRowsView.h"
+#include "FakeWire.h"
 #include "FieldBinding.h"
 #include "TestHelpers.h"
 
@@ -121,13 +122,15 @@ public:
         BitVector reply(144, 0);
         for (int i = 0; i < 32; ++i)
             reply[std::size_t(i)] = (word >> i) & 1u;
-        SendMessageData(this, WM_SPI_DATA, count, reply.data(), reply.size());
+        Deliver(count, reply.data(), reply.size());
     }
+    void Deliver(WPARAM count, const std::uint8_t* bytes, std::size_t size) { FakeWire::Deliver(this, count, bytes, size); }
 
 protected:
     bool SendFrame(std::uint32_t word) override
     {
         sent.push_back(word);
+        FakeWire::Send(sendResult);
         return sendResult;
     }
     void RecordStep(const QString& entry) override { steps << entry; }
@@ -266,12 +269,12 @@ TEST_F(RegisterRowsViewTest, LongRepliesAreCutToTheStoreAndShortOnesKeepTheRest)
 {
     BitVector big(200, 1);
     click(QStringLiteral("REG.Read"));
-    SendMessageData(view.get(), WM_SPI_DATA, 200, big.data(), big.size());
+    view->Deliver(200, big.data(), big.size());
     EXPECT_EQ(view->ReplyBits().size(), 32u);
     EXPECT_EQ(view->Model().Value(0), 0xFFu);
     const std::uint8_t two[2] = {0, 0};
     click(QStringLiteral("REG.Read"));
-    SendMessageData(view.get(), WM_SPI_DATA, 2, two, sizeof two);
+    view->Deliver(2, two, sizeof two);
     EXPECT_EQ(view->ReplyWord(), 0xFFFFFFFCu);
     EXPECT_EQ(view->Model().Value(0), 0xFCu);
 }

@@ -1,5 +1,7 @@
-// Replies are matched to the frames that asked for them, oldest first, and forgotten in time.
+// Replies are matched to the frames that asked for them, by each frame's number on the wire,
+// and forgotten in time.
 
+#include "FakeWire.h"
 #include "ReplyQueue.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +21,43 @@ struct FakeClock
         return [this] { return now; };
     }
 };
+
+// The frame goes out: its word gets a number.
+std::uint64_t Send(ReplyQueue& queue, ReplyTag tag)
+{
+    queue.Expect(tag);
+    return FakeWire::Send();
+}
+
+// The reply to the oldest word not answered yet, as the view shown takes it.
+std::optional<ReplyTag> TakeReply(ReplyQueue& queue)
+{
+    std::optional<ReplyTag> tag;
+    FakeWire::Reply(nullptr, 0, [&] { tag = queue.Take(); });
+    return tag;
+}
 } // namespace
 
 TEST(ReplyQueueTest, EachReplyAnswersTheOldestFrameStillWaiting)
 {
     ReplyQueue queue;
-    queue.Expect({}); // a write's echo
-    queue.Expect({ReplyTag::PaintRow, 3, 0});
+    Send(queue, {}); // a write's echo
+    Send(queue, {ReplyTag::PaintRow, 3, 0});
     const std::uint64_t failed = queue.Expect({ReplyTag::PaintRow, 4, 0});
     queue.Withdraw(failed); // that frame was never sent
     EXPECT_TRUE(queue.AwaitsShown());
     EXPECT_TRUE(queue.Awaits(ReplyTag::PaintRow));
     EXPECT_EQ(queue.Waiting(), 2u);
 
-    auto first = queue.Take();
+    auto first = TakeReply(queue);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->action, ReplyTag::Ignore);
-    auto second = queue.Take();
+    auto second = TakeReply(queue);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->action, ReplyTag::PaintRow);
     EXPECT_EQ(second->row, 3);
     // A reply nobody asked for answers nothing.
-    EXPECT_FALSE(queue.Take());
+    EXPECT_FALSE(TakeReply(queue));
     EXPECT_FALSE(queue.AwaitsShown());
 }
 
@@ -49,20 +66,22 @@ TEST(ReplyQueueTest, AnExpectationThatWaitedTooLongIsForgotten)
     FakeClock clock;
     ReplyQueue queue(1000ms);
     queue.SetClock(clock.fn());
-    queue.Expect({ReplyTag::PaintRow, 1, 0}); // its reply is lost
+    Send(queue, {ReplyTag::PaintRow, 1, 0}); // its reply never comes
     clock.now += 1001ms;
-    queue.Expect({ReplyTag::PaintRow, 2, 0});
+    EXPECT_FALSE(queue.Awaits(ReplyTag::PaintRow));
+    FakeWire::Drop();
+    Send(queue, {ReplyTag::PaintRow, 2, 0});
     clock.now += 5ms;
-    auto tag = queue.Take();
+    auto tag = TakeReply(queue);
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->row, 2);
 
     // Exactly at the time-out it still counts.
-    queue.Expect({ReplyTag::PaintRow, 7, 0});
+    Send(queue, {ReplyTag::PaintRow, 7, 0});
     clock.now += 1000ms;
-    ASSERT_TRUE(queue.Take());
+    ASSERT_TRUE(TakeReply(queue));
 
-    queue.Expect({});
+    Send(queue, {});
     queue.Clear();
     EXPECT_EQ(queue.Waiting(), 0u);
 }
@@ -75,12 +94,16 @@ TEST(ReplyQueueTest, WorkerThreadsMayExpectWhileTheInterfaceThreadTakes)
     for (int t = 0; t < 4; ++t)
         senders.emplace_back([&queue, t] {
             for (int i = 0; i < kPerThread; ++i)
-                queue.Expect({ReplyTag::PaintRow, t, i});
+                Send(queue, {ReplyTag::PaintRow, t, i});
         });
+    // Each thread's frames are answered in the order that thread sent them.
+    std::vector<int> next(4, 0);
     int taken = 0;
     while (taken < 4 * kPerThread) {
-        if (queue.Take())
+        if (const auto tag = TakeReply(queue)) {
+            EXPECT_EQ(tag->arg, next[std::size_t(tag->row)]++);
             ++taken;
+        }
     }
     for (auto& s : senders)
         s.join();

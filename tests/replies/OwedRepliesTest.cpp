@@ -1,12 +1,16 @@
-// What the shared queue of owed replies adds to plain matching (tests/registerrows covers
-// order, withdrawal, the time-out and threads): ages counted from the send, expired entries
-// reported, positions and ids; and the line that the queues of several senders share.
+// The queue of replies a sender is owed on the program's one ledger of numbered words: ages
+// counted from the send, expired entries reported, and, above all, every reply matched to the
+// sender and entry whose word it answers by that word's number on the wire, whatever the order
+// in which senders expected their frames, whatever view takes the reply, and whatever replies
+// were lost. The transport's numbering is played by FakeWire.
 
+#include "FakeWire.h"
 #include "OwedReplies.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,6 +28,40 @@ struct FakeClock
         return [this] { return now; };
     }
 };
+
+const std::uint8_t kBits[3] = {1, 0, 1};
+
+// Expects a frame and sends it: the word gets its number.
+std::uint64_t SendFrame(Queue& sender, const std::string& tag, Queue::Id* id = nullptr)
+{
+    const Queue::Id expected = sender.Expect(tag);
+    if (id)
+        *id = expected;
+    return FakeWire::Send();
+}
+
+// The reply to word `number` handed to `view` (the view shown): what the view made of it.
+Queue::Reply ReplyTo(std::uint64_t number, Queue& view)
+{
+    Queue::Reply reply;
+    FakeWire::ReplyTo(number, kBits, 3, [&] { reply = view.Receive(); });
+    return reply;
+}
+
+struct Handed
+{
+    std::vector<std::string> tags;
+    std::vector<std::string> lost;
+    void To(Queue& sender)
+    {
+        sender.SetReceiver([this](const std::string& tag, const std::uint8_t* bits, std::size_t count) {
+            EXPECT_EQ(bits, kBits);
+            EXPECT_EQ(count, 3u);
+            tags.push_back(tag);
+        });
+        sender.SetLostReceiver([this](const std::string& tag) { lost.push_back(tag); });
+    }
+};
 } // namespace
 
 TEST(OwedReplies, AnEntryAgesFromItsSendAndEveryExpiredOneIsReported)
@@ -34,42 +72,42 @@ TEST(OwedReplies, AnEntryAgesFromItsSendAndEveryExpiredOneIsReported)
     std::vector<std::pair<Queue::Id, std::string>> expired;
     queue.SetExpiredHandler([&](Queue::Id id, const std::string& tag) { expired.emplace_back(id, tag); });
 
-    const Queue::Id slow = queue.Expect("slow send"); // the host took 900 ms to send it
+    Queue::Id slow = 0, lost = 0;
+    const auto slowNumber = SendFrame(queue, "slow send", &slow); // the host took 900 ms to send it
     clock.now += 900ms;
     queue.MarkSent(slow);
-    const Queue::Id lost = queue.Expect("lost");
+    SendFrame(queue, "lost", &lost);
     EXPECT_NE(slow, 0u);
     EXPECT_NE(slow, lost);
     clock.now += 200ms; // 1100 ms after Expect, 200 ms after the send
-    Queue::Id taken = 0;
-    EXPECT_EQ(queue.Take(&taken), std::optional<std::string>("slow send"));
-    EXPECT_EQ(taken, slow);
+    const Queue::Reply reply = ReplyTo(slowNumber, queue);
+    EXPECT_EQ(reply.owner, Queue::Owner::Mine);
+    EXPECT_EQ(reply.tag, std::optional<std::string>("slow send"));
+    EXPECT_EQ(reply.id, slow);
     EXPECT_TRUE(expired.empty());
 
-    const Queue::Id next = queue.Expect("next");
-    EXPECT_EQ(queue.Position(next), std::optional<std::size_t>(1));
+    SendFrame(queue, "next");
     clock.now += 1000ms; // "lost" is now 1200 ms old, "next" exactly at the time-out
-    EXPECT_EQ(queue.Position(next), std::optional<std::size_t>(0));
+    EXPECT_EQ(queue.Waiting(), 1u);
     ASSERT_EQ(expired.size(), 1u);
     EXPECT_EQ(expired[0], std::make_pair(lost, std::string("lost")));
-    EXPECT_FALSE(queue.Position(lost));
     EXPECT_FALSE(queue.Withdraw(lost)) << "an expired entry is owed no more";
-    EXPECT_EQ(queue.Waiting(), 1u);
 }
 
-TEST(OwedReplies, ClearingTellsHowManyWereOwedAndReportsNoneAsExpired)
+TEST(OwedReplies, ClearingTellsHowManyWereOwedAndTheirRepliesAreNobodys)
 {
     FakeClock clock;
     Queue queue(50ms);
     queue.SetClock(clock.Fn());
     int expired = 0;
     queue.SetExpiredHandler([&](Queue::Id, const std::string&) { ++expired; });
-    queue.Expect("a");
-    queue.Expect("b");
-    clock.now += 100ms;
+    const auto a = SendFrame(queue, "a");
+    SendFrame(queue, "b");
     EXPECT_EQ(queue.Clear(), 2u);
+    clock.now += 100ms;
+    EXPECT_EQ(queue.Waiting(), 0u);
     EXPECT_EQ(expired, 0);
-    EXPECT_FALSE(queue.Take());
+    EXPECT_EQ(ReplyTo(a, queue).owner, Queue::Owner::Other) << "a reply to a frame given up is no longer its own";
 
     // Back on the steady clock, a fresh entry is live.
     queue.SetClock(nullptr);
@@ -78,154 +116,165 @@ TEST(OwedReplies, ClearingTellsHowManyWereOwedAndReportsNoneAsExpired)
     EXPECT_FALSE(queue.Any([](const std::string& tag) { return tag == "a"; }));
 }
 
-// Several senders on one line: the frames of a plug-in's views and runners, answered in one order.
-namespace {
-using Line = replies::ReplyLine;
-const std::uint8_t kBits[3] = {1, 0, 1};
-
-struct Handed
+TEST(WireLedger, EachReplyReachesTheSenderWhoseWordItAnswers)
 {
-    std::vector<std::string> tags;
-    Queue::Receiver Fn()
-    {
-        return [this](const std::string& tag, const std::uint8_t* bits, std::size_t count) {
-            EXPECT_EQ(bits, kBits);
-            EXPECT_EQ(count, 3u);
-            tags.push_back(tag);
-        };
-    }
-};
-} // namespace
-
-TEST(ReplyLine, EachReplyGoesToTheSenderOfTheOldestFrame)
-{
-    Line line;
-    Queue a(line), b(line);
+    Queue a, b;
     Handed toA;
-    a.SetReceiver(toA.Fn());
-    a.Expect("a1");
-    const Queue::Id b1 = b.Expect("b1");
-    a.Expect("a2");
-    EXPECT_EQ(b.Position(b1), std::optional<std::size_t>(1)) << "a1's reply comes first";
+    toA.To(a);
+    Queue::Id b1id = 0;
+    const auto a1 = SendFrame(a, "a1");
+    const auto b1 = SendFrame(b, "b1", &b1id);
+    const auto a2 = SendFrame(a, "a2");
 
-    // Every reply reaches b's view; a still waits and is handed its own.
-    Queue::Reply r = b.Receive(kBits, 3);
+    // Every reply reaches b's view (the one shown); a is handed its own once b is done.
+    Queue::Reply r = ReplyTo(a1, b);
     EXPECT_EQ(r.owner, Queue::Owner::Other);
     EXPECT_FALSE(r.tag);
     EXPECT_EQ(toA.tags, std::vector<std::string>{"a1"});
-    r = b.Receive(kBits, 3);
+    r = ReplyTo(b1, b);
     EXPECT_EQ(r.owner, Queue::Owner::Mine);
     EXPECT_EQ(r.tag, std::optional<std::string>("b1"));
-    EXPECT_EQ(r.id, b1);
-    EXPECT_FALSE(b.Take()) << "a2's reply is not b's";
-    EXPECT_EQ(toA.tags, (std::vector<std::string>{"a1"})) << "nothing is handed over without the reply's bits";
-    EXPECT_EQ(a.Waiting(), 0u);
-    EXPECT_EQ(b.Receive(kBits, 3).owner, Queue::Owner::Nobody);
+    EXPECT_EQ(r.id, b1id);
+    // a's own view shown again takes its reply itself: nothing is handed over twice.
+    EXPECT_EQ(ReplyTo(a2, a).tag, std::optional<std::string>("a2"));
+    EXPECT_EQ(toA.tags, std::vector<std::string>{"a1"});
+    EXPECT_EQ(a.Waiting() + b.Waiting(), 0u);
+    EXPECT_TRUE(toA.lost.empty());
+
+    // A reply that answers no numbered word, or one handed out outside a dispatch, is nobody's.
+    SendFrame(b, "b2");
+    EXPECT_EQ(ReplyTo(0, b).owner, Queue::Owner::Nobody);
+    EXPECT_EQ(b.Receive().owner, Queue::Owner::Nobody);
+    EXPECT_EQ(b.Waiting(), 1u);
 }
 
-TEST(ReplyLine, AForgottenOrWithdrawnFrameIsNobodysAndShiftsNothing)
+TEST(WireLedger, ALostReplyCostsItsOwnFrameOnlyAndEndsItAtOnce)
 {
-    FakeClock clock;
-    Line line;
-    Queue hidden(line), shown(line);
-    hidden.SetClock(clock.Fn());
-    Handed toHidden;
-    hidden.SetReceiver(toHidden.Fn());
-    int expired = 0;
-    hidden.SetExpiredHandler([&](Queue::Id, const std::string&) { ++expired; });
-
-    // Hidden with a frame out: its reply still comes first and is painted by no one.
-    hidden.Expect("write");
-    EXPECT_EQ(hidden.Clear(), 1u);
-    shown.Expect("read");
-    EXPECT_EQ(shown.Receive(kBits, 3).owner, Queue::Owner::Other);
-    EXPECT_EQ(shown.Take(), std::optional<std::string>("read"));
-    EXPECT_TRUE(toHidden.tags.empty());
-
-    // A forgotten frame is given up after its sender's time-out, reported to no one.
-    hidden.Expect("lost");
-    hidden.Clear();
-    clock.now += Queue::kDefaultTimeout + 1ms;
-    shown.Expect("read");
-    EXPECT_EQ(shown.Take(), std::optional<std::string>("read"));
-
-    // A forgotten frame that was not sent after all leaves the line.
-    const Queue::Id failed = hidden.Expect("failed");
-    hidden.Clear();
-    EXPECT_FALSE(hidden.Withdraw(failed));
-    shown.Expect("read");
-    EXPECT_EQ(shown.Take(), std::optional<std::string>("read"));
-    EXPECT_EQ(expired, 0);
-    EXPECT_EQ(line.Size(), 0u);
-}
-
-TEST(ReplyLine, EachSenderAgesItsFramesByItsOwnTimeOut)
-{
-    FakeClock clock;
-    Line line;
-    Queue slow(line, 2000ms), quick(line, 50ms);
-    slow.SetClock(clock.Fn());
-    quick.SetClock(clock.Fn());
+    Queue view, runner;
+    Handed toRunner, toView;
+    toRunner.To(runner);
+    toView.To(view);
     std::vector<std::string> expired;
-    quick.SetExpiredHandler([&](Queue::Id, const std::string& tag) { expired.push_back(tag); });
-    slow.Expect("s1");
-    quick.Expect("q");
-    slow.Expect("s2");
-    clock.now += 100ms;
-    // The quick sender's frame is given up though an older one still waits.
-    EXPECT_EQ(line.Size(), 2u);
-    EXPECT_EQ(expired, std::vector<std::string>{"q"});
-    EXPECT_EQ(quick.Waiting(), 0u);
-    EXPECT_EQ(slow.Take(), std::optional<std::string>("s1"));
-    EXPECT_EQ(slow.Take(), std::optional<std::string>("s2"));
-}
+    runner.SetExpiredHandler([&](Queue::Id, const std::string& tag) { expired.push_back(tag); });
 
-TEST(ReplyLine, ASenderThatGoesOrStartsAfreshLeavesNoFrameBehind)
-{
-    Line line;
-    Queue stays(line);
+    SendFrame(runner, "step 1"); // its reply is lost on the way
+    const auto read1 = SendFrame(view, "read 1");
+    const auto step2 = SendFrame(runner, "step 2");
+    const auto read2 = SendFrame(view, "read 2");
+    EXPECT_EQ(ReplyTo(read1, view).tag, std::optional<std::string>("read 1"));
+    EXPECT_EQ(toRunner.lost, std::vector<std::string>{"step 1"}) << "passed by a later reply: over at once";
+    EXPECT_EQ(expired, std::vector<std::string>{"step 1"});
+    EXPECT_EQ(ReplyTo(step2, view).owner, Queue::Owner::Other);
+    EXPECT_EQ(toRunner.tags, std::vector<std::string>{"step 2"});
+
+    // A reply that came broken ends its own entry too, and nothing after it moves.
+    const auto broken = SendFrame(view, "read 3");
     {
-        Queue gone(line);
-        gone.Expect("gone");
-        gone.Clear();
-        gone.Expect("gone too");
+        WireLedger::Dispatch dispatch(read2);
+        EXPECT_EQ(view.Receive().tag, std::optional<std::string>("read 2"));
+        dispatch.Finish(kBits, 3);
     }
-    Queue fresh(line);
-    fresh.Expect("before the fresh start");
-    fresh.Discard();
-    stays.Expect("read");
-    EXPECT_EQ(line.Size(), 1u);
-    EXPECT_EQ(stays.Take(), std::optional<std::string>("read"));
+    {
+        WireLedger::Dispatch dispatch(broken, false);
+        EXPECT_EQ(view.Receive().owner, Queue::Owner::Other);
+    }
+    EXPECT_EQ(toView.lost, std::vector<std::string>{"read 3"});
+    const auto read4 = SendFrame(view, "read 4");
+    EXPECT_EQ(ReplyTo(read4, view).tag, std::optional<std::string>("read 4"));
+    EXPECT_TRUE(toView.tags.empty());
+    EXPECT_EQ(view.Waiting() + runner.Waiting(), 0u);
 }
 
-TEST(ReplyLine, SendersOnSeveralThreadsShareTheLine)
+TEST(WireLedger, OnlyTheWordTheSenderHandsTheHostNextIsItsOwn)
 {
-    constexpr int kFrames = 500;
-    Line line;
-    Queue view(line), runner(line);
-    std::atomic<int> handed{0};
-    runner.SetReceiver([&](const std::string&, const std::uint8_t*, std::size_t) { ++handed; });
-    // A runner sends from its worker while the view sends and takes every reply.
-    std::thread worker([&] {
-        for (int i = 0; i < kFrames; ++i) {
-            runner.Expect("step");
-            runner.Waiting();
-        }
-    });
-    int mine = 0;
-    const auto take = [&] {
-        const Queue::Reply r = view.Receive(kBits, 3);
-        mine += r.owner == Queue::Owner::Mine ? 1 : 0;
-        return r.owner != Queue::Owner::Nobody;
-    };
-    for (int i = 0; i < kFrames; ++i) {
-        view.Expect("read");
-        take();
+    Queue view;
+    // A frame that was never handed over (no host) is withdrawn: its claim goes with it.
+    const Queue::Id unsent = view.Expect("unsent");
+    EXPECT_TRUE(view.Withdraw(unsent));
+    EXPECT_FALSE(WireLedger::TakeClaim());
+
+    // The host takes the claim as the send starts: a word that a handler sends meanwhile (the
+    // word-sent notice runs before the write) is not the one expected, whatever its number.
+    view.Expect("read");
+    const WireLedger::Claim claim = WireLedger::TakeClaim();
+    ASSERT_TRUE(claim);
+    const auto nested = FakeWire::Send(); // sent by a handler, claimed by nobody
+    const std::uint64_t number = nested + 1;
+    WireLedger::Instance().Bind(claim, number);
+    EXPECT_EQ(ReplyTo(nested, view).owner, Queue::Owner::Other);
+    EXPECT_EQ(ReplyTo(number, view).tag, std::optional<std::string>("read"));
+
+    // A claim of a sender that has gone binds nothing, also to a new sender at its place.
+    WireLedger::Claim stale;
+    {
+        Queue gone;
+        gone.Expect("gone");
+        stale = WireLedger::TakeClaim();
     }
+    Queue fresh;
+    fresh.Expect("fresh");
+    WireLedger::TakeClaim();
+    WireLedger::Instance().Bind(stale, number + 1);
+    EXPECT_EQ(ReplyTo(number + 1, fresh).owner, Queue::Owner::Other);
+    EXPECT_EQ(fresh.Waiting(), 1u);
+}
+
+TEST(WireLedger, ASenderThatGoesLeavesNothingBehind)
+{
+    const std::size_t before = WireLedger::Instance().Size();
+    std::uint64_t number;
+    {
+        Queue gone;
+        SendFrame(gone, "gone");
+        number = SendFrame(gone, "gone too");
+        EXPECT_EQ(WireLedger::Instance().Size(), before + 2);
+    }
+    EXPECT_EQ(WireLedger::Instance().Size(), before);
+    Queue shown;
+    EXPECT_EQ(ReplyTo(number, shown).owner, Queue::Owner::Other);
+}
+
+// Senders on several threads: the order in which they expect their frames is not the order in
+// which the words reach the wire (a thread may be held up between the two). Each reply still
+// reaches the entry of its own word.
+TEST(WireLedger, SendersOnSeveralThreadsGetTheirOwnRepliesInWireOrder)
+{
+    constexpr int kFrames = 400;
+    Queue view, runner;
+    std::mutex order;
+    std::vector<std::pair<std::uint64_t, std::string>> wire; // number -> what the word was
+    std::atomic<int> handed{0}, wrong{0};
+    runner.SetReceiver([&](const std::string& tag, const std::uint8_t*, std::size_t) {
+        ++handed;
+        wrong += tag.rfind("step", 0) == 0 ? 0 : 1;
+    });
+    const auto send = [&](Queue& sender, const std::string& tag, std::mt19937& random) {
+        sender.Expect(tag);
+        if (random() % 3 == 0)
+            std::this_thread::yield(); // between Expect and the number on the wire
+        std::lock_guard lock(order);
+        wire.emplace_back(FakeWire::Send(), tag);
+    };
+    std::thread worker([&] {
+        std::mt19937 random(7);
+        for (int i = 0; i < kFrames; ++i)
+            send(runner, "step " + std::to_string(i), random);
+    });
+    std::mt19937 random(11);
+    for (int i = 0; i < kFrames; ++i)
+        send(view, "read " + std::to_string(i), random);
     worker.join();
-    while (take()) {
+
+    int mine = 0;
+    for (const auto& [number, tag] : wire) {
+        const Queue::Reply r = ReplyTo(number, view);
+        if (r.owner == Queue::Owner::Mine) {
+            ++mine;
+            EXPECT_EQ(r.tag, std::optional<std::string>(tag));
+        }
     }
     EXPECT_EQ(mine, kFrames);
     EXPECT_EQ(handed.load(), kFrames);
-    EXPECT_EQ(line.Size(), 0u);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(view.Waiting() + runner.Waiting(), 0u);
 }

@@ -1,5 +1,6 @@
 // The 16/8-bit base view and the reply dispatch of the three small builds.
 
+#include "FakeWire.h"
 #include "CSmallBaseView.h"
 #include "PwmFrequencyCases.h"
 #include "SmallFakeHost.h"
@@ -190,6 +191,7 @@ TEST_F(SmallBaseViewTest, RepliesAreClampedAndTellWhichReadTheyAnswer)
     std::chrono::steady_clock::time_point now{};
     view.SetClock([&] { return now; });
     view.SendWord(0x4000, 2);
+    FakeWire::Drop();
     now += std::chrono::seconds(3);
     view.SendWord(0x6000, 3);
     DeliverReply(&view, 0x0006, 16);
@@ -215,10 +217,11 @@ TEST_F(SmallBaseViewTest, AReplyQueuedWhileOneIsHandledWaitsForItsTurn)
     int sends = 0;
     view.onPaint = [&] {
         if (sends++ == 0) {
-            std::vector<std::uint8_t> bits(256, 0);
-            PostMessageData(&view, WM_SPI_DATA, 16,
-                            QByteArray(reinterpret_cast<const char*>(bits.data()), int(bits.size())));
             view.SendWord(0x6000, 3);
+            // Its reply is already queued when the handler sends.
+            std::vector<std::uint8_t> bits(256, 0);
+            FakeWire::PostReply(&view, FakeWire::LastNumber(), 16,
+                                QByteArray(reinterpret_cast<const char*>(bits.data()), int(bits.size())));
         }
     };
     view.SendWord(0x6000, 3);

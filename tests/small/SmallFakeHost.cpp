@@ -1,5 +1,7 @@
 #include "SmallFakeHost.h"
 
+#include "FakeWire.h"
+
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,8 +31,14 @@ bool SmallFakeHost::Send(const BitVector* bits, WordCode code)
     if (code < 64)
         word &= (std::uint64_t(1) << code) - 1;
     add(QStringLiteral("spi %1 %2").arg(code).arg(word, 0, 16));
-    std::lock_guard lock(g_mutex);
-    return g_result;
+    bool result;
+    {
+        std::lock_guard lock(g_mutex);
+        result = g_result;
+    }
+    // Numbered as the transport numbers the words it writes; a failed write gets no number.
+    FakeWire::Send(result);
+    return result;
 }
 
 void SmallFakeHost::SetOutputs(std::uint32_t values, std::uint32_t mask)
@@ -73,14 +81,22 @@ void DeliverReply(QObject* view, std::uint64_t word, int count)
     std::vector<std::uint8_t> bits(256, 0);
     for (int i = 0; i < count && i < 64; ++i)
         bits[std::size_t(i)] = (word >> i) & 1u;
-    SendMessage(view, WM_SPI_DATA, WPARAM(count), reinterpret_cast<LPARAM>(bits.data()));
+    // As the reply to the oldest word not answered yet.
+    FakeWire::Reply(bits.data(), std::size_t(count), [&] {
+        SendMessage(view, WM_SPI_DATA, WPARAM(count), reinterpret_cast<LPARAM>(bits.data()));
+    });
 }
 
 void DeliverRaw(QObject* view, WPARAM wParam, std::vector<std::uint8_t> bytes)
 {
     // A status packet is 16 bytes; a reply has a byte for each bit it counts.
     bytes.resize(std::max({bytes.size(), std::size_t(16), std::size_t(wParam & 0xFF)}), 0);
-    SendMessage(view, WM_SPI_DATA, wParam, reinterpret_cast<LPARAM>(bytes.data()));
+    const auto deliver = [&] { SendMessage(view, WM_SPI_DATA, wParam, reinterpret_cast<LPARAM>(bytes.data())); };
+    // A reply to a word answers the oldest word not answered yet; a status packet none.
+    if (wParam < 0x10000 && (wParam & 0xFF) > 0)
+        FakeWire::Reply(bytes.data(), wParam & 0xFF, deliver);
+    else
+        deliver();
 }
 
 void ClickControl(QWidget* view, int id)

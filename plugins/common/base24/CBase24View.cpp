@@ -29,14 +29,17 @@ bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroS
         return false;
     const BitVector bits = words.size() == 1 ? gate24::FrameBits(words[0]) : gate24::ChainBits(words, zeroSecondCrc);
     const auto code = WordCode(gate24::kFrameBits * words.size());
-    // No events are pumped here: a reply is handled when the event loop delivers it, never
-    // inside the handler that sent the frame.
-    if (!send(&bits, code))
-        return false;
     frame.owner = m_owner;
     frame.word = gate24::FrameAt(bits, 0);
     frame.frames = int(words.size());
-    Module().Replies().Sent(frame);
+    // Owed before the send, which gives the word its number. No events are pumped here: a
+    // reply is handled when the event loop delivers it, never inside the handler that sent
+    // the frame.
+    const std::uint64_t ticket = Module().Replies().Sending(frame);
+    if (!send(&bits, code)) {
+        Module().Replies().Unsent(ticket);
+        return false;
+    }
     return true;
 }
 

@@ -1,11 +1,20 @@
 #include "Gate24ReplyTracker.h"
 
-void Gate24ReplyTracker::Sent(Frame frame)
+#include <utility>
+
+std::uint64_t Gate24ReplyTracker::Sending(Frame frame)
 {
     m_unanswered.Expire();
     frame.serial = ++m_serial;
-    m_unanswered.Expect({frame, m_last});
-    m_last = frame;
+    const std::uint64_t ticket = m_unanswered.Expect({frame, m_last});
+    m_beforeLast = std::exchange(m_last, frame);
+    return ticket;
+}
+
+void Gate24ReplyTracker::Unsent(std::uint64_t ticket)
+{
+    if (m_unanswered.Withdraw(ticket))
+        m_last = m_beforeLast;
 }
 
 Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
@@ -22,8 +31,9 @@ Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
 
 void Gate24ReplyTracker::Reset()
 {
-    m_unanswered.Discard();
+    m_unanswered.Clear();
     m_unanswered.SetClock(nullptr);
     m_last.reset();
+    m_beforeLast.reset();
     m_serial = 0;
 }

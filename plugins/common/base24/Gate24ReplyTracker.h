@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-// Which frame an SPI reply belongs to, for chips that answer one frame late. The queue of owed
-// replies tells which frame owns the next reply (frames unanswered for longer than the reply
-// time-out are forgotten there); what the chip put into that reply answers the frame sent just
-// before it. One tracker serves all views of a plug-in (only the active view gets replies, and
+// Which frame an SPI reply belongs to, for chips that answer one frame late. The reply is
+// matched to its frame by the frame's number on the wire (see OwedReplies); what the chip put
+// into that reply answers the frame sent just before it. One tracker serves all views of a plug-in (only the active view gets replies, and
 // it may get one owed to a view shown before it), so hiding a view clears nothing here.
 // Interface thread only.
 class Gate24ReplyTracker
@@ -41,8 +40,11 @@ public:
     // Unique numbers for the tracker's life: one per view, one per click of Read.
     std::uint64_t NewId() { return ++m_lastId; }
 
-    // A frame went out (a failed send is not recorded: the chip never saw it).
-    void Sent(Frame frame);
+    // Just before a frame is handed to the host: its reply is owed from now on. Returns a
+    // ticket for Unsent.
+    std::uint64_t Sending(Frame frame);
+    // The frame could not be sent: the chip never saw it.
+    void Unsent(std::uint64_t ticket);
     // An SPI reply came in.
     Match Reply();
     void SetClock(Clock now) { m_unanswered.SetClock(std::move(now)); }
@@ -55,9 +57,9 @@ private:
         std::optional<Frame> before;
     };
 
-    // On the plug-in's line of frames, beside any other sender of the plug-in.
-    replies::OwedReplies<Entry> m_unanswered{replies::ReplyLine::OfModule(), kReplyTimeout};
-    std::optional<Frame> m_last; // the most recent frame sent
+    replies::OwedReplies<Entry> m_unanswered{kReplyTimeout};
+    std::optional<Frame> m_last;       // the most recent frame sent
+    std::optional<Frame> m_beforeLast; // the one before it, while the last may still fail
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;
 };

@@ -20,8 +20,7 @@ using namespace microcode;
 CMicrocodeBaseView::CMicrocodeBaseView(int formId, QWidget* parent)
     : CFormView(parent),
       m_formId(formId),
-      m_hHostWnd(MicrocodeModule::HostWindow()),
-      m_replies(nullptr, &replies::ReplyLine::OfModule())
+      m_hHostWnd(MicrocodeModule::HostWindow())
 {
 }
 

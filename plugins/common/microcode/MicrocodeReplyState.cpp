@@ -7,7 +7,7 @@
 
 namespace microcode {
 
-MicrocodeReplyState::MicrocodeReplyState(Clock now, replies::ReplyLine* line) : m_owed(line)
+MicrocodeReplyState::MicrocodeReplyState(Clock now)
 {
     m_owed.SetClock(std::move(now));
     // A frame whose reply never came is lost; a read among them is over.
@@ -53,9 +53,9 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
     // A reply to another sender's frame (another view of the plug-in, or one given up here and
     // already counted as lost) says nothing of this view's frames.
     const auto reply = m_owed.Receive();
-    if (reply.owner == replies::OwedReplies<bool>::Owner::Other)
+    if (reply.owner != replies::OwedReplies<bool>::Owner::Mine)
         return Outcome::Ignored;
-    const bool answersRead = reply.owner == replies::OwedReplies<bool>::Owner::Mine && reply.id == m_readTicket;
+    const bool answersRead = reply.id == m_readTicket;
     if (answersRead && m_readPending) {
         m_readPending = false;
         return Outcome::Painted;
@@ -64,14 +64,6 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
     if (m_spiError)
         ++m_mismatches;
     return Outcome::Compared;
-}
-
-int MicrocodeReplyState::RepliesBeforeRead() const
-{
-    if (!m_readPending)
-        return -1;
-    const std::optional<std::size_t> before = m_owed.Position(m_readTicket);
-    return before ? int(*before) : -1;
 }
 
 std::uint16_t MicrocodeReplyState::ReplyValue() const

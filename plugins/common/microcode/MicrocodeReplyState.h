@@ -24,15 +24,13 @@ public:
     static constexpr std::size_t kReplyBits = 32;
 
     enum class Outcome {
-        Ignored,  // count 0 (status packet, firmware record), no data, or the reply to another
-                  // sender's frame: nothing changes
+        Ignored,  // count 0 (status packet, firmware record), no data, or a reply to no frame
+                  // of this view (another sender's, or one given up here): nothing changes
         Painted,  // the reply to the pending read: paint it
         Compared, // compared with the pattern (SpiError tells the result)
     };
 
-    // `line`: the plug-in's line of frames that the view's frames join (null: a line of its
-    // own, which sees only this state's frames).
-    explicit MicrocodeReplyState(Clock now = nullptr, replies::ReplyLine* line = nullptr);
+    explicit MicrocodeReplyState(Clock now = nullptr);
 
     // Before each send: the frame's reply is owed from now on. Returns a ticket for Withdraw.
     std::uint64_t Expect(bool isRead);
@@ -50,10 +48,9 @@ public:
     bool ReadPending() const { return m_readPending; }
     bool SpiError() const { return m_spiError; }
     void SetSpiError(bool error) { m_spiError = error; }
-    // Replies still owed, and how many of them come before the pending read's. A frame past the
-    // time-out is dropped (and counted as lost) when either looks, as when a reply comes.
+    // Replies still owed. A frame past the time-out is dropped (and counted as lost) when this
+    // looks, as when a reply comes.
     std::size_t Outstanding() const { return m_owed.Waiting(); }
-    int RepliesBeforeRead() const;
     // Replies that differed from the pattern, and frames whose reply never came (taken as lost
     // after the time-out, or given up by Forget), since the state was made. They only grow, so
     // a download tells the errors of each item from the difference.

@@ -11,12 +11,12 @@ using namespace regrows;
 CRegisterRowsView::CRegisterRowsView(const FormSpec& spec, QWidget* parent, int replyBits)
     : CFormView(parent),
       m_replyBits(std::size_t(std::max(replyBits, 0)), 0),
-      m_model(spec),
-      m_replies(replies::ReplyLine::OfModule())
+      m_model(spec)
 {
     m_replies.SetReceiver([this](const ReplyTag& tag, const std::uint8_t* bits, std::size_t count) {
         TakeHandedReply(tag, bits, count);
     });
+    m_replies.SetLostReceiver([this](const ReplyTag& tag) { LoseReply(tag); });
     m_form = new CRegisterForm(&m_model);
     SetScrollingPage(m_form);
 
@@ -73,7 +73,7 @@ void CRegisterRowsView::TakeReply(const std::uint8_t* bits, std::size_t count)
     if (!bits)
         return;
     std::copy_n(bits, std::min(count, m_replyBits.size()), m_replyBits.begin());
-    const ReplyQueue::Reply reply = m_replies.Receive(bits, count);
+    const ReplyQueue::Reply reply = m_replies.Receive();
     if (reply.owner == ReplyQueue::Owner::Mine && reply.tag)
         HandleReply(*reply.tag);
 }

@@ -65,11 +65,13 @@ protected:
 
     // An SPI reply of `count` bits (one byte each): copied into the reply store (never past
     // its end), then handed to PaintReply when it answers a frame of this view whose reply is
-    // to be shown. A reply to another view's frame is handed to that view when it still waits
-    // for it (see AwaitsRepliesWhileHidden), and is never painted here.
+    // to be shown. A reply to another view's frame reaches that view when it still waits for
+    // it (see AwaitsRepliesWhileHidden), and is never painted here.
     void TakeReply(const std::uint8_t* bits, std::size_t count);
-    // The reply to a frame of this view that reached another view of the plug-in.
+    // The reply to a frame of this view that reached another view.
     virtual void TakeHandedReply(const regrows::ReplyTag& tag, const std::uint8_t* bits, std::size_t count);
+    // The reply to a frame of this view will not come (a later frame's reply came first).
+    virtual void LoseReply(const regrows::ReplyTag& /*tag*/) {}
     // True while the view, hidden, still waits for the replies to its frames (a sequence
     // running in the background); otherwise hiding it forgets them.
     virtual bool AwaitsRepliesWhileHidden() const { return false; }

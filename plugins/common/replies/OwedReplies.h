@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplyLine.h"
+#include "WireLedger.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,41 +8,47 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 namespace replies {
 
-// The replies one sender (a view, a runner) is owed, oldest first. The dongle answers every SPI
-// frame once and in order, so a reply belongs to the oldest frame still waiting for one: the
-// echo of a Write can never be taken for the answer of a Read sent after it. The frames stand
-// on a ReplyLine with those of every other sender of the plug-in, so a reply to another
-// sender's frame is told apart too, and handed to that sender when it still waits for it. A
-// frame that has waited longer than the time-out is dropped (its reply was lost), so one lost
-// reply cannot shift every later one. A frame that was not sent is withdrawn again; a sender
-// whose view is hidden forgets what it was owed, while the line keeps its frames, whose replies
-// still come. Each entry carries a Tag: what the sender wants to know its reply by. Safe to use
-// from a worker thread that sends. Queries drop expired entries too.
+// Where the queues read the time (tests put in their own).
+using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+// The replies one sender (a view, a runner) is owed. Each frame it sends is expected before it
+// goes out (Expect); the host and the transport give the word its number on the wire, and the
+// frame hands each reply out with the number of the word it answers (see WireLedger). So a
+// reply is this sender's exactly when it answers one of its frames: the echo of a Write is never
+// taken for the answer of a Read sent after it, a reply to another sender's frame is never
+// painted here, and one lost reply takes nothing but its own frame with it. A reply to one of
+// its frames that reaches another view is handed to the receiver, if any. An entry whose reply
+// never comes is dropped after the time-out; a frame that was not sent is withdrawn. Each entry
+// carries a Tag: what the sender wants to know its reply by. Safe to use from a worker thread
+// that sends.
 template <class Tag>
-class OwedReplies : private ReplyLine::Sender
+class OwedReplies : private WireLedger::Sender
 {
 public:
     using Clock = replies::Clock;
-    using Id = ReplyLine::Id;
-    // Told of every entry dropped for its age, with the line locked (it must not call back).
+    using Id = WireLedger::Key;
+    // Told of every entry whose reply will not come (dropped for its age, or passed by a later
+    // reply), with the ledger locked: it must not call back or send.
     using ExpiredHandler = std::function<void(Id, const Tag&)>;
-    // Given a reply that answers one of this sender's frames but reached another sender's view
-    // (one byte per bit), on the thread that handles replies, with nothing locked.
+    // Given a reply to one of this sender's frames that reached another sender's view (one byte
+    // per bit), on the thread that handles replies, with nothing locked.
     using Receiver = std::function<void(const Tag&, const std::uint8_t* bits, std::size_t count)>;
+    // Told, with nothing locked, that the reply to one of its frames was lost: a later frame's
+    // reply came first, or its own came broken (not for entries dropped for their age).
+    using LostReceiver = std::function<void(const Tag&)>;
     static constexpr std::chrono::milliseconds kDefaultTimeout{1000};
 
     // Whose frame a reply answers.
     enum class Owner {
-        Nobody, // no frame is waiting for a reply
+        Nobody, // no reply is being handed out, or it answers no numbered frame
         Mine,   // a frame of this sender: `tag` tells which
-        Other,  // a frame of another sender, or one this sender has forgotten
+        Other,  // a frame of another sender, or one this sender no longer waits for
     };
     struct Reply
     {
@@ -51,86 +57,81 @@ public:
         std::optional<Tag> tag;
     };
 
-    // On a line of its own: only its own frames are matched.
-    explicit OwedReplies(std::chrono::milliseconds timeout = kDefaultTimeout) : OwedReplies(nullptr, timeout) {}
-    // One sender on `line` (the module's, shared by every view and runner of the plug-in); a
-    // null line is one of its own.
-    explicit OwedReplies(ReplyLine* line, std::chrono::milliseconds timeout = kDefaultTimeout)
-        : m_ownLine(line ? nullptr : std::make_unique<ReplyLine>()),
-          m_line(line ? line : m_ownLine.get()),
-          m_timeout(timeout),
-          m_now(SteadyClock())
+    explicit OwedReplies(std::chrono::milliseconds timeout = kDefaultTimeout)
+        : m_ledger(WireLedger::Instance()), m_timeout(timeout), m_now(SteadyClock())
     {
+        std::lock_guard lock(m_ledger.Mutex());
+        m_ledger.Register(this);
     }
-    explicit OwedReplies(ReplyLine& line, std::chrono::milliseconds timeout = kDefaultTimeout)
-        : OwedReplies(&line, timeout)
-    {
-    }
-    // Its frames leave the line: nothing is left to be told of their replies.
+    // Its frames leave the ledger: nothing is left to be told of their replies.
     ~OwedReplies()
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->EraseAll(this);
+        std::lock_guard lock(m_ledger.Mutex());
+        m_ledger.Unregister(this);
     }
     OwedReplies(const OwedReplies&) = delete;
     OwedReplies& operator=(const OwedReplies&) = delete;
 
-    // Before a frame goes out (its reply may be handled before the send returns). Ids start
-    // at 1, so 0 can stand for none.
+    // Just before the frame is handed to the host, on the thread that sends it: the next word
+    // this thread sends is the one expected. Ids are never 0.
     Id Expect(Tag tag)
     {
-        std::lock_guard lock(m_line->m_mutex);
-        const Id id = m_line->Add(this);
-        m_entries.push_back({id, std::move(tag)});
+        std::lock_guard lock(m_ledger.Mutex());
+        DropExpired();
+        const Id id = m_ledger.NewKey();
+        m_entries.push_back({id, std::move(tag), 0, m_now()});
+        WireLedger::Arm(this, id);
         return id;
     }
 
-    // The frame was not sent: nothing will answer it, also when the sender has forgotten it.
-    // False when it was no longer owed.
+    // The frame was not sent: nothing will answer it. False when it was no longer owed.
     bool Withdraw(Id id)
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->Erase(id);
+        std::lock_guard lock(m_ledger.Mutex());
+        WireLedger::Disarm(this, id);
         return EraseOwn(id).has_value();
     }
 
     // The frame has gone out: its age counts from now rather than from Expect.
     void MarkSent(Id id)
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->Restart(id, m_now());
+        std::lock_guard lock(m_ledger.Mutex());
+        WireLedger::Disarm(this, id);
+        if (const auto it = FindOwnEntry(id); it != m_entries.end())
+            it->since = m_now();
     }
 
-    // A reply reached this sender's view: whose frame it answers. A reply owed to another
-    // sender that still waits for it is handed to that sender's receiver (with `bits`, one
-    // byte per bit; none are handed over without them).
-    Reply Receive(const std::uint8_t* bits = nullptr, std::size_t count = 0)
+    // A reply reached this sender's view: whose frame it answers. Mine ends the entry.
+    Reply Receive()
     {
+        std::lock_guard lock(m_ledger.Mutex());
+        // A reply that comes after its entry was given up is no longer this sender's.
+        DropExpired();
         Reply reply;
-        ReplyLine::Delivery handOver;
-        {
-            std::lock_guard lock(m_line->m_mutex);
-            const auto front = m_line->TakeFront();
-            if (!front)
-                return reply;
-            reply.id = front->id;
-            if (front->sender == this && !front->forgotten) {
-                reply.owner = Owner::Mine;
-                reply.tag = EraseOwn(front->id);
-            } else {
-                reply.owner = Owner::Other;
-                if (!front->forgotten)
-                    handOver = front->sender->HandOver(front->id);
-            }
+        Id id = 0;
+        switch (m_ledger.TakeCurrent(this, &id)) {
+        case WireLedger::Whose::Nobody:
+            return reply;
+        case WireLedger::Whose::Other:
+            reply.owner = Owner::Other;
+            return reply;
+        case WireLedger::Whose::Mine:
+            break;
         }
-        // Unlocked: the receiver may send a frame of its own.
-        if (handOver && bits)
-            handOver(bits, count);
+        const auto it = FindOwnEntry(id);
+        if (it == m_entries.end()) {
+            reply.owner = Owner::Other; // given up here already
+            return reply;
+        }
+        reply.owner = Owner::Mine;
+        reply.id = id;
+        reply.tag = std::move(it->tag);
+        m_entries.erase(it);
         return reply;
     }
 
-    // A reply arrived: the tag of this sender's entry it answers (its id in `id`); none when
-    // it answers nothing this sender waits for.
+    // A reply arrived: the tag of this sender's entry it answers (its id in `id`); none when it
+    // answers nothing this sender waits for.
     std::optional<Tag> Take(Id* id = nullptr)
     {
         Reply reply = Receive();
@@ -144,35 +145,29 @@ public:
     // Drops the entries that have waited too long.
     void Expire() const
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->DropExpired(this);
+        std::lock_guard lock(m_ledger.Mutex());
+        DropExpired();
     }
 
-    // Forgets everything owed (the line keeps the frames, whose replies will be nobody's);
-    // returns how many entries that were.
+    // Forgets everything owed: replies to those frames, when they come, are nobody's. Returns
+    // how many entries that were.
     std::size_t Clear()
     {
-        std::lock_guard lock(m_line->m_mutex);
-        for (const auto& e : m_entries)
-            m_line->Forget(e.id);
+        std::lock_guard lock(m_ledger.Mutex());
+        for (const OwnEntry& e : m_entries) {
+            WireLedger::Disarm(this, e.id);
+            m_ledger.Erase(e.number);
+        }
         const std::size_t n = m_entries.size();
         m_entries.clear();
         return n;
     }
 
-    // Takes every frame of this sender off the line, as if none had been sent (a fresh start).
-    void Discard()
-    {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->EraseAll(this);
-        m_entries.clear();
-    }
-
     // Live entries.
     std::size_t Waiting() const
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->DropExpired(this);
+        std::lock_guard lock(m_ledger.Mutex());
+        DropExpired();
         return m_entries.size();
     }
 
@@ -180,38 +175,27 @@ public:
     template <class Pred>
     bool Any(Pred pred) const
     {
-        std::lock_guard lock(m_line->m_mutex);
-        m_line->DropExpired(this);
+        std::lock_guard lock(m_ledger.Mutex());
+        DropExpired();
         return std::any_of(m_entries.begin(), m_entries.end(), [&](const OwnEntry& e) { return pred(e.tag); });
-    }
-
-    // How many frames on the line (of any sender) come before entry `id`; none when it is not
-    // owed any more.
-    std::optional<std::size_t> Position(Id id) const
-    {
-        std::lock_guard lock(m_line->m_mutex);
-        const std::optional<std::size_t> at = m_line->Position(id);
-        if (!at || !Owns(id))
-            return std::nullopt;
-        return at;
     }
 
     // A null clock is the steady clock.
     void SetClock(Clock now)
     {
-        std::lock_guard lock(m_line->m_mutex);
+        std::lock_guard lock(m_ledger.Mutex());
         m_now = now ? std::move(now) : SteadyClock();
     }
 
     void SetTimeout(std::chrono::milliseconds timeout)
     {
-        std::lock_guard lock(m_line->m_mutex);
+        std::lock_guard lock(m_ledger.Mutex());
         m_timeout = timeout;
     }
 
     void SetExpiredHandler(ExpiredHandler handler)
     {
-        std::lock_guard lock(m_line->m_mutex);
+        std::lock_guard lock(m_ledger.Mutex());
         m_onExpired = std::move(handler);
     }
 
@@ -219,8 +203,14 @@ public:
     // dropped there.
     void SetReceiver(Receiver receiver)
     {
-        std::lock_guard lock(m_line->m_mutex);
+        std::lock_guard lock(m_ledger.Mutex());
         m_receiver = std::move(receiver);
+    }
+
+    void SetLostReceiver(LostReceiver receiver)
+    {
+        std::lock_guard lock(m_ledger.Mutex());
+        m_lostReceiver = std::move(receiver);
     }
 
 private:
@@ -228,6 +218,8 @@ private:
     {
         Id id;
         Tag tag;
+        WireLedger::Number number; // 0 until the host has queued the word
+        std::chrono::steady_clock::time_point since;
     };
 
     static Clock SteadyClock()
@@ -235,55 +227,85 @@ private:
         return [] { return std::chrono::steady_clock::now(); };
     }
 
-    bool Owns(Id id) const
-    {
-        return std::any_of(m_entries.begin(), m_entries.end(), [id](const OwnEntry& e) { return e.id == id; });
-    }
-
     typename std::deque<OwnEntry>::iterator FindOwnEntry(Id id)
     {
         return std::find_if(m_entries.begin(), m_entries.end(), [id](const OwnEntry& e) { return e.id == id; });
     }
 
+    // With the ledger locked.
     std::optional<Tag> EraseOwn(Id id)
     {
         const auto it = FindOwnEntry(id);
         if (it == m_entries.end())
             return std::nullopt;
+        m_ledger.Erase(it->number);
         std::optional<Tag> tag(std::move(it->tag));
         m_entries.erase(it);
         return tag;
     }
 
-    // ReplyLine::Sender, with the line locked.
-    std::chrono::steady_clock::time_point Now() const override { return m_now(); }
-    std::chrono::milliseconds Timeout() const override { return m_timeout; }
-    void Expired(Id id) override
+    void DropExpired() const
+    {
+        const auto now = m_now();
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (now - it->since <= m_timeout) {
+                ++it;
+                continue;
+            }
+            WireLedger::Disarm(this, it->id);
+            m_ledger.Erase(it->number);
+            if (m_onExpired)
+                m_onExpired(it->id, it->tag);
+            it = m_entries.erase(it);
+        }
+    }
+
+    // WireLedger::Sender, with the ledger locked.
+    bool Bound(Id id, WireLedger::Number number) override
     {
         const auto it = FindOwnEntry(id);
         if (it == m_entries.end())
-            return;
-        if (m_onExpired)
-            m_onExpired(id, it->tag);
-        m_entries.erase(it);
+            return false;
+        it->number = number;
+        return true;
     }
-    ReplyLine::Delivery HandOver(Id id) override
+
+    WireLedger::Action Answered(Id id) override
     {
-        std::optional<Tag> tag = EraseOwn(id);
-        if (!tag || !m_receiver)
+        const auto it = FindOwnEntry(id);
+        if (it == m_entries.end())
             return {};
-        return [receiver = m_receiver, tag = std::move(*tag)](const std::uint8_t* bits, std::size_t count) {
+        Tag tag = std::move(it->tag);
+        m_entries.erase(it);
+        if (!m_receiver)
+            return {};
+        return [receiver = m_receiver, tag = std::move(tag)](const std::uint8_t* bits, std::size_t count) {
             receiver(tag, bits, count);
         };
     }
 
-    std::unique_ptr<ReplyLine> m_ownLine;
-    ReplyLine* m_line;
-    std::deque<OwnEntry> m_entries; // this sender's live entries, in the line's order
+    WireLedger::Action Lost(Id id) override
+    {
+        const auto it = FindOwnEntry(id);
+        if (it == m_entries.end())
+            return {};
+        if (m_onExpired)
+            m_onExpired(it->id, it->tag);
+        Tag tag = std::move(it->tag);
+        m_entries.erase(it);
+        if (!m_lostReceiver)
+            return {};
+        return [receiver = m_lostReceiver, tag = std::move(tag)](const std::uint8_t*, std::size_t) { receiver(tag); };
+    }
+
+    WireLedger& m_ledger;
+    // In the order they were expected; queries drop the expired ones.
+    mutable std::deque<OwnEntry> m_entries;
     std::chrono::milliseconds m_timeout;
     Clock m_now;
     ExpiredHandler m_onExpired;
     Receiver m_receiver;
+    LostReceiver m_lostReceiver;
 };
 
 } // namespace replies

@@ -14,8 +14,7 @@ CSmallBaseView::CSmallBaseView(const Format& format, QWidget* parent)
     : CFormView(parent),
       m_hHostWnd(SmallModule::HostWindow()),
       m_replyBits(format.replySize, 0),
-      m_format(format),
-      m_replies(replies::ReplyLine::OfModule())
+      m_format(format)
 {
 }
 

@@ -1,0 +1,156 @@
+#include "WireLedger.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// The claim of the word a sender is about to hand the host, per thread: every sender sends from
+// the thread it claims on.
+thread_local WireLedger::Claim t_claim;
+
+void RunAll(const std::vector<WireLedger::Action>& actions, const std::uint8_t* bits, std::size_t count)
+{
+    for (const WireLedger::Action& action : actions) {
+        if (action)
+            action(bits, count);
+    }
+}
+} // namespace
+
+WireLedger& WireLedger::Instance()
+{
+    static WireLedger ledger;
+    return ledger;
+}
+
+void WireLedger::Register(Sender* sender)
+{
+    m_senders.insert(sender);
+}
+
+void WireLedger::Unregister(Sender* sender)
+{
+    m_senders.erase(sender);
+    std::erase_if(m_owed, [sender](const auto& owed) { return owed.second.sender == sender; });
+    for (Dispatch* d : m_dispatches) {
+        if (d->m_sender == sender)
+            d->m_sender = nullptr;
+    }
+    if (t_claim.sender == sender)
+        t_claim = {};
+}
+
+void WireLedger::Arm(Sender* sender, Key key)
+{
+    t_claim = {sender, key};
+}
+
+void WireLedger::Disarm(const Sender* sender, Key key)
+{
+    if (t_claim.sender == sender && t_claim.key == key)
+        t_claim = {};
+}
+
+void WireLedger::Erase(Number number)
+{
+    if (number != 0)
+        m_owed.erase(number);
+}
+
+WireLedger::Dispatch* WireLedger::CurrentDispatch() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = m_dispatches.rbegin(); it != m_dispatches.rend(); ++it) {
+        if ((*it)->m_thread == self)
+            return *it;
+    }
+    return nullptr;
+}
+
+WireLedger::Whose WireLedger::TakeCurrent(Sender* sender, Key* key)
+{
+    Dispatch* d = CurrentDispatch();
+    if (!d || d->m_number == 0)
+        return Whose::Nobody;
+    if (d->m_sender != sender)
+        return Whose::Other;
+    d->m_sender = nullptr;
+    if (key)
+        *key = d->m_key;
+    return Whose::Mine;
+}
+
+WireLedger::Claim WireLedger::TakeClaim()
+{
+    return std::exchange(t_claim, Claim{});
+}
+
+void WireLedger::Bind(const Claim& claim, Number number)
+{
+    if (!claim || number == 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    // A sender that went away meanwhile has nobody left to tell.
+    if (!m_senders.contains(claim.sender))
+        return;
+    if (claim.sender->Bound(claim.key, number))
+        m_owed[number] = {claim.sender, claim.key};
+}
+
+std::size_t WireLedger::Size()
+{
+    std::lock_guard lock(m_mutex);
+    return m_owed.size();
+}
+
+// ---- Dispatch ---------------------------------------------------------------------------------
+
+WireLedger::Dispatch::Dispatch(Number number, bool intact) : m_number(number), m_thread(std::this_thread::get_id())
+{
+    WireLedger& ledger = Instance();
+    std::vector<Action> lost;
+    {
+        std::lock_guard lock(ledger.m_mutex);
+        if (number != 0) {
+            // The dongle answers in order: a word before this one whose reply has not come lost it.
+            const auto end = ledger.m_owed.lower_bound(number);
+            for (auto it = ledger.m_owed.begin(); it != end; ++it)
+                lost.push_back(it->second.sender->Lost(it->second.key));
+            ledger.m_owed.erase(ledger.m_owed.begin(), end);
+            if (const auto it = ledger.m_owed.find(number); it != ledger.m_owed.end()) {
+                if (intact) {
+                    m_sender = it->second.sender;
+                    m_key = it->second.key;
+                } else {
+                    lost.push_back(it->second.sender->Lost(it->second.key));
+                }
+                ledger.m_owed.erase(it);
+            }
+        }
+        ledger.m_dispatches.push_back(this);
+    }
+    RunAll(lost, nullptr, 0);
+}
+
+void WireLedger::Dispatch::Finish(const std::uint8_t* bits, std::size_t count)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    WireLedger& ledger = Instance();
+    Action action;
+    {
+        std::lock_guard lock(ledger.m_mutex);
+        std::erase(ledger.m_dispatches, this);
+        if (m_sender)
+            action = bits ? m_sender->Answered(m_key) : m_sender->Lost(m_key);
+        m_sender = nullptr;
+    }
+    if (action)
+        action(bits, bits ? count : 0);
+}
+
+WireLedger::Dispatch::~Dispatch()
+{
+    Finish(nullptr, 0);
+}
