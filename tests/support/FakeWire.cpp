@@ -158,6 +158,9 @@ std::uint64_t FakeWire::LastNumber()
 
 void FakeWire::Reset()
 {
+    // Made here, on the interface thread at a test's start, rather than by the first post,
+    // which may come from a worker.
+    Relay();
     std::lock_guard lock(g_mutex);
     g_owed.clear();
 }
