@@ -1,7 +1,8 @@
-// Download All of the Pallix plug-in through the whole program on the zero-latency simulated
-// dongle, one image kind at a time: every frame goes through the host's send path and the
-// dongle, and every reply comes back through the reader and the frame to the view, which
-// checks it. With no link latency the time per frame is what the host costs.
+// Download All of the Pallix plug-in, and the RAM reads of the data RAM view, through the whole
+// program on the zero-latency simulated dongle, one image kind at a time: every frame goes
+// through the host's send path and the dongle, and every reply comes back through the reader
+// and the frame to the view, which checks or lists it. With no link latency the time per frame
+// is what the host costs.
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
@@ -9,6 +10,7 @@
 #include "SimulatedDongle.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,43 @@ QString writeImage(const QString& path, int words)
     return path;
 }
 
+// Starts the program on the simulated dongle with the plug-in of `device` and `chip` behind the
+// pins, opens the view of `group`, hides the window unless state.range(1) is 1, and hands `run`
+// the view, its `button` that starts the work and the notices recorded.
+template <class Run>
+void RunInView(benchmark::State& state, const QString& device, std::shared_ptr<MicrocodeChip> chip, const QString& group,
+               int button, Run run)
+{
+    SimulatedDongle sim;
+    sim.dongle->SetChipModel(0, chip);
+    QTemporaryDir plugins;
+    const QString module = QStringLiteral("Zelkor%1.so").arg(device);
+    QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + module, plugins.filePath(module));
+    CTamborApp app;
+    if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+        return;
+    CMainFrame* frame = app.GetMainFrame();
+    CFormView* view = frame->ShowDeviceView(device, group);
+    auto* start = view ? view->findChild<QPushButton*>(QString::number(button)) : nullptr;
+    if (!start) {
+        state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is %2 built?)").arg(group, module)));
+        return;
+    }
+    if (state.range(1) == 0)
+        frame->hide();
+    run(view, start, sim.notes);
+    app.ExitInstance();
+}
+
+// The frames per iteration, per second and the time per frame.
+void CountFrames(benchmark::State& state, double frames)
+{
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["time_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // state.range(0): 0 = code RAM 1 (1023 words), 1 = the data RAM (three files of 64 words),
 // 2 = the IO register file (73 words in three bursts). state.range(1): 1 = the window on the
 // screen, the word bar, the status panes and the download status following the frames (at
@@ -46,23 +85,9 @@ QString writeImage(const QString& path, int words)
 // path and the plug-in's own work.
 void MicrocodeDownload(benchmark::State& state)
 {
-    SimulatedDongle sim;
     auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
-    sim.dongle->SetChipModel(0, chip);
-    QTemporaryDir plugins;
     QTemporaryDir images;
-    QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/ZelkorPallix.so"), plugins.filePath(QStringLiteral("ZelkorPallix.so")));
-    {
-        CTamborApp app;
-        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
-            return;
-        CMainFrame* frame = app.GetMainFrame();
-        CFormView* view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
-        auto* download = view ? view->findChild<QPushButton*>(QString::number(kDownloadAll)) : nullptr;
-        if (!download) {
-            state.SkipWithError("no microcode view (is ZelkorPallix.so built?)");
-            return;
-        }
+    const auto run = [&](CFormView* view, QPushButton* download, RecordingNotifier& notes) {
         for (int i = 0; i < 12; ++i)
             view->findChild<QCheckBox*>(QString::number(kChecks[i]))->setChecked(false);
         const auto use = [&](int line, int words) {
@@ -83,28 +108,60 @@ void MicrocodeDownload(benchmark::State& state)
             use(10, 73);
             break;
         }
-        if (state.range(1) == 0)
-            frame->hide();
         double frames = 0;
         for (auto _ : state) {
             chip->ClearLog();
-            sim.notes.clear();
+            notes.clear();
             download->click();
-            if (sim.notes.texts() != QStringList{QStringLiteral("Download Complete")}) {
-                state.SkipWithError(qPrintable(sim.notes.texts().join(QLatin1Char(' '))));
+            if (notes.texts() != QStringList{QStringLiteral("Download Complete")}) {
+                state.SkipWithError(qPrintable(notes.texts().join(QLatin1Char(' '))));
                 break;
             }
             frames += double(chip->Log().size());
         }
-        state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-        state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-        state.counters["time_per_frame"] =
-            benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        app.ExitInstance();
-    }
+        CountFrames(state, frames);
+    };
+    RunInView(state, QStringLiteral("Pallix"), chip, QStringLiteral("Micro Code"), kDownloadAll, run);
 }
 BENCHMARK(MicrocodeDownload)
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgNames({"kind", "shown"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A RAM read of the data RAM view, from the click until its button can be clicked again with
+// every word listed. state.range(0): 0 = Quarrow "Read CRAM 1" (1023 words into one column),
+// 1 = Pallix "Read All" (192 words in three columns). state.range(1) as above: 1 = the window
+// shown, the columns following the read (at most once per screen refresh); 0 = hidden.
+void MicrocodeRead(benchmark::State& state)
+{
+    const bool codeRam = state.range(0) == 0;
+    auto chip = std::make_shared<MicrocodeChip>(codeRam ? MicrocodeChip::TwoChannel() : MicrocodeChip::Pallix());
+    // The column filled last and the lines it gets.
+    const int lastColumn = codeRam ? 1074 : 1081;
+    const int lastLines = codeRam ? 1023 : 64;
+    const auto run = [&](CFormView* view, QPushButton* read, RecordingNotifier& notes) {
+        auto* column = view->findChild<QListWidget*>(QString::number(lastColumn));
+        double frames = 0;
+        for (auto _ : state) {
+            chip->ClearLog();
+            notes.clear();
+            read->click();
+            while (!read->isEnabled())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!notes.texts().isEmpty() || !column || column->count() != lastLines) {
+                state.SkipWithError(qPrintable(QStringLiteral("read incomplete: ") + notes.texts().join(QLatin1Char(' '))));
+                break;
+            }
+            frames += double(chip->Log().size());
+        }
+        CountFrames(state, frames);
+    };
+    RunInView(state, QLatin1String(codeRam ? "Quarrow" : "Pallix"), chip,
+              QLatin1String(codeRam ? "Data Ram" : "Data RAM"), codeRam ? 1083 : 1070, run);
+}
+BENCHMARK(MicrocodeRead)
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->ArgNames({"kind", "shown"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

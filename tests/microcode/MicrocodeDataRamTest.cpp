@@ -1,5 +1,6 @@
 // The data RAM group of the three builds with a simulated chip: Read All and its listing, the
-// code RAM reads, Write, and the hidden injection-sequence group with its fault lamp.
+// code RAM reads, how a read ends (replies lost, Esc, the view hidden) while the window stays
+// in use, Write, and the hidden injection-sequence group with its fault lamp.
 
 #include "MicrocodeTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "CPallixDataRam.h"
 #include "CQuarrowDataRam.h"
 #include "DataRamListing.h"
+#include "TestHelpers.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +50,13 @@ QStringList listed(const std::vector<std::uint16_t>& words, std::size_t from, st
     for (std::size_t i = 0; i < count; ++i)
         lines << line(words[from + i], int(i));
     return lines;
+}
+
+// Clicks a read button and lets the read run to its end: the button can be clicked again.
+void read(QWidget* view, int button)
+{
+    click(view, button);
+    ASSERT_TRUE(waitUntil([&] { return child<QPushButton>(view, button)->isEnabled(); }, 60000));
 }
 
 // Puts `words` into the RAM page `page` selects, as a download does.
@@ -103,7 +112,7 @@ TEST_F(MicrocodeDataRam, ReadAllListsEveryWordInColumnsOf64)
             }
         });
         child<QListWidget>(v, r.columns[0])->addItem(QStringLiteral("old"));
-        click(v, r.readId);
+        read(v, r.readId);
 
         Frames expected = r.setUp;
         expected.insert(expected.end(), std::size_t(r.variant.dataRamWords), {0x0000, 16});
@@ -138,7 +147,7 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     QTimer reader;
     QObject::connect(&reader, &QTimer::timeout, [] { ChipHost::DeliverHeld(); });
     reader.start(0);
-    click(v, 1070);
+    read(v, 1070);
     reader.stop();
     EXPECT_EQ(ChipHost::Attempts(), 4 + 3 + 192);
     EXPECT_EQ(items(v, 1072), listed(data, 0, 64));
@@ -149,22 +158,26 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     ChipHost::SetHoldReplies(false);
     ChipHost::Reset(&chip, v);
     ChipHost::FailSend(3 + 10);
-    click(v, 1070);
+    read(v, 1070);
     EXPECT_EQ(items(v, 1072), listed(data, 0, 10));
     deliverReply(v, 0x0000, 16);
     EXPECT_EQ(items(v, 1072).size(), 10);
     EXPECT_EQ(ChipHost::Attempts(), 14);
 
-    // So does hiding the view.
+    // So does hiding the view, which says so in the column the read stopped in.
     ChipHost::Reset(&chip, v);
     ChipHost::SetOnFrame([v](int frame) {
-        if (frame == 3 + 20)
+        if (frame == 3 + 84)
             v->hide();
     });
-    click(v, 1070);
+    read(v, 1070);
     v->show();
-    EXPECT_EQ(ChipHost::Attempts(), 3 + 21);
-    EXPECT_EQ(items(v, 1072), listed(data, 0, 20));
+    EXPECT_EQ(ChipHost::Attempts(), 3 + 85);
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 64));
+    EXPECT_EQ(items(v, 1078),
+              listed(data, 64, 20) << QStringLiteral("The read stopped at address 0x54 when its view was hidden: 84 of the "
+                                                     "192 words were read."));
+    EXPECT_TRUE(items(v, 1081).isEmpty());
     EXPECT_TRUE(notes.texts().isEmpty());
 }
 
@@ -182,15 +195,24 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         std::vector<int> columns;
         std::vector<int> dropped; // frames whose reply is lost
         const char* told;
+        int sent = 0;             // frames sent when the read gives up (0: all of them)
+        int late = -1;            // before this frame the reply to the frame dropped last comes late
     } rows[] = {
-        {"Pallix Read All", &MicrocodeDataRam::open<CPallixDataRam>, MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192,
-         {1072, 1078, 1081}, {1, 3 + 10, 3 + 70, 3 + 191},
-         "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\"."},
+        {"Pallix Read All, a reply late after its frame was given up", &MicrocodeDataRam::open<CPallixDataRam>,
+         MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192, {1072, 1078, 1081}, {1, 3 + 10, 3 + 70, 3 + 191},
+         "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\".",
+         0, 3 + 11},
         {"Istrel Read All, a set-up reply lost", &MicrocodeDataRam::open<CIstrelDataRam>, MicrocodeChip::TwoChannel(), 1073,
          0x0004, 5, 128, {1074, 1078}, {4}, "The read is not complete: 1 of its 133 replies were missing."},
         {"Quarrow code RAM 1", &MicrocodeDataRam::open<CQuarrowDataRam>, MicrocodeChip::TwoChannel(), 1083, 1, 6, 1023,
          {1074}, {6 + 0, 6 + 500, 6 + 1022},
          "The read is not complete: 3 of its 1029 replies were missing. The addresses whose word did not come show \"no reply\"."},
+        {"Pallix Read All, the dongle stops answering", &MicrocodeDataRam::open<CPallixDataRam>, MicrocodeChip::Pallix(),
+         1070, 0x0100, 3, 192, {1072, 1078, 1081}, {3 + 8, 3 + 10, 3 + 11, 3 + 12, 3 + 13, 3 + 14},
+         "The dongle stopped answering at address 0x0A: 9 of the 192 words were read.", 3 + 13},
+        {"Quarrow code RAM 2, the dongle stops answering", &MicrocodeDataRam::open<CQuarrowDataRam>,
+         MicrocodeChip::TwoChannel(), 1084, 2, 6, 1023, {1078}, {6 + 700, 6 + 701, 6 + 702, 6 + 703},
+         "The dongle stopped answering at address 0x2BC: 700 of the 1023 words were read.", 6 + 703},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -202,13 +224,19 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
         for (int frame : r.dropped)
             ChipHost::DropReply(frame);
+        // The oldest word still owed a reply on the wire is the one dropped last.
+        ChipHost::SetOnFrame([v, late = r.late](int frame) {
+            if (frame == late)
+                deliverReply(v, 0xBEEF, 16);
+        });
         notes.clear();
-        click(v, r.button);
+        read(v, r.button);
 
         // Every word at its own address; where none came, the address says so.
+        const int sent = r.sent ? r.sent : r.setUp + r.words;
         const int perColumn = r.columns.size() == 1 ? r.words : 64;
         QStringList expected;
-        for (int i = 0; i < r.words; ++i) {
+        for (int i = 0; i < sent - r.setUp; ++i) {
             const bool lost = std::find(r.dropped.begin(), r.dropped.end(), r.setUp + i) != r.dropped.end();
             expected << (lost ? QString::asprintf("%02d - no reply", i % perColumn) : line(data[std::size_t(i)], i % perColumn));
         }
@@ -216,6 +244,7 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         for (int id : r.columns)
             shown << items(v, id);
         EXPECT_EQ(shown, expected);
+        EXPECT_EQ(ChipHost::Attempts(), sent);
         EXPECT_EQ(notes.texts(), QStringList{QString::fromLatin1(r.told)});
     }
 }
@@ -270,9 +299,9 @@ TEST_F(MicrocodeDataRam, QuarrowReadsACodeRamIntoOneColumn)
     auto view = open<CQuarrowDataRam>(&chip);
     CMicrocodeBaseView* v = view.get();
     EXPECT_EQ(v->findChild<QWidget*>(QStringLiteral("1083")) != nullptr, true);
-    click(v, 1073);
+    read(v, 1073);
     ChipHost::Reset(&chip, v);
-    click(v, 1084); // Read CRAM 2
+    read(v, 1084); // Read CRAM 2
 
     Frames expected = {{0x7FE10004, 32}, {0x3901001F, 32}, {0x24E103FF, 32}, {0x7FE1, 16}, {0x0002, 16}, {0x8000, 16}};
     expected.insert(expected.end(), 1023, {0x0000, 16});
@@ -304,11 +333,81 @@ TEST_F(MicrocodeDataRam, ButtonsRestWhileAReadRuns)
         qobject_cast<CDataRamPanel*>(v->Panel())->ReadCodeRam(1);
         nestedFrames = ChipHost::Attempts() - before;
     });
-    click(v, 1073);
+    read(v, 1073);
     EXPECT_TRUE(off);
     EXPECT_EQ(nestedFrames, 0);
     EXPECT_EQ(items(v, 1078).size(), 64);
     EXPECT_TRUE(child<QPushButton>(v, 1073)->isEnabled());
+}
+
+// The dongle's replies held back until the test hands them on, one frame at a time.
+class HeldReplies
+{
+public:
+    HeldReplies() { ChipHost::SetHoldReplies(true); }
+    ~HeldReplies() { ChipHost::SetHoldReplies(false); }
+    // Hands on the replies held and lets the read send its next frames, until `frames` frames
+    // were tried (true) or the read is over.
+    static bool AnswerUntil(int frames, QPushButton* readButton)
+    {
+        return waitUntil([&] {
+            if (ChipHost::Attempts() >= frames || readButton->isEnabled())
+                return true;
+            ChipHost::DeliverHeld();
+            return false;
+        }) && ChipHost::Attempts() >= frames;
+    }
+};
+
+TEST_F(MicrocodeDataRam, TheWindowStaysInUseWhileAReadRunsAndEscStopsIt)
+{
+    MicrocodeChip chip(MicrocodeChip::Pallix());
+    const auto data = words(192, 9);
+    fill(chip, 0x0100, data);
+    auto view = open<CPallixDataRam>(&chip);
+    CMicrocodeBaseView* v = view.get();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    HeldReplies held;
+
+    // The click returns with the read under way, its first frame in flight and no other.
+    click(v, 1070);
+    EXPECT_EQ(ChipHost::Attempts(), 1);
+    EXPECT_FALSE(child<QPushButton>(v, 1070)->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(v, 1083)->isEnabled());
+    // Clicks and keys reach the window meanwhile.
+    click(v, 1088);
+    EXPECT_TRUE(child<QRadioButton>(v, 1088)->isChecked());
+    auto* address = child<QComboBox>(v, 1084);
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Down);
+    EXPECT_EQ(address->currentIndex(), 1);
+    EXPECT_EQ(ChipHost::Attempts(), 1) << "nothing more goes out before the reply";
+
+    // Esc while word 70 is in flight: the read is listed as far as it got and says so.
+    ASSERT_TRUE(HeldReplies::AnswerUntil(3 + 71, child<QPushButton>(v, 1070)));
+    EXPECT_EQ(ChipHost::HeldReplies(), 1);
+    QTest::keyClick(child<QListWidget>(v, 1078), Qt::Key_Escape);
+    EXPECT_TRUE(child<QPushButton>(v, 1070)->isEnabled());
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 64));
+    EXPECT_EQ(items(v, 1078), listed(data, 64, 6) << QStringLiteral("The read was stopped at address 0x46: 70 of the 192 "
+                                                                     "words were read."));
+    EXPECT_TRUE(items(v, 1081).isEmpty());
+    EXPECT_TRUE(notes.texts().isEmpty());
+
+    // The reply of the frame in flight comes after the stop: it is listed nowhere.
+    ChipHost::DeliverHeld();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items(v, 1078).size(), 7);
+    EXPECT_EQ(ChipHost::Attempts(), 3 + 71);
+
+    // Esc means nothing once no read runs; the next read runs whole.
+    QTest::keyClick(child<QListWidget>(v, 1078), Qt::Key_Escape);
+    click(v, 1070);
+    EXPECT_FALSE(HeldReplies::AnswerUntil(1000, child<QPushButton>(v, 1070)));
+    EXPECT_EQ(ChipHost::Attempts(), 2 * (3 + 71) + 192 - 71);
+    EXPECT_EQ(items(v, 1078), listed(data, 64, 64));
+    EXPECT_EQ(items(v, 1081), listed(data, 128, 64));
 }
 
 TEST_F(MicrocodeDataRam, PallixInjectionSequenceAndItsFaultLamp)
@@ -334,7 +433,7 @@ TEST_F(MicrocodeDataRam, PallixInjectionSequenceAndItsFaultLamp)
     child<QPushButton>(v, 1091)->click();
     EXPECT_EQ(sequence->currentIndex(), 0);
     EXPECT_EQ(DataWords(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, 3}, {3, 0}}));
-    click(v, 1070);
+    read(v, 1070);
     EXPECT_EQ(ChipHost::Frames().size(), 2u + 1 + 192);
 
     deliverStatusPacket(v, 2, 0);

@@ -1,5 +1,5 @@
 // The widget-free pieces of the download and data RAM groups: image and list files, the
-// download plan, the data RAM listing and the start-pulse codes.
+// download plan, the RAM read and its listing, and the start-pulse codes.
 
 #include "DataRamListing.h"
 #include "DownloadListFile.h"
@@ -8,6 +8,7 @@
 #include "IstrelBuild.h"
 #include "PallixBuild.h"
 #include "QuarrowBuild.h"
+#include "RamRead.h"
 #include "StartPulseWidth.h"
 #include "TestHelpers.h"
 
@@ -16,10 +17,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace microcode;
 
 namespace {
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const DataRamListing::Line& line, std::ostream* os)
+{
+    *os << line.column << ": \"" << line.text.toStdString() << '"';
+}
 
 QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -230,7 +237,64 @@ TEST(DownloadPlan, FramesOfEachKindOfItem)
     EXPECT_EQ(DownloadPlan::EnableFlash(quarrow::Build()), (std::vector<Frame>{{0x20010018, 32}, {0x24010018, 32}}));
 }
 
-TEST(DataRamListing, ListsEachWordAtTheAddressOfTheFrameItAnswers)
+// A read of `words` words after `setUp` set-up frames (the second may fail), listed in columns
+// of `perColumn` from column `firstColumn`.
+RamRead makeRead(int setUp, int words, int perColumn = 64, int firstColumn = 0)
+{
+    std::vector<RamRead::SetUpFrame> frames;
+    for (int i = 0; i < setUp; ++i)
+        frames.push_back({{0x7F00u + std::uint32_t(i), 16}, i != 1});
+    return RamRead(frames, words, DataRamListing(firstColumn, perColumn));
+}
+
+// The word frame `frame` of a read answers (set-up frames first, then one clock word a word).
+std::uint16_t wordOf(int frame)
+{
+    return std::uint16_t(0x0100 + frame);
+}
+
+// Plays the read's frames in turn: those in `missed` lose their reply, those in `unsent` are not
+// sent, every other is answered with wordOf(frame); at frame `stopAt`, once it is owed, the
+// read is stopped with `why`. The lines the read gave.
+std::vector<DataRamListing::Line> play(RamRead& read, const std::set<int>& missed, const std::set<int>& unsent = {},
+                                       int stopAt = -1, RamRead::State why = RamRead::State::Stopped)
+{
+    std::vector<DataRamListing::Line> lines;
+    for (int frame = 0; read.Next(); ++frame) {
+        read.Expect();
+        EXPECT_FALSE(read.Next()) << "one frame in flight at a time";
+        if (frame == stopAt) {
+            read.Stop(why);
+            EXPECT_FALSE(read.Answered(bitsOf(wordOf(frame), 16).data(), 16)) << "a reply after the stop is no line";
+            break;
+        }
+        if (unsent.count(frame)) {
+            read.Unsent();
+            continue;
+        }
+        const auto line = missed.count(frame) ? read.Missed() : read.Answered(bitsOf(wordOf(frame), 16).data(), 16);
+        if (line)
+            lines.push_back(*line);
+    }
+    return lines;
+}
+
+// The lines of words [0, count) of a read with `setUp` set-up frames, the words whose frames are
+// in `missed` marked.
+std::vector<DataRamListing::Line> expectedLines(int setUp, int count, const std::set<int>& missed, int perColumn = 64,
+                                                int firstColumn = 0)
+{
+    const DataRamListing listing(firstColumn, perColumn);
+    std::vector<DataRamListing::Line> lines;
+    for (int word = 0; word < count; ++word) {
+        const int frame = setUp + word;
+        lines.push_back(missed.count(frame) ? listing.NoReply(word)
+                                            : listing.Word(word, bitsOf(wordOf(frame), 16).data(), 16));
+    }
+    return lines;
+}
+
+TEST(RamRead, ListsEachWordAtTheAddressOfTheFrameItAnswers)
 {
     EXPECT_EQ(DataRamListing::Format(5, bitsOf(0x0C0A, 16).data(), 16), QStringLiteral("05 - 0000110000001010 0x0C0A"));
     EXPECT_EQ(DataRamListing::Format(1022, bitsOf(0xFFFF, 16).data(), 16), QStringLiteral("1022 - 1111111111111111 0xFFFF"));
@@ -238,60 +302,111 @@ TEST(DataRamListing, ListsEachWordAtTheAddressOfTheFrameItAnswers)
     EXPECT_EQ(DataRamListing::Format(0, bitsOf(0xAAA81234, 32).data(), 32),
               QStringLiteral("00 - 10101010101010000001001000110100 0x1234"));
     EXPECT_EQ(DataRamListing::MissingLine(7), QStringLiteral("07 - no reply"));
+    EXPECT_EQ(DataRamListing(1, 64).NoReply(65), (DataRamListing::Line{2, QStringLiteral("01 - no reply")}));
 
-    DataRamListing listing;
-    listing.Begin(130, 0, 64);
-    const auto reply = bitsOf(0x0042, 16);
-    // Set-up frames: their replies are skipped; one that was not sent owes nothing, one whose
-    // reply never came counts as missing.
-    listing.ExpectSetUp();
-    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
-    EXPECT_FALSE(listing.Settle());
-    listing.ExpectSetUp();
-    listing.Unsent();
-    listing.ExpectSetUp();
-    EXPECT_FALSE(listing.OnReply(reply.data(), 0)) << "no reply, nothing taken";
-    EXPECT_FALSE(listing.Settle());
-    EXPECT_EQ(listing.Missing(), 1);
-    EXPECT_EQ(listing.Frames(), 2);
+    // Set-up frames: their replies are skipped; one that may fail and was not sent owes nothing,
+    // one whose reply never came counts as missing. Words: each reply is the word of the frame
+    // just sent; one that did not come leaves its own address marked and moves no other word.
+    RamRead read = makeRead(3, 130);
+    EXPECT_FALSE(read.Answered(bitsOf(1, 16).data(), 16)) << "nothing is owed before the first frame";
+    const std::set<int> missed = {2, 3 + 65};
+    EXPECT_EQ(play(read, missed, {1}), expectedLines(3, 130, missed));
+    EXPECT_EQ(read.GetState(), RamRead::State::Complete);
+    EXPECT_EQ(read.Frames(), 132);
+    EXPECT_EQ(read.Missing(), 2);
+    EXPECT_EQ(read.MissingWords(), 1);
+    EXPECT_EQ(read.WordsRead(), 129);
+    EXPECT_EQ(read.Notice(), QStringLiteral("The read is not complete: 2 of its 132 replies were missing. The addresses "
+                                            "whose word did not come show \"no reply\"."));
+    EXPECT_FALSE(read.EndLine());
+    // Over: nothing more goes out or is listed.
+    EXPECT_FALSE(read.Next());
+    read.Expect();
+    EXPECT_FALSE(read.Answered(bitsOf(1, 16).data(), 16));
+    EXPECT_FALSE(read.Missed());
 
-    // Words: each reply is the word of the frame just sent; one that did not come leaves its
-    // own address marked and moves no other word.
-    std::vector<DataRamListing::Line> lines;
-    for (int i = 0; i < 130; ++i) {
-        listing.ExpectWord();
-        if (i != 65) {
-            const auto line = listing.OnReply(reply.data(), 16);
-            ASSERT_TRUE(line) << i;
-            lines.push_back(*line);
-            EXPECT_FALSE(listing.OnReply(reply.data(), 16)) << "only one reply answers a frame";
-        }
-        if (const auto missing = listing.Settle())
-            lines.push_back(*missing);
+    // A code RAM into the second column, every reply there: nothing to tell.
+    RamRead code = makeRead(6, 1023, 1023, 1);
+    EXPECT_EQ(play(code, {}), expectedLines(6, 1023, {}, 1023, 1));
+    EXPECT_TRUE(code.Notice().isEmpty());
+    EXPECT_EQ(code.Address(1022), QStringLiteral("0x3FE"));
+    EXPECT_EQ(makeRead(5, 128).Address(5), QStringLiteral("0x05"));
+}
+
+TEST(RamRead, GivesUpWhenThreeRepliesInARowAreMissing)
+{
+    struct Row
+    {
+        const char* what;
+        int setUp, words;
+        std::set<int> missed;
+        RamRead::State state;
+        int frames; // sent
+        int listed; // words listed
+        const char* notice;
+    } rows[] = {
+        {"three words", 3, 192, {13, 14, 15}, RamRead::State::Unanswered, 16, 13,
+         "The dongle stopped answering at address 0x0A: 10 of the 192 words were read."},
+        {"two, an answer, two", 3, 192, {13, 14, 16, 17}, RamRead::State::Complete, 195, 192,
+         "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\"."},
+        {"from the set-up on", 5, 128, {3, 4, 5}, RamRead::State::Unanswered, 6, 1,
+         "The dongle stopped answering at address 0x00: 0 of the 128 words were read."},
+        {"a code RAM", 6, 1023, {506, 507, 508}, RamRead::State::Unanswered, 509, 503,
+         "The dongle stopped answering at address 0x1F4: 500 of the 1023 words were read."},
+        {"the last three", 3, 192, {192, 193, 194}, RamRead::State::Unanswered, 195, 192,
+         "The dongle stopped answering at address 0xBD: 189 of the 192 words were read."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RamRead read = makeRead(r.setUp, r.words, r.words > 192 ? r.words : 64);
+        const auto lines = play(read, r.missed);
+        EXPECT_EQ(read.GetState(), r.state);
+        EXPECT_EQ(read.Frames(), r.frames);
+        EXPECT_EQ(lines, expectedLines(r.setUp, r.listed, r.missed, r.words > 192 ? r.words : 64));
+        EXPECT_EQ(read.Notice(), QString::fromLatin1(r.notice));
+        EXPECT_FALSE(read.EndLine());
     }
-    ASSERT_EQ(lines.size(), 130u);
-    EXPECT_EQ(lines[0].column, 0);
-    EXPECT_EQ(lines[0].text, QStringLiteral("00 - 0000000001000010 0x0042"));
-    EXPECT_EQ(lines[64].column, 1);
-    EXPECT_TRUE(lines[64].text.startsWith(QStringLiteral("00 - 0000000001000010")));
-    EXPECT_EQ(lines[65].column, 1);
-    EXPECT_EQ(lines[65].text, QStringLiteral("01 - no reply"));
-    EXPECT_TRUE(lines[66].text.startsWith(QStringLiteral("02 - ")));
-    EXPECT_EQ(lines[129].column, 2);
-    EXPECT_TRUE(lines[129].text.startsWith(QStringLiteral("01 - ")));
-    EXPECT_EQ(listing.Missing(), 2);
-    EXPECT_EQ(listing.MissingWords(), 1);
-    EXPECT_EQ(listing.Frames(), 132);
+}
 
-    // A reply while nothing of the read is owed came too late for its frame.
-    listing.Begin(10, 1, 1023);
-    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
-    listing.ExpectWord();
-    EXPECT_EQ(listing.OnReply(reply.data(), 16)->column, 1);
-    listing.ExpectWord();
-    listing.End();
-    EXPECT_FALSE(listing.OnReply(reply.data(), 16));
-    EXPECT_FALSE(listing.Settle()) << "an ended read lists nothing";
+TEST(RamRead, AReadStoppedOrNotSentEndsWhereItWas)
+{
+    using State = RamRead::State;
+    struct Row
+    {
+        const char* what;
+        int setUp, words, perColumn, firstColumn;
+        std::set<int> missed, unsent;
+        int stopAt;
+        State why;
+        State state;
+        int listed;
+        std::optional<DataRamListing::Line> endLine;
+    } rows[] = {
+        {"Esc at word 70", 3, 192, 64, 0, {}, {}, 3 + 70, State::Stopped, State::Stopped, 70,
+         DataRamListing::Line{1, "The read was stopped at address 0x46: 70 of the 192 words were read."}},
+        {"hidden during the set-up", 5, 128, 64, 0, {}, {}, 1, State::Hidden, State::Hidden, 0,
+         DataRamListing::Line{0, "The read stopped at address 0x00 when its view was hidden: 0 of the 128 words were read."}},
+        {"Esc in code RAM 2, a word missing before", 6, 1023, 1023, 1, {6 + 5}, {}, 6 + 1000, State::Stopped,
+         State::Stopped, 1000, DataRamListing::Line{1, "The read was stopped at address 0x3E8: 999 of the 1023 words were read."}},
+        {"a set-up frame not sent", 3, 192, 64, 0, {}, {2}, -1, State::Stopped, State::SendFailed, 0, std::nullopt},
+        {"a word's frame not sent", 3, 192, 64, 0, {}, {3 + 5}, -1, State::Stopped, State::SendFailed, 5, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RamRead read = makeRead(r.setUp, r.words, r.perColumn, r.firstColumn);
+        EXPECT_EQ(play(read, r.missed, r.unsent, r.stopAt, r.why), expectedLines(r.setUp, r.listed, r.missed, r.perColumn, r.firstColumn));
+        EXPECT_EQ(read.GetState(), r.state);
+        EXPECT_FALSE(read.Next());
+        EXPECT_EQ(read.EndLine(), r.endLine);
+        EXPECT_TRUE(read.Notice().isEmpty()) << "a stop or a failed send is no message";
+    }
+
+    // Once over, a read is not stopped any more.
+    RamRead read = makeRead(3, 2);
+    play(read, {});
+    read.Stop(State::Hidden);
+    EXPECT_EQ(read.GetState(), State::Complete);
+    EXPECT_FALSE(read.EndLine());
 }
 
 TEST(StartPulseWidth, CodesByTextOrIndex)

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -399,28 +400,73 @@ TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
     ASSERT_TRUE(host.Start());
     CFormView* ram = host.Open(QStringLiteral("Istrel"), QStringLiteral("Data Ram"));
     ASSERT_NE(ram, nullptr);
+    auto* readAll = qobject_cast<QPushButton*>(child(ram, 1073));
+    ASSERT_NE(readAll, nullptr);
+    const auto runRead = [&](const std::function<void()>& meanwhile = {}) {
+        notes.clear();
+        click(ram, 1073);
+        if (meanwhile)
+            meanwhile();
+        // Each lost reply costs the wait for it, a second.
+        return waitUntil([&] { return readAll->isEnabled(); }, 60000);
+    };
+    const auto dropEvery = [&](int n) {
+        SimFaults faults;
+        faults.dropEvery = n;
+        host.Dongle().SetFaults(faults);
+    };
+    // Words listed are the chip's at their own addresses, or marked; the count of each.
+    struct Listing
+    {
+        int words = 0;
+        int marked = 0;
+        QString last; // the line after the words, if any
+    };
+    const auto check = [&] {
+        const QStringList shown = listLines(ram, 1074) + listLines(ram, 1078);
+        Listing listing;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString number = QString::asprintf("%02d - ", i % 64);
+            if (!shown[i].startsWith(number)) {
+                EXPECT_EQ(i, shown.size() - 1) << "only the last line is not a word's";
+                listing.last = shown[i];
+                break;
+            }
+            ++listing.words;
+            if (shown[i] == number + QStringLiteral("no reply"))
+                ++listing.marked;
+            else
+                EXPECT_EQ(shown[i], number + listed(data, std::size_t(i), 1).value(0).mid(5)) << i;
+        }
+        return listing;
+    };
 
     // Every 50th reply of the dongle is lost (TAMBOR_SIM_FAULTS=drop:50): two or three of the
     // read's 133 frames, at least one of them a word's.
-    SimFaults faults;
-    faults.dropEvery = 50;
-    host.Dongle().SetFaults(faults);
-    notes.clear();
-    click(ram, 1073);
-    const QStringList shown = listLines(ram, 1074) + listLines(ram, 1078);
-    ASSERT_EQ(shown.size(), 128);
-    int marked = 0;
-    for (int i = 0; i < 128; ++i) {
-        const QString number = QString::asprintf("%02d - ", i % 64);
-        if (shown[i] == number + QStringLiteral("no reply")) {
-            ++marked;
-            continue;
-        }
-        EXPECT_EQ(shown[i], number + listed(data, std::size_t(i), 1).value(0).mid(5)) << i;
-    }
-    EXPECT_GE(marked, 1);
+    dropEvery(50);
+    ASSERT_TRUE(runRead());
+    Listing listing = check();
+    EXPECT_EQ(listing.words, 128);
+    EXPECT_GE(listing.marked, 1);
     ASSERT_EQ(notes.count(), 1);
     EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("The read is not complete: ")));
     EXPECT_TRUE(notes.texts().value(0).contains(QStringLiteral(" of its 133 replies were missing.")));
     EXPECT_TRUE(notes.texts().value(0).endsWith(QStringLiteral(" The addresses whose word did not come show \"no reply\".")));
+
+    // Esc in the program's window stops a read, here one that waits for its lost replies.
+    dropEvery(5);
+    ASSERT_TRUE(runRead([&] { QTest::keyClick(host.Frame(), Qt::Key_Escape); }));
+    listing = check();
+    EXPECT_LT(listing.words, 128);
+    EXPECT_EQ(listing.last, QStringLiteral("The read was stopped at address %1: %2 of the 128 words were read.")
+                                .arg(QString::asprintf("0x%02X", listing.words))
+                                .arg(listing.words - listing.marked));
+    EXPECT_TRUE(notes.texts().isEmpty());
+
+    // A dongle that answers nothing any more: the read gives up after three replies.
+    dropEvery(1);
+    ASSERT_TRUE(runRead());
+    EXPECT_EQ(check().words, 0);
+    EXPECT_EQ(notes.texts(),
+              QStringList{QStringLiteral("The dongle stopped answering at address 0x00: 0 of the 128 words were read.")});
 }

@@ -3,6 +3,7 @@
 #include "CHexEdit.h"
 #include "CLedButton.h"
 #include "CMicrocodeBaseView.h"
+#include "DownloadPlan.h"
 #include "LedIcons.h"
 #include "MicrocodeFrames.h"
 #include "MicrocodeModule.h"
@@ -18,13 +19,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace microcode;
 
 namespace {
 constexpr std::uint16_t kReadStream = 0x8000; // read from address 0, open count
-constexpr std::uint16_t kClockWord = 0x0000;
 constexpr std::uint16_t kFullCodeWidth = 0x3FF;
 const QString kFailedToSet = QStringLiteral("Failed to set data RAM.");
 
@@ -36,7 +37,12 @@ QString idName(int id)
 
 // The read and write buttons stay disabled while a read or write runs.
 CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* view)
-    : CMicrocodeViewPanel(view), m_build(build), m_spec(build.dataRamForm)
+    : CMicrocodeViewPanel(view),
+      m_build(build),
+      m_spec(build.dataRamForm),
+      m_reader([view](const Frame& f) { return view->HandToHost(f.value, f.bits); },
+               [this](const DataRamListing::Line& line) { AddLine(line); },
+               [this](const RamRead& read) { OnReadEnded(read); })
 {
     auto* outer = new QVBoxLayout(this);
 
@@ -70,6 +76,7 @@ CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* vi
         m_columns.push_back(list);
     }
     outer->addLayout(columns, 1);
+    m_pendingLines.resize(m_columns.size());
 
     auto* writeBox = new QGroupBox(QStringLiteral("Write DRAM"), this);
     auto* writeRow = new QHBoxLayout(writeBox);
@@ -121,6 +128,12 @@ CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* vi
     }
     outer->addStretch(0);
 
+    // Only while a read runs, so that Esc means nothing else here otherwise.
+    m_stopRead = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopRead->setContext(Qt::WindowShortcut);
+    m_stopRead->setEnabled(false);
+    connect(m_stopRead, &QShortcut::activated, this, [this] { m_reader.Stop(RamRead::State::Stopped); });
+
     connect(m_readAll, &QPushButton::clicked, this, &CDataRamPanel::OnReadAll);
     connect(m_write, &QPushButton::clicked, this, &CDataRamPanel::OnWriteDataRam);
     if (m_readCodeRam1) {
@@ -155,69 +168,44 @@ void CDataRamPanel::EnableActions(bool enabled)
     }
 }
 
-void CDataRamPanel::BeginRead(int words, int firstColumn, int perColumn)
+void CDataRamPanel::StartRead(RamRead read, int firstColumn, int columns)
 {
-    // Replies still owed to earlier frames (a Write just before) come first.
-    WaitForReplies();
-    m_listing.Begin(words, firstColumn, perColumn);
-}
-
-bool CDataRamPanel::SendReadFrame(const Frame& frame, bool word)
-{
-    // Owed before it goes out: its reply may be handled while it is being sent.
-    if (word)
-        m_listing.ExpectWord();
-    else
-        m_listing.ExpectSetUp();
-    if (!SendFrame(frame.value, frame.bits)) {
-        m_listing.Unsent();
-        return false;
+    m_readBusy.emplace(this);
+    m_listRefresh.Cancel();
+    for (int c = firstColumn; c < firstColumn + columns; ++c) {
+        m_columns.at(std::size_t(c))->clear();
+        m_pendingLines.at(std::size_t(c)).clear();
     }
-    // One frame owed at a time, so every reply is known to answer the frame just sent.
-    WaitForReplies();
-    AddLine(m_listing.Settle());
-    return m_listing.Active();
+    m_stopRead->setEnabled(true);
+    m_reader.Start(std::move(read), std::chrono::milliseconds(ReplyWait()));
 }
 
-bool CDataRamPanel::SendSetUp(std::uint32_t value, int bits)
+void CDataRamPanel::OnReadEnded(const RamRead& read)
 {
-    return SendReadFrame({value, bits}, false);
+    m_stopRead->setEnabled(false);
+    if (const auto line = read.EndLine())
+        AddLine(*line);
+    // The whole listing before the buttons come back and before any message.
+    m_listRefresh.Flush();
+    m_readBusy.reset();
+    if (const QString notice = read.Notice(); !notice.isEmpty())
+        userNotifier().message(notice);
 }
 
-bool CDataRamPanel::SetUpRead(const std::vector<Frame>& frames)
+void CDataRamPanel::AddLine(const DataRamListing::Line& line)
 {
-    for (const Frame& f : frames) {
-        if (!SendSetUp(f.value, f.bits)) {
-            m_listing.End();
-            return false;
-        }
+    m_pendingLines.at(std::size_t(line.column)).append(line.text);
+    m_listRefresh.Schedule();
+}
+
+void CDataRamPanel::ShowPendingLines()
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_pendingLines[c].isEmpty())
+            continue;
+        m_columns[c]->addItems(m_pendingLines[c]);
+        m_pendingLines[c].clear();
     }
-    return true;
-}
-
-void CDataRamPanel::ClockOut(int words)
-{
-    for (int i = 0; i < words; ++i) {
-        if (!SendReadFrame({kClockWord, 16}, true)) {
-            m_listing.End();
-            return;
-        }
-    }
-    m_listing.End();
-    if (m_listing.Missing() == 0)
-        return;
-    QString text = QStringLiteral("The read is not complete: %1 of its %2 replies were missing.")
-                       .arg(m_listing.Missing())
-                       .arg(m_listing.Frames());
-    if (m_listing.MissingWords() > 0)
-        text += QStringLiteral(" The addresses whose word did not come show \"no reply\".");
-    userNotifier().message(text);
-}
-
-void CDataRamPanel::AddLine(const std::optional<DataRamListing::Line>& line)
-{
-    if (line)
-        m_columns.at(std::size_t(line->column))->addItem(line->text);
 }
 
 void CDataRamPanel::OnReadAll()
@@ -228,36 +216,32 @@ void CDataRamPanel::OnReadAll()
         userNotifier().message(QStringLiteral("Please stop the injection sequence before reading DRAM."));
         return;
     }
-    BusyScope busy(this);
-    for (QListWidget* column : m_columns)
-        column->clear();
-    BeginRead(m_build.dataRamWords, 0, kColumnWords);
-    std::vector<Frame> setUp = {{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}};
+    std::vector<RamRead::SetUpFrame> setUp = {{{m_build.pageSelectFrame, 32}}, {{m_build.spiConfigFrame, 32}}};
     if (m_build.dataRamReadSelectsPage) {
-        setUp.push_back({MicrocodeFrames::SelectionCommand(), 16});
-        setUp.push_back({m_build.DataRamSelection(), 16});
+        setUp.push_back({{MicrocodeFrames::SelectionCommand(), 16}});
+        setUp.push_back({{m_build.DataRamSelection(), 16}});
     }
-    setUp.push_back({kReadStream, 16});
-    if (SetUpRead(setUp))
-        ClockOut(m_build.dataRamWords);
+    setUp.push_back({{kReadStream, 16}});
+    RamRead read(std::move(setUp), m_build.dataRamWords, DataRamListing(0, kColumnWords));
+    StartRead(std::move(read), 0, int(m_columns.size()));
 }
 
 void CDataRamPanel::ReadCodeRam(int n)
 {
     if (Busy() || n < 1 || n > 2 || n > int(m_columns.size()))
         return;
-    BusyScope busy(this);
-    m_columns[std::size_t(n - 1)]->clear();
     const int words = DownloadPlan::kCodeRamLines;
-    BeginRead(words, n - 1, words);
-    if (!SetUpRead({{m_build.pageSelectFrame, 32}, {m_build.spiConfigFrame, 32}}))
-        return;
     // The channel's code width covers the whole RAM; whether it went out changes nothing here.
     const int codeWidth = MicrocodeFrames::kCodeWidthRegister + MicrocodeFrames::kChannelStride * (n - 1);
-    if (!SendSetUp(MicrocodeFrames::WriteFrame(codeWidth, kFullCodeWidth), 32) && !m_listing.Active())
-        return;
-    if (SetUpRead({{MicrocodeFrames::SelectionCommand(), 16}, {std::uint32_t(n), 16}, {kReadStream, 16}}))
-        ClockOut(words);
+    std::vector<RamRead::SetUpFrame> setUp = {
+        {{m_build.pageSelectFrame, 32}},
+        {{m_build.spiConfigFrame, 32}},
+        {{MicrocodeFrames::WriteFrame(codeWidth, kFullCodeWidth), 32}, false},
+        {{MicrocodeFrames::SelectionCommand(), 16}},
+        {{std::uint32_t(n), 16}},
+        {{kReadStream, 16}},
+    };
+    StartRead(RamRead(std::move(setUp), words, DataRamListing(n - 1, words)), n - 1, 1);
 }
 
 void CDataRamPanel::OnWriteDataRam()
@@ -307,7 +291,7 @@ void CDataRamPanel::OnShow(bool shown)
 {
     // Replies go to the view shown next: a read of this one is over.
     if (!shown)
-        m_listing.End();
+        m_reader.Stop(RamRead::State::Hidden);
     CMicrocodeViewPanel::OnShow(shown);
 }
 
@@ -319,7 +303,7 @@ void CDataRamPanel::OnSpiData(WPARAM wParam, LPARAM lParam)
         if (m_faultLed && bytes && (bytes[0] & 0x80) && bytes[1] == kFaultStatusCode)
             m_faultLed->SetLedState(bytes[4] == 0 ? 0 : 1);
     } else if (const std::size_t count = wParam & 0xFF; count > 0) {
-        AddLine(m_listing.OnReply(bytes, count));
+        m_reader.OnReply(bytes, count);
     }
     CMicrocodeViewPanel::OnSpiData(wParam, lParam);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "CMicrocodeViewPanel.h"
-#include "DataRamListing.h"
-#include "DownloadPlan.h"
+#include "CoalescedRefresh.h"
 #include "MicrocodeBuild.h"
+#include "RamReader.h"
 
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,13 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 
 // The data RAM group: Read All lists every data RAM word in columns of 64, Write writes one
 // word, the two-channel build with code RAM reads lists a code RAM into one column, and one
 // build carries a hidden injection-sequence group whose fault lamp follows the dongle's status
-// packets. Replies are listed, never painted or judged here.
+// packets. Replies are listed, never painted or judged here. A read runs while the window stays
+// in use (its buttons rest meanwhile); Esc stops it, and so does hiding the view.
 class CDataRamPanel : public CMicrocodeViewPanel
 {
     Q_OBJECT
@@ -47,26 +50,23 @@ public:
     void OnSpiData(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Starts the listing once the replies owed to earlier frames are in (or given up).
-    void BeginRead(int words, int firstColumn, int perColumn);
-    // One frame of a read, sent once the one before it is settled, and settled in turn: its
-    // reply came, or the wait for it ran out. False when it was not sent or the read ended
-    // meanwhile (the view was hidden).
-    bool SendReadFrame(const microcode::Frame& frame, bool word);
-    // A set-up frame of a read: its reply is skipped. False as SendReadFrame.
-    bool SendSetUp(std::uint32_t value, int bits);
-    // The set-up frames in order; a failed send ends the read (false).
-    bool SetUpRead(const std::vector<microcode::Frame>& frames);
-    // One clock word per RAM word, each reply a word; a failed send ends the read. Then the
-    // user is told when replies were missing.
-    void ClockOut(int words);
-    void AddLine(const std::optional<microcode::DataRamListing::Line>& line);
+    // Empties `columns` columns from `firstColumn` on and starts `read`.
+    void StartRead(microcode::RamRead read, int firstColumn, int columns);
+    void OnReadEnded(const microcode::RamRead& read);
+    void AddLine(const microcode::DataRamListing::Line& line);
+    void ShowPendingLines();
     void EnableActions(bool enabled) override;
 
     const microcode::MicrocodeBuild& m_build;
     const microcode::DataRamFormSpec& m_spec;
-    microcode::DataRamListing m_listing;
     bool m_sequenceRunning = false;
+    microcode::RamReader m_reader;
+    // The buttons rest while a read runs.
+    std::optional<BusyScope> m_readBusy;
+    // Lines wait here, one list a column, and reach the columns once per screen refresh.
+    std::vector<QStringList> m_pendingLines;
+    CoalescedRefresh m_listRefresh{[this] { ShowPendingLines(); }};
+    QShortcut* m_stopRead = nullptr;
 
     QPushButton* m_readAll = nullptr;
     QPushButton* m_readCodeRam1 = nullptr;

@@ -30,21 +30,29 @@ CMicrocodeBaseView::~CMicrocodeBaseView() = default;
 
 bool CMicrocodeBaseView::Send(std::uint32_t value, int bits, bool isRead)
 {
-    const BitVector vector = WordBits::Of(value, bits);
     // Owed before the send: the reply may be handled while the host is still sending.
     const std::uint64_t ticket = m_replies.Expect(isRead);
-    bool sent = false;
-    if (SendWordFunction send = MicrocodeModule::SendFunction())
-        sent = send(&vector, WordCode(bits));
+    const bool sent = HandToHost(value, bits);
     if (!sent)
         m_replies.Withdraw(ticket);
     ReplyPump::Pump();
     return sent;
 }
 
+bool CMicrocodeBaseView::HandToHost(std::uint32_t value, int bits)
+{
+    if (bits != 32) {
+        bits = 16;
+        value &= 0xFFFFu;
+    }
+    const BitVector vector = WordBits::Of(value, bits);
+    SendWordFunction send = MicrocodeModule::SendFunction();
+    return send && send(&vector, WordCode(bits));
+}
+
 bool CMicrocodeBaseView::SendWord(uint value)
 {
-    return Send(value & 0xFFFFu, 16, false);
+    return Send(value, 16, false);
 }
 
 bool CMicrocodeBaseView::SendWord32(uint value)

@@ -41,6 +41,11 @@ public:
     // moment it goes out.
     Q_INVOKABLE bool SendWord(uint value);
     Q_INVOKABLE bool SendWord32(uint value);
+    // One frame of 32 bits, or of 16 for any other width, for a sender of the view that keeps
+    // its own account of the reply: it expects the reply just before, withdraws it when the
+    // frame was not sent and then lets the queued replies in (ReplyPump), as Send does. The
+    // view's accounting leaves the frame out.
+    bool HandToHost(std::uint32_t value, int bits);
     // The cell word to the current address, one 32-bit write frame; ends a pending read.
     bool WriteRegister();
     // The 32-bit read frame for the current address; its reply is painted into the cells.

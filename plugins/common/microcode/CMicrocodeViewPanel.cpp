@@ -40,6 +40,8 @@ void CMicrocodeViewPanel::RunWithoutInput(QEventLoop& loop, int ms)
     // this plug-in after the host has unloaded it.
     QTimer deadline;
     deadline.setSingleShot(true);
+    // Not early, as a coarse timer may be: the bound is the bound.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(ms);
     loop.exec(QEventLoop::ExcludeUserInputEvents);

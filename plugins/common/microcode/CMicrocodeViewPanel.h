@@ -10,7 +10,8 @@ class QEventLoop;
 
 // The contents of a microcode view that is not a register table (the data RAM and microcode
 // groups). The base view owns it, fills itself with it and hands it what concerns it; the
-// panel sends through the base view, so the base's reply accounting sees every frame.
+// panel sends through the base view, so the base's reply accounting sees every frame but those
+// of a RAM read, which keeps its own.
 class CMicrocodeViewPanel : public QWidget
 {
     Q_OBJECT
@@ -31,8 +32,9 @@ public:
 
     bool Busy() const { return m_busy; }
 
-    // How long a wait for the replies still owed lasts at most (tests shorten it).
+    // How long a wait for a reply lasts at most (tests shorten it).
     void SetReplyWait(int ms) { m_replyWaitMs = ms; }
+    int ReplyWait() const { return m_replyWaitMs; }
 
 protected:
     // One frame of 32 bits, or of 16 for any other width, through the view.

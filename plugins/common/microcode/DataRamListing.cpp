@@ -1,7 +1,6 @@
 #include "DataRamListing.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace microcode {
 
@@ -10,69 +9,24 @@ namespace {
 constexpr std::size_t kMaxBits = 32;
 } // namespace
 
-void DataRamListing::Begin(int words, int firstColumn, int perColumn)
+DataRamListing::DataRamListing(int firstColumn, int perColumn)
+    : m_firstColumn(firstColumn), m_perColumn(std::max(perColumn, 1))
 {
-    m_active = words > 0;
-    m_words = words;
-    m_next = 0;
-    m_firstColumn = firstColumn;
-    m_perColumn = std::max(perColumn, 1);
-    m_owed = Owed::Nothing;
-    m_current = 0;
-    m_frames = 0;
-    m_missing = 0;
-    m_missingWords = 0;
 }
 
-void DataRamListing::ExpectSetUp()
+DataRamListing::Line DataRamListing::Word(int word, const std::uint8_t* bits, std::size_t count) const
 {
-    m_owed = Owed::SetUp;
-    ++m_frames;
+    return {ColumnOf(word), Format(word % m_perColumn, bits, count)};
 }
 
-void DataRamListing::ExpectWord()
+DataRamListing::Line DataRamListing::NoReply(int word) const
 {
-    m_owed = m_next < m_words ? Owed::Word : Owed::SetUp;
-    m_current = m_next++;
-    ++m_frames;
+    return {ColumnOf(word), MissingLine(word % m_perColumn)};
 }
 
-void DataRamListing::Unsent()
+int DataRamListing::ColumnOf(int word) const
 {
-    if (m_owed == Owed::Word)
-        --m_next;
-    if (m_owed != Owed::Nothing)
-        --m_frames;
-    m_owed = Owed::Nothing;
-}
-
-std::optional<DataRamListing::Line> DataRamListing::Settle()
-{
-    const Owed owed = std::exchange(m_owed, Owed::Nothing);
-    if (!m_active || owed == Owed::Nothing)
-        return std::nullopt;
-    ++m_missing;
-    if (owed != Owed::Word)
-        return std::nullopt;
-    ++m_missingWords;
-    return LineOf(m_current, MissingLine(m_current % m_perColumn));
-}
-
-std::optional<DataRamListing::Line> DataRamListing::OnReply(const std::uint8_t* bits, std::size_t count)
-{
-    if (!m_active || !bits || count == 0)
-        return std::nullopt;
-    // A set-up frame's reply is skipped; while nothing of the read is owed, a reply came too
-    // late for its own frame and answers none.
-    const Owed owed = std::exchange(m_owed, Owed::Nothing);
-    if (owed != Owed::Word)
-        return std::nullopt;
-    return LineOf(m_current, Format(m_current % m_perColumn, bits, count));
-}
-
-DataRamListing::Line DataRamListing::LineOf(int word, const QString& text) const
-{
-    return Line{m_firstColumn + word / m_perColumn, text};
+    return m_firstColumn + word / m_perColumn;
 }
 
 QString DataRamListing::Format(int lineNumber, const std::uint8_t* bits, std::size_t count)

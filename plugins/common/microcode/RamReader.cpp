@@ -1,0 +1,132 @@
+#include "RamReader.h"
+
+#include "CoalescedRefresh.h"
+#include "ReplyPump.h"
+
+#include <QElapsedTimer>
+#include <utility>
+
+namespace microcode {
+
+RamReader::RamReader(HandToHost send, LineSink lines, EndHandler ended, QObject* parent)
+    : QObject(parent), m_send(std::move(send)), m_lines(std::move(lines)), m_ended(std::move(ended))
+{
+    // A precise timer: a coarse one may fire before the entry it guards has expired.
+    m_wait.setSingleShot(true);
+    m_wait.setTimerType(Qt::PreciseTimer);
+    connect(&m_wait, &QTimer::timeout, this, &RamReader::OnWaitOver);
+    m_owed.SetLostReceiver([this](std::uint64_t tag) { OnLost(tag); });
+}
+
+void RamReader::Start(RamRead read, std::chrono::milliseconds wait)
+{
+    if (m_active)
+        return;
+    m_read = std::move(read);
+    m_active = true;
+    // The entry and the timer give a frame up alike.
+    m_owed.SetTimeout(wait);
+    m_wait.setInterval(int(wait.count()));
+    Advance();
+}
+
+void RamReader::Advance()
+{
+    if (m_advancing || !m_active)
+        return;
+    m_advancing = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (m_read.Running() && m_read.Next()) {
+        // A host that answers at once would keep this loop going to the end: the event loop
+        // (keys, painting) gets its turn once per screen refresh.
+        if (slice.hasExpired(CoalescedRefresh::kIntervalMs)) {
+            m_advancing = false;
+            Continue();
+            return;
+        }
+        const Frame frame = *m_read.Next();
+        m_read.Expect();
+        m_wait.start();
+        m_id = m_owed.Expect(++m_tag);
+        if (!m_send(frame) && m_read.Owed()) {
+            m_owed.Withdraw(m_id);
+            m_wait.stop();
+            m_read.Unsent();
+        }
+        // The replies already queued, this frame's among them perhaps, as after every send.
+        ReplyPump::Pump();
+    }
+    m_advancing = false;
+    if (!m_read.Running())
+        Finish();
+}
+
+void RamReader::Continue()
+{
+    if (m_advancing || m_continuePosted || !m_active)
+        return;
+    m_continuePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_continuePosted = false;
+            Advance();
+        },
+        Qt::QueuedConnection);
+}
+
+void RamReader::Settle(const std::optional<DataRamListing::Line>& line)
+{
+    m_wait.stop();
+    if (line && m_lines)
+        m_lines(*line);
+    Continue();
+}
+
+void RamReader::OnReply(const std::uint8_t* bits, std::size_t count)
+{
+    const auto tag = m_owed.Take();
+    if (tag && *tag == m_tag && m_read.Owed())
+        Settle(m_read.Answered(bits, count));
+}
+
+void RamReader::OnLost(std::uint64_t tag)
+{
+    if (tag == m_tag && m_read.Owed())
+        Settle(m_read.Missed());
+}
+
+void RamReader::OnWaitOver()
+{
+    if (!m_read.Owed())
+        return;
+    // Given up explicitly: whether or not its entry has expired by now, a reply that still
+    // comes is nobody's.
+    m_owed.Withdraw(m_id);
+    Settle(m_read.Missed());
+}
+
+void RamReader::Stop(RamRead::State why)
+{
+    if (!m_active || !m_read.Running())
+        return;
+    m_read.Stop(why);
+    m_wait.stop();
+    m_owed.Clear();
+    if (!m_advancing)
+        Finish();
+}
+
+void RamReader::Finish()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_wait.stop();
+    m_owed.Clear();
+    if (m_ended)
+        m_ended(m_read);
+}
+
+} // namespace microcode
