@@ -110,14 +110,14 @@ QWidget* formOf(CFormView* view)
     return view;
 }
 
-// The least room the view's form takes; a form whose height follows its width is measured at
-// the width it gets.
+// The least room the view's form takes. A form whose height follows its width needs the height
+// for the width it gets: its hint's height is the one at its narrowest width.
 QSize formMinimum(CFormView* view, int width)
 {
     QWidget* form = formOf(view);
     QSize need = form->minimumSizeHint().expandedTo(form->minimumSize());
-    if (form->layout() && form->layout()->hasHeightForWidth())
-        need.setHeight(std::max(need.height(), form->heightForWidth(std::max(width, need.width()))));
+    if (form->hasHeightForWidth())
+        need.setHeight(std::max(form->minimumHeight(), form->heightForWidth(std::max(width, need.width()))));
     return need;
 }
 
