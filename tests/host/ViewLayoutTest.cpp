@@ -1,7 +1,8 @@
 // Every view of every device in the real program, with every plug-in and every test-mode group,
 // at the window sizes the program is used at: a view scrolls in one scroll area, and only when
-// the view itself needs more room than the window gives it; every bit cell shows its caption
-// whole; at the usual size no row is wider than the view.
+// the view itself needs more room than the window gives it; it opens at its top-left, whatever
+// the view before was scrolled to; every bit cell shows its caption whole; at the usual size no
+// row is wider than the view.
 //
 // Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
 // (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
@@ -81,6 +82,11 @@ QString describe(const QAbstractScrollArea* area)
     if (const QWidget* owner = area->parentWidget())
         name += QStringLiteral(" in ") + QString::fromLatin1(owner->metaObject()->className());
     return name;
+}
+
+QScrollArea* viewScroll(CMainFrame* frame)
+{
+    return qobject_cast<QScrollArea*>(frame->centralWidget());
 }
 
 ViewArea scrollBarsOf(CMainFrame* frame)
@@ -229,6 +235,11 @@ protected:
         ASSERT_NE(view, nullptr);
         settle();
         CMainFrame* frame = host->Frame();
+        QScrollArea* scroll = viewScroll(frame);
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        // At its top-left, though the view before was left scrolled to its end.
+        EXPECT_EQ(view->mapTo(viewport, QPoint(0, 0)), QPoint(0, 0)) << "opens scrolled";
         const ViewArea bars = scrollBarsOf(frame);
         EXPECT_LE(bars.vertical.size(), 1) << "nested vertical scroll bars: " << bars.vertical.join(", ").toStdString();
         EXPECT_LE(bars.horizontal.size(), 1)
@@ -255,6 +266,9 @@ protected:
             EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
         saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
+        // Left scrolled to its end for the next view.
+        for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+            bar->setValue(bar->maximum());
         ++checked;
     }
 
