@@ -86,6 +86,9 @@ void CBrenlowBaseView::BuildForm()
             }
             m_formLayout->addWidget(holder);
             grid = new QGridLayout(holder);
+            // Rows without a frame keep the form's margin, not one more inside it.
+            if (!frame)
+                grid->setContentsMargins(0, 0, 0, 0);
             // The eight bit columns share the width evenly, so a cell with a short caption
             // ("x") is not squeezed beside one with a long caption.
             for (int column = 1; column <= 8; ++column)

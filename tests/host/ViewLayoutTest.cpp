@@ -1,8 +1,9 @@
 // Every view of every device in the real program, with every plug-in and every test-mode group,
 // at the window sizes the program is used at: a view scrolls in one scroll area, and only when
 // the view itself needs more room than the window gives it; it opens at its top-left, whatever
-// the view before was scrolled to; every bit cell shows its caption whole; at the usual size no
-// row is wider than the view.
+// the view before was scrolled to; scrolled to its end it shows no more than a margin beyond
+// its controls; every bit cell shows its caption whole; at the usual size no row is wider than
+// the view.
 //
 // Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
 // (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
@@ -50,6 +51,12 @@ const char* const kMarkers[] = {"C:\\BrenlowTM.txt", "C:\\DorrinTM.txt",  "C:\\I
                                 "C:\\PallixTM.txt",  "C:\\RendleTM.txt",  "C:\\TamborShowAdc.txt"};
 
 const QSize kSizes[] = {{1280, 820}, {1024, 700}};
+
+// The most room a view scrolled to its end may show beyond its last control. The margin a form
+// keeps round its boxes is its layout's (9 to 11 pixels, by style); a few pixels more allow
+// for the rounding of cells' heights. A form that asks for more than it fills leaves at least
+// a line of cells (over 30 pixels).
+constexpr int kMaxEmptyBand = 16;
 
 void makeMarkers()
 {
@@ -266,9 +273,26 @@ protected:
             EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
         saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
-        // Left scrolled to its end for the next view.
-        for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
-            bar->setValue(bar->maximum());
+
+        // Scrolled to its end (and left so for the next view), the view shows its last
+        // controls whole, with no more than a margin beyond them: it asks for the room it fills.
+        QScrollBar* down = scroll->verticalScrollBar();
+        QScrollBar* across = scroll->horizontalScrollBar();
+        down->setValue(down->maximum());
+        across->setValue(across->maximum());
+        const QRect filled = filledRect(view).translated(view->mapTo(viewport, QPoint(0, 0)));
+        if (down->maximum() > 0) {
+            const int band = viewport->height() - (filled.y() + filled.height());
+            EXPECT_GE(band, 0) << "the last control is not reached";
+            EXPECT_LE(band, kMaxEmptyBand) << "scrolls " << down->maximum() << " pixels to show " << band
+                                           << " empty ones below the last control";
+        }
+        if (across->maximum() > 0) {
+            const int band = viewport->width() - (filled.x() + filled.width());
+            EXPECT_GE(band, 0) << "the last control is not reached";
+            EXPECT_LE(band, kMaxEmptyBand) << "scrolls " << across->maximum() << " pixels to show " << band
+                                           << " empty ones right of the last control";
+        }
         ++checked;
     }
 

@@ -3,9 +3,11 @@
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
@@ -36,7 +38,32 @@ QRect textIn(const QSlider* slider, const QLabel* label)
     const QWidget* window = slider->window();
     return text.translated(slider->mapFrom(window, label->mapTo(window, QPoint(0, 0))));
 }
+
+void addFilled(const QWidget* view, const QWidget* parent, QRect& filled)
+{
+    for (const QObject* child : parent->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isWindow() || !w->isVisibleTo(view))
+            continue;
+        bool holdsOthers = false;
+        for (const QObject* inner : w->children())
+            if (const auto* iw = qobject_cast<const QWidget*>(inner); iw && !iw->isWindow() && iw->isVisibleTo(view))
+                holdsOthers = true;
+        // A box or a list is a control as a whole, however little of it its children take.
+        if (!holdsOthers || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w))
+            filled |= QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+        else
+            addFilled(view, w, filled);
+    }
+}
 } // namespace
+
+QRect filledRect(const QWidget* view)
+{
+    QRect filled;
+    addFilled(view, view, filled);
+    return filled;
+}
 
 QString captionOverflow(const CColorStatic* cell)
 {

@@ -13,6 +13,11 @@ QString captionOverflow(const CColorStatic* cell);
 
 class QSlider;
 class QWidget;
+class QRect;
+
+// Where the controls `view` shows lie, in its coordinates: the box around its group boxes,
+// lists, text boxes and the widgets that hold no others. Room beyond it is empty.
+QRect filledRect(const QWidget* view);
 
 // Empty when each of `labels` (one per position of `slider`, the first at its minimum) stands
 // under the slider, centred within a few pixels on the tick of its position as the style draws
