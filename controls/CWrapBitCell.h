@@ -46,11 +46,19 @@ public:
     // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to
     // the rest.
     static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
+    // The cells given (the columns of a row) ask for one width, at least and by preference:
+    // the least that any of their captions needs, also after a caption changes; and where
+    // their long words are fitted, they draw in one font. So a row comes out even: a layout
+    // never narrows one column below the others, nor one caption shrinks beside the others.
+    static void ShareWidth(const std::vector<CWrapBitCell*>& cells);
 
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
-    // The font the caption is drawn in when `textWidth` pixels are left for it.
+    // The font the caption is drawn in when `textWidth` pixels are left for it: the smallest
+    // that any of the cells sharing its width needs there, so that a row shrinks alike.
     QFont CaptionFont(int textWidth) const;
+    // The font the caption is drawn in at the cell's present size.
+    QFont CaptionFont() const;
 
 protected:
     void CaptionChanged() override;
@@ -77,10 +85,15 @@ private:
     const Measures& Measured() const;
     int WidestWord(const QFont& font) const;
     QFont SmallestFont() const;
+    qreal OwnPointSize(int textWidth) const;
+    // The width the caption font is chosen for when the caption is laid out in `area`.
+    int FontWidth(const QRect& area) const;
     int NaturalWidth() const;
+    int OwnLeastWidth() const;
+    int LeastWidth() const;
     int Padding() const;
     int CaptionHeight(int width) const;
-    // This cell's caption changed size: so may the height its peers share.
+    // This cell's caption changed size: so may the width, font and height its peers share.
     void UpdateSharedGeometry();
 
     std::optional<int> m_fixedWrapWidth;
@@ -95,4 +108,11 @@ private:
         std::map<int, int> heightAt;
     };
     std::shared_ptr<HeightPeers> m_heightPeers;
+    struct WidthPeers
+    {
+        std::vector<QPointer<CWrapBitCell>> cells;
+        int least = -1;                   // worked out on first use
+        std::map<int, qreal> pointSizeAt; // width left for the text -> size they all draw in
+    };
+    std::shared_ptr<WidthPeers> m_widthPeers;
 };

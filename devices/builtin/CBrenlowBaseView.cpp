@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Widest a bit caption is laid out on one line before it wraps, so that a row of eight cells
@@ -69,6 +70,8 @@ void CBrenlowBaseView::BuildForm()
     QGridLayout* grid = nullptr;
     const char* frameCaption = nullptr;
     int gridRow = 0;
+    // The rows of a box share its columns: all their cells are equally wide.
+    std::vector<std::vector<CWrapBitCell*>> boxCells;
     for (std::size_t r = 0; r < m_table->rows.size(); ++r) {
         const BrenlowRow& row = m_table->rows[r];
         RowWidgets& widgets = m_rows[r];
@@ -95,6 +98,7 @@ void CBrenlowBaseView::BuildForm()
                 grid->setColumnStretch(column, 1);
             frameCaption = row.box;
             gridRow = 0;
+            boxCells.emplace_back();
         }
         widgets.frame = frame;
         QWidget* holder = grid->parentWidget();
@@ -104,6 +108,7 @@ void CBrenlowBaseView::BuildForm()
         for (int bit = 0; bit < 8; ++bit) {
             auto* cell = new CWrapBitCell(row.caption(bit), holder, kCaptionWrapWidth);
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
+            boxCells.back().push_back(cell);
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
         }
         widgets.read = new QPushButton(QStringLiteral("Read"), holder);
@@ -118,6 +123,8 @@ void CBrenlowBaseView::BuildForm()
         }
         ++gridRow;
     }
+    for (const auto& cells : boxCells)
+        CWrapBitCell::ShareWidth(cells);
     m_formLayout->addStretch(1);
 }
 

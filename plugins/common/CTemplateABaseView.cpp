@@ -116,7 +116,6 @@ void CTemplateABaseView::BuildWidgets()
             grid->setColumnStretch(c, 1);
         m_cells[r].assign(width, nullptr);
         std::vector<CWrapBitCell*> shown;
-        int widest = 0;
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
@@ -128,12 +127,10 @@ void CTemplateABaseView::BuildWidgets()
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
             shown.push_back(cell);
-            widest = std::max(widest, cell->minimumSizeHint().width());
         }
         // Every cell of the register asks for the width of its widest word, so the columns
         // share the room evenly instead of following their captions' lengths.
-        for (CWrapBitCell* cell : shown)
-            cell->SetPreferredWidth(widest);
+        CWrapBitCell::ShareWidth(shown);
         // The lines of a register are equally high, whichever of them holds a wrapped caption.
         CWrapBitCell::ShareHeight(shown);
         registerBoxes.push_back(boxLayout);

@@ -2,8 +2,8 @@
 // at the window sizes the program is used at: a view scrolls in one scroll area, and only when
 // the view itself needs more room than the window gives it; it opens at its top-left, whatever
 // the view before was scrolled to; scrolled to its end it shows no more than a margin beyond
-// its controls; every bit cell shows its caption whole; at the usual size no row is wider than
-// the view.
+// its controls; every bit cell shows its caption whole, and the cells of a row are equally wide
+// and drawn in one font; at the usual size no row is wider than the view.
 //
 // Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
 // (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
@@ -272,6 +272,8 @@ protected:
             EXPECT_LE(need.width(), room.width()) << "the view needs " << need.width() << " pixels of " << room.width();
             EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
+        const QStringList rows = cellRowFaults(view);
+        EXPECT_TRUE(rows.isEmpty()) << rows.size() << " uneven rows: " << rows.join(QStringLiteral("; ")).toStdString();
         saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
 
         // Scrolled to its end (and left so for the next view), the view shows its last

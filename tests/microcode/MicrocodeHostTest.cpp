@@ -212,8 +212,9 @@ TEST(MicrocodeHostTest, ThePluginsLoadEveryTableViewOpensAndRegistersRoundTrip)
               std::string("CPallixMicroCode"));
 }
 
-// At every register of every table: the sixteen cells of the row are equally wide and show
-// their captions whole, and in a window 1280 pixels wide the whole row is on screen.
+// At every register of every table: the sixteen cells of the row are equally wide, draw their
+// captions in one font and show them whole, and in a window 1280 pixels wide the whole row is
+// on screen.
 TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
 {
     TestEnvironment::reset();
@@ -246,7 +247,11 @@ TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
                                               std::to_string(window.size.width());
                     int narrowest = cells.front()->width();
                     int widest = narrowest;
+                    const QFont font = cells.front()->CaptionFont();
                     for (CWrapBitCell* cell : cells) {
+                        EXPECT_EQ(cell->CaptionFont(), font)
+                            << where << ": \"" << cell->ShownText().toStdString() << "\" in "
+                            << cell->CaptionFont().pointSizeF() << " pt beside " << font.pointSizeF();
                         narrowest = std::min(narrowest, cell->width());
                         widest = std::max(widest, cell->width());
                         const QRect room = cell->contentsRect();

@@ -56,6 +56,9 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         cells.push_back(cell);
     }
     CWrapBitCell::ShareHeight(cells);
+    // Even columns: every cell asks for the room of the register's widest caption word, and
+    // none gets less ("x" beside "threshold").
+    CWrapBitCell::ShareWidth(cells);
     inner->addLayout(cellGrid);
 
     auto* controls = new QHBoxLayout;
@@ -118,16 +121,6 @@ std::array<CColorStatic*, 16> CRegisterTableForm::Cells() const
 
 void CRegisterTableForm::SetLabels(const QStringList& labels)
 {
-    int widest = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        CWrapBitCell* cell = m_cells[std::size_t(bit)];
-        cell->SetWindowText(labels.value(bit));
-        widest = std::max(widest, cell->minimumSizeHint().width());
-    }
-    // Even columns: every cell asks for the room of the register's widest caption word, and
-    // none gets less ("x" beside "threshold").
-    for (CWrapBitCell* cell : m_cells) {
-        cell->setMinimumWidth(widest);
-        cell->SetPreferredWidth(widest);
-    }
+    for (int bit = 0; bit < 16; ++bit)
+        m_cells[std::size_t(bit)]->SetWindowText(labels.value(bit));
 }

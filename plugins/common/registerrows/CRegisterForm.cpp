@@ -121,10 +121,13 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
     const int lines = (width + perLine - 1) / perLine;
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
+    // Sixteen even columns, each as wide as the row's widest word ("Wakeup"), fit a window
+    // 1280 pixels wide only this close together.
+    grid->setHorizontalSpacing(2);
     for (int c = 0; c < perLine; ++c)
         grid->setColumnStretch(c, 1);
     m_cells[row].assign(width, nullptr);
-    int widest = 0;
+    std::vector<CWrapBitCell*> shown;
     for (int k = 0; k < width; ++k) {
         if (spec.Hidden(k))
             continue;
@@ -136,12 +139,11 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         connect(cell, &CColorStatic::toggled, this, [this, row, k](bool on) { m_model->SetCell(row, k, on); });
         connect(cell, &CColorStatic::clicked, this, [this, row, k] { Q_EMIT cellClicked(row, k); });
         m_cells[row][k] = cell;
-        widest = std::max(widest, cell->minimumSizeHint().width());
+        shown.push_back(cell);
     }
-    // Even columns: every cell asks for the room of the row's widest caption word.
-    for (CColorStatic* cell : m_cells[row])
-        if (cell)
-            static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+    // Even columns: every cell asks for the room of the row's widest caption word, also when
+    // the owner renames the cells.
+    CWrapBitCell::ShareWidth(shown);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {
