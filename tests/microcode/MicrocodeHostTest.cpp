@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -385,6 +386,13 @@ TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
     ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1074).size() == 1023; }));
     EXPECT_EQ(listLines(ram, 1074).mid(0, 500), listed(code, 0, 500));
     EXPECT_TRUE(listLines(ram, 1074).back().startsWith(QStringLiteral("1022 - ")));
+    // The widest line shows whole beside the list's scroll bar, and the list asks for no more
+    // room than that: a window 1024 pixels wide has it without scrolling sideways.
+    auto* lines = ram->findChild<QListWidget*>(QStringLiteral("1074"));
+    ASSERT_NE(lines, nullptr);
+    const int widest = lines->sizeHintForColumn(0);
+    EXPECT_LE(widest, lines->viewport()->width()) << "the widest line is cut";
+    EXPECT_LE(lines->minimumWidth(), widest + 2 * lines->frameWidth() + lines->verticalScrollBar()->sizeHint().width());
 }
 
 TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
