@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,41 +320,84 @@ TEST_F(ViewLayoutTest, EveryViewScrollsOnlyWhenItDoesNotFitAndThenInOneScrollAre
     EXPECT_EQ(checked, int(2 * views.size()));
 }
 
-// "6" and "Expand Window" on the daisy-chain view make the window as large as the whole form
-// needs, in one press, on a screen that has the room: nothing is left to scroll.
-TEST_F(ViewLayoutTest, OnePressFitsTheWindowToTheWholeDaisyChain)
+// The screen of that available size, as the test platform sets them up (large-screen.json);
+// null when there is none.
+QScreen* screenOfSize(const QSize& size)
 {
-    const QSize screen = host->Frame()->screen()->availableGeometry().size();
-    for (const char* press : {"Devices.3", "ExpandWindow"}) {
-        SCOPED_TRACE(press);
-        resizeWindow({1024, 700});
-        CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
-        ASSERT_NE(view, nullptr);
-        // Every device shown: the form is at its tallest.
-        auto* six = view->findChild<QAbstractButton*>(QStringLiteral("Devices.3"));
-        ASSERT_NE(six, nullptr);
-        six->click();
-        resizeWindow({1024, 700});
-        ASSERT_FALSE(scrollBarsOf(host->Frame()).vertical.isEmpty()) << "the form must be taller than the window";
-        const QSize need = formOf(view)->sizeHint();
-        ASSERT_LT(need.width() + 400, screen.width()) << "the screen must have room for the form";
-        ASSERT_LT(need.height() + 300, screen.height()) << "the screen must have room for the form";
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().size() == size)
+            return screen;
+    return nullptr;
+}
 
-        auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
-        ASSERT_NE(control, nullptr);
-        // Scrolled to, as a user would, for the click to reach it.
-        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w))
-                area->ensureWidgetVisible(control);
-        settle();
-        // On its caption: a radio button takes clicks there, not in the empty room beside it.
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
-        settle();
-        saveShot(host->Frame(), QStringLiteral("DaisyChain-after-") + QLatin1String(press));
-        const ViewArea bars = scrollBarsOf(host->Frame());
-        EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
-        EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
-        EXPECT_GE(formOf(view)->height(), need.height());
-        EXPECT_GE(formOf(view)->width(), need.width());
+// "6" and "Expand Window" on the daisy-chain view grow the window, in one press, as far as the
+// whole form needs and the screen has room for, and never shrink it: on a screen with the room
+// nothing is left to scroll; on one without, the window takes all the screen gives in the
+// direction the form lacks.
+TEST_F(ViewLayoutTest, OnePressGrowsTheWindowToTheWholeDaisyChainAsFarAsTheScreenAllows)
+{
+    struct Case
+    {
+        QSize screen;
+        QSize window;
+        bool roomForTheForm;
+    };
+    const Case cases[] = {{{2560, 2048}, {1024, 700}, true},
+                          {{1280, 820}, {1280, 820}, false},
+                          {{1280, 820}, {1024, 700}, false},
+                          {{1024, 700}, {1024, 700}, false}};
+    for (const Case& c : cases)
+        if (!screenOfSize(c.screen))
+            GTEST_SKIP() << "no " << c.screen.width() << "x" << c.screen.height()
+                         << " screen: the test platform ctest runs this test on has one";
+    CMainFrame* frame = host->Frame();
+    for (const Case& c : cases) {
+        for (const char* press : {"Devices.3", "ExpandWindow"}) {
+            SCOPED_TRACE(QStringLiteral("%1 in a %2x%3 window on a %4x%5 screen")
+                             .arg(QLatin1String(press))
+                             .arg(c.window.width()).arg(c.window.height())
+                             .arg(c.screen.width()).arg(c.screen.height())
+                             .toStdString());
+            QScreen* screen = screenOfSize(c.screen);
+            frame->windowHandle()->setScreen(screen);
+            frame->move(screen->availableGeometry().topLeft());
+            resizeWindow(c.window);
+            ASSERT_EQ(frame->screen(), screen);
+            CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+            ASSERT_NE(view, nullptr);
+            // Every device shown: the form is at its tallest.
+            auto* six = view->findChild<QAbstractButton*>(QStringLiteral("Devices.3"));
+            ASSERT_NE(six, nullptr);
+            six->click();
+            resizeWindow(c.window);
+            ASSERT_FALSE(scrollBarsOf(frame).vertical.isEmpty()) << "the form must be taller than the window";
+
+            auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
+            ASSERT_NE(control, nullptr);
+            // Scrolled to, as a user would, for the click to reach it.
+            viewScroll(frame)->ensureWidgetVisible(control);
+            settle();
+            // On its caption: a radio button takes clicks there, not in the empty room beside it.
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
+            settle();
+            saveShot(frame, QStringLiteral("DaisyChain-%1x%2-on-%3x%4-after-%5")
+                                .arg(c.window.width()).arg(c.window.height())
+                                .arg(c.screen.width()).arg(c.screen.height())
+                                .arg(QLatin1String(press)));
+            const QSize after = frame->size();
+            EXPECT_GE(after.width(), c.window.width()) << "narrower";
+            EXPECT_GE(after.height(), c.window.height()) << "lower";
+            EXPECT_LE(after.width(), c.screen.width()) << "wider than the screen";
+            EXPECT_LE(after.height(), c.screen.height()) << "taller than the screen";
+            const ViewArea bars = scrollBarsOf(frame);
+            if (c.roomForTheForm) {
+                EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
+                EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
+            }
+            if (!bars.vertical.isEmpty())
+                EXPECT_EQ(after.height(), c.screen.height()) << "scrolls, yet the screen has room below";
+            if (!bars.horizontal.isEmpty())
+                EXPECT_EQ(after.width(), c.screen.width()) << "scrolls sideways, yet the screen has room beside";
+        }
     }
 }
