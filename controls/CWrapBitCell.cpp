@@ -232,6 +232,11 @@ void CWrapBitCell::FitLongWords(qreal smallestPointSize)
     UpdateSharedGeometry();
 }
 
+void CWrapBitCell::FitLongWords()
+{
+    FitLongWords(font().pointSizeF() * 0.75);
+}
+
 void CWrapBitCell::ShareWidth(const std::vector<CWrapBitCell*>& cells)
 {
     auto peers = std::make_shared<WidthPeers>();

@@ -41,6 +41,8 @@ public:
     // after its underscores ("ck_ofscmp_per"), and what is still too wide shows in a smaller
     // font, down to `smallestPointSize`; the cell asks for no more width than that needs.
     void FitLongWords(qreal smallestPointSize);
+    // The same, down to three quarters of the cell's font: smaller is hard to read.
+    void FitLongWords();
     // The cells given ask for one height: at any width, the height the tallest caption among
     // them needs, so that the lines of a register, or the rows of a form, come out even.
     // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to

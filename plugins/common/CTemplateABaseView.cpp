@@ -121,6 +121,8 @@ void CTemplateABaseView::BuildWidgets()
                 continue; // held and sent, never shown
             auto* cell = new CWrapBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
+            // A word wider than its cell in a narrow window shrinks the row's font alike.
+            cell->FitLongWords();
             // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
             // lists under each line (an empty row takes no room).
             grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);

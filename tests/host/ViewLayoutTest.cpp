@@ -276,7 +276,8 @@ protected:
         }
         const QStringList rows = cellRowFaults(view);
         EXPECT_TRUE(rows.isEmpty()) << rows.size() << " uneven rows: " << rows.join(QStringLiteral("; ")).toStdString();
-        saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
+        const QString shot = QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group);
+        saveShot(frame, shot);
 
         // Scrolled to its end (and left so for the next view), the view shows its last
         // controls whole, with no more than a margin beyond them: it asks for the room it fills.
@@ -284,6 +285,8 @@ protected:
         QScrollBar* across = scroll->horizontalScrollBar();
         down->setValue(down->maximum());
         across->setValue(across->maximum());
+        if (down->maximum() > 0 || across->maximum() > 0)
+            saveShot(frame, shot + QStringLiteral("-end"));
         const QRect filled = filledRect(view).translated(view->mapTo(viewport, QPoint(0, 0)));
         if (down->maximum() > 0) {
             const int band = viewport->height() - (filled.y() + filled.height());

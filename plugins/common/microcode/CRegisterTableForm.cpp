@@ -17,9 +17,6 @@
 
 namespace {
 constexpr int kCellLines = 4;
-// How far a caption's font may shrink for a word wider than its cell ("conversion"), so that
-// sixteen cells still share a row of a 1280-pixel window.
-constexpr qreal kSmallestCaptionScale = 0.75;
 
 QString idName(int id)
 {
@@ -47,7 +44,9 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         cellGrid->setColumnStretch(column, 1);
         auto* cell = new CWrapBitCell(QString(), box);
         cell->setObjectName(idName(spec.firstCellId + bit));
-        cell->FitLongWords(cell->font().pointSizeF() * kSmallestCaptionScale);
+        // A word wider than its cell ("conversion") shrinks the row's font, so that sixteen
+        // cells still share a row of a 1280-pixel window.
+        cell->FitLongWords();
         // Room for the tables' deepest labels, so that the row keeps its height from one
         // register to the next.
         cell->setMinimumHeight(kCellLines * cell->fontMetrics().lineSpacing() + 8);

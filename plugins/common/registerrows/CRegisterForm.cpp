@@ -121,8 +121,8 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
     const int lines = (width + perLine - 1) / perLine;
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    // Sixteen even columns, each as wide as the row's widest word ("Wakeup"), fit a window
-    // 1280 pixels wide only this close together.
+    // Sixteen even columns, each as wide as the row's widest word ("Wakeup") in the usual
+    // font, fit a window 1280 pixels wide only this close together.
     grid->setHorizontalSpacing(2);
     for (int c = 0; c < perLine; ++c)
         grid->setColumnStretch(c, 1);
@@ -134,6 +134,8 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         auto* cell = new CWrapBitCell(spec.captions[k], box);
         cell->setObjectName(QStringLiteral("%1.cell.%2").arg(spec.key).arg(k));
         cell->SetReadOnly((spec.readOnlyMask >> k) & 1u);
+        // A word wider than its cell in a narrow window shrinks the row's font alike.
+        cell->FitLongWords();
         // The highest bit stands at the left of the top line, bit 0 at the right of the last.
         grid->addWidget(cell, (lines - 1) - k / perLine, (perLine - 1) - k % perLine);
         connect(cell, &CColorStatic::toggled, this, [this, row, k](bool on) { m_model->SetCell(row, k, on); });
