@@ -15,10 +15,6 @@
 #include <vector>
 
 namespace {
-// Widest a bit caption is laid out on one line before it wraps, so that a row of eight cells
-// with Read and Write fits the view; the form scrolls rather than cut a caption.
-constexpr int kCaptionWrapWidth = 72;
-
 const char* const kSendFailedText =
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.";
 
@@ -106,7 +102,9 @@ void CBrenlowBaseView::BuildForm()
         if (row.label)
             grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
         for (int bit = 0; bit < 8; ++bit) {
-            auto* cell = new CWrapBitCell(row.caption(bit), holder, kCaptionWrapWidth);
+            // Wrapping at the width its column gets, so that eight even columns with Read
+            // and Write fit a narrow window too.
+            auto* cell = new CWrapBitCell(row.caption(bit), holder);
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
             boxCells.back().push_back(cell);
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
