@@ -102,9 +102,10 @@ void CBrenlowBaseView::BuildForm()
         if (row.label)
             grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
         for (int bit = 0; bit < 8; ++bit) {
-            // Wrapping at the width its column gets, so that eight even columns with Read
-            // and Write fit a narrow window too.
+            // Wrapping at the width its column gets, and where a word does not fit, in the
+            // row's smaller font: eight even columns with Read and Write fit a narrow window.
             auto* cell = new CWrapBitCell(row.caption(bit), holder);
+            cell->FitLongWords();
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
             boxCells.back().push_back(cell);
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
