@@ -5,9 +5,10 @@
 // its controls; every bit cell shows its caption whole, and the cells of a row are equally wide
 // and drawn in one font; at the usual size no row is wider than the view.
 //
-// Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
-// (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
-// QT_QPA_PLATFORM=xcb).
+// Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size,
+// and one more ("-end") of a view that scrolls, scrolled to its end (run the program under a
+// real X server for the fonts users see, e.g. with xvfb-run and QT_QPA_PLATFORM=xcb; the
+// daisy-chain test needs the screens of the platform ctest sets up, and skips without them).
 
 #include "AppPaths.h"
 #include "CFileView.h"
