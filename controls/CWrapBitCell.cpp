@@ -33,7 +33,7 @@ CWrapBitCell::~CWrapBitCell()
     if (m_heightPeers)
         m_heightPeers->heightAt.clear();
     if (m_widthPeers) {
-        m_widthPeers->least = -1;
+        m_widthPeers->widths = {};
         m_widthPeers->pointSizeAt.clear();
     }
 }
@@ -156,36 +156,41 @@ int CWrapBitCell::Padding() const
     return 2 * kPadX + 2 * frameWidth();
 }
 
-int CWrapBitCell::OwnLeastWidth() const
+int CWrapBitCell::OwnWidth(const QFont& font) const
 {
-    const int text = Flexible() ? WidestWord(SmallestFont()) : NaturalWidth();
+    const int text = Flexible() ? WidestWord(font) : NaturalWidth();
     return qMax(kMinWidth, text + Padding());
 }
 
-int CWrapBitCell::LeastWidth() const
+CWrapBitCell::Widths CWrapBitCell::SharedWidths() const
 {
-    if (!m_widthPeers)
-        return OwnLeastWidth();
-    if (m_widthPeers->least < 0) {
-        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)
-            if (peer)
-                m_widthPeers->least = qMax(m_widthPeers->least, peer->OwnLeastWidth());
+    Widths& widths = m_widthPeers->widths;
+    if (widths.least < 0) {
+        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells) {
+            if (!peer)
+                continue;
+            widths.least = qMax(widths.least, peer->OwnWidth(peer->SmallestFont()));
+            widths.preferred = qMax(widths.preferred, peer->OwnWidth(peer->font()));
+        }
     }
-    return m_widthPeers->least;
+    return widths;
 }
 
 QSize CWrapBitCell::minimumSizeHint() const
 {
-    const int width = LeastWidth();
+    const int width = m_widthPeers ? SharedWidths().least : OwnWidth(SmallestFont());
     return QSize(width, heightForWidth(width));
 }
 
 QSize CWrapBitCell::sizeHint() const
 {
-    int width = LeastWidth();
-    // Cells that share their width prefer it too, so that their columns stay even.
-    if (!m_widthPeers)
-        width = qMax(width, m_preferredWidth > 0 ? m_preferredWidth : NaturalWidth() + Padding());
+    int width = 0;
+    // Cells that share their width ask for room for every word in the usual font: where the
+    // row has it, no caption shrinks.
+    if (m_widthPeers)
+        width = SharedWidths().preferred;
+    else
+        width = qMax(OwnWidth(SmallestFont()), m_preferredWidth > 0 ? m_preferredWidth : NaturalWidth() + Padding());
     return QSize(width, heightForWidth(width));
 }
 
@@ -287,7 +292,7 @@ void CWrapBitCell::UpdateSharedGeometry()
 {
     std::vector<CWrapBitCell*> row{this};
     if (m_widthPeers) {
-        m_widthPeers->least = -1;
+        m_widthPeers->widths = {};
         m_widthPeers->pointSizeAt.clear();
         row.clear();
         for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)

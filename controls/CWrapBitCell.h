@@ -48,10 +48,11 @@ public:
     // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to
     // the rest.
     static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
-    // The cells given (the columns of a row) ask for one width, at least and by preference:
-    // the least that any of their captions needs, also after a caption changes; and where
-    // their long words are fitted, they draw in one font. So a row comes out even: a layout
-    // never narrows one column below the others, nor one caption shrinks beside the others.
+    // The cells given (the columns of a row) ask for one width: at least the least that any
+    // of their captions needs, and by preference the room for every word in the usual font,
+    // also after a caption changes; and where their long words are fitted, they draw in one
+    // font. So a row comes out even: a layout never narrows one column below the others, nor
+    // one caption shrinks beside the others.
     static void ShareWidth(const std::vector<CWrapBitCell*>& cells);
 
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
@@ -91,8 +92,15 @@ private:
     // The width the caption font is chosen for when the caption is laid out in `area`.
     int FontWidth(const QRect& area) const;
     int NaturalWidth() const;
-    int OwnLeastWidth() const;
-    int LeastWidth() const;
+    // The width the caption needs in `font`: its widest word, or its wrapped lines when fixed.
+    int OwnWidth(const QFont& font) const;
+    struct Widths
+    {
+        int least = -1; // -1: to be worked out
+        int preferred = -1;
+    };
+    // The least and preferred widths, shared with the width peers.
+    Widths SharedWidths() const;
     int Padding() const;
     int CaptionHeight(int width) const;
     // This cell's caption changed size: so may the width, font and height its peers share.
@@ -113,7 +121,7 @@ private:
     struct WidthPeers
     {
         std::vector<QPointer<CWrapBitCell>> cells;
-        int least = -1;                   // worked out on first use
+        Widths widths;                    // worked out on first use
         std::map<int, qreal> pointSizeAt; // width left for the text -> size they all draw in
     };
     std::shared_ptr<WidthPeers> m_widthPeers;

@@ -152,6 +152,20 @@ TEST(CWrapBitCell, CellsSharingTheirWidthAskForTheWidestLeastWidthWhateverTheirC
         wide.reset();
         EXPECT_EQ(narrow.minimumSizeHint().width(), std::max(alone[0], alone[1]));
     }
+    // Where long words shrink, the row asks for their room in the usual font and needs no more
+    // than the smaller font's.
+    CWrapBitCell word(QStringLiteral("Wakeup"));
+    CWrapBitCell x(QStringLiteral("x"));
+    const int usual = word.minimumSizeHint().width();
+    word.FitLongWords();
+    x.FitLongWords();
+    const int least = word.minimumSizeHint().width();
+    ASSERT_LT(least, usual);
+    CWrapBitCell::ShareWidth({&word, &x});
+    for (const CWrapBitCell* cell : {&word, &x}) {
+        EXPECT_EQ(cell->minimumSizeHint().width(), least);
+        EXPECT_EQ(cell->sizeHint().width(), usual);
+    }
 }
 
 // A row where one word does not fit draws every caption in the smaller font, also where the
