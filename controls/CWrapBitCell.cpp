@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 constexpr int kPadX = 4; // each side, inside the frame
 constexpr int kPadY = 3;
@@ -27,9 +29,13 @@ CWrapBitCell::CWrapBitCell(const QString& caption, QWidget* parent, std::optiona
 
 CWrapBitCell::~CWrapBitCell()
 {
-    // The height the others share no longer counts this caption.
+    // The sizes and font the others share no longer count this caption.
     if (m_heightPeers)
         m_heightPeers->heightAt.clear();
+    if (m_widthPeers) {
+        m_widthPeers->widths = {};
+        m_widthPeers->pointSizeAt.clear();
+    }
 }
 
 // The caption as laid out: with a break allowed after every underscore where long words fit.
@@ -62,7 +68,25 @@ const CWrapBitCell::Measures& CWrapBitCell::Measured() const
 QRect CWrapBitCell::CaptionRect(const QRect& area) const
 {
     const QRect text = area.adjusted(kPadX, 0, -kPadX, 0);
-    return QFontMetrics(CaptionFont(text.width())).boundingRect(text, kFlags, Measured().laidOut);
+    return QFontMetrics(CaptionFont(FontWidth(area))).boundingRect(text, kFlags, Measured().laidOut);
+}
+
+int CWrapBitCell::FontWidth(const QRect& area) const
+{
+    int width = area.width() - 2 * kPadX;
+    // A row whose width does not divide evenly leaves some cells a pixel narrower, where the
+    // font may have to be smaller: the row draws in the font its narrowest cell needs.
+    if (FitsLongWords() && m_widthPeers) {
+        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)
+            if (peer && peer != this && peer->isVisible())
+                width = qMin(width, peer->contentsRect().width() - 2 * kPadX);
+    }
+    return width;
+}
+
+QFont CWrapBitCell::CaptionFont() const
+{
+    return CaptionFont(FontWidth(contentsRect()));
 }
 
 // The widest piece of the caption that cannot break.
@@ -88,17 +112,35 @@ QFont CWrapBitCell::CaptionFont(int textWidth) const
     QFont caption = font();
     if (!FitsLongWords() || caption.pointSizeF() <= 0)
         return caption;
-    const auto known = Measured().pointSizes.constFind(textWidth);
-    if (known != m_measures.pointSizes.cend()) {
-        caption.setPointSizeF(*known);
+    if (!m_widthPeers) {
+        caption.setPointSizeF(OwnPointSize(textWidth));
         return caption;
     }
+    // One caption in smaller print beside its neighbours looks like a fault: where one word
+    // does not fit, the whole row shrinks alike.
+    auto [at, added] = m_widthPeers->pointSizeAt.try_emplace(textWidth, caption.pointSizeF());
+    if (added) {
+        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)
+            if (peer && peer->FitsLongWords())
+                at->second = qMin(at->second, peer->OwnPointSize(textWidth));
+    }
+    caption.setPointSizeF(at->second);
+    return caption;
+}
+
+// The size this caption alone needs for its widest word to fit `textWidth`.
+qreal CWrapBitCell::OwnPointSize(int textWidth) const
+{
+    const auto known = Measured().pointSizes.constFind(textWidth);
+    if (known != m_measures.pointSizes.cend())
+        return *known;
+    QFont caption = font();
     const qreal smallest = SmallestFont().pointSizeF();
     // Half a point at a time, so that a caption keeps as much of the usual size as it can.
     while (caption.pointSizeF() > smallest && WidestWord(caption) > textWidth)
         caption.setPointSizeF(qMax(smallest, caption.pointSizeF() - 0.5));
     m_measures.pointSizes.insert(textWidth, caption.pointSizeF());
-    return caption;
+    return caption.pointSizeF();
 }
 
 // The caption's width on as few lines as its own line breaks allow, capped at the wrap width;
@@ -114,20 +156,41 @@ int CWrapBitCell::Padding() const
     return 2 * kPadX + 2 * frameWidth();
 }
 
+int CWrapBitCell::OwnWidth(const QFont& font) const
+{
+    const int text = Flexible() ? WidestWord(font) : NaturalWidth();
+    return qMax(kMinWidth, text + Padding());
+}
+
+CWrapBitCell::Widths CWrapBitCell::SharedWidths() const
+{
+    Widths& widths = m_widthPeers->widths;
+    if (widths.least < 0) {
+        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells) {
+            if (!peer)
+                continue;
+            widths.least = qMax(widths.least, peer->OwnWidth(peer->SmallestFont()));
+            widths.preferred = qMax(widths.preferred, peer->OwnWidth(peer->font()));
+        }
+    }
+    return widths;
+}
+
 QSize CWrapBitCell::minimumSizeHint() const
 {
-    const int text = Flexible() ? WidestWord(SmallestFont()) : NaturalWidth();
-    const int width = qMax(kMinWidth, text + Padding());
+    const int width = m_widthPeers ? SharedWidths().least : OwnWidth(SmallestFont());
     return QSize(width, heightForWidth(width));
 }
 
 QSize CWrapBitCell::sizeHint() const
 {
-    int width = minimumSizeHint().width();
-    if (m_preferredWidth > 0)
-        width = qMax(width, m_preferredWidth);
+    int width = 0;
+    // Cells that share their width ask for room for every word in the usual font: where the
+    // row has it, no caption shrinks.
+    if (m_widthPeers)
+        width = SharedWidths().preferred;
     else
-        width = qMax(width, NaturalWidth() + Padding());
+        width = qMax(OwnWidth(SmallestFont()), m_preferredWidth > 0 ? m_preferredWidth : NaturalWidth() + Padding());
     return QSize(width, heightForWidth(width));
 }
 
@@ -174,6 +237,22 @@ void CWrapBitCell::FitLongWords(qreal smallestPointSize)
     UpdateSharedGeometry();
 }
 
+void CWrapBitCell::FitLongWords()
+{
+    FitLongWords(font().pointSizeF() * 0.75);
+}
+
+void CWrapBitCell::ShareWidth(const std::vector<CWrapBitCell*>& cells)
+{
+    auto peers = std::make_shared<WidthPeers>();
+    peers->cells.assign(cells.begin(), cells.end());
+    for (CWrapBitCell* cell : cells) {
+        cell->m_widthPeers = peers;
+        cell->m_measures.heights.clear(); // measured in its own font, which may not be theirs
+        cell->updateGeometry();
+    }
+}
+
 void CWrapBitCell::ShareHeight(const std::vector<CWrapBitCell*>& cells)
 {
     auto peers = std::make_shared<HeightPeers>();
@@ -200,7 +279,7 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
         const QString shown = Measured().laidOut;
         if (!shown.isEmpty()) {
             const QRect text = contentsRect().adjusted(kPadX, 0, -kPadX, 0);
-            painter.setFont(CaptionFont(text.width()));
+            painter.setFont(CaptionFont());
             painter.setPen(fromColorRef(TextColor()));
             painter.drawText(text, kFlags, shown);
         }
@@ -211,13 +290,31 @@ void CWrapBitCell::paintEvent(QPaintEvent* event)
 
 void CWrapBitCell::UpdateSharedGeometry()
 {
-    if (m_heightPeers) {
-        m_heightPeers->heightAt.clear();
-        for (const QPointer<CWrapBitCell>& peer : m_heightPeers->cells)
+    std::vector<CWrapBitCell*> row{this};
+    if (m_widthPeers) {
+        m_widthPeers->widths = {};
+        m_widthPeers->pointSizeAt.clear();
+        row.clear();
+        for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)
+            if (peer)
+                row.push_back(peer);
+    }
+    std::vector<HeightPeers*> heights;
+    for (CWrapBitCell* cell : row) {
+        // A caption drawn in the row's font takes another height when that font changes.
+        if (cell->FitsLongWords()) {
+            cell->m_measures.heights.clear();
+            cell->update();
+        }
+        cell->updateGeometry();
+        if (cell->m_heightPeers && std::find(heights.begin(), heights.end(), cell->m_heightPeers.get()) == heights.end())
+            heights.push_back(cell->m_heightPeers.get());
+    }
+    for (HeightPeers* peers : heights) {
+        peers->heightAt.clear();
+        for (const QPointer<CWrapBitCell>& peer : peers->cells)
             if (peer)
                 peer->updateGeometry();
-    } else {
-        updateGeometry();
     }
 }
 

@@ -41,16 +41,27 @@ public:
     // after its underscores ("ck_ofscmp_per"), and what is still too wide shows in a smaller
     // font, down to `smallestPointSize`; the cell asks for no more width than that needs.
     void FitLongWords(qreal smallestPointSize);
+    // The same, down to three quarters of the cell's font: smaller is hard to read.
+    void FitLongWords();
     // The cells given ask for one height: at any width, the height the tallest caption among
     // them needs, so that the lines of a register, or the rows of a form, come out even.
     // Replaces any earlier sharing of these cells; a cell that goes away leaves the others to
     // the rest.
     static void ShareHeight(const std::vector<CWrapBitCell*>& cells);
+    // The cells given (the columns of a row) ask for one width: at least the least that any
+    // of their captions needs, and by preference the room for every word in the usual font,
+    // also after a caption changes; and where their long words are fitted, they draw in one
+    // font. So a row comes out even: a layout never narrows one column below the others, nor
+    // one caption shrinks beside the others.
+    static void ShareWidth(const std::vector<CWrapBitCell*>& cells);
 
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
-    // The font the caption is drawn in when `textWidth` pixels are left for it.
+    // The font the caption is drawn in when `textWidth` pixels are left for it: the smallest
+    // that any of the cells sharing its width needs there, so that a row shrinks alike.
     QFont CaptionFont(int textWidth) const;
+    // The font the caption is drawn in at the cell's present size.
+    QFont CaptionFont() const;
 
 protected:
     void CaptionChanged() override;
@@ -77,10 +88,22 @@ private:
     const Measures& Measured() const;
     int WidestWord(const QFont& font) const;
     QFont SmallestFont() const;
+    qreal OwnPointSize(int textWidth) const;
+    // The width the caption font is chosen for when the caption is laid out in `area`.
+    int FontWidth(const QRect& area) const;
     int NaturalWidth() const;
+    // The width the caption needs in `font`: its widest word, or its wrapped lines when fixed.
+    int OwnWidth(const QFont& font) const;
+    struct Widths
+    {
+        int least = -1; // -1: to be worked out
+        int preferred = -1;
+    };
+    // The least and preferred widths, shared with the width peers.
+    Widths SharedWidths() const;
     int Padding() const;
     int CaptionHeight(int width) const;
-    // This cell's caption changed size: so may the height its peers share.
+    // This cell's caption changed size: so may the width, font and height its peers share.
     void UpdateSharedGeometry();
 
     std::optional<int> m_fixedWrapWidth;
@@ -95,4 +118,11 @@ private:
         std::map<int, int> heightAt;
     };
     std::shared_ptr<HeightPeers> m_heightPeers;
+    struct WidthPeers
+    {
+        std::vector<QPointer<CWrapBitCell>> cells;
+        Widths widths;                    // worked out on first use
+        std::map<int, qreal> pointSizeAt; // width left for the text -> size they all draw in
+    };
+    std::shared_ptr<WidthPeers> m_widthPeers;
 };

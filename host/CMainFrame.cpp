@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -87,6 +88,11 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     viewScroll->setFrameShape(QFrame::NoFrame);
     viewScroll->setWidget(m_viewStack);
     setCentralWidget(viewScroll);
+    // Every view opens at its top-left: the scroll offsets are those of the view shown before.
+    connect(m_viewStack, &QStackedWidget::currentChanged, viewScroll, [viewScroll] {
+        viewScroll->horizontalScrollBar()->setValue(0);
+        viewScroll->verticalScrollBar()->setValue(0);
+    });
     for (QAction* a : m_looks->actions())
         if (a->data().toInt() == look)
             a->setChecked(true);

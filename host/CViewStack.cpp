@@ -15,7 +15,15 @@ QSize CViewStack::sizeHint() const
 QSize CViewStack::minimumSizeHint() const
 {
     const QWidget* page = currentWidget();
-    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QSize();
+    if (!page)
+        return {};
+    QSize least = page->minimumSizeHint();
+    // A page whose height follows its width gives, as its least height, the one at its
+    // narrowest width, where its captions wrap the most. At the width it gets it needs only
+    // what heightForWidth says, and the scroll area asks for that.
+    if (page->hasHeightForWidth())
+        least.setHeight(0);
+    return least.expandedTo(page->minimumSize());
 }
 
 int CViewStack::heightForWidth(int width) const

@@ -12,12 +12,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-// Widest a bit caption is laid out on one line before it wraps, so that a row of eight cells
-// with Read and Write fits the view; the form scrolls rather than cut a caption.
-constexpr int kCaptionWrapWidth = 72;
-
 const char* const kSendFailedText =
     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected to your computer.";
 
@@ -69,6 +66,8 @@ void CBrenlowBaseView::BuildForm()
     QGridLayout* grid = nullptr;
     const char* frameCaption = nullptr;
     int gridRow = 0;
+    // The rows of a box share its columns: all their cells are equally wide.
+    std::vector<std::vector<CWrapBitCell*>> boxCells;
     for (std::size_t r = 0; r < m_table->rows.size(); ++r) {
         const BrenlowRow& row = m_table->rows[r];
         RowWidgets& widgets = m_rows[r];
@@ -86,12 +85,16 @@ void CBrenlowBaseView::BuildForm()
             }
             m_formLayout->addWidget(holder);
             grid = new QGridLayout(holder);
+            // Rows without a frame keep the form's margin, not one more inside it.
+            if (!frame)
+                grid->setContentsMargins(0, 0, 0, 0);
             // The eight bit columns share the width evenly, so a cell with a short caption
             // ("x") is not squeezed beside one with a long caption.
             for (int column = 1; column <= 8; ++column)
                 grid->setColumnStretch(column, 1);
             frameCaption = row.box;
             gridRow = 0;
+            boxCells.emplace_back();
         }
         widgets.frame = frame;
         QWidget* holder = grid->parentWidget();
@@ -99,8 +102,12 @@ void CBrenlowBaseView::BuildForm()
         if (row.label)
             grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
         for (int bit = 0; bit < 8; ++bit) {
-            auto* cell = new CWrapBitCell(row.caption(bit), holder, kCaptionWrapWidth);
+            // Wrapping at the width its column gets, and where a word does not fit, in the
+            // row's smaller font: eight even columns with Read and Write fit a narrow window.
+            auto* cell = new CWrapBitCell(row.caption(bit), holder);
+            cell->FitLongWords();
             widgets.cells[static_cast<std::size_t>(bit)] = cell;
+            boxCells.back().push_back(cell);
             grid->addWidget(cell, gridRow, 1 + (7 - bit)); // bit 7 leftmost
         }
         widgets.read = new QPushButton(QStringLiteral("Read"), holder);
@@ -115,6 +122,8 @@ void CBrenlowBaseView::BuildForm()
         }
         ++gridRow;
     }
+    for (const auto& cells : boxCells)
+        CWrapBitCell::ShareWidth(cells);
     m_formLayout->addStretch(1);
 }
 

@@ -116,24 +116,23 @@ void CTemplateABaseView::BuildWidgets()
             grid->setColumnStretch(c, 1);
         m_cells[r].assign(width, nullptr);
         std::vector<CWrapBitCell*> shown;
-        int widest = 0;
         for (int bit = 0; bit < width; ++bit) {
             if (reg.captions[bit].isNull())
                 continue; // held and sent, never shown
             auto* cell = new CWrapBitCell(reg.captions[bit], box);
             cell->setObjectName(QStringLiteral("%1.cell.%2").arg(reg.key).arg(bit));
+            // A word wider than its cell in a narrow window shrinks the row's font alike.
+            cell->FitLongWords();
             // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
             // lists under each line (an empty row takes no room).
             grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
             shown.push_back(cell);
-            widest = std::max(widest, cell->minimumSizeHint().width());
         }
         // Every cell of the register asks for the width of its widest word, so the columns
         // share the room evenly instead of following their captions' lengths.
-        for (CWrapBitCell* cell : shown)
-            cell->SetPreferredWidth(widest);
+        CWrapBitCell::ShareWidth(shown);
         // The lines of a register are equally high, whichever of them holds a wrapped caption.
         CWrapBitCell::ShareHeight(shown);
         registerBoxes.push_back(boxLayout);

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <utility>
 
 using jorvane::DaisyChain;
@@ -296,15 +298,20 @@ void CJorvaneDaisyChainView::PaintReply()
 
 void CJorvaneDaisyChainView::FitWindowToForm()
 {
-    // Grow or shrink the window by what the view lacks or has to spare in the scroll area that
-    // holds it (the view itself when it is a window of its own), as far as the screen allows.
+    // Grow the window by what the view lacks in the scroll area that holds it (the view itself
+    // when it is a window of its own), as far as the screen has room; never shrink it.
     QWidget* top = window();
     QAbstractScrollArea* scroll = nullptr;
     for (QWidget* w = parentWidget(); w && !scroll; w = w->parentWidget())
         scroll = qobject_cast<QAbstractScrollArea*>(w);
     const QSize room = scroll ? scroll->maximumViewportSize() : size();
-    QSize target = top->size() + (sizeHint() - room);
+    QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen* screen = top->screen())
-        target = target.boundedTo(screen->availableGeometry().size());
-    top->resize(target.expandedTo(top->minimumSizeHint()));
+        most = screen->availableGeometry().size() - (top->frameGeometry().size() - top->size());
+    const auto grown = [](int now, int lacking, int limit) { return std::max(now, std::min(now + lacking, limit)); };
+    // The width first: the form's height is the one for the width it gets.
+    const int width = grown(top->width(), sizeHint().width() - room.width(), most.width());
+    const int formWidth = room.width() + width - top->width();
+    const int formHeight = hasHeightForWidth() ? heightForWidth(formWidth) : sizeHint().height();
+    top->resize(width, grown(top->height(), formHeight - room.height(), most.height()));
 }

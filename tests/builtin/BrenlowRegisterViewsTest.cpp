@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScrollArea>
 
 namespace {
 
@@ -171,8 +173,14 @@ TEST_F(BrenlowRegisterViews, CaptionsStayWholeInANarrowWindow)
         SCOPED_TRACE(group.toStdString());
         auto view = openView(group);
         ASSERT_TRUE(view);
+        // In a window that scrolls it, as the program's frame does.
+        QScrollArea window;
+        window.setWidgetResizable(true);
+        window.setWidget(view.get());
+        window.show();
+        const auto release = qScopeGuard([&] { window.takeWidget(); }); // the test's
         for (const int width : {1100, 420}) {
-            view->resize(width, 300);
+            window.resize(width, 300);
             QCoreApplication::processEvents();
             for (int row = 0; row < view->RowCount(); ++row) {
                 for (int bit = 0; bit < 8; ++bit) {

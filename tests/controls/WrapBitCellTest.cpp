@@ -127,6 +127,93 @@ TEST(CWrapBitCell, SharedHeightIsTheTallestCaptionsAtEveryWidth)
     EXPECT_EQ(shortCell.heightForWidth(60), shortAlone.heightForWidth(60));
 }
 
+TEST(CWrapBitCell, CellsSharingTheirWidthAskForTheWidestLeastWidthWhateverTheirCaptions)
+{
+    // Flexible and fixed cells alike; unshared twins tell what each caption needs by itself.
+    for (const std::optional<int> wrap : {std::optional<int>(), std::optional<int>(72)}) {
+        SCOPED_TRACE(wrap.value_or(0));
+        const QString captions[] = {QStringLiteral("x"), QStringLiteral("Wakeup"), QStringLiteral("OL Current Sink Enable")};
+        CWrapBitCell narrow(captions[0], nullptr, wrap);
+        CWrapBitCell middle(captions[1], nullptr, wrap);
+        auto wide = std::make_unique<CWrapBitCell>(captions[2], nullptr, wrap);
+        const int alone[] = {CWrapBitCell(captions[0], nullptr, wrap).minimumSizeHint().width(),
+                             CWrapBitCell(captions[1], nullptr, wrap).minimumSizeHint().width(),
+                             CWrapBitCell(captions[2], nullptr, wrap).minimumSizeHint().width()};
+        CWrapBitCell::ShareWidth({&narrow, &middle, wide.get()});
+        for (const CWrapBitCell* cell : {&narrow, &middle, wide.get()}) {
+            EXPECT_EQ(cell->minimumSizeHint().width(), std::max({alone[0], alone[1], alone[2]}));
+            EXPECT_EQ(cell->sizeHint().width(), cell->minimumSizeHint().width()) << "no column asks for more";
+        }
+        // A longer caption widens the whole row; the widest cell gone, the others narrow again.
+        narrow.SetWindowText(QStringLiteral("Supercalifragilisticexpialidocious"));
+        const int longest = CWrapBitCell(narrow.GetWindowText(), nullptr, wrap).minimumSizeHint().width();
+        EXPECT_EQ(middle.minimumSizeHint().width(), std::max(longest, alone[2]));
+        narrow.SetWindowText(captions[0]);
+        wide.reset();
+        EXPECT_EQ(narrow.minimumSizeHint().width(), std::max(alone[0], alone[1]));
+    }
+    // Where long words shrink, the row asks for their room in the usual font and needs no more
+    // than the smaller font's.
+    CWrapBitCell word(QStringLiteral("Wakeup"));
+    CWrapBitCell x(QStringLiteral("x"));
+    const int usual = word.minimumSizeHint().width();
+    word.FitLongWords();
+    x.FitLongWords();
+    const int least = word.minimumSizeHint().width();
+    ASSERT_LT(least, usual);
+    CWrapBitCell::ShareWidth({&word, &x});
+    for (const CWrapBitCell* cell : {&word, &x}) {
+        EXPECT_EQ(cell->minimumSizeHint().width(), least);
+        EXPECT_EQ(cell->sizeHint().width(), usual);
+    }
+}
+
+// A row where one word does not fit draws every caption in the smaller font, also where the
+// row's width leaves the cells a pixel apart, and every caption stays whole.
+TEST(CWrapBitCell, CellsSharingTheirWidthDrawInOneFont)
+{
+    const QString word = QStringLiteral("conversion");
+    // The narrowest cell that draws the word in the usual size.
+    CWrapBitCell probe(word);
+    const qreal usual = probe.font().pointSizeF();
+    probe.FitLongWords(usual * 0.75);
+    int fits = probe.sizeHint().width() + 20;
+    for (probe.resize(fits - 1, 60); probe.CaptionFont().pointSizeF() == usual; probe.resize(fits - 1, 60))
+        --fits;
+    ASSERT_GT(fits, probe.minimumSizeHint().width());
+
+    QWidget row;
+    std::vector<std::unique_ptr<CWrapBitCell>> owned;
+    std::vector<CWrapBitCell*> cells;
+    for (const QString& caption : {word, QStringLiteral("x"), word, QStringLiteral("irq en")}) {
+        owned.push_back(std::make_unique<CWrapBitCell>(caption, &row));
+        owned.back()->FitLongWords(usual * 0.75);
+        cells.push_back(owned.back().get());
+    }
+    CWrapBitCell::ShareWidth(cells);
+    struct Case
+    {
+        int narrowest; // width of the last cell; the others are `fits` wide
+        bool smaller;
+    };
+    for (const Case c : {Case{fits, false}, Case{fits - 1, true}, Case{fits - 9, true}}) {
+        SCOPED_TRACE(c.narrowest);
+        int x = 0;
+        for (CWrapBitCell* cell : cells) {
+            const int width = cell == cells.back() ? c.narrowest : fits;
+            cell->setGeometry(x, 0, width, cell->heightForWidth(width));
+            x += width + 2;
+        }
+        row.show();
+        const QFont drawn = cells.front()->CaptionFont();
+        EXPECT_EQ(drawn.pointSizeF() < usual, c.smaller);
+        for (CWrapBitCell* cell : cells) {
+            EXPECT_EQ(cell->CaptionFont(), drawn) << cell->ShownText().toStdString();
+            EXPECT_TRUE(captionFits(*cell, cell->size()));
+        }
+    }
+}
+
 TEST(CWrapBitCell, LongWordsBreakAtUnderscoresOrShrinkRatherThanWidenTheCell)
 {
     const char* const captions[] = {"conversion 1 value", "ck_ofscmp_per", "Supercalifragilisticexpialidocious",

@@ -1,11 +1,14 @@
 // Every view of every device in the real program, with every plug-in and every test-mode group,
 // at the window sizes the program is used at: a view scrolls in one scroll area, and only when
-// the view itself needs more room than the window gives it; every bit cell shows its caption
-// whole; at the usual size no row is wider than the view.
+// the view itself needs more room than the window gives it; it opens at its top-left, whatever
+// the view before was scrolled to; scrolled to its end it shows no more than a margin beyond
+// its controls; every bit cell shows its caption whole, and the cells of a row are equally wide
+// and drawn in one font; at the usual size no row is wider than the view.
 //
-// Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size
-// (run the program under a real X server for the fonts users see, e.g. with xvfb-run and
-// QT_QPA_PLATFORM=xcb).
+// Set TAMBOR_LAYOUT_SHOTS to a folder to also get a picture of the window at each view and size,
+// and one more ("-end") of a view that scrolls, scrolled to its end (run the program under a
+// real X server for the fonts users see, e.g. with xvfb-run and QT_QPA_PLATFORM=xcb; the
+// daisy-chain test needs the screens of the platform ctest sets up, and skips without them).
 
 #include "AppPaths.h"
 #include "CFileView.h"
@@ -24,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -33,6 +37,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +54,12 @@ const char* const kMarkers[] = {"C:\\BrenlowTM.txt", "C:\\DorrinTM.txt",  "C:\\I
                                 "C:\\PallixTM.txt",  "C:\\RendleTM.txt",  "C:\\TamborShowAdc.txt"};
 
 const QSize kSizes[] = {{1280, 820}, {1024, 700}};
+
+// The most room a view scrolled to its end may show beyond its last control. The margin a form
+// keeps round its boxes is its layout's (9 to 11 pixels, by style); a few pixels more allow
+// for the rounding of cells' heights. A form that asks for more than it fills leaves at least
+// a line of cells (over 30 pixels).
+constexpr int kMaxEmptyBand = 16;
 
 void makeMarkers()
 {
@@ -83,6 +94,11 @@ QString describe(const QAbstractScrollArea* area)
     return name;
 }
 
+QScrollArea* viewScroll(CMainFrame* frame)
+{
+    return qobject_cast<QScrollArea*>(frame->centralWidget());
+}
+
 ViewArea scrollBarsOf(CMainFrame* frame)
 {
     ViewArea out;
@@ -110,14 +126,14 @@ QWidget* formOf(CFormView* view)
     return view;
 }
 
-// The least room the view's form takes; a form whose height follows its width is measured at
-// the width it gets.
+// The least room the view's form takes. A form whose height follows its width needs the height
+// for the width it gets: its hint's height is the one at its narrowest width.
 QSize formMinimum(CFormView* view, int width)
 {
     QWidget* form = formOf(view);
     QSize need = form->minimumSizeHint().expandedTo(form->minimumSize());
-    if (form->layout() && form->layout()->hasHeightForWidth())
-        need.setHeight(std::max(need.height(), form->heightForWidth(std::max(width, need.width()))));
+    if (form->hasHeightForWidth())
+        need.setHeight(std::max(form->minimumHeight(), form->heightForWidth(std::max(width, need.width()))));
     return need;
 }
 
@@ -229,6 +245,11 @@ protected:
         ASSERT_NE(view, nullptr);
         settle();
         CMainFrame* frame = host->Frame();
+        QScrollArea* scroll = viewScroll(frame);
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        // At its top-left, though the view before was left scrolled to its end.
+        EXPECT_EQ(view->mapTo(viewport, QPoint(0, 0)), QPoint(0, 0)) << "opens scrolled";
         const ViewArea bars = scrollBarsOf(frame);
         EXPECT_LE(bars.vertical.size(), 1) << "nested vertical scroll bars: " << bars.vertical.join(", ").toStdString();
         EXPECT_LE(bars.horizontal.size(), 1)
@@ -254,7 +275,32 @@ protected:
             EXPECT_LE(need.width(), room.width()) << "the view needs " << need.width() << " pixels of " << room.width();
             EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
-        saveShot(frame, QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group));
+        const QStringList rows = cellRowFaults(view);
+        EXPECT_TRUE(rows.isEmpty()) << rows.size() << " uneven rows: " << rows.join(QStringLiteral("; ")).toStdString();
+        const QString shot = QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(device, group);
+        saveShot(frame, shot);
+
+        // Scrolled to its end (and left so for the next view), the view shows its last
+        // controls whole, with no more than a margin beyond them: it asks for the room it fills.
+        QScrollBar* down = scroll->verticalScrollBar();
+        QScrollBar* across = scroll->horizontalScrollBar();
+        down->setValue(down->maximum());
+        across->setValue(across->maximum());
+        if (down->maximum() > 0 || across->maximum() > 0)
+            saveShot(frame, shot + QStringLiteral("-end"));
+        const QRect filled = filledRect(view).translated(view->mapTo(viewport, QPoint(0, 0)));
+        if (down->maximum() > 0) {
+            const int band = viewport->height() - (filled.y() + filled.height());
+            EXPECT_GE(band, 0) << "the last control is not reached";
+            EXPECT_LE(band, kMaxEmptyBand) << "scrolls " << down->maximum() << " pixels to show " << band
+                                           << " empty ones below the last control";
+        }
+        if (across->maximum() > 0) {
+            const int band = viewport->width() - (filled.x() + filled.width());
+            EXPECT_GE(band, 0) << "the last control is not reached";
+            EXPECT_LE(band, kMaxEmptyBand) << "scrolls " << across->maximum() << " pixels to show " << band
+                                           << " empty ones right of the last control";
+        }
         ++checked;
     }
 
@@ -278,41 +324,84 @@ TEST_F(ViewLayoutTest, EveryViewScrollsOnlyWhenItDoesNotFitAndThenInOneScrollAre
     EXPECT_EQ(checked, int(2 * views.size()));
 }
 
-// "6" and "Expand Window" on the daisy-chain view make the window as large as the whole form
-// needs, in one press, on a screen that has the room: nothing is left to scroll.
-TEST_F(ViewLayoutTest, OnePressFitsTheWindowToTheWholeDaisyChain)
+// The screen of that available size, as the test platform sets them up (large-screen.json);
+// null when there is none.
+QScreen* screenOfSize(const QSize& size)
 {
-    const QSize screen = host->Frame()->screen()->availableGeometry().size();
-    for (const char* press : {"Devices.3", "ExpandWindow"}) {
-        SCOPED_TRACE(press);
-        resizeWindow({1024, 700});
-        CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
-        ASSERT_NE(view, nullptr);
-        // Every device shown: the form is at its tallest.
-        auto* six = view->findChild<QAbstractButton*>(QStringLiteral("Devices.3"));
-        ASSERT_NE(six, nullptr);
-        six->click();
-        resizeWindow({1024, 700});
-        ASSERT_FALSE(scrollBarsOf(host->Frame()).vertical.isEmpty()) << "the form must be taller than the window";
-        const QSize need = formOf(view)->sizeHint();
-        ASSERT_LT(need.width() + 400, screen.width()) << "the screen must have room for the form";
-        ASSERT_LT(need.height() + 300, screen.height()) << "the screen must have room for the form";
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().size() == size)
+            return screen;
+    return nullptr;
+}
 
-        auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
-        ASSERT_NE(control, nullptr);
-        // Scrolled to, as a user would, for the click to reach it.
-        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w))
-                area->ensureWidgetVisible(control);
-        settle();
-        // On its caption: a radio button takes clicks there, not in the empty room beside it.
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
-        settle();
-        saveShot(host->Frame(), QStringLiteral("DaisyChain-after-") + QLatin1String(press));
-        const ViewArea bars = scrollBarsOf(host->Frame());
-        EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
-        EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
-        EXPECT_GE(formOf(view)->height(), need.height());
-        EXPECT_GE(formOf(view)->width(), need.width());
+// "6" and "Expand Window" on the daisy-chain view grow the window, in one press, as far as the
+// whole form needs and the screen has room for, and never shrink it: on a screen with the room
+// nothing is left to scroll; on one without, the window takes all the screen gives in the
+// direction the form lacks.
+TEST_F(ViewLayoutTest, OnePressGrowsTheWindowToTheWholeDaisyChainAsFarAsTheScreenAllows)
+{
+    struct Case
+    {
+        QSize screen;
+        QSize window;
+        bool roomForTheForm;
+    };
+    const Case cases[] = {{{2560, 2048}, {1024, 700}, true},
+                          {{1280, 820}, {1280, 820}, false},
+                          {{1280, 820}, {1024, 700}, false},
+                          {{1024, 700}, {1024, 700}, false}};
+    for (const Case& c : cases)
+        if (!screenOfSize(c.screen))
+            GTEST_SKIP() << "no " << c.screen.width() << "x" << c.screen.height()
+                         << " screen: the test platform ctest runs this test on has one";
+    CMainFrame* frame = host->Frame();
+    for (const Case& c : cases) {
+        for (const char* press : {"Devices.3", "ExpandWindow"}) {
+            SCOPED_TRACE(QStringLiteral("%1 in a %2x%3 window on a %4x%5 screen")
+                             .arg(QLatin1String(press))
+                             .arg(c.window.width()).arg(c.window.height())
+                             .arg(c.screen.width()).arg(c.screen.height())
+                             .toStdString());
+            QScreen* screen = screenOfSize(c.screen);
+            frame->windowHandle()->setScreen(screen);
+            frame->move(screen->availableGeometry().topLeft());
+            resizeWindow(c.window);
+            ASSERT_EQ(frame->screen(), screen);
+            CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+            ASSERT_NE(view, nullptr);
+            // Every device shown: the form is at its tallest.
+            auto* six = view->findChild<QAbstractButton*>(QStringLiteral("Devices.3"));
+            ASSERT_NE(six, nullptr);
+            six->click();
+            resizeWindow(c.window);
+            ASSERT_FALSE(scrollBarsOf(frame).vertical.isEmpty()) << "the form must be taller than the window";
+
+            auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
+            ASSERT_NE(control, nullptr);
+            // Scrolled to, as a user would, for the click to reach it.
+            viewScroll(frame)->ensureWidgetVisible(control);
+            settle();
+            // On its caption: a radio button takes clicks there, not in the empty room beside it.
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
+            settle();
+            saveShot(frame, QStringLiteral("DaisyChain-%1x%2-on-%3x%4-after-%5")
+                                .arg(c.window.width()).arg(c.window.height())
+                                .arg(c.screen.width()).arg(c.screen.height())
+                                .arg(QLatin1String(press)));
+            const QSize after = frame->size();
+            EXPECT_GE(after.width(), c.window.width()) << "narrower";
+            EXPECT_GE(after.height(), c.window.height()) << "lower";
+            EXPECT_LE(after.width(), c.screen.width()) << "wider than the screen";
+            EXPECT_LE(after.height(), c.screen.height()) << "taller than the screen";
+            const ViewArea bars = scrollBarsOf(frame);
+            if (c.roomForTheForm) {
+                EXPECT_TRUE(bars.vertical.isEmpty()) << "left to scroll: " << bars.vertical.join(", ").toStdString();
+                EXPECT_TRUE(bars.horizontal.isEmpty()) << "left to scroll: " << bars.horizontal.join(", ").toStdString();
+            }
+            if (!bars.vertical.isEmpty())
+                EXPECT_EQ(after.height(), c.screen.height()) << "scrolls, yet the screen has room below";
+            if (!bars.horizontal.isEmpty())
+                EXPECT_EQ(after.width(), c.screen.width()) << "scrolls sideways, yet the screen has room beside";
+        }
     }
 }

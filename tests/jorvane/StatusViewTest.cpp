@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -186,10 +188,16 @@ TEST_F(StatusViewTest, StatusRowsReadAndWriteTheirRegistersAndTheOtherButtonsDoN
 // theirs all the same.
 TEST_F(StatusViewTest, EveryCellOfTheFormIsEquallyHigh)
 {
-    view->resize(1000, 900);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // In a window that scrolls it, as the program's frame does: the form gets the height it
+    // needs at its width.
+    QScrollArea window;
+    window.setWidgetResizable(true);
+    window.setWidget(view.get());
+    window.resize(1000, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
+    const auto release = qScopeGuard([&] { window.takeWidget(); }); // the fixture's
     std::map<int, QStringList> byHeight;
     for (const char* row : {"STAT1", "MASK1", "STAT2", "MASK2", "STAT3", "ADCCMD", "BIST", "ADCRSP"})
         for (int k = 0; k < 10; ++k) {

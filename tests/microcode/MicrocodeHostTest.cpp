@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -213,8 +214,9 @@ TEST(MicrocodeHostTest, ThePluginsLoadEveryTableViewOpensAndRegistersRoundTrip)
               std::string("CPallixMicroCode"));
 }
 
-// At every register of every table: the sixteen cells of the row are equally wide and show
-// their captions whole, and in a window 1280 pixels wide the whole row is on screen.
+// At every register of every table: the sixteen cells of the row are equally wide, draw their
+// captions in one font and show them whole, and in a window 1280 pixels wide the whole row is
+// on screen.
 TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
 {
     TestEnvironment::reset();
@@ -247,7 +249,11 @@ TEST(MicrocodeHostTest, RegisterRowsShareTheirWidthAndFitTheWindow)
                                               std::to_string(window.size.width());
                     int narrowest = cells.front()->width();
                     int widest = narrowest;
+                    const QFont font = cells.front()->CaptionFont();
                     for (CWrapBitCell* cell : cells) {
+                        EXPECT_EQ(cell->CaptionFont(), font)
+                            << where << ": \"" << cell->ShownText().toStdString() << "\" in "
+                            << cell->CaptionFont().pointSizeF() << " pt beside " << font.pointSizeF();
                         narrowest = std::min(narrowest, cell->width());
                         widest = std::max(widest, cell->width());
                         const QRect room = cell->contentsRect();
@@ -381,6 +387,13 @@ TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
     ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1074).size() == 1023; }));
     EXPECT_EQ(listLines(ram, 1074).mid(0, 500), listed(code, 0, 500));
     EXPECT_TRUE(listLines(ram, 1074).back().startsWith(QStringLiteral("1022 - ")));
+    // The widest line shows whole beside the list's scroll bar, and the list asks for no more
+    // room than that: a window 1024 pixels wide has it without scrolling sideways.
+    auto* lines = ram->findChild<QListWidget*>(QStringLiteral("1074"));
+    ASSERT_NE(lines, nullptr);
+    const int widest = lines->sizeHintForColumn(0);
+    EXPECT_LE(widest, lines->viewport()->width()) << "the widest line is cut";
+    EXPECT_LE(lines->minimumWidth(), widest + 2 * lines->frameWidth() + lines->verticalScrollBar()->sizeHint().width());
 }
 
 TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)

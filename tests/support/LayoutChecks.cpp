@@ -3,15 +3,19 @@
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +40,71 @@ QRect textIn(const QSlider* slider, const QLabel* label)
     const QWidget* window = slider->window();
     return text.translated(slider->mapFrom(window, label->mapTo(window, QPoint(0, 0))));
 }
+
+// The font the cell draws its caption in.
+QFont captionFont(const CColorStatic* cell)
+{
+    const auto* wrapping = qobject_cast<const CWrapBitCell*>(cell);
+    return wrapping ? wrapping->CaptionFont() : cell->font();
+}
+
+void addFilled(const QWidget* view, const QWidget* parent, QRect& filled)
+{
+    for (const QObject* child : parent->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isWindow() || !w->isVisibleTo(view))
+            continue;
+        bool holdsOthers = false;
+        for (const QObject* inner : w->children())
+            if (const auto* iw = qobject_cast<const QWidget*>(inner); iw && !iw->isWindow() && iw->isVisibleTo(view))
+                holdsOthers = true;
+        // A box or a list is a control as a whole, however little of it its children take.
+        if (!holdsOthers || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w))
+            filled |= QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+        else
+            addFilled(view, w, filled);
+    }
+}
 } // namespace
+
+QRect filledRect(const QWidget* view)
+{
+    QRect filled;
+    addFilled(view, view, filled);
+    return filled;
+}
+
+QStringList cellRowFaults(const QWidget* view)
+{
+    std::map<std::pair<const QWidget*, int>, std::vector<const CColorStatic*>> rows;
+    for (const CColorStatic* cell : view->findChildren<CColorStatic*>())
+        if (cell->isVisibleTo(view))
+            rows[{cell->parentWidget(), cell->y()}].push_back(cell);
+    QStringList faults;
+    for (const auto& [where, cells] : rows) {
+        const CColorStatic* first = cells.front();
+        int narrowest = first->width();
+        int widest = narrowest;
+        bool oneFont = true;
+        for (const CColorStatic* cell : cells) {
+            narrowest = std::min(narrowest, cell->width());
+            widest = std::max(widest, cell->width());
+            oneFont = oneFont && captionFont(cell) == captionFont(first);
+        }
+        if (widest - narrowest > 1 || !oneFont) {
+            QStringList cellsSeen;
+            for (const CColorStatic* cell : cells)
+                cellsSeen << QStringLiteral("\"%1\" %2px %3pt")
+                                 .arg(QString(cell->ShownText()).replace(QLatin1Char('\n'), QLatin1Char('|')))
+                                 .arg(cell->width())
+                                 .arg(captionFont(cell).pointSizeF());
+            faults << QStringLiteral("row at y %1 in %2: %3")
+                          .arg(where.second)
+                          .arg(where.first->objectName(), cellsSeen.join(QStringLiteral(", ")));
+        }
+    }
+    return faults;
+}
 
 QString captionOverflow(const CColorStatic* cell)
 {
@@ -97,17 +165,33 @@ QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const 
 
 void settleLayouts(const QList<QWidget*>& watched)
 {
+    // A change of size travels up one widget per layout request, and the request that moves
+    // nothing watched (a scroll area's, say) may hand on one that does: settled is a pass that
+    // delivers no request and moves nothing.
+    struct RequestCount : QObject
+    {
+        int delivered = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++delivered;
+            return false;
+        }
+    } requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
     auto geometries = [&] {
         std::vector<QRect> all;
         for (const QWidget* widget : watched)
             all.push_back(widget->geometry());
         return all;
     };
-    for (int pass = 0; pass < 20; ++pass) {
+    for (int pass = 0; pass < 50; ++pass) {
         const std::vector<QRect> before = geometries();
+        const int delivered = requests.delivered;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        if (pass > 0 && geometries() == before)
-            return;
+        if (pass > 0 && geometries() == before && requests.delivered == delivered)
+            break;
     }
+    QCoreApplication::instance()->removeEventFilter(&requests);
 }

@@ -13,11 +13,22 @@ QString captionOverflow(const CColorStatic* cell);
 
 class QSlider;
 class QWidget;
+class QRect;
+
+// Where the controls `view` shows lie, in its coordinates: the box around its group boxes,
+// lists, text boxes and the widgets that hold no others. Room beyond it is empty.
+QRect filledRect(const QWidget* view);
+
+// Empty when in every row of bit cells `view` shows (cells side by side in one parent) the
+// cells are equally wide, give or take the pixel a row's width may not divide into, and draw
+// their captions in one font; otherwise the rows that do not, for the failure message.
+QStringList cellRowFaults(const QWidget* view);
 
 // Empty when each of `labels` (one per position of `slider`, the first at its minimum) stands
 // under the slider, centred within a few pixels on the tick of its position as the style draws
 // it, and `caption` stands left of the slider, level with it; otherwise what is out of place.
 QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const QString& caption);
 
-// Lets every layout take in what changed: until a pass moves none of `watched`.
+// Lets every layout take in what changed: until a pass hands on no layout request and moves
+// none of `watched`.
 void settleLayouts(const QList<QWidget*>& watched);

@@ -19,7 +19,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 using namespace microcode;
@@ -32,6 +35,21 @@ const QString kFailedToSet = QStringLiteral("Failed to set data RAM.");
 QString idName(int id)
 {
     return QString::number(id);
+}
+
+// What a list needs to show its widest line ("1022 - ..." of a code RAM) whole beside its
+// scroll bar: as the list lays out an item, and no more.
+int widestLineWidth(const QListWidget* list)
+{
+    QStyleOptionViewItem item;
+    item.initFrom(list);
+    item.font = list->font();
+    item.fontMetrics = list->fontMetrics();
+    item.features = QStyleOptionViewItem::HasDisplay;
+    item.text = QStringLiteral("0000 - 0000000000000000 0x0000");
+    const QStyle* style = list->style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), list).width() + 2 * list->frameWidth() +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
 }
 } // namespace
 
@@ -71,7 +89,7 @@ CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* vi
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         // Lines of one height lay out at once, also a code RAM's thousand of them.
         list->setUniformItemSizes(true);
-        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("0000 - 0000000000000000 0x0000")) + 40);
+        list->setMinimumWidth(widestLineWidth(list));
         columns->addWidget(list, 2, c);
         m_columns.push_back(list);
     }

@@ -17,9 +17,6 @@
 
 namespace {
 constexpr int kCellLines = 4;
-// How far a caption's font may shrink for a word wider than its cell ("conversion"), so that
-// sixteen cells still share a row of a 1280-pixel window.
-constexpr qreal kSmallestCaptionScale = 0.75;
 
 QString idName(int id)
 {
@@ -47,7 +44,9 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         cellGrid->setColumnStretch(column, 1);
         auto* cell = new CWrapBitCell(QString(), box);
         cell->setObjectName(idName(spec.firstCellId + bit));
-        cell->FitLongWords(cell->font().pointSizeF() * kSmallestCaptionScale);
+        // A word wider than its cell ("conversion") shrinks the row's font, so that sixteen
+        // cells still share a row of a 1280-pixel window.
+        cell->FitLongWords();
         // Room for the tables' deepest labels, so that the row keeps its height from one
         // register to the next.
         cell->setMinimumHeight(kCellLines * cell->fontMetrics().lineSpacing() + 8);
@@ -56,6 +55,9 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         cells.push_back(cell);
     }
     CWrapBitCell::ShareHeight(cells);
+    // Even columns: every cell asks for the room of the register's widest caption word, and
+    // none gets less ("x" beside "threshold").
+    CWrapBitCell::ShareWidth(cells);
     inner->addLayout(cellGrid);
 
     auto* controls = new QHBoxLayout;
@@ -118,16 +120,6 @@ std::array<CColorStatic*, 16> CRegisterTableForm::Cells() const
 
 void CRegisterTableForm::SetLabels(const QStringList& labels)
 {
-    int widest = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        CWrapBitCell* cell = m_cells[std::size_t(bit)];
-        cell->SetWindowText(labels.value(bit));
-        widest = std::max(widest, cell->minimumSizeHint().width());
-    }
-    // Even columns: every cell asks for the room of the register's widest caption word, and
-    // none gets less ("x" beside "threshold").
-    for (CWrapBitCell* cell : m_cells) {
-        cell->setMinimumWidth(widest);
-        cell->SetPreferredWidth(widest);
-    }
+    for (int bit = 0; bit < 16; ++bit)
+        m_cells[std::size_t(bit)]->SetWindowText(labels.value(bit));
 }

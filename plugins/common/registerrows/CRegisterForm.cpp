@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace regrows {
 
@@ -121,27 +122,35 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
     const int lines = (width + perLine - 1) / perLine;
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    for (int c = 0; c < perLine; ++c)
-        grid->setColumnStretch(c, 1);
+    // Sixteen even columns, each as wide as the row's widest word ("Wakeup") in the usual
+    // font, fit a window 1280 pixels wide only this close together.
+    grid->setHorizontalSpacing(2);
     m_cells[row].assign(width, nullptr);
-    int widest = 0;
+    std::vector<CWrapBitCell*> shown;
+    std::vector<bool> holdsCell(std::size_t(perLine), false);
     for (int k = 0; k < width; ++k) {
         if (spec.Hidden(k))
             continue;
         auto* cell = new CWrapBitCell(spec.captions[k], box);
         cell->setObjectName(QStringLiteral("%1.cell.%2").arg(spec.key).arg(k));
         cell->SetReadOnly((spec.readOnlyMask >> k) & 1u);
+        // A word wider than its cell in a narrow window shrinks the row's font alike.
+        cell->FitLongWords();
         // The highest bit stands at the left of the top line, bit 0 at the right of the last.
-        grid->addWidget(cell, (lines - 1) - k / perLine, (perLine - 1) - k % perLine);
+        const int column = (perLine - 1) - k % perLine;
+        grid->addWidget(cell, (lines - 1) - k / perLine, column);
+        holdsCell[std::size_t(column)] = true;
         connect(cell, &CColorStatic::toggled, this, [this, row, k](bool on) { m_model->SetCell(row, k, on); });
         connect(cell, &CColorStatic::clicked, this, [this, row, k] { Q_EMIT cellClicked(row, k); });
         m_cells[row][k] = cell;
-        widest = std::max(widest, cell->minimumSizeHint().width());
+        shown.push_back(cell);
     }
-    // Even columns: every cell asks for the room of the row's widest caption word.
-    for (CColorStatic* cell : m_cells[row])
-        if (cell)
-            static_cast<CWrapBitCell*>(cell)->SetPreferredWidth(widest);
+    // Even columns: every cell asks for the room of the row's widest caption word, also when
+    // the owner renames the cells. The room left is shared by the columns with cells; one of
+    // hidden bits only would take a share the cells' captions may need.
+    CWrapBitCell::ShareWidth(shown);
+    for (int c = 0; c < perLine; ++c)
+        grid->setColumnStretch(c, holdsCell[std::size_t(c)] ? 1 : 0);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {
