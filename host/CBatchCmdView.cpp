@@ -67,6 +67,8 @@ void CBatchCmdView::buildForm()
     auto* logLayout = new QVBoxLayout(logBox);
     m_log = new QListWidget(logBox);
     m_log->setObjectName(QStringLiteral("sessionLog"));
+    // Every line since the last refresh in one insertion, and one scroll to the newest.
+    m_logLines = std::make_unique<CoalescedList>(m_log, true);
     logLayout->addWidget(m_log);
     auto* logButtons = new QHBoxLayout;
     auto* saveLog = makeButton(QStringLiteral("Save"), QStringLiteral("saveLog"), logBox);
@@ -501,16 +503,7 @@ void CBatchCmdView::runEnded()
 
 void CBatchCmdView::appendLog(const QString& line)
 {
-    m_pendingLog.append(line);
-    m_logRefresh.Schedule();
-}
-
-void CBatchCmdView::showPendingLog()
-{
-    // Every line since the last refresh in one insertion, and one scroll to the newest.
-    m_log->addItems(m_pendingLog);
-    m_pendingLog.clear();
-    m_log->scrollToBottom();
+    m_logLines->Append(line);
 }
 
 void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const QString& suffix)
@@ -550,17 +543,11 @@ void CBatchCmdView::OnSaveLog()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    FlushLog();
-    QStringList lines;
-    for (int i = 0; i < m_log->count(); ++i)
-        lines << m_log->item(i)->text();
-    if (!TextFile::writeLines(path, lines))
+    if (!TextFile::writeLines(path, m_logLines->Lines()))
         userNotifier().message(QStringLiteral("Unable to open log file\n"));
 }
 
 void CBatchCmdView::OnClearLog()
 {
-    m_logRefresh.Cancel();
-    m_pendingLog.clear();
-    m_log->clear();
+    m_logLines->Clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CFormView.h"
-#include "CoalescedRefresh.h"
+#include "CoalescedList.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,7 +61,7 @@ public:
     void OnDisableLogging();
     // The session log takes new lines at most once per screen refresh; this puts the lines
     // waiting now into the list (tests, and the log's own Save).
-    void FlushLog() { m_logRefresh.Flush(); }
+    void FlushLog() { m_logLines->Flush(); }
 
 Q_SIGNALS:
     // A run ended and the controls are restored.
@@ -86,7 +86,6 @@ private:
     // Hands the list to the runner and the document; marks the document modified.
     void commandsChanged(bool markModified);
     void appendLog(const QString& line);
-    void showPendingLog();
     void logWord(WPARAM count, LPARAM bits, const QString& suffix);
     void startRun(bool continuous);
     void runEnded();
@@ -94,8 +93,7 @@ private:
     QListWidget* m_available = nullptr;  // "Commands Available"
     QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
     QListWidget* m_log = nullptr;        // "Batch Command Session Log"
-    QStringList m_pendingLog;            // lines not in the list yet
-    CoalescedRefresh m_logRefresh{[this] { showPendingLog(); }};
+    std::unique_ptr<CoalescedList> m_logLines; // what reaches m_log, once per refresh
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
     QPushButton* m_sendOnce = nullptr;

@@ -17,19 +17,27 @@ std::uint64_t ReplyLengthQueue::Push(std::uint32_t length, bool hostWord)
     return number;
 }
 
+std::deque<ReplyLengthQueue::Owed>::iterator ReplyLengthQueue::Find(std::uint64_t number)
+{
+    return std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.number == number; });
+}
+
+bool ReplyLengthQueue::Answerable(const Owed& owed, std::uint64_t mark)
+{
+    return mark == 0 || owed.number <= mark;
+}
+
 void ReplyLengthQueue::Written(std::uint64_t number)
 {
     std::lock_guard lock(m_lock);
-    const auto it = std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.number == number; });
-    if (it != m_owed.end())
+    if (const auto it = Find(number); it != m_owed.end())
         it->written = m_now();
 }
 
 void ReplyLengthQueue::Withdraw(std::uint64_t number)
 {
     std::lock_guard lock(m_lock);
-    const auto it = std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.number == number; });
-    if (it != m_owed.end())
+    if (const auto it = Find(number); it != m_owed.end())
         m_owed.erase(it);
 }
 
@@ -64,8 +72,7 @@ bool ReplyLengthQueue::FrontLost(std::uint64_t mark) const
     const Owed& next = m_owed[1];
     // The reply came after the next word went out (else it cannot be the next word's), and the
     // oldest word had been out longer than a reply takes when the next one followed it.
-    const bool afterNext = mark == 0 || next.number <= mark;
-    return afterNext && oldest.written && next.pushed - *oldest.written > kReplyLatency;
+    return Answerable(next, mark) && oldest.written && next.pushed - *oldest.written > kReplyLatency;
 }
 
 std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Take(std::uint32_t echoedLength, std::uint64_t mark)
@@ -73,13 +80,12 @@ std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Take(std::uint32_t ech
     std::lock_guard lock(m_lock);
     while (FrontLost(mark))
         m_owed.pop_front();
-    const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
-    if (m_owed.empty() || !answerable(m_owed.front()))
+    if (m_owed.empty() || !Answerable(m_owed.front(), mark))
         return std::nullopt;
     if (echoedLength != 0 && m_owed.front().length != echoedLength) {
         // The echo names a slightly newer word: the replies in between were lost.
         const std::size_t window = std::min(kResyncWindow, m_owed.size());
-        for (std::size_t i = 1; i < window && answerable(m_owed[i]); ++i) {
+        for (std::size_t i = 1; i < window && Answerable(m_owed[i], mark); ++i) {
             if (m_owed[i].length == echoedLength) {
                 m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(i));
                 break;

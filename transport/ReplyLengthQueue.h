@@ -80,6 +80,9 @@ private:
     };
     // With m_lock held: the oldest entry's reply cannot be the one that came.
     bool FrontLost(std::uint64_t mark) const;
+    std::deque<Owed>::iterator Find(std::uint64_t number);
+    // A reply marked `mark` may answer `owed`: the word had gone out when the reply arrived.
+    static bool Answerable(const Owed& owed, std::uint64_t mark);
 
     mutable std::mutex m_lock;
     std::deque<Owed> m_owed;

@@ -167,11 +167,8 @@ void CBrenlowBaseView::ReadRow(int row)
     // Set before the word leaves, so that its reply finds them.
     replyPending = true;
     pendingGroup = spec.code;
-    const auto read = m_reads.Expect(spec.code);
-    if (!SendFrame16(BrenlowRegisterTables::ReadWord(spec))) {
-        m_reads.Withdraw(read);
+    if (!m_reads.Send(spec.code, [&] { return SendFrame16(BrenlowRegisterTables::ReadWord(spec)); }))
         replyPending = false;
-    }
 }
 
 void CBrenlowBaseView::WriteRow(int row)

@@ -16,38 +16,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-void click(QWidget* view, const QString& name)
-{
-    auto* w = view->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-}
-
-bool isSet(QWidget* view, const QString& cell)
-{
-    auto* c = view->findChild<CColorStatic*>(cell);
-    return c && c->IsSet();
-}
-
-// The cells of a row as bits, cell k = bit k.
-std::uint32_t cells(QWidget* view, const QString& row, int count)
-{
-    std::uint32_t value = 0;
-    for (int k = 0; k < count; ++k)
-        if (isSet(view, QStringLiteral("%1.cell.%2").arg(row).arg(k)))
-            value |= 1u << k;
-    return value;
-}
-
-} // namespace
 
 TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
 {
@@ -70,16 +42,16 @@ TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
     // The view announces 32-bit words; the host relabels its word bar for this device.
     EXPECT_TRUE(waitUntil([&] { return host.App().CurrentFrameLength() == 32; }));
     EXPECT_EQ(host.Frame()->wordBar()->receivedCell(0)->GetWindowText(), QStringLiteral("Do\r\n0"));
-    click(regulator, QStringLiteral("VAUX.3"));
-    click(regulator, QStringLiteral("CAN5V.3"));
-    click(regulator, QStringLiteral("REG.Write"));
+    clickChild(regulator, QStringLiteral("VAUX.3"));
+    clickChild(regulator, QStringLiteral("CAN5V.3"));
+    clickChild(regulator, QStringLiteral("REG.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x0A) == 0xD8u; }));
     chip->SetRegister(0x0A, 0x01);
     chip->SetFlags(0x0A, 0, 0x080004);
-    click(regulator, QStringLiteral("REG.Read"));
-    click(regulator, QStringLiteral("FLAGS.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(regulator, QStringLiteral("FLAGS"), 24) == 0x080004u; }));
-    EXPECT_EQ(cells(regulator, QStringLiteral("REG"), 8), 0x01u);
+    clickChild(regulator, QStringLiteral("REG.Read"));
+    clickChild(regulator, QStringLiteral("FLAGS.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(regulator, QStringLiteral("FLAGS"), 24) == 0x080004u; }));
+    EXPECT_EQ(rowCells(regulator, QStringLiteral("REG"), 8), 0x01u);
 
     CFormView* amux = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Amux"));
     ASSERT_NE(amux, nullptr);
@@ -87,16 +59,16 @@ TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
     ASSERT_EQ(list->count(), 35);
     list->setCurrentIndex(3);
     Q_EMIT list->activated(3);
-    click(amux, QStringLiteral("REG.Write"));
+    clickChild(amux, QStringLiteral("REG.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x06) == 0x30u; }));
 
     CFormView* ram = host.Open(QStringLiteral("Dorrin"), QStringLiteral("RAM B"));
     ASSERT_NE(ram, nullptr);
-    click(ram, QStringLiteral("RAM.cell.23"));
-    click(ram, QStringLiteral("RAM.cell.1"));
-    click(ram, QStringLiteral("RAM.Write"));
-    click(ram, QStringLiteral("RAM.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(ram, QStringLiteral("READ"), 24) == 0x800002u; }));
+    clickChild(ram, QStringLiteral("RAM.cell.23"));
+    clickChild(ram, QStringLiteral("RAM.cell.1"));
+    clickChild(ram, QStringLiteral("RAM.Write"));
+    clickChild(ram, QStringLiteral("RAM.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(ram, QStringLiteral("READ"), 24) == 0x800002u; }));
     EXPECT_EQ(chip->Register(0x02), 0x800002u);
 
     // Init through the secured mode change, from reset mode where INIT is locked.
@@ -106,8 +78,8 @@ TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
     ASSERT_EQ(chip->SpeMode(), DorrinChip::Reset);
     CFormView* init = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Init"));
     ASSERT_NE(init, nullptr);
-    click(init, QStringLiteral("SAFEB.2"));
-    click(init, QStringLiteral("GOTOINIT"));
+    clickChild(init, QStringLiteral("SAFEB.2"));
+    clickChild(init, QStringLiteral("GOTOINIT"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x03) == 0x050000u; }));
     EXPECT_EQ(chip->SpeMode(), DorrinChip::Init);
 
@@ -118,27 +90,27 @@ TEST(DorrinHostTest, EveryViewOfThePluginRoundTripsThroughTheChip)
     chip->SetFlags(0x0B, 1, 0x1B);
     CFormView* flags = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Read All Flags"));
     ASSERT_NE(flags, nullptr);
-    click(flags, QStringLiteral("READALL"));
-    ASSERT_TRUE(waitUntil([&] { return cells(flags, QStringLiteral("LIN23"), 16) == 0x0Du; }));
-    EXPECT_EQ(cells(flags, QStringLiteral("REGULATORS"), 24), 0x0Au);
-    EXPECT_EQ(cells(flags, QStringLiteral("MODE"), 10), 0x09u);
-    EXPECT_EQ(cells(flags, QStringLiteral("INTERRUPT"), 16), 0x21u);
-    EXPECT_EQ(cells(flags, QStringLiteral("CAN0"), 16), 0x0Bu);
-    EXPECT_EQ(cells(flags, QStringLiteral("CAN1"), 16), 0x1Bu);
-    EXPECT_EQ(cells(flags, QStringLiteral("LIN01"), 16), 0x0Cu);
+    clickChild(flags, QStringLiteral("READALL"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(flags, QStringLiteral("LIN23"), 16) == 0x0Du; }));
+    EXPECT_EQ(rowCells(flags, QStringLiteral("REGULATORS"), 24), 0x0Au);
+    EXPECT_EQ(rowCells(flags, QStringLiteral("MODE"), 10), 0x09u);
+    EXPECT_EQ(rowCells(flags, QStringLiteral("INTERRUPT"), 16), 0x21u);
+    EXPECT_EQ(rowCells(flags, QStringLiteral("CAN0"), 16), 0x0Bu);
+    EXPECT_EQ(rowCells(flags, QStringLiteral("CAN1"), 16), 0x1Bu);
+    EXPECT_EQ(rowCells(flags, QStringLiteral("LIN01"), 16), 0x0Cu);
 
     // A fuse is written, read back and burnt.
     CFormView* fuses = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Fuses"));
     ASSERT_NE(fuses, nullptr);
-    click(fuses, QStringLiteral("PASSCODE"));
-    click(fuses, QStringLiteral("FUSE6.cell.0"));
-    click(fuses, QStringLiteral("FUSE6.cell.7"));
-    click(fuses, QStringLiteral("FUSE6.Write"));
+    clickChild(fuses, QStringLiteral("PASSCODE"));
+    clickChild(fuses, QStringLiteral("FUSE6.cell.0"));
+    clickChild(fuses, QStringLiteral("FUSE6.cell.7"));
+    clickChild(fuses, QStringLiteral("FUSE6.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->FuseMirror(6) == 0x81u; }));
-    click(fuses, QStringLiteral("FUSE6.cell.0")); // the cells no longer say what the chip holds
-    click(fuses, QStringLiteral("FUSE6.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(fuses, QStringLiteral("FUSE6"), 8) == 0x81u; }));
-    click(fuses, QStringLiteral("BURN"));
+    clickChild(fuses, QStringLiteral("FUSE6.cell.0")); // the cells no longer say what the chip holds
+    clickChild(fuses, QStringLiteral("FUSE6.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(fuses, QStringLiteral("FUSE6"), 8) == 0x81u; }));
+    clickChild(fuses, QStringLiteral("BURN"));
     ASSERT_TRUE(waitUntil([&] { return chip->Burns() == 1; }));
     EXPECT_EQ(chip->Fuse(6), 0x81u);
 }
@@ -178,43 +150,43 @@ TEST(DorrinHostTest, TimersSenseInputsAndASequenceWithModeStepsRunThroughTheChip
     ASSERT_NE(timers, nullptr);
     choose(timers, QStringLiteral("WDNORMAL.list"), QStringLiteral("3.5"));
     choose(timers, QStringLiteral("FWU.list"), QStringLiteral("64"));
-    click(timers, QStringLiteral("REG.Write"));
+    clickChild(timers, QStringLiteral("REG.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x05) == 0x080010u; }));
     chip->SetRegister(0x05, 0xF00001);
-    click(timers, QStringLiteral("REG.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(timers, QStringLiteral("REG"), 24) == 0xF00001u; }));
-    click(timers, QStringLiteral("REG.Seq"));
+    clickChild(timers, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(timers, QStringLiteral("REG"), 24) == 0xF00001u; }));
+    clickChild(timers, QStringLiteral("REG.Seq"));
 
     CFormView* sgm0 = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SGM0"));
     ASSERT_NE(sgm0, nullptr);
     choose(sgm0, QStringLiteral("CUR0.list"), QStringLiteral("Off"));
-    click(sgm0, QStringLiteral("REG.Write"));
+    clickChild(sgm0, QStringLiteral("REG.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x11) == 0xDB6DB0u; }));
     chip->SetRegister(0x11, 0x000007);
-    click(sgm0, QStringLiteral("REG.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(sgm0, QStringLiteral("REG"), 24) == 0x7u; }));
+    clickChild(sgm0, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(sgm0, QStringLiteral("REG"), 24) == 0x7u; }));
 
     CFormView* tristate = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SG Tristate"));
     ASSERT_NE(tristate, nullptr);
     EXPECT_STREQ(tristate->metaObject()->className(), "cDorrinSgtristateView");
-    click(tristate, QStringLiteral("REG.cell.3"));
-    click(tristate, QStringLiteral("REG.Write"));
+    clickChild(tristate, QStringLiteral("REG.cell.3"));
+    clickChild(tristate, QStringLiteral("REG.Write"));
     ASSERT_TRUE(waitUntil([&] { return chip->Register(0x14) == 0x8u; }));
     chip->SetRegister(0x14, 0xFFFF);
-    click(tristate, QStringLiteral("REG.Read"));
-    ASSERT_TRUE(waitUntil([&] { return cells(tristate, QStringLiteral("REG"), 16) == 0xFFFFu; }));
+    clickChild(tristate, QStringLiteral("REG.Read"));
+    ASSERT_TRUE(waitUntil([&] { return rowCells(tristate, QStringLiteral("REG"), 16) == 0xFFFFu; }));
 
     // Mode steps recorded by the SPE Mode view run from the sequence view.
     CFormView* spe = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SPE Mode"));
     ASSERT_NE(spe, nullptr);
-    click(spe, QStringLiteral("FLASHMODE.Seq"));
-    click(spe, QStringLiteral("INITREFRESH.Seq"));
-    click(spe, QStringLiteral("RESETSG.Seq"));
+    clickChild(spe, QStringLiteral("FLASHMODE.Seq"));
+    clickChild(spe, QStringLiteral("INITREFRESH.Seq"));
+    clickChild(spe, QStringLiteral("RESETSG.Seq"));
     CFormView* sequence = host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
     ASSERT_NE(sequence, nullptr);
     ASSERT_EQ(responses(sequence).size(), 4);
     auto* run = sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"));
-    click(sequence, QStringLiteral("sequence.run"));
+    clickChild(sequence, QStringLiteral("sequence.run"));
     EXPECT_FALSE(run->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return run->isEnabled(); }, 20000));
     EXPECT_EQ(responses(sequence), (QStringList{"00F00001", "Command Complete", "Command Complete", "Command Complete"}));
@@ -222,7 +194,7 @@ TEST(DorrinHostTest, TimersSenseInputsAndASequenceWithModeStepsRunThroughTheChip
     EXPECT_EQ(chip->Refreshes(), 1);
 
     // The view's own mode command does the same.
-    click(spe = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SPE Mode")), QStringLiteral("FLASHMODE"));
+    clickChild(spe = host.Open(QStringLiteral("Dorrin"), QStringLiteral("SPE Mode")), QStringLiteral("FLASHMODE"));
     ASSERT_TRUE(waitUntil([&] { return chip->SpeMode() == DorrinChip::Flash; }));
 }
 
@@ -242,12 +214,12 @@ TEST(DorrinHostTest, WatchdogFramesGoOutOnTheEightBytePacketGeneration)
         ASSERT_NE(view, nullptr);
         choose(view, QStringLiteral("WDMODE.list"), QStringLiteral("Advanced 2"));
         choose(view, QStringLiteral("WDTIMING.list"), QStringLiteral("100ms"));
-        click(view, QStringLiteral("START"));
+        clickChild(view, QStringLiteral("START"));
         choose(view, QStringLiteral("SKIPCOUNT.list"), QStringLiteral("15"));
-        click(view, QStringLiteral("SKIP"));
-        click(view, QStringLiteral("STOP"));
+        clickChild(view, QStringLiteral("SKIP"));
+        clickChild(view, QStringLiteral("STOP"));
         // An ordinary word afterwards is a 32-bit word again.
-        click(view, QStringLiteral("REFRESH"));
+        clickChild(view, QStringLiteral("REFRESH"));
         ASSERT_TRUE(waitUntil([&] { return chip->Refreshes() == 1; }));
         QStringList frames;
         for (const SimOutRecord& r : host.Dongle().OutLog())
@@ -274,7 +246,7 @@ TEST(DorrinHostTest, WatchdogFramesGoOutOnTheEightBytePacketGeneration)
     ASSERT_NE(view, nullptr);
     const int before = int(host.Dongle().OutLog().size());
     notifier.clear();
-    click(view, QStringLiteral("START"));
+    clickChild(view, QStringLiteral("START"));
     EXPECT_EQ(int(host.Dongle().OutLog().size()), before);
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral(
                                     "Failed to send SPI word.  Check to see that a USB SPI dongle is properly connected "
@@ -282,6 +254,6 @@ TEST(DorrinHostTest, WatchdogFramesGoOutOnTheEightBytePacketGeneration)
     // The cell tells what was asked of the dongle.
     EXPECT_EQ(view->findChild<CColorStatic*>(QStringLiteral("STATUS"))->GetWindowText(),
               QStringLiteral("Watchdog is On"));
-    click(view, QStringLiteral("REFRESH"));
+    clickChild(view, QStringLiteral("REFRESH"));
     ASSERT_TRUE(waitUntil([&] { return chip->Refreshes() == 1; }));
 }

@@ -5,7 +5,6 @@
 // value (or, when its reply was lost, the value it showed before) shows another frame's value;
 // the sequence's rows may show only their own steps' replies.
 
-#include "CColorStatic.h"
 #include "CFormView.h"
 #include "DorrinChip.h"
 #include "HostHarness.h"
@@ -16,53 +15,21 @@
 #include "TestHelpers.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <sched.h>
 
 #include <map>
 #include <random>
-#include <set>
 #include <thread>
 
 namespace {
 
 constexpr int kRamA = 0x01, kRamB = 0x02, kTimers = 0x05;
 constexpr std::uint32_t kTimersValue = 0x0C0FFE;
-
-void click(QWidget* view, const QString& name)
-{
-    auto* w = view->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, qobject_cast<QCheckBox*>(w) ? QPoint(5, w->height() / 2) : w->rect().center());
-}
-
-// The "Read Value" row of a RAM view, cell k = bit k.
-std::uint32_t readValue(QWidget* view)
-{
-    std::uint32_t value = 0;
-    for (int k = 0; k < 24; ++k) {
-        auto* c = view->findChild<CColorStatic*>(QStringLiteral("READ.cell.%1").arg(k));
-        if (c && c->IsSet())
-            value |= 1u << k;
-    }
-    return value;
-}
-
-// Events go on being handled for `ms`.
-void pause(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!timer.hasExpired(ms))
-        QTest::qWait(1);
-}
 
 struct Tally
 {
@@ -106,16 +73,16 @@ public:
         m_sequence = m_host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
         ASSERT_NE(m_sequence, nullptr);
         notifier.queueFileName(path);
-        click(m_sequence, QStringLiteral("sequence.load"));
-        click(m_sequence, QStringLiteral("sequence.loop"));
-        click(m_sequence, QStringLiteral("sequence.run"));
+        clickChild(m_sequence, QStringLiteral("sequence.load"));
+        clickChild(m_sequence, QStringLiteral("sequence.loop"));
+        clickChild(m_sequence, QStringLiteral("sequence.run"));
         ASSERT_FALSE(m_sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"))->isEnabled());
     }
 
     void StopSequence()
     {
         CFormView* sequence = m_host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
-        click(sequence, QStringLiteral("sequence.loop"));
+        clickChild(sequence, QStringLiteral("sequence.loop"));
         auto* run = sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"));
         ASSERT_TRUE(waitUntil([&] { return run->isEnabled(); }, 20000));
     }
@@ -144,8 +111,8 @@ public:
                 CFormView* other = lunmark ? m_host.Open(QStringLiteral("Lunmark"), QStringLiteral("Configuration"))
                                            : m_host.Open(QStringLiteral("Generic"), QStringLiteral("Single Command"));
                 if (other && lunmark)
-                    click(other, QStringLiteral("CONFIG.Read"));
-                pause(pace.human ? 60 : 5);
+                    clickChild(other, QStringLiteral("CONFIG.Read"));
+                QTest::qWait(pace.human ? 60 : 5);
             }
             const int which = i % 2;
             CFormView* view = m_host.Open(QStringLiteral("Dorrin"), which ? QStringLiteral("RAM B") : QStringLiteral("RAM A"));
@@ -158,9 +125,9 @@ public:
             m_chip->SetRegister(which ? kRamB : kRamA, value);
             if (pace.human)
                 WaitForAPause();
-            click(view, QStringLiteral("RAM.Read"));
-            waitUntil([&] { return readValue(view) == value; }, pace.human ? 400 : 250);
-            const std::uint32_t shown = readValue(view);
+            clickChild(view, QStringLiteral("RAM.Read"));
+            waitUntil([&] { return rowCells(view, QStringLiteral("READ"), 24) == value; }, pace.human ? 400 : 250);
+            const std::uint32_t shown = rowCells(view, QStringLiteral("READ"), 24);
             if (shown == value) {
                 ++tally.right;
             } else if (shown == shownBefore[which]) {
@@ -182,7 +149,7 @@ private:
     {
         const std::size_t before = m_host.Dongle().OutCount();
         waitUntil([&] { return m_host.Dongle().OutCount() > before; }, 3000);
-        pause(35);
+        QTest::qWait(35);
     }
 
     std::shared_ptr<DorrinChip> m_chip;

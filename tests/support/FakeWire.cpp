@@ -71,6 +71,13 @@ std::uint64_t PopOldest()
     g_owed.pop_front();
     return number;
 }
+// The reply to word `number` has come: no word up to it is owed any more.
+void AnsweredUpTo(std::uint64_t number)
+{
+    std::lock_guard lock(g_mutex);
+    while (!g_owed.empty() && g_owed.front() <= number)
+        g_owed.pop_front();
+}
 } // namespace
 
 std::uint64_t FakeWire::Send(bool written)
@@ -94,11 +101,7 @@ void FakeWire::Reply(const std::uint8_t* bits, std::size_t count, const std::fun
 void FakeWire::ReplyTo(std::uint64_t number, const std::uint8_t* bits, std::size_t count,
                        const std::function<void()>& deliver)
 {
-    {
-        std::lock_guard lock(g_mutex);
-        while (!g_owed.empty() && g_owed.front() <= number)
-            g_owed.pop_front();
-    }
+    AnsweredUpTo(number);
     WireLedger::Dispatch dispatch(number);
     if (deliver)
         deliver();
@@ -127,11 +130,7 @@ LRESULT FakeWire::Deliver(QObject* view, WPARAM wParam, const void* data, std::s
 
 void FakeWire::PostReply(QObject* view, std::uint64_t number, std::size_t count, QByteArray bits)
 {
-    {
-        std::lock_guard lock(g_mutex);
-        while (!g_owed.empty() && g_owed.front() <= number)
-            g_owed.pop_front();
-    }
+    AnsweredUpTo(number);
     // Added and posted under one lock, so that posts of several threads stay paired.
     static std::mutex postLock;
     std::lock_guard lock(postLock);

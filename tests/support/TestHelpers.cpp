@@ -1,6 +1,12 @@
 #include "TestHelpers.h"
 
+#include "CColorStatic.h"
+
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
@@ -16,6 +22,25 @@ bool waitUntil(const std::function<bool()>& done, int ms)
         QThread::msleep(1);
     }
     return true;
+}
+
+void clickChild(QWidget* view, const QString& name)
+{
+    auto* w = view->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    const bool onItsBox = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, onItsBox ? QPoint(5, w->height() / 2) : w->rect().center());
+}
+
+std::uint32_t rowCells(QWidget* view, const QString& row, int count)
+{
+    std::uint32_t value = 0;
+    for (int k = 0; k < count; ++k) {
+        auto* c = view->findChild<CColorStatic*>(QStringLiteral("%1.cell.%2").arg(row).arg(k));
+        if (c && c->IsSet())
+            value |= 1u << k;
+    }
+    return value;
 }
 
 QString hexBytes(const std::vector<std::uint8_t>& bytes)

@@ -4,11 +4,20 @@
 
 #include <QString>
 #include <cstdint>
+
+class QWidget;
 #include <functional>
 #include <vector>
 
 // Processes events until `done` holds or `ms` pass; true when it held.
 bool waitUntil(const std::function<bool()>& done, int ms = 5000);
+
+// Clicks the child of `view` named `name` as a user would: a radio button or check box on its
+// box, anything else in its middle. Fails the test when there is no such child.
+void clickChild(QWidget* view, const QString& name);
+
+// The bit cells "<row>.cell.<k>" of a register row as a number, cell k = bit k.
+std::uint32_t rowCells(QWidget* view, const QString& row, int count);
 
 // "09 30 00 ..." of a packet: two lower-case hex digits a byte, single spaces.
 QString hexBytes(const std::vector<std::uint8_t>& bytes);

@@ -92,9 +92,9 @@ CDataRamPanel::CDataRamPanel(const MicrocodeBuild& build, CMicrocodeBaseView* vi
         list->setMinimumWidth(widestLineWidth(list));
         columns->addWidget(list, 2, c);
         m_columns.push_back(list);
+        m_columnLines.push_back(std::make_unique<CoalescedList>(list, false));
     }
     outer->addLayout(columns, 1);
-    m_pendingLines.resize(m_columns.size());
 
     auto* writeBox = new QGroupBox(QStringLiteral("Write DRAM"), this);
     auto* writeRow = new QHBoxLayout(writeBox);
@@ -189,11 +189,8 @@ void CDataRamPanel::EnableActions(bool enabled)
 void CDataRamPanel::StartRead(RamRead read, int firstColumn, int columns)
 {
     m_readBusy.emplace(this);
-    m_listRefresh.Cancel();
-    for (int c = firstColumn; c < firstColumn + columns; ++c) {
-        m_columns.at(std::size_t(c))->clear();
-        m_pendingLines.at(std::size_t(c)).clear();
-    }
+    for (int c = firstColumn; c < firstColumn + columns; ++c)
+        m_columnLines.at(std::size_t(c))->Clear();
     m_stopRead->setEnabled(true);
     m_reader.Start(std::move(read), std::chrono::milliseconds(ReplyWait()));
 }
@@ -204,7 +201,8 @@ void CDataRamPanel::OnReadEnded(const RamRead& read)
     if (const auto line = read.EndLine())
         AddLine(*line);
     // The whole listing before the buttons come back and before any message.
-    m_listRefresh.Flush();
+    for (const auto& lines : m_columnLines)
+        lines->Flush();
     m_readBusy.reset();
     if (const QString notice = read.Notice(); !notice.isEmpty())
         userNotifier().message(notice);
@@ -212,18 +210,7 @@ void CDataRamPanel::OnReadEnded(const RamRead& read)
 
 void CDataRamPanel::AddLine(const DataRamListing::Line& line)
 {
-    m_pendingLines.at(std::size_t(line.column)).append(line.text);
-    m_listRefresh.Schedule();
-}
-
-void CDataRamPanel::ShowPendingLines()
-{
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        if (m_pendingLines[c].isEmpty())
-            continue;
-        m_columns[c]->addItems(m_pendingLines[c]);
-        m_pendingLines[c].clear();
-    }
+    m_columnLines.at(std::size_t(line.column))->Append(line.text);
 }
 
 void CDataRamPanel::OnReadAll()

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "CMicrocodeViewPanel.h"
-#include "CoalescedRefresh.h"
+#include "CoalescedList.h"
 #include "MicrocodeBuild.h"
 #include "RamReader.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,7 +55,6 @@ private:
     void StartRead(microcode::RamRead read, int firstColumn, int columns);
     void OnReadEnded(const microcode::RamRead& read);
     void AddLine(const microcode::DataRamListing::Line& line);
-    void ShowPendingLines();
     void EnableActions(bool enabled) override;
 
     const microcode::MicrocodeBuild& m_build;
@@ -63,9 +63,8 @@ private:
     microcode::RamReader m_reader;
     // The buttons rest while a read runs.
     std::optional<BusyScope> m_readBusy;
-    // Lines wait here, one list a column, and reach the columns once per screen refresh.
-    std::vector<QStringList> m_pendingLines;
-    CoalescedRefresh m_listRefresh{[this] { ShowPendingLines(); }};
+    // What reaches each column, once per screen refresh.
+    std::vector<std::unique_ptr<CoalescedList>> m_columnLines;
     QShortcut* m_stopRead = nullptr;
 
     QPushButton* m_readAll = nullptr;

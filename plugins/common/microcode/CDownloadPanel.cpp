@@ -83,6 +83,7 @@ CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* 
     m_statusList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_statusList->setMinimumHeight(120);
     filesColumn->addWidget(m_statusList, 1);
+    m_statusLines = std::make_unique<CoalescedList>(m_statusList, true);
     outer->addLayout(filesColumn, 1);
 
     auto* actions = new QVBoxLayout;
@@ -178,10 +179,7 @@ void CDownloadPanel::SetFieldTexts(const QStringList& texts)
 
 QStringList CDownloadPanel::StatusLines() const
 {
-    QStringList lines;
-    for (int i = 0; i < m_statusList->count(); ++i)
-        lines << m_statusList->item(i)->text();
-    return lines + m_pendingStatus;
+    return m_statusLines->Lines();
 }
 
 QString CDownloadPanel::StartDirectory() const
@@ -287,15 +285,7 @@ void CDownloadPanel::SettleReplies()
 void CDownloadPanel::AddStatusLine(const QString& text)
 {
     // The download goes on meanwhile: the list catches up once per screen refresh.
-    m_pendingStatus.append(text);
-    m_statusRefresh.Schedule();
-}
-
-void CDownloadPanel::showPendingStatus()
-{
-    m_statusList->addItems(m_pendingStatus);
-    m_pendingStatus.clear();
-    m_statusList->scrollToBottom();
+    m_statusLines->Append(text);
 }
 
 DownloadResult CDownloadPanel::DownloadAll()
@@ -309,9 +299,7 @@ DownloadResult CDownloadPanel::DownloadAll()
 DownloadResult CDownloadPanel::RunDownload(bool quiet)
 {
     View()->Replies().SetSpiError(false);
-    m_statusRefresh.Cancel();
-    m_pendingStatus.clear();
-    m_statusList->clear();
+    m_statusLines->Clear();
     std::vector<bool> checked;
     for (const QCheckBox* check : m_checks)
         checked.push_back(check->isChecked());
@@ -320,7 +308,7 @@ DownloadResult CDownloadPanel::RunDownload(bool quiet)
     MicrocodeDownloader downloader(m_build, *this);
     m_lastResult = downloader.Run(items);
     // The whole status before the closing message.
-    m_statusRefresh.Flush();
+    m_statusLines->Flush();
     View()->Replies().SetSpiError(m_lastResult.spiError);
     if (!quiet || !m_lastResult.Succeeded())
         userNotifier().message(m_lastResult.finalText,

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "CMicrocodeViewPanel.h"
-#include "CoalescedRefresh.h"
+#include "CoalescedList.h"
 #include "DownloadLink.h"
 #include "MicrocodeBuild.h"
 #include "MicrocodeDownloader.h"
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -65,7 +66,6 @@ private:
     std::uint64_t ReplyErrors() const override;
     void SettleReplies() override;
     void AddStatusLine(const QString& text) override;
-    void showPendingStatus();
 
     // `quiet`: the closing message only when something went wrong.
     microcode::DownloadResult RunDownload(bool quiet);
@@ -82,8 +82,7 @@ private:
     std::vector<QCheckBox*> m_checks;
     std::vector<QPushButton*> m_buttons; // every action, disabled while a download runs
     QListWidget* m_statusList = nullptr;
-    QStringList m_pendingStatus; // lines not in the list yet
-    CoalescedRefresh m_statusRefresh{[this] { showPendingStatus(); }};
+    std::unique_ptr<CoalescedList> m_statusLines; // what reaches the list, once per refresh
     QComboBox* m_startPulseCombo = nullptr;
     // Set while the combo turns typed text into a choice: that choice sends no code.
     bool m_startPulseTyped = false;

@@ -124,11 +124,7 @@ bool CRegisterRowsView::SendExpecting(std::uint32_t word, ReplyTag tag)
 bool CRegisterRowsView::SendExpecting(ReplyTag tag, const std::function<bool()>& send)
 {
     // Expected before the frame goes out: its reply may be handled before the send returns.
-    const std::uint64_t id = m_replies.Expect(tag);
-    const bool sent = send && send();
-    if (!sent)
-        m_replies.Withdraw(id);
-    return sent;
+    return m_replies.Send(tag, [&] { return send && send(); }) != 0;
 }
 
 void CRegisterRowsView::ReadRow(int row)

@@ -84,6 +84,19 @@ public:
         return id;
     }
 
+    // Expects the frame and has `send` hand it to the host at once (the two belong together:
+    // the word the host takes next on this thread is the one expected). The entry's id, or 0
+    // when the frame was not sent and is owed nothing.
+    template <class Sender>
+    Id Send(Tag tag, Sender&& send)
+    {
+        const Id id = Expect(std::move(tag));
+        if (send())
+            return id;
+        Withdraw(id);
+        return 0;
+    }
+
     // The frame was not sent: nothing will answer it. False when it was no longer owed.
     bool Withdraw(Id id)
     {
@@ -118,15 +131,10 @@ public:
         case WireLedger::Whose::Mine:
             break;
         }
-        const auto it = FindOwnEntry(id);
-        if (it == m_entries.end()) {
-            reply.owner = Owner::Other; // given up here already
-            return reply;
-        }
-        reply.owner = Owner::Mine;
-        reply.id = id;
-        reply.tag = std::move(it->tag);
-        m_entries.erase(it);
+        reply.tag = TakeOwn(id);
+        // Not there: given up here already.
+        reply.owner = reply.tag ? Owner::Mine : Owner::Other;
+        reply.id = reply.tag ? id : 0;
         return reply;
     }
 
@@ -233,14 +241,26 @@ private:
     }
 
     // With the ledger locked.
-    std::optional<Tag> EraseOwn(Id id)
+    // The entry leaves this sender only: the ledger has let go of its number already.
+    std::optional<Tag> TakeOwn(Id id, WireLedger::Number* number = nullptr)
     {
         const auto it = FindOwnEntry(id);
         if (it == m_entries.end())
             return std::nullopt;
-        m_ledger.Erase(it->number);
+        if (number)
+            *number = it->number;
         std::optional<Tag> tag(std::move(it->tag));
         m_entries.erase(it);
+        return tag;
+    }
+
+    // The entry leaves the ledger too.
+    std::optional<Tag> EraseOwn(Id id)
+    {
+        WireLedger::Number number = 0;
+        std::optional<Tag> tag = TakeOwn(id, &number);
+        if (tag)
+            m_ledger.Erase(number);
         return tag;
     }
 
@@ -272,30 +292,24 @@ private:
 
     WireLedger::Action Answered(Id id) override
     {
-        const auto it = FindOwnEntry(id);
-        if (it == m_entries.end())
+        std::optional<Tag> tag = TakeOwn(id);
+        if (!tag || !m_receiver)
             return {};
-        Tag tag = std::move(it->tag);
-        m_entries.erase(it);
-        if (!m_receiver)
-            return {};
-        return [receiver = m_receiver, tag = std::move(tag)](const std::uint8_t* bits, std::size_t count) {
+        return [receiver = m_receiver, tag = std::move(*tag)](const std::uint8_t* bits, std::size_t count) {
             receiver(tag, bits, count);
         };
     }
 
     WireLedger::Action Lost(Id id) override
     {
-        const auto it = FindOwnEntry(id);
-        if (it == m_entries.end())
+        std::optional<Tag> tag = TakeOwn(id);
+        if (!tag)
             return {};
         if (m_onExpired)
-            m_onExpired(it->id, it->tag);
-        Tag tag = std::move(it->tag);
-        m_entries.erase(it);
+            m_onExpired(id, *tag);
         if (!m_lostReceiver)
             return {};
-        return [receiver = m_lostReceiver, tag = std::move(tag)](const std::uint8_t*, std::size_t) { receiver(tag); };
+        return [receiver = m_lostReceiver, tag = std::move(*tag)](const std::uint8_t*, std::size_t) { receiver(tag); };
     }
 
     WireLedger& m_ledger;

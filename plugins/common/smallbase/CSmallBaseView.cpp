@@ -23,14 +23,12 @@ CSmallBaseView::~CSmallBaseView() = default;
 bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
 {
     const BitVector bits = WordBits::Of(word, 32);
-    // Owed before the call: the reply may be handled while the host is still sending.
-    const std::uint64_t owed = m_replies.Expect(readTag);
-    bool sent = false;
-    if (SendWordFunction send = SmallModule::SendFunction())
-        sent = send(&bits, m_format.frameLength);
-    // Only a frame that went out is answered.
-    if (!sent)
-        m_replies.Withdraw(owed);
+    // Owed before the call (the reply may be handled while the host is still sending); only a
+    // frame that went out is answered.
+    const bool sent = m_replies.Send(readTag, [&] {
+        SendWordFunction send = SmallModule::SendFunction();
+        return send && send(&bits, m_format.frameLength);
+    }) != 0;
     PumpOneMessage();
     return sent;
 }
