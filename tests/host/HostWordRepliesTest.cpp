@@ -3,7 +3,6 @@
 // them, never the device view as the answer to its read.
 
 #include "CBatchCmdView.h"
-#include "CColorStatic.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
@@ -52,18 +51,6 @@ QAbstractButton* button(QWidget* view, const char* name)
     auto* b = view->findChild<QAbstractButton*>(QString::fromLatin1(name));
     EXPECT_NE(b, nullptr) << name;
     return b;
-}
-
-// The first `count` cells of a row as bits, cell k = bit k.
-std::uint32_t cells(QWidget* view, const QString& row, int count)
-{
-    std::uint32_t value = 0;
-    for (int k = 0; k < count; ++k) {
-        auto* c = view->findChild<CColorStatic*>(QStringLiteral("%1.cell.%2").arg(row).arg(k));
-        if (c && c->IsSet())
-            value |= 1u << k;
-    }
-    return value;
 }
 
 int received(const QStringList& log)
@@ -162,12 +149,12 @@ TEST(HostWordReplies, AreNoReadOfTheDeviceViewShownMeanwhile)
         ASSERT_GE(host.Dongle().OutCount(), out + 3);
         button(device, "REG.Read")->click();
 
-        EXPECT_TRUE(waitUntil([&] { return cells(device, QStringLiteral("REG"), 16) == kViewsReply; }, 10000))
-            << std::hex << cells(device, QStringLiteral("REG"), 16);
+        EXPECT_TRUE(waitUntil([&] { return rowCells(device, QStringLiteral("REG"), 16) == kViewsReply; }, 10000))
+            << std::hex << rowCells(device, QStringLiteral("REG"), 16);
         // The generic view still hears every reply to its words.
         EXPECT_TRUE(waitUntil([&] { return sender.received(generic) >= shownBefore + 3; }, 10000));
         sender.stop(generic);
-        EXPECT_EQ(cells(device, QStringLiteral("REG"), 16), kViewsReply);
+        EXPECT_EQ(rowCells(device, QStringLiteral("REG"), 16), kViewsReply);
         EXPECT_TRUE(notes.texts().isEmpty()) << notes.texts().join(QLatin1Char('\n')).toStdString();
     }
 }
