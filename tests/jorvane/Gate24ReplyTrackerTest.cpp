@@ -1,5 +1,6 @@
 // Which frame a reply belongs to, and which frame the chip answered in it.
 
+#include "FakeClock.h"
 #include "FakeWire.h"
 #include "Gate24ReplyTracker.h"
 
@@ -16,15 +17,6 @@ Frame frame(std::uint64_t owner, std::uint32_t word, int readSlot = -1)
     f.readSlot = readSlot;
     return f;
 }
-
-struct FakeClock
-{
-    std::chrono::steady_clock::time_point now{};
-    Gate24ReplyTracker::Clock Fn()
-    {
-        return [this] { return now; };
-    }
-};
 
 // The frame goes out and gets its number on the wire.
 std::uint64_t Send(Gate24ReplyTracker& tracker, const Frame& f)

@@ -1,6 +1,7 @@
 // Replies are matched to the frames that asked for them, by each frame's number on the wire,
 // and forgotten in time.
 
+#include "FakeClock.h"
 #include "FakeWire.h"
 #include "ReplyQueue.h"
 
@@ -13,15 +14,6 @@ using namespace regrows;
 using namespace std::chrono_literals;
 
 namespace {
-struct FakeClock
-{
-    std::chrono::steady_clock::time_point now{};
-    ReplyQueue::Clock fn()
-    {
-        return [this] { return now; };
-    }
-};
-
 // The frame goes out: its word gets a number.
 std::uint64_t Send(ReplyQueue& queue, ReplyTag tag)
 {
@@ -65,7 +57,7 @@ TEST(ReplyQueueTest, AnExpectationThatWaitedTooLongIsForgotten)
 {
     FakeClock clock;
     ReplyQueue queue(1000ms);
-    queue.SetClock(clock.fn());
+    queue.SetClock(clock.Fn());
     Send(queue, {ReplyTag::PaintRow, 1, 0}); // its reply never comes
     clock.now += 1001ms;
     EXPECT_FALSE(queue.Awaits(ReplyTag::PaintRow));

@@ -4,6 +4,7 @@
 // in which senders expected their frames, whatever view takes the reply, and whatever replies
 // were lost. The transport's numbering is played by FakeWire.
 
+#include "FakeClock.h"
 #include "FakeWire.h"
 #include "OwedReplies.h"
 
@@ -20,15 +21,6 @@ using namespace std::chrono_literals;
 using Queue = replies::OwedReplies<std::string>;
 
 namespace {
-struct FakeClock
-{
-    std::chrono::steady_clock::time_point now{};
-    replies::Clock Fn()
-    {
-        return [this] { return now; };
-    }
-};
-
 const std::uint8_t kBits[3] = {1, 0, 1};
 
 // Expects a frame and sends it: the word gets its number.

@@ -1,6 +1,7 @@
 // The words still owed a reply, each with its number on the wire, as the frame takes them: which
 // word a reply answers, and which replies were lost on the way.
 
+#include "FakeClock.h"
 #include "ReplyLengthQueue.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-struct FakeClock
-{
-    std::chrono::steady_clock::time_point now{};
-    ReplyLengthQueue::Clock Fn()
-    {
-        return [this] { return now; };
-    }
-};
-
 // The length and number of the word a reply answers; {0, 0} when it answers none.
 std::pair<std::uint32_t, std::uint64_t> Taken(ReplyLengthQueue& q, std::uint32_t echo, std::uint64_t mark = 0)
 {
