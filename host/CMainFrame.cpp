@@ -474,42 +474,32 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
             return 0;
     }
     const bool newProtocol = m_app && m_app->NewProtocol();
-    // A reply is unpacked with the length of the word it answers, which a later word may
-    // already have changed; the current word code serves when no word is owed a reply.
-    int wordCode = m_app ? m_app->m_wordCode.load() : 0;
+    // The reader found out, as the reply arrived, whose word it answers: the word's number on
+    // the wire, by which its sender is found, and the word's length, which a later word may
+    // already have changed. The current word code serves a reply that answers no word.
     ReplyLengthQueue* owed = m_app ? &m_app->Writer().OwedReplies() : nullptr;
-    if (owed) {
-        if (const auto next = owed->Next())
-            wordCode = int(*next);
-    }
+    const std::optional<ReplyLengthQueue::Answer> answer =
+        owed ? owed->Collect(CDongleReader::AnswerTagOf(wParam)) : std::nullopt;
+    int wordCode = m_app ? m_app->m_wordCode.load() : 0;
+    if (answer && answer->length != 0)
+        wordCode = int(answer->length);
     // One array per reply: a view that opens a box in its handler lets the next reply in, and
     // that one must not overwrite the bits this one is still handing out.
     ReplyDecoder::Reply reply;
     ReplyDecoder::decode(bytes, count, newProtocol, wordCode, &reply);
     using Kind = ReplyDecoder::Kind;
-    // The number on the wire of the word the reply answers: who waits for it is found by that.
-    std::uint64_t number = 0;
-    bool hostWord = false;
-    if (owed && reply.kind == Kind::SpiReply) {
-        const std::uint64_t mark = owed->ExpandMark(CDongleReader::MarkOf(wParam));
-        const auto answered =
-            owed->Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
-        if (answered) {
-            number = answered->number;
-            hostWord = answered->hostWord;
-            if (int(answered->length) != wordCode)
-                ReplyDecoder::decode(bytes, count, newProtocol, int(answered->length), &reply);
-        }
-    }
+    const std::uint64_t number = answer ? answer->number : 0;
+    const bool hostWord = answer && answer->hostWord;
     if (reply.kind == Kind::Empty)
         return 0;
     if (reply.kind == Kind::Version) {
         OnVersionReply(reply);
         return 0;
     }
-    // Every earlier word whose reply has not come lost it; a reply that came without all its
-    // data is lost to its sender too (its bits are partly missing) though it is still shown.
-    WireLedger::Dispatch dispatch(number, reply.complete);
+    // Every earlier word whose reply has not come lost it, and so did the words the reader
+    // settled as lost; a reply that came without all its data is lost to its sender too (its
+    // bits are partly missing) though it is still shown.
+    WireLedger::Dispatch dispatch(number, reply.complete, answer ? answer->settled : 0);
     switch (reply.kind) {
     case Kind::Status:
         if (m_activeView)
@@ -532,7 +522,10 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // reply to a word the host sent itself (a batch run, a continuous send) is no read of the
     // device view shown: only the generic views hear of it. A view paints only the replies to
     // its own words; one to a word of a sender whose view is not shown reaches that sender last.
-    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord);
+    // A reply whose word cannot be proven (the late reply of a word given up, or one that
+    // matches no word owed) is nobody's: the generic views show it, no device view paints it.
+    const bool proven = !owed || number != 0;
+    forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord && proven);
     dispatch.Finish(reply.bits.data(), std::size_t(length));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "DeviceNotifier.h"
 #include "DocTemplate.h"
 #include "HostServicesBrenlowHost.h"
+#include "ReplyDecoder.h"
 #include "RecentFileList.h"
 #include "ShellOpener.h"
 #include "UserNotifier.h"
@@ -61,8 +62,19 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
 {
     m_reader.SetProductId(DeviceName::DongleProductId);
     m_writer.SetProductId(DeviceName::DongleProductId);
-    // Each reply is marked with the newest word written when it arrived.
+    // Each reply is marked with the newest word written when it arrived, and its word is found
+    // on the reader thread, so that a sender waiting for the wire goes on as soon as it is in.
     m_reader.SetWrittenWords(&m_writer.OwedReplies());
+    m_reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) -> std::uint32_t {
+        ReplyLengthQueue& owed = m_writer.OwedReplies();
+        const bool newProtocol = NewProtocol();
+        const int wordCode = int(owed.Next().value_or(m_wordCode.load()));
+        if (ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode) != ReplyDecoder::Kind::SpiReply)
+            return 0;
+        return owed.Hand(owed.Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark));
+    });
+    // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
+    WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.OwedReplies().GiveUp(number); });
     m_versionTimer.setSingleShot(true);
     m_versionTimer.setInterval(3000);
     connect(&m_versionTimer, &QTimer::timeout, this, &CTamborApp::OnVersionTimeout);
@@ -73,6 +85,7 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
 CTamborApp::~CTamborApp()
 {
     ExitInstance();
+    WireLedger::Instance().SetGiveUpHandler(nullptr);
     m_reader.SetWrittenWords(nullptr);
     if (HostServices::instance() == this)
         HostServices::setInstance(nullptr);

@@ -19,7 +19,6 @@ void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol
     r.byte1 = at(1);
 
     const int dataStart = newProtocol ? 4 : 3;
-    const std::uint8_t flags = newProtocol ? r.byte1 : r.byte0;
     // The first data byte carries the word's most significant eight bits; only whole bytes
     // that were actually received are unpacked.
     const int wholeBytes = r.length / 8;
@@ -31,20 +30,30 @@ void ReplyDecoder::decode(const std::uint8_t* bytes, int count, bool newProtocol
             r.bits[std::size_t(top - k)] = (value >> (7 - k)) & 1;
     }
 
-    if (r.byte0 == 0xFA) {
-        r.kind = Kind::Version;
+    r.kind = KindOf(bytes, count, newProtocol, wordCode);
+    if (r.kind == Kind::Version) {
         r.major = at(1);
         r.minor = at(2);
         r.patch = at(3);
-    } else if (r.byte0 == 9) {
-        r.kind = Kind::Ignored;
-    } else if (newProtocol && r.length <= 96 && (r.byte0 & 0x80)) {
-        r.kind = Kind::Status;
-    } else if (flags & 0x40) {
-        r.kind = Kind::OutputsOnly;
-    } else {
-        r.kind = Kind::SpiReply;
     }
+}
+
+ReplyDecoder::Kind ReplyDecoder::KindOf(const std::uint8_t* bytes, int count, bool newProtocol, int wordCode)
+{
+    if (!bytes || count <= 0)
+        return Kind::Empty;
+    const std::uint8_t byte0 = bytes[0];
+    const std::uint8_t byte1 = count > 1 ? bytes[1] : 0;
+    const std::uint8_t flags = newProtocol ? byte1 : byte0;
+    if (byte0 == 0xFA)
+        return Kind::Version;
+    if (byte0 == 9)
+        return Kind::Ignored;
+    if (newProtocol && std::clamp(wordCode, 0, kMaxReplyBits) <= 96 && (byte0 & 0x80))
+        return Kind::Status;
+    if (flags & 0x40)
+        return Kind::OutputsOnly;
+    return Kind::SpiReply;
 }
 
 int ReplyDecoder::EchoedLength(const std::uint8_t* bytes, int count, bool newProtocol)

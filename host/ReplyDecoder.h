@@ -39,6 +39,9 @@ public:
     // the `count` received bytes are read; missing ones count as 0.
     static void decode(const std::uint8_t* bytes, int count, bool newProtocol, int wordCode, Reply* reply);
 
+    // Which kind of buffer `bytes` is, as decode tells it (any thread).
+    static Kind KindOf(const std::uint8_t* bytes, int count, bool newProtocol, int wordCode);
+
     // The word length the dongle echoes in the first byte of an SPI reply (the low six bits in
     // the 8-byte generation, whose words are at most 40 bits); 0 when nothing was received.
     static int EchoedLength(const std::uint8_t* bytes, int count, bool newProtocol);

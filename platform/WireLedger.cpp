@@ -31,6 +31,15 @@ void WireLedger::Register(Sender* sender)
 void WireLedger::Unregister(Sender* sender)
 {
     m_senders.erase(sender);
+    // Its words still on the wire are given up: nobody waits for them any more.
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (it->second.sender != sender) {
+            ++it;
+            continue;
+        }
+        GiveUp(it->second.number);
+        it = m_live.erase(it);
+    }
     std::erase_if(m_owed, [sender](const auto& owed) { return owed.second.sender == sender; });
     for (Dispatch* d : m_dispatches) {
         if (d->m_sender == sender)
@@ -40,9 +49,10 @@ void WireLedger::Unregister(Sender* sender)
         t_claim = {};
 }
 
-void WireLedger::Arm(Sender* sender, Key key)
+void WireLedger::Arm(Sender* sender, Key key, std::chrono::milliseconds bound)
 {
-    t_claim = {sender, key};
+    m_live[key] = {sender, 0};
+    t_claim = {sender, key, bound};
 }
 
 void WireLedger::Disarm(const Sender* sender, Key key)
@@ -51,10 +61,34 @@ void WireLedger::Disarm(const Sender* sender, Key key)
         t_claim = {};
 }
 
-void WireLedger::Erase(Number number)
+void WireLedger::Erase(Key key)
 {
-    if (number != 0)
-        m_owed.erase(number);
+    const auto it = m_live.find(key);
+    if (it == m_live.end())
+        return;
+    const Number number = it->second.number;
+    m_live.erase(it);
+    if (number == 0)
+        return;
+    m_owed.erase(number);
+    GiveUp(number);
+}
+
+void WireLedger::GiveUp(Number number)
+{
+    if (number != 0 && m_giveUp)
+        m_giveUp(number);
+}
+
+void WireLedger::SetGiveUpHandler(GiveUpHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_giveUp = std::move(handler);
+}
+
+void WireLedger::Over(Key key)
+{
+    m_live.erase(key);
 }
 
 WireLedger::Dispatch* WireLedger::CurrentDispatch() const
@@ -90,11 +124,12 @@ void WireLedger::Bind(const Claim& claim, Number number)
     if (!claim || number == 0)
         return;
     std::lock_guard lock(m_mutex);
-    // A sender that went away meanwhile has nobody left to tell.
-    if (!m_senders.contains(claim.sender))
+    // An entry withdrawn or given up meanwhile (or whose sender went away) waits for nothing.
+    const auto it = m_live.find(claim.key);
+    if (it == m_live.end() || it->second.sender != claim.sender || it->second.number != 0)
         return;
-    if (claim.sender->Bound(claim.key, number))
-        m_owed[number] = {claim.sender, claim.key};
+    it->second.number = number;
+    m_owed[number] = {claim.sender, claim.key};
 }
 
 std::size_t WireLedger::Size()
@@ -105,19 +140,30 @@ std::size_t WireLedger::Size()
 
 // ---- Dispatch ---------------------------------------------------------------------------------
 
-WireLedger::Dispatch::Dispatch(Number number, bool intact) : m_number(number), m_thread(std::this_thread::get_id())
+WireLedger::Dispatch::Dispatch(Number number, bool intact, Number settled)
+    : m_number(number), m_thread(std::this_thread::get_id())
 {
     WireLedger& ledger = Instance();
     std::vector<Action> lost;
     {
         std::lock_guard lock(ledger.m_mutex);
-        if (number != 0) {
-            // The dongle answers in order: a word before this one whose reply has not come lost it.
-            const auto end = ledger.m_owed.lower_bound(number);
-            for (auto it = ledger.m_owed.begin(); it != end; ++it)
+        // The dongle answers in order: a word before this one whose reply has not come lost it,
+        // and so did every word the transport settled as this reply came.
+        const Number lostBelow = std::max(number, settled == 0 ? 0 : settled + 1);
+        if (lostBelow != 0) {
+            for (auto it = ledger.m_owed.begin(); it != ledger.m_owed.end() && it->first < lostBelow;) {
+                if (it->first == number) {
+                    ++it;
+                    continue;
+                }
+                ledger.Over(it->second.key);
                 lost.push_back(it->second.sender->Lost(it->second.key));
-            ledger.m_owed.erase(ledger.m_owed.begin(), end);
+                it = ledger.m_owed.erase(it);
+            }
+        }
+        if (number != 0) {
             if (const auto it = ledger.m_owed.find(number); it != ledger.m_owed.end()) {
+                ledger.Over(it->second.key);
                 if (intact) {
                     m_sender = it->second.sender;
                     m_key = it->second.key;

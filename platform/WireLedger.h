@@ -2,6 +2,7 @@
 
 #include "FrameworkApi.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,14 @@
 // next word it hands the host (Arm, before calling the host's send); the host takes that claim
 // when the send starts (TakeClaim), so a word sent by a handler meanwhile cannot take it, and
 // the transport binds it to the word's number before writing the word (Bind), so the reply can
-// never be handled before its sender is known.
+// never be handled before its sender is known. Binding runs no sender code: the transport calls
+// it while other senders wait for the wire.
+//
+// The claim also names the sender (the transport lets one sender's words on the wire at a time)
+// and the bound of its wait for the reply. A sender that stops waiting for a reply (its bound
+// passed, it was cleared or it went away) gives the word up; the ledger tells the wire
+// (SetGiveUpHandler), which then writes nothing else until that word's late reply came or its
+// drain time passed.
 class TAMBOR_API WireLedger
 {
 public:
@@ -33,13 +41,17 @@ public:
     // its reply will not come. Runs with nothing locked.
     using Action = std::function<void(const std::uint8_t* bits, std::size_t count)>;
 
+    // Told of the words whose senders gave up on their replies (any thread, Mutex() held: it
+    // must not call back into the ledger).
+    using GiveUpHandler = std::function<void(Number)>;
+    // The bound of a word whose sender did not say one.
+    static constexpr std::chrono::milliseconds kDefaultBound{1000};
+
     // A sender as the ledger sees it. Every member is called with Mutex() held and must not
     // call back into the ledger; what it returns runs once the ledger is unlocked.
     class Sender
     {
     public:
-        // The word claimed for entry `key` was queued as `number`; false when the entry is gone.
-        virtual bool Bound(Key key, Number number) = 0;
         // Entry `key`'s reply came and no view of the sender took it (another view was shown):
         // the entry is over.
         virtual Action Answered(Key key) = 0;
@@ -55,6 +67,8 @@ public:
     {
         Sender* sender = nullptr;
         Key key = 0;
+        // How long the sender waits for the reply once the word has gone out.
+        std::chrono::milliseconds bound = kDefaultBound;
         explicit operator bool() const { return sender != nullptr; }
     };
 
@@ -70,10 +84,11 @@ public:
     class TAMBOR_API Dispatch
     {
     public:
-        // The reply to word `number` (0: a reply that answers no numbered word). Every entry of
-        // an earlier word is lost, since its reply did not come before this one; with `intact`
-        // false the reply came broken and its own entry is lost too.
-        explicit Dispatch(Number number, bool intact = true);
+        // The reply to word `number` (0: a reply whose word cannot be proven). Every entry of an
+        // earlier word is lost, since its reply did not come before this one, and so is every
+        // entry up to `settled` (the words the transport found lost or gave up on as this reply
+        // came); with `intact` false the reply came broken and its own entry is lost too.
+        explicit Dispatch(Number number, bool intact = true, Number settled = 0);
         // The views have had it: unless a view of its sender took it, the sender gets it now.
         void Finish(const std::uint8_t* bits, std::size_t count);
         // Not finished: the sender hears that its reply will not come.
@@ -101,12 +116,14 @@ public:
     // Every entry of the sender leaves, a reply being handed out to it included.
     void Unregister(Sender* sender);
     Key NewKey() { return ++m_lastKey; }
-    // The next word this thread hands the host is owed to `sender` under `key`.
-    static void Arm(Sender* sender, Key key);
+    // The next word this thread hands the host is owed to `sender` under `key`, which waits for
+    // its reply for `bound` once it has gone out.
+    void Arm(Sender* sender, Key key, std::chrono::milliseconds bound = kDefaultBound);
     // Undoes Arm while the claim is still this thread's (nothing was sent after all).
     static void Disarm(const Sender* sender, Key key);
-    // The entry of word `number` leaves: withdrawn, given up or no longer waited for.
-    void Erase(Number number);
+    // Entry `key` leaves: withdrawn, given up or no longer waited for. A word already on the
+    // wire for it is given up.
+    void Erase(Key key);
     // Whether the reply being handed out on this thread answers one of the sender's entries;
     // Mine takes it (`key` tells which).
     Whose TakeCurrent(Sender* sender, Key* key);
@@ -114,8 +131,10 @@ public:
     // ---- The host and the transport ---------------------------------------------------------
     // At the start of a send: this thread's claim, which is then no longer armed.
     static Claim TakeClaim();
-    // The claimed word was queued as `number` (before it is written).
+    // The claimed word was queued as `number` (before it is written). No sender code runs.
     void Bind(const Claim& claim, Number number);
+    // Who hears of words given up by their senders (the transport); null: nobody.
+    void SetGiveUpHandler(GiveUpHandler handler);
 
     // Entries waiting for a reply (tests).
     std::size_t Size();
@@ -126,12 +145,23 @@ private:
         Sender* sender;
         Key key;
     };
+    struct Live
+    {
+        Sender* sender;
+        Number number; // 0 until bound
+    };
 
     WireLedger() = default;
     Dispatch* CurrentDispatch() const;
+    // With m_mutex held: the wire hears that word `number` (0: none) is given up.
+    void GiveUp(Number number);
+    // With m_mutex held: entry `key` is over (answered or lost), nothing is to be given up.
+    void Over(Key key);
 
     std::mutex m_mutex;
     std::map<Number, Owed> m_owed;
+    std::map<Key, Live> m_live; // every entry from Arm until it is over
+    GiveUpHandler m_giveUp;
     std::unordered_set<Sender*> m_senders;
     std::vector<Dispatch*> m_dispatches; // innermost last
     Key m_lastKey = 0;

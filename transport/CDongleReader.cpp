@@ -172,16 +172,29 @@ void CDongleReader::SetWrittenWords(const ReplyLengthQueue* words)
 std::uint64_t CDongleReader::WrittenMark() const
 {
     const ReplyLengthQueue* words = m_writtenWords.load();
-    return words ? words->LastPushed() : 0;
+    return words ? words->LastWritten() : 0;
+}
+
+void CDongleReader::SetReplyRouter(ReplyRouter router)
+{
+    m_router = std::move(router);
+}
+
+std::uint32_t CDongleReader::Route(const std::uint8_t* bytes, int count, std::uint64_t mark) const
+{
+    return m_router && bytes && count > 0 ? m_router(bytes, count, mark) : 0;
 }
 
 void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t mark)
 {
     QObject* target = MainWindow();
+    // Whose reply it is, decided here rather than by the frame: a sender waiting for the wire
+    // (the interface thread among them) goes on as soon as the reply is in.
+    const std::uint32_t tag = Route(data, count, mark);
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
     // A word-sent notice still waiting goes first (see NoticeHandOff).
-    const WPARAM wParam = MakeDataWParam(count, m_connection.load(), mark);
+    const WPARAM wParam = MakeDataWParam(count, m_connection.load(), tag);
     NoticeHandOff::instance().PostReply([&] {
         if (target)
             PostMessageData(target, WM_SPI_DATA, wParam, data, std::size_t(count));

@@ -38,12 +38,12 @@ private:
 // The IN side of the dongle: discovery, configuration and the reader thread.
 //
 // Replies reach the main window as posted WM_SPI_DATA messages that own a copy of the bytes:
-//   wParam = byte count (bits 0-7) | connection number << 8 (24 bits) | written mark << 32
+//   wParam = byte count (bits 0-7) | connection number << 8 (24 bits) | answer tag << 32
 // lParam = the copy's address, valid while the handler runs. The connection number
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
-// reply whose number is not Connection(). The written mark (MarkOf, the low 32 bits) is the
-// number of the newest word written when the reply arrived (see ReplyLengthQueue), 0 when not
-// known. Interface thread only, except where said.
+// reply whose number is not Connection(). The answer tag (AnswerTagOf) names what the reader
+// found out about the reply as it arrived (whose word it answers, see ReplyLengthQueue), 0 when
+// nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT
@@ -81,15 +81,21 @@ public:
 
     // Where the writer numbers its words, for the written mark of each reply (any thread).
     void SetWrittenWords(const ReplyLengthQueue* words);
+    // Finds out, on the reader thread as each reply arrives, whose word it answers: given the
+    // bytes and the newest word written when they arrived, the tag of the answer to send along
+    // (0: none). Set before the reader starts.
+    using ReplyRouter = std::function<std::uint32_t(const std::uint8_t* bytes, int count, std::uint64_t mark)>;
+    void SetReplyRouter(ReplyRouter router);
+    // What the reader does with each buffer before it posts it: the answer tag for its wParam.
+    std::uint32_t Route(const std::uint8_t* bytes, int count, std::uint64_t mark) const;
 
-    static_assert(sizeof(WPARAM) >= 8, "the written mark travels in the upper half of wParam");
+    static_assert(sizeof(WPARAM) >= 8, "the answer tag travels in the upper half of wParam");
     static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
     static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t((wParam >> 8) & 0xFFFFFF); }
-    static std::uint32_t MarkOf(WPARAM wParam) { return std::uint32_t(std::uint64_t(wParam) >> 32); }
-    static WPARAM MakeDataWParam(int count, std::uint32_t connection, std::uint64_t mark = 0)
+    static std::uint32_t AnswerTagOf(WPARAM wParam) { return std::uint32_t(std::uint64_t(wParam) >> 32); }
+    static WPARAM MakeDataWParam(int count, std::uint32_t connection, std::uint32_t answerTag = 0)
     {
-        return WPARAM(count & 0xFF) | (WPARAM(connection & 0xFFFFFF) << 8) |
-               (WPARAM(std::uint32_t(mark)) << 32);
+        return WPARAM(count & 0xFF) | (WPARAM(connection & 0xFFFFFF) << 8) | (WPARAM(answerTag) << 32);
     }
 
 Q_SIGNALS:
@@ -113,4 +119,5 @@ private:
     std::atomic<std::uint32_t> m_connection{0};
     std::atomic<bool> m_stopping{false};
     std::atomic<const ReplyLengthQueue*> m_writtenWords{nullptr};
+    ReplyRouter m_router;
 };

@@ -11,7 +11,19 @@
 
 namespace {
 enum Generation { ByFirmware = 0, Packet8 = 8, Packet16 = 16 };
+
+// Whose turn a word takes: the sender that claimed it; the host's own words are one sender, and
+// words nobody claimed another (nobody paints their replies, so they may share a turn).
+char kHostWords = 0;
+char kUnclaimedWords = 0;
+
+ReplyLengthQueue::Owner OwnerOf(const SendOptions& options)
+{
+    if (options.claim)
+        return options.claim.sender;
+    return options.hostWord ? &kHostWords : &kUnclaimedWords;
 }
+} // namespace
 
 CDongleWriter::CDongleWriter()
 {
@@ -193,30 +205,40 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
-    // Told before the write, outside the lock: the handler may send a word itself. From a
-    // worker the notice waits for the word's reply or the end of its write, whichever comes
-    // first, so the interface thread is woken once for notice and reply.
-    const bool handedOver = packet.notify && target && target->thread() != QThread::currentThread();
-    if (handedOver)
-        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
-    else if (packet.notify && target)
+    if (!packet.notify) {
+        std::lock_guard writeLock(m_writeLock);
+        return WriteLocked(packet.bytes.data(), packet.size);
+    }
+    // Told before the write, outside the lock: on the interface thread the handler may send a
+    // word itself, which then goes first. From a worker the notice waits for the word's reply or
+    // the end of its write, whichever comes first, so the interface thread is woken once for
+    // notice and reply; it is held only once the word's turn has come, so that it goes after
+    // the replies of the words ahead of it.
+    const bool handedOver = target && target->thread() != QThread::currentThread();
+    if (!handedOver && target)
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     bool written = false;
     {
-        // Numbered under the write lock, so that with several threads sending the numbers run
-        // in the order the words reach the dongle, and before the write, so that the reply (which
-        // may be handled before the write returns) finds its sender known.
-        std::lock_guard writeLock(m_writeLock);
-        const std::uint64_t number = packet.notify ? m_owedReplies.Push(packet.noticeLength, options.hostWord) : 0;
-        if (number)
-            WireLedger::Instance().Bind(options.claim, number);
-        written = WriteLocked(packet.bytes.data(), packet.size);
-        if (number) {
-            if (written)
-                m_owedReplies.Written(number);
-            else
-                m_owedReplies.Withdraw(number);
+        // One sender's words on the wire at a time: the turn waits until no other sender is owed
+        // a reply. Numbered in the turn, so that the numbers run in the order the words reach
+        // the dongle, and bound to the sender before the write, so that the reply (which may be
+        // handled before the write returns) finds its sender known.
+        const ReplyLengthQueue::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
+                                          options.claim ? options.claim.bound : WireLedger::kDefaultBound};
+        ReplyLengthQueue::Turn turn(m_owedReplies, word);
+        const std::uint64_t number = turn.Number();
+        WireLedger::Instance().Bind(options.claim, number);
+        if (handedOver)
+            NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
+        {
+            std::lock_guard writeLock(m_writeLock);
+            m_owedReplies.Writing(number);
+            written = WriteLocked(packet.bytes.data(), packet.size);
         }
+        if (written)
+            m_owedReplies.Written(number);
+        else
+            m_owedReplies.Withdraw(number);
     }
     if (handedOver)
         NoticeHandOff::instance().WriteEnded();
@@ -353,6 +375,9 @@ void CDongleWriter::CloseWriter()
         m_usbDevice.Unconfigure();
         m_usbDevice.Close();
     }
+    // No reply of the words on their way will come: senders waiting for the wire go on (and
+    // fail, the pipe being closed).
+    m_owedReplies.Clear();
     m_closing = false;
 }
 

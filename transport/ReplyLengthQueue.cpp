@@ -3,108 +3,270 @@
 #include <algorithm>
 
 ReplyLengthQueue::ReplyLengthQueue(Clock now, std::uint64_t lastNumber)
-    : m_lastNumber(lastNumber), m_now(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); }))
+    : m_lastNumber(lastNumber), m_lastWritten(lastNumber),
+      m_now(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
 }
 
-std::uint64_t ReplyLengthQueue::Push(std::uint32_t length, bool hostWord)
+// ---- The turnstile ---------------------------------------------------------------------------
+
+ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word) : m_queue(queue)
 {
-    std::lock_guard lock(m_lock);
-    const std::uint64_t number = ++m_lastNumber;
-    m_owed.push_back({number, length, hostWord, m_now(), std::nullopt});
-    while (m_owed.size() > kMaxOwed)
-        m_owed.pop_front();
-    return number;
+    std::unique_lock lock(queue.m_lock);
+    const std::uint64_t ticket = queue.m_nextTicket++;
+    ++queue.m_waiting;
+    for (;;) {
+        std::optional<std::chrono::steady_clock::time_point> deadline;
+        if (ticket == queue.m_serving) {
+            const auto now = queue.m_now();
+            queue.Settle(now);
+            if (queue.FreeFor(word.owner))
+                break;
+            deadline = queue.NextDeadline();
+            if (deadline) {
+                // Measured on the queue's clock: the bound of a word ahead, or its drain.
+                queue.m_changed.wait_for(lock, std::max(*deadline - now, std::chrono::steady_clock::duration(0)));
+                continue;
+            }
+        }
+        queue.m_changed.wait(lock);
+    }
+    --queue.m_waiting;
+    m_number = ++queue.m_lastNumber;
+    queue.m_owed.push_back({m_number, word, std::nullopt, std::nullopt});
+    while (queue.m_owed.size() > kMaxOwed)
+        queue.m_owed.pop_front();
 }
+
+ReplyLengthQueue::Turn::~Turn()
+{
+    {
+        std::lock_guard lock(m_queue.m_lock);
+        ++m_queue.m_serving;
+    }
+    m_queue.m_changed.notify_all();
+}
+
+bool ReplyLengthQueue::FreeFor(Owner owner) const
+{
+    // Nothing goes out while a given-up word may still be answered, and nothing of one sender
+    // while another's reply is owed.
+    return std::all_of(m_owed.begin(), m_owed.end(),
+                       [owner](const Owed& o) { return !o.drainEnd && o.word.owner == owner; });
+}
+
+std::optional<std::chrono::steady_clock::time_point> ReplyLengthQueue::NextDeadline() const
+{
+    std::optional<std::chrono::steady_clock::time_point> next;
+    for (const Owed& o : m_owed) {
+        std::optional<std::chrono::steady_clock::time_point> at = o.drainEnd;
+        if (!at && o.written)
+            at = *o.written + o.word.bound;
+        if (at && (!next || *at < *next))
+            next = at;
+    }
+    return next;
+}
+
+// ---- Giving up -------------------------------------------------------------------------------
 
 std::deque<ReplyLengthQueue::Owed>::iterator ReplyLengthQueue::Find(std::uint64_t number)
 {
     return std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.number == number; });
 }
 
-bool ReplyLengthQueue::Answerable(const Owed& owed, std::uint64_t mark)
+void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at)
 {
-    return mark == 0 || owed.number <= mark;
+    // The words of the burst behind it went out before it was given up: once one reply is
+    // missing, which of them a reply answers is no longer certain.
+    for (auto j = it; j != m_owed.end(); ++j) {
+        if (j->drainEnd)
+            continue;
+        if (j != it && (!j->written || *j->written > at))
+            continue;
+        j->drainEnd = at + j->word.bound / 2;
+    }
+}
+
+std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now)
+{
+    for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
+        if (!it->drainEnd && it->written && now >= *it->written + it->word.bound)
+            GiveUpFrom(it, *it->written + it->word.bound);
+    }
+    std::uint64_t dropped = 0;
+    for (auto it = m_owed.begin(); it != m_owed.end();) {
+        if (it->drainEnd && now >= *it->drainEnd) {
+            dropped = std::max(dropped, it->number);
+            it = m_owed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+void ReplyLengthQueue::GiveUp(std::uint64_t number)
+{
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = Find(number);
+        if (it == m_owed.end() || it->drainEnd)
+            return;
+        const auto now = m_now();
+        if (!it->written)
+            it->written = now;
+        GiveUpFrom(it, now);
+    }
+    m_changed.notify_all();
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+void ReplyLengthQueue::Writing(std::uint64_t number)
+{
+    std::lock_guard lock(m_lock);
+    m_lastWritten = std::max(m_lastWritten, number);
 }
 
 void ReplyLengthQueue::Written(std::uint64_t number)
 {
-    std::lock_guard lock(m_lock);
-    if (const auto it = Find(number); it != m_owed.end())
-        it->written = m_now();
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto it = Find(number); it != m_owed.end() && !it->written)
+            it->written = m_now();
+    }
+    m_changed.notify_all();
 }
 
 void ReplyLengthQueue::Withdraw(std::uint64_t number)
 {
-    std::lock_guard lock(m_lock);
-    if (const auto it = Find(number); it != m_owed.end())
-        m_owed.erase(it);
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto it = Find(number); it != m_owed.end())
+            m_owed.erase(it);
+    }
+    m_changed.notify_all();
 }
 
-std::uint64_t ReplyLengthQueue::LastPushed() const
+std::uint64_t ReplyLengthQueue::LastWritten() const
 {
     std::lock_guard lock(m_lock);
-    return m_lastNumber;
+    return m_lastWritten;
 }
 
-std::uint64_t ReplyLengthQueue::ExpandMark(std::uint32_t mark) const
-{
-    if (mark == 0)
-        return 0;
-    std::lock_guard lock(m_lock);
-    // The newest number whose low 32 bits are the mark, no newer than the last one given out.
-    return m_lastNumber - std::uint32_t(std::uint32_t(m_lastNumber) - mark);
-}
+// ---- Replies ---------------------------------------------------------------------------------
 
 std::optional<std::uint32_t> ReplyLengthQueue::Next() const
 {
     std::lock_guard lock(m_lock);
     if (m_owed.empty())
         return std::nullopt;
-    return m_owed.front().length;
+    return m_owed.front().word.length;
 }
 
-bool ReplyLengthQueue::FrontLost(std::uint64_t mark) const
+ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std::uint64_t mark)
 {
-    if (m_owed.size() < 2)
-        return false;
-    const Owed& oldest = m_owed[0];
-    const Owed& next = m_owed[1];
-    // The reply came after the next word went out (else it cannot be the next word's), and the
-    // oldest word had been out longer than a reply takes when the next one followed it.
-    return Answerable(next, mark) && oldest.written && next.pushed - *oldest.written > kReplyLatency;
-}
-
-std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Take(std::uint32_t echoedLength, std::uint64_t mark)
-{
-    std::lock_guard lock(m_lock);
-    while (FrontLost(mark))
-        m_owed.pop_front();
-    if (m_owed.empty() || !Answerable(m_owed.front(), mark))
-        return std::nullopt;
-    if (echoedLength != 0 && m_owed.front().length != echoedLength) {
-        // The echo names a slightly newer word: the replies in between were lost.
-        const std::size_t window = std::min(kResyncWindow, m_owed.size());
-        for (std::size_t i = 1; i < window && Answerable(m_owed[i], mark); ++i) {
-            if (m_owed[i].length == echoedLength) {
-                m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(i));
-                break;
+    Answer answer;
+    {
+        std::lock_guard lock(m_lock);
+        answer.settled = Settle(m_now());
+        answer.length = echoedLength;
+        const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
+        // A reply that came before any word still owed went out is the late reply of a word
+        // given up and dropped already.
+        if (!m_owed.empty() && answerable(m_owed.front())) {
+            Owed& front = m_owed.front();
+            if (front.drainEnd) {
+                // The late reply of a given-up word, or of one behind it: nobody's.
+                answer.length = front.word.length;
+                answer.settled = std::max(answer.settled, front.number);
+                m_owed.pop_front();
+            } else if (echoedLength == 0 || front.word.length == echoedLength) {
+                answer.number = front.number;
+                answer.length = front.word.length;
+                answer.hostWord = front.word.hostWord;
+                m_owed.pop_front();
+            } else {
+                // The echo names a slightly newer word of the burst: the replies in between were
+                // lost on the way.
+                const std::size_t window = std::min(kResyncWindow, m_owed.size());
+                std::size_t match = 0;
+                for (std::size_t i = 1; i < window && answerable(m_owed[i]) && !m_owed[i].drainEnd; ++i) {
+                    if (m_owed[i].word.length == echoedLength) {
+                        match = i;
+                        break;
+                    }
+                }
+                if (match != 0) {
+                    answer.settled = std::max(answer.settled, m_owed[match - 1].number);
+                    m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(match));
+                    const Owed& answered = m_owed.front();
+                    answer.number = answered.number;
+                    answer.length = answered.word.length;
+                    answer.hostWord = answered.word.hostWord;
+                    m_owed.pop_front();
+                } else {
+                    // An echo that matches no word owed: nobody's (shown as long as the word in
+                    // whose place it came). The oldest word's reply can no longer be told from a
+                    // stray one, so it is given up with the rest of its burst and drains.
+                    answer.length = front.word.length;
+                    GiveUpFrom(m_owed.begin(), m_now());
+                    for (const Owed& o : m_owed) {
+                        if (o.drainEnd)
+                            answer.settled = std::max(answer.settled, o.number);
+                    }
+                }
             }
         }
     }
-    const Owed answered = m_owed.front();
-    m_owed.pop_front();
-    return Answer{answered.number, answered.length, answered.hostWord};
+    m_changed.notify_all();
+    return answer;
+}
+
+std::uint32_t ReplyLengthQueue::Hand(const Answer& answer)
+{
+    std::lock_guard lock(m_lock);
+    if (++m_lastTag == 0)
+        ++m_lastTag;
+    m_answers.emplace_back(m_lastTag, answer);
+    while (m_answers.size() > kMaxAnswers)
+        m_answers.pop_front();
+    return m_lastTag;
+}
+
+std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Collect(std::uint32_t tag)
+{
+    if (tag == 0)
+        return std::nullopt;
+    std::lock_guard lock(m_lock);
+    const auto it = std::find_if(m_answers.begin(), m_answers.end(), [tag](const auto& a) { return a.first == tag; });
+    if (it == m_answers.end())
+        return std::nullopt;
+    const Answer answer = it->second;
+    // Replies are handed out in order: the ones before it were dropped on the way (a stale
+    // connection's).
+    m_answers.erase(m_answers.begin(), it + 1);
+    return answer;
 }
 
 void ReplyLengthQueue::Clear()
 {
-    std::lock_guard lock(m_lock);
-    m_owed.clear();
+    {
+        std::lock_guard lock(m_lock);
+        m_owed.clear();
+    }
+    m_changed.notify_all();
 }
 
 std::size_t ReplyLengthQueue::Size() const
 {
     std::lock_guard lock(m_lock);
     return m_owed.size();
+}
+
+std::size_t ReplyLengthQueue::Waiting() const
+{
+    std::lock_guard lock(m_lock);
+    return m_waiting;
 }

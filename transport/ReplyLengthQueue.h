@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -8,84 +9,134 @@
 #include <mutex>
 #include <optional>
 
-// The SPI words written to the dongle whose replies have not been handled yet, oldest first,
-// each with its number on the wire. The writer numbers every word under its write lock, just
-// before writing it, so the numbers run in the order the words reach the dongle; the frame
-// takes the entry of each reply it handles and hands the reply out under that number. A reply
-// is also unpacked with the length of its own word, not with the word length current when it
-// arrives. Every member may be called from any thread.
+// The SPI words written to the dongle whose replies have not come yet, oldest first, each with
+// its number on the wire, and the turnstile that lets one sender's words on the wire at a time.
 //
-// The dongle answers every word once and in order, but a reply can be lost on the way. Where a
-// reply belongs is decided from what the transport knows: the word length the dongle echoes in
-// its reply, the newest word already written when the reply arrived (the reader's mark: a reply
-// cannot answer a later word), and when each word was written. A word whose reply had not come
-// when the next word went out, although it had been written for longer than any reply takes,
-// has lost its reply: the next reply is the next word's. Words sent at a human pace (tens of
-// milliseconds apart) therefore lose only their own reply. Within a burst of words of one
-// length that follow each other faster than a reply takes, a lost reply cannot be placed: the
-// words after it take the replies of their successors until the burst pauses, and the last
-// word of the burst is then owed a reply that never comes.
+// The dongle answers every word once and in order, and tags nothing; a reply can be lost or
+// late on the way. So the only certain way to know whose a reply is, is to make sure that
+// nobody else can be owed one: a word of another sender (a view, a runner, a polling timer,
+// the host's own words) waits in the turnstile until every word still owed belongs to its own
+// sender, each answered or given up. The turnstile is first come, first served: a burst or a
+// looping sequence lets a sender that waits in between two of its words. Nothing is ever
+// attributed by timing.
+//
+// A word is given up once its bound has passed since its write ended (or earlier, when its
+// sender says so); the words of the same burst written before that go with it. After that
+// nothing is written until the wire is quiet again: the given-up words' late replies came (they
+// answer nobody) or their drain time (half the bound) passed. A reply that comes up to half its
+// bound after its word was given up is therefore never handed to a later word.
+//
+// The reader takes the entry of each reply as it arrives (Take), so the turnstile opens without
+// the interface thread, which may itself be waiting in it; the frame collects what the reader
+// found (Collect). Every member may be called from any thread.
 class ReplyLengthQueue
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Owner = const void*; // who sent a word: words of one owner may be owed together
 
     // More owed replies than this means replies are being lost; the oldest are forgotten.
     static constexpr std::size_t kMaxOwed = 256;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
-    // Longer than any reply takes to arrive after its word was written: the USB round trip and
-    // a 144-bit frame at the slowest SPI clock take a few milliseconds.
-    static constexpr std::chrono::milliseconds kReplyLatency{10};
+    // Answers kept for the frame to collect.
+    static constexpr std::size_t kMaxAnswers = 1024;
+
+    struct Word
+    {
+        std::uint32_t length = 0;
+        bool hostWord = false; // sent by the host itself, see SendOptions
+        Owner owner = nullptr;
+        std::chrono::milliseconds bound{1000}; // how long its sender waits for the reply
+    };
 
     struct Answer
     {
-        std::uint64_t number = 0; // the word's number on the wire
-        std::uint32_t length = 0;
-        bool hostWord = false;    // sent by the host itself, see SendOptions
+        std::uint64_t number = 0;  // the word answered; 0: nobody's (its word cannot be proven)
+        std::uint32_t length = 0;  // the length to unpack the reply with (0: not known)
+        bool hostWord = false;
+        std::uint64_t settled = 0; // every word up to this one is over: lost or given up
     };
 
     // `lastNumber`: numbers start after it (tests of long runs).
     explicit ReplyLengthQueue(Clock now = nullptr, std::uint64_t lastNumber = 0);
 
-    // A word of `length` bits is about to be written: its number (never 0).
-    std::uint64_t Push(std::uint32_t length, bool hostWord = false);
-    // Its write has ended: its reply is due from now on.
+    // A sender's turn at the wire: waits until the wire is free for `word` (first come, first
+    // served), then numbers it (never 0). The turn lasts until the object goes, so words reach
+    // the dongle in the order of their numbers; end it only after the write (Written or
+    // Withdraw).
+    class Turn
+    {
+    public:
+        Turn(ReplyLengthQueue& queue, const Word& word);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        std::uint64_t Number() const { return m_number; }
+
+    private:
+        ReplyLengthQueue& m_queue;
+        std::uint64_t m_number;
+    };
+
+    // The write of word `number` starts: a reply that arrives from now on may answer it.
+    void Writing(std::uint64_t number);
+    // Its write has ended: its bound counts from now.
     void Written(std::uint64_t number);
     // The write failed: no reply will come for it.
     void Withdraw(std::uint64_t number);
-    // The newest number given out (0 before the first): the reader's mark of a reply's arrival.
-    std::uint64_t LastPushed() const;
-    // The number a mark of 32 bits (as it travels with a reply) stands for; 0 stays 0 (unknown).
-    std::uint64_t ExpandMark(std::uint32_t mark) const;
+    // Its sender no longer waits for the reply: the wire drains before anything else goes out.
+    void GiveUp(std::uint64_t number);
+    // The newest word whose write has started (0 before the first): the reader's mark of a
+    // reply's arrival, since a reply cannot answer a word written after it arrived.
+    std::uint64_t LastWritten() const;
 
     // The length the next reply answers, without taking it; none when nothing is owed.
     std::optional<std::uint32_t> Next() const;
-    // Takes the entry of the reply now handled. `echoedLength` is the length the dongle echoed
-    // (0: not known); `mark` the newest number written when the reply arrived (0: not known).
-    // Entries whose replies were lost on the way go first. None: the reply answers no word
-    // still owed (it came after its word was given up).
-    std::optional<Answer> Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
+    // The reader, for each SPI reply as it arrives: whose it is. `echoedLength` is the length
+    // the dongle echoed (0: not known); `mark` the newest word written when the reply arrived
+    // (0: not known).
+    Answer Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
+    // Keeps an answer for the frame under a tag (never 0) that travels with the reply.
+    std::uint32_t Hand(const Answer& answer);
+    // The answer handed under `tag`; none when it is not (or no longer) there.
+    std::optional<Answer> Collect(std::uint32_t tag);
+
+    // Forgets every owed word (the dongle went away): senders waiting go on at once.
     void Clear();
     std::size_t Size() const;
+    // Words written whose senders wait in the turnstile (tests).
+    std::size_t Waiting() const;
 
 private:
     struct Owed
     {
         std::uint64_t number;
-        std::uint32_t length;
-        bool hostWord;
-        std::chrono::steady_clock::time_point pushed;
+        Word word;
         std::optional<std::chrono::steady_clock::time_point> written;
+        std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
     };
-    // With m_lock held: the oldest entry's reply cannot be the one that came.
-    bool FrontLost(std::uint64_t mark) const;
+
+    // With m_lock held.
     std::deque<Owed>::iterator Find(std::uint64_t number);
-    // A reply marked `mark` may answer `owed`: the word had gone out when the reply arrived.
-    static bool Answerable(const Owed& owed, std::uint64_t mark);
+    // Gives up what has passed its bound and drops what has drained; returns the newest
+    // number dropped (0: none).
+    std::uint64_t Settle(std::chrono::steady_clock::time_point now);
+    // Gives up `it` and the words behind it already written, draining until `at` + bound/2.
+    void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
+    bool FreeFor(Owner owner) const;
+    // When the turnstile must look again even if nothing happens.
+    std::optional<std::chrono::steady_clock::time_point> NextDeadline() const;
 
     mutable std::mutex m_lock;
+    std::condition_variable m_changed;
     std::deque<Owed> m_owed;
     std::uint64_t m_lastNumber = 0;
+    std::uint64_t m_lastWritten = 0;
+    std::uint64_t m_nextTicket = 0; // the turnstile's queue, first come first served
+    std::uint64_t m_serving = 0;
+    std::size_t m_waiting = 0;
+    std::deque<std::pair<std::uint32_t, Answer>> m_answers;
+    std::uint32_t m_lastTag = 0;
     Clock m_now;
 };

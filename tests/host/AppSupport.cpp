@@ -2,6 +2,7 @@
 
 #include "CMainFrame.h"
 #include "CSpiWordBar.h"
+#include "CTamborApp.h"
 
 #include <QTreeWidget>
 
@@ -97,4 +98,13 @@ CSpiWordBar* drawnWordBar(CMainFrame* frame)
 {
     frame->FlushWordDisplay();
     return frame->wordBar();
+}
+
+void oweReply(CTamborApp& app, std::uint32_t length, bool hostWord)
+{
+    static const char deviceWords = 0, hostWords = 0;
+    ReplyLengthQueue& owed = app.Writer().OwedReplies();
+    ReplyLengthQueue::Turn turn(owed, {length, hostWord, hostWord ? &hostWords : &deviceWords});
+    owed.Writing(turn.Number());
+    owed.Written(turn.Number());
 }

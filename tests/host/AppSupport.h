@@ -14,6 +14,11 @@
 
 class CMainFrame;
 class CSpiWordBar;
+class CTamborApp;
+
+// A word of `length` bits has gone out to the dongle and is owed a reply, as the writer has it.
+// The device views' words are one sender's, the host's own words another's.
+void oweReply(CTamborApp& app, std::uint32_t length, bool hostWord = false);
 
 // The word panes and the word bar as drawn, once the traffic waiting for the next screen
 // refresh is.

@@ -91,7 +91,9 @@ protected:
     // Sends a received buffer to the frame as the reader does.
     void receive(const std::vector<std::uint8_t>& bytes)
     {
-        frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection()),
+        const std::uint32_t tag = app->Reader().Route(bytes.data(), int(bytes.size()), 0);
+        frame()->WindowProc(WM_SPI_DATA,
+                            CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection(), tag),
                             reinterpret_cast<LPARAM>(bytes.data()));
     }
 
@@ -706,7 +708,8 @@ TEST_F(App, ReplyDispatch)
                         reinterpret_cast<LPARAM>(stale.data()));
     EXPECT_EQ(property(view, "replies"), 0);
 
-    // An SPI reply: shown, lamps lit, the views get the bits.
+    // An SPI reply to the view's word: shown, lamps lit, the views get the bits.
+    oweReply(*app, 16);
     receive({0x10, 0x00, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x1234"));
     EXPECT_EQ(property(view, "replies"), 1);
@@ -719,16 +722,21 @@ TEST_F(App, ReplyDispatch)
     }
     // Codes above 144 reach the views clamped, with every element they may read.
     app->SetWordLength(200);
-    receive(std::vector<std::uint8_t>(32, 0x01));
+    oweReply(*app, 200);
+    std::vector<std::uint8_t> long200(32, 0x01);
+    long200[0] = 200; // the length the dongle echoes
+    receive(long200);
     EXPECT_EQ(property(view, "lastReplyBits"), 144);
     // A 48-bit word: 40 lamps, twelve digits.
     app->SetWordLength(48);
-    receive({0x10, 0x00, 0, 0, 0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0});
+    oweReply(*app, 48);
+    receive({0x30, 0x00, 0, 0, 0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0xFFEEDDCCBBAA"));
     EXPECT_TRUE(drawnWordBar()->receivedCell(39)->IsSet()); // bit 39 of 0xFFEEDDCCBBAA
     // A hidden word bar gets no lamps; the text still changes.
     frame()->wordBarDock()->hide();
     app->SetWordLength(16);
+    oweReply(*app, 16);
     receive({0x10, 0x00, 0, 0, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x0000"));
     EXPECT_TRUE(drawnWordBar()->receivedCell(1)->IsSet()); // still bit 1 of ...BBAA
@@ -766,6 +774,8 @@ TEST_F(App, AReplysBitsStayWholeWhileTheNextOneIsHandled)
     auto* view = new NestingView;
     frame()->SetActiveView(view);
     app->SetWordLength(16);
+    oweReply(*app, 16);
+    oweReply(*app, 16);
     view->nested = [&] { receive({0x10, 0x00, 0, 0, 0xAB, 0xCD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); };
     receive({0x10, 0x00, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_EQ(view->before.size(), 16u);

@@ -100,9 +100,12 @@ protected:
     CSpiWordBar* drawnWordBar() const { return ::drawnWordBar(frame()); }
     void receive(const std::vector<std::uint8_t>& bytes)
     {
-        frame()->WindowProc(WM_SPI_DATA, CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection()),
+        const std::uint32_t tag = app->Reader().Route(bytes.data(), int(bytes.size()), 0);
+        frame()->WindowProc(WM_SPI_DATA,
+                            CDongleReader::MakeDataWParam(int(bytes.size()), app->Reader().Connection(), tag),
                             reinterpret_cast<LPARAM>(bytes.data()));
     }
+    void owe(std::uint32_t length, bool hostWord = false) { oweReply(*app, length, hostWord); }
     void wordSent(const std::vector<std::uint8_t>& bits)
     {
         frame()->WindowProc(WM_SPI_WORD_SENT, WPARAM(bits.size()), reinterpret_cast<LPARAM>(bits.data()));
@@ -169,11 +172,15 @@ TEST_F(Frame, EachMessageReachesTheViewsItIsFor)
     EXPECT_TRUE(single->seen.empty());
     EXPECT_TRUE(batch->seen.empty());
 
-    // With a 144-bit word the same bytes are an SPI reply for all three.
+    // With a 144-bit word owed the same bytes are an SPI reply; the length they echo (133)
+    // is no word's, so the reply is nobody's: the generic views show it, the shown device view
+    // does not paint it.
     app->SetWordLength(144);
+    owe(144);
     receive(status);
-    for (RecorderView* v : {active, single, batch}) {
-        ASSERT_EQ(v->count(WM_SPI_DATA), v == active ? 2 : 1);
+    EXPECT_EQ(active->count(WM_SPI_DATA), 1);
+    for (RecorderView* v : {single, batch}) {
+        ASSERT_EQ(v->count(WM_SPI_DATA), 1);
         EXPECT_EQ(v->seen.back().wParam, WPARAM(144));
         // 0x12 0x34 are the word's top bits (143..128); the rest was never received.
         const std::vector<std::uint8_t>& b = v->seen.back().data;
@@ -362,8 +369,8 @@ TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
     ReplyLengthQueue& owed = app->Writer().OwedReplies();
     // A 16-bit word, then a 32-bit one; the second has made 32 the word length before the
     // first one's reply is handled.
-    owed.Push(16);
-    owed.Push(32);
+    owe(16);
+    owe(32);
     app->SetWordLength(32);
     const auto reply = [](std::uint8_t length, std::vector<std::uint8_t> data) {
         std::vector<std::uint8_t> r(16, 0);
@@ -377,12 +384,14 @@ TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
     EXPECT_EQ(active->seen[0].wParam, WPARAM(16));
     EXPECT_EQ(active->seen[1].wParam, WPARAM(32));
     EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0xAAA81234"));
-    // Nothing owed: the word length serves, as before.
+    // Nothing owed: the reply is nobody's. It is shown with the word length, but no device
+    // view paints it.
     receive(reply(0, {0x55, 0x55, 0x55, 0x55}));
-    EXPECT_EQ(active->seen.back().wParam, WPARAM(32));
+    EXPECT_EQ(active->count(WM_SPI_DATA), 2);
+    EXPECT_EQ(pane(StatusPanes::kWordReceived), QStringLiteral("Word Rcvd: 0x55555555"));
 
     // Status packets and outputs-only replies answer no word and leave the queue alone.
-    owed.Push(16);
+    owe(16);
     receive({0x85, 0x21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     receive({0x10, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(owed.Size(), 1u);
@@ -390,9 +399,9 @@ TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
     EXPECT_EQ(active->seen.back().wParam, WPARAM(16));
 
     // A lost reply: the next one's echoed length skips the entry that will never be answered.
-    owed.Push(16);
-    owed.Push(32);
-    owed.Push(16);
+    owe(16);
+    owe(32);
+    owe(16);
     receive(reply(32, {0, 0, 0, 1}));
     EXPECT_EQ(active->seen.back().wParam, WPARAM(32));
     receive(reply(16, {0, 1}));
@@ -501,11 +510,10 @@ TEST_F(Frame, RepliesToTheHostsOwnWordsReachTheGenericViewsOnly)
     cacheAs(CMainFrame::keySingleCommand(), single);
     cacheAs(CMainFrame::keyBatchCommands(), batch);
     frame()->SetActiveView(device);
-    ReplyLengthQueue& owed = app->Writer().OwedReplies();
     // A batch run's word, then the shown device view's read.
-    owed.Push(16, true);
-    owed.Push(16);
+    owe(16, true);
     receive(reply16(0x12, 0x34));
+    owe(16);
     receive(reply16(0x56, 0x78));
     ASSERT_EQ(device->count(WM_SPI_DATA), 1);
     for (int i = 0; i < 16; ++i)
@@ -516,7 +524,7 @@ TEST_F(Frame, RepliesToTheHostsOwnWordsReachTheGenericViewsOnly)
 
     // A generic view that is the one shown hears the reply to its own word once.
     frame()->SetActiveView(single);
-    owed.Push(16, true);
+    owe(16, true);
     receive(reply16(0x9A, 0xBC));
     EXPECT_EQ(single->count(WM_SPI_DATA), 3);
     EXPECT_EQ(batch->count(WM_SPI_DATA), 3);

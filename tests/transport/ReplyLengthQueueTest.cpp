@@ -1,27 +1,45 @@
-// The words still owed a reply, each with its number on the wire, as the frame takes them: which
-// word a reply answers, and which replies were lost on the way.
+// The words still owed a reply, each with its number on the wire: which word a reply answers,
+// which replies were lost on the way, and the turnstile that lets one sender's words on the
+// wire at a time, so that nothing has to be guessed from timing.
 
 #include "FakeClock.h"
 #include "ReplyLengthQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
-// The length and number of the word a reply answers; {0, 0} when it answers none.
-std::pair<std::uint32_t, std::uint64_t> Taken(ReplyLengthQueue& q, std::uint32_t echo, std::uint64_t mark = 0)
+const char kView = 0, kSequence = 0, kHost = 0;
+
+// A word of `owner` that has gone out (its turn taken and its write ended).
+std::uint64_t Write(ReplyLengthQueue& q, std::uint32_t length, const void* owner = &kView,
+                    std::chrono::milliseconds bound = 1000ms, bool hostWord = false)
 {
-    const auto answer = q.Take(echo, mark);
-    return answer ? std::pair{answer->length, answer->number} : std::pair<std::uint32_t, std::uint64_t>{0, 0};
+    ReplyLengthQueue::Turn turn(q, {length, hostWord, owner, bound});
+    q.Writing(turn.Number());
+    q.Written(turn.Number());
+    return turn.Number();
 }
 
-// A word written at once after it was numbered.
-std::uint64_t Write(ReplyLengthQueue& q, std::uint32_t length, bool hostWord = false)
+// The number of the word a reply answers; 0 when it is nobody's.
+std::uint64_t Answered(ReplyLengthQueue& q, std::uint32_t echo, std::uint64_t mark = 0)
 {
-    const std::uint64_t number = q.Push(length, hostWord);
-    q.Written(number);
-    return number;
+    return q.Take(echo, mark).number;
+}
+
+// Waits (bounded) until `done`.
+template <class Done>
+bool Eventually(Done done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i)
+        std::this_thread::sleep_for(1ms);
+    return done();
 }
 } // namespace
 
@@ -29,113 +47,217 @@ TEST(ReplyLengthQueue, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
 {
     ReplyLengthQueue q;
     EXPECT_FALSE(q.Next());
-    EXPECT_FALSE(q.Take(16));
+    EXPECT_EQ(Answered(q, 16), 0u) << "nothing owed: nobody's";
 
     const auto first = Write(q, 32);
-    const auto failed = q.Push(16);
-    const auto third = Write(q, 24, true);
+    std::uint64_t failed;
+    {
+        ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
+        failed = turn.Number();
+        q.Withdraw(failed); // that write never went out
+    }
+    const auto third = Write(q, 24, &kView, 1000ms, true);
     EXPECT_LT(first, failed);
     EXPECT_LT(failed, third);
-    q.Withdraw(failed); // that write never went out
     EXPECT_EQ(q.Next(), 32u);
-    EXPECT_EQ(Taken(q, 0), std::pair(32u, first)); // no echo: the oldest
+    EXPECT_EQ(Answered(q, 0), first) << "no echo: the oldest";
     const auto answer = q.Take(24);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->number, third);
-    EXPECT_TRUE(answer->hostWord);
+    EXPECT_EQ(answer.number, third);
+    EXPECT_EQ(answer.length, 24u);
+    EXPECT_TRUE(answer.hostWord);
     EXPECT_EQ(q.Size(), 0u);
 
-    // An echo that matches the oldest entry, or none within reach, takes the oldest.
-    Write(q, 16);
-    const auto n32 = Write(q, 32);
-    EXPECT_EQ(Taken(q, 16).first, 16u);
-    EXPECT_EQ(Taken(q, 8), std::pair(32u, n32));
-
-    // Replies of the first two were lost: the echo finds the third.
-    std::uint64_t numbers[4];
-    int i = 0;
+    // Replies of the first two were lost: the echo finds the third, and says up to where the
+    // words before it are over.
+    std::vector<std::uint64_t> numbers;
     for (std::uint32_t length : {16u, 16u, 32u, 16u})
-        numbers[i++] = Write(q, length);
-    EXPECT_EQ(Taken(q, 32), std::pair(32u, numbers[2]));
+        numbers.push_back(Write(q, length));
+    const auto resynchronised = q.Take(32);
+    EXPECT_EQ(resynchronised.number, numbers[2]);
+    EXPECT_EQ(resynchronised.settled, numbers[1]);
     EXPECT_EQ(q.Size(), 1u);
     q.Clear();
     EXPECT_EQ(q.Size(), 0u);
-
-    // Replies that never come do not pile up without end.
-    for (std::size_t k = 0; k < ReplyLengthQueue::kMaxOwed + 10; ++k)
-        q.Push(16);
-    EXPECT_EQ(q.Size(), ReplyLengthQueue::kMaxOwed);
 }
 
-// Where a lost reply is noticed: the reply that comes answers the next word when the word
-// before had been out longer than any reply takes when the next went out, and it came after
-// the next went out. Words of one length, as a register view and a sequence send them.
-TEST(ReplyLengthQueue, ALostReplyIsNoticedWhenTheNextWordFollowsAfterAPause)
+// A reply whose word cannot be proven is nobody's, and the words it casts doubt on are given up.
+TEST(ReplyLengthQueue, AnEchoThatMatchesNoWordOwedIsNobodysAndTheOldestDrains)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const auto word = Write(q, 16);
+    const auto stray = q.Take(8);
+    EXPECT_EQ(stray.number, 0u);
+    EXPECT_EQ(stray.settled, word) << "its sender hears that its reply is lost";
+    // Its own reply may still come: within the drain it is nobody's too, and is not handed to
+    // a later word.
+    clock.now += 100ms;
+    const auto late = q.Take(16);
+    EXPECT_EQ(late.number, 0u);
+    EXPECT_EQ(late.settled, word);
+    EXPECT_EQ(q.Size(), 0u);
+}
+
+// What becomes of a word whose reply is late or never comes: before its bound the reply is its
+// own; after the bound, for half the bound more, a reply is nobody's and nothing else goes out;
+// after that the word is dropped.
+TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
 {
     struct Case
     {
         const char* what;
-        std::chrono::milliseconds gap; // from the end of the first word's write to the next word
-        bool markKnown;                // the reader noted the newest word at the reply's arrival
-        std::uint64_t answered;        // 1: the first word, 2: the next
+        std::chrono::milliseconds replyAfter; // from the end of the word's write
+        bool own;                             // the reply is the word's
+        std::size_t owedAfter;
     };
     const Case cases[] = {
-        {"a human pace: the first word's reply is lost", 30ms, true, 2},
-        {"the reader's mark unknown: the same", 30ms, false, 2},
-        {"a burst: the reply cannot be placed and goes to the oldest", 1ms, true, 1},
-        {"just within the time a reply takes", ReplyLengthQueue::kReplyLatency, true, 1},
+        {"in time", 999ms, true, 0},
+        {"at its bound: given up, the reply is nobody's", 1000ms, false, 0},
+        {"late, within the drain", 1499ms, false, 0},
     };
     for (const Case& c : cases) {
         FakeClock clock;
         ReplyLengthQueue q(clock.Fn());
-        const auto first = Write(q, 32);
-        clock.now += c.gap;
-        const auto next = Write(q, 32);
-        clock.now += 1ms;
-        const auto answer = q.Take(32, c.markKnown ? next : 0);
-        ASSERT_TRUE(answer) << c.what;
-        EXPECT_EQ(answer->number, c.answered == 1 ? first : next) << c.what;
-        EXPECT_EQ(q.Size(), c.answered == 1 ? 1u : 0u) << c.what;
+        const auto word = Write(q, 16, &kSequence, 1000ms);
+        clock.now += c.replyAfter;
+        const auto answer = q.Take(16);
+        EXPECT_EQ(answer.number, c.own ? word : 0u) << c.what;
+        EXPECT_EQ(answer.settled, c.own ? 0u : word) << c.what;
+        EXPECT_EQ(q.Size(), c.owedAfter) << c.what;
     }
+
+    // No reply at all: past the drain the word is dropped, and the next reply answers nothing
+    // owed before it.
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const auto lost = Write(q, 16, &kSequence, 1000ms);
+    clock.now += 1500ms;
+    const auto answer = q.Take(16);
+    EXPECT_EQ(answer.number, 0u);
+    EXPECT_EQ(answer.settled, lost);
+    EXPECT_EQ(q.Size(), 0u);
+}
+
+// A sender that stops waiting (a download that counted its replies short, a read stopped) gives
+// its words up at once: the rest of its burst goes with them.
+TEST(ReplyLengthQueue, ASenderThatGivesUpTakesItsBurstWithIt)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    std::vector<std::uint64_t> burst;
+    for (int i = 0; i < 4; ++i)
+        burst.push_back(Write(q, 16, &kView, 1000ms));
+    EXPECT_EQ(Answered(q, 16), burst[0]);
+    q.GiveUp(burst[1]);
+    // The replies that still come are nobody's, whichever of the three they answer.
+    for (int i = 0; i < 3; ++i) {
+        clock.now += 10ms;
+        EXPECT_EQ(Answered(q, 16), 0u) << i;
+    }
+    EXPECT_EQ(q.Size(), 0u);
+    EXPECT_EQ(Answered(q, 16), 0u);
 }
 
 TEST(ReplyLengthQueue, AReplyNeverAnswersAWordWrittenAfterItArrived)
 {
-    FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
-    // The first word's reply arrived (mark 1) but is handled only after a second word went out
-    // long after: it is the first word's, however late it is handled.
-    const auto first = Write(q, 32);
-    const std::uint64_t markAtArrival = q.LastPushed();
-    clock.now += 500ms;
-    const auto second = Write(q, 32);
-    EXPECT_EQ(Taken(q, 32, markAtArrival), std::pair(32u, first));
-
+    ReplyLengthQueue q(nullptr, 100); // a mark of 0 would mean "not known"
     // A reply that arrived before any word still owed went out answers none of them (it came
-    // after its own word was given up): it is nobody's, and the owed word stays owed.
-    EXPECT_FALSE(q.Take(32, first));
-    EXPECT_EQ(Taken(q, 32, second), std::pair(32u, second));
+    // after its own word was dropped): it is nobody's, and the owed word stays owed.
+    const std::uint64_t markBefore = q.LastWritten();
+    const auto word = Write(q, 32);
+    EXPECT_EQ(Answered(q, 32, markBefore), 0u);
+    EXPECT_EQ(q.Size(), 1u);
+    EXPECT_EQ(Answered(q, 32, q.LastWritten()), word);
 
-    // The echo looks no further than the words already written at the reply's arrival.
-    const auto short16 = Write(q, 16);
-    Write(q, 32);
-    EXPECT_EQ(Taken(q, 32, short16), std::pair(16u, short16));
+    // The mark is of words whose write has started, not of words only numbered.
+    ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
+    EXPECT_LT(q.LastWritten(), turn.Number());
+    EXPECT_EQ(Answered(q, 16, q.LastWritten()), 0u);
+    q.Writing(turn.Number());
+    EXPECT_EQ(q.LastWritten(), turn.Number());
+    EXPECT_EQ(Answered(q, 16, q.LastWritten()), turn.Number());
 }
 
-TEST(ReplyLengthQueue, TheReadersMarkTravelsInThirtyTwoBits)
+TEST(ReplyLengthQueue, AnswersWaitForTheFrameUnderTheirTags)
 {
     ReplyLengthQueue q;
-    EXPECT_EQ(q.ExpandMark(0), 0u) << "0 stays unknown";
-    for (int i = 0; i < 5; ++i)
-        q.Push(8);
-    EXPECT_EQ(q.ExpandMark(3), 3u);
-    EXPECT_EQ(q.ExpandMark(5), 5u);
-    // Past 2^32 words only the low 32 bits travel: the mark is the newest number with them.
-    ReplyLengthQueue later(nullptr, 0x1FFFFFFFEull);
-    const auto a = later.Push(8); // 0x1FFFFFFFF
-    const auto b = later.Push(8); // 0x200000000
-    const auto c = later.Push(8); // 0x200000001
-    EXPECT_EQ(later.ExpandMark(std::uint32_t(a)), a);
-    EXPECT_EQ(later.ExpandMark(std::uint32_t(b) + 1), c);
-    EXPECT_EQ(later.ExpandMark(std::uint32_t(c)), c);
+    ReplyLengthQueue::Answer a;
+    a.number = 7;
+    const auto first = q.Hand(a);
+    a.number = 8;
+    const auto second = q.Hand(a);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(q.Collect(0));
+    ASSERT_TRUE(q.Collect(second));
+    EXPECT_EQ(q.Collect(second), std::nullopt) << "collected once";
+    EXPECT_EQ(q.Collect(first), std::nullopt) << "one passed by a later one was dropped on the way";
+}
+
+// ---- The turnstile, with threads --------------------------------------------------------------
+
+// Another sender's word waits until the reply owed is in; the reader's Take lets it through,
+// whatever thread the waiting sender is on.
+TEST(ReplyLengthQueue, AnotherSendersWordWaitsForTheReplyOwed)
+{
+    ReplyLengthQueue q;
+    const auto sequenceWord = Write(q, 32, &kSequence);
+    // The same sender goes on: its own words may be owed together.
+    const auto again = Write(q, 32, &kSequence);
+    std::atomic<bool> through{false};
+    auto view = std::async(std::launch::async, [&] {
+        const auto number = Write(q, 16, &kView);
+        through = true;
+        return number;
+    });
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+    EXPECT_EQ(Answered(q, 32), sequenceWord);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(through) << "one of the sequence's replies is still owed";
+    EXPECT_EQ(Answered(q, 32), again);
+    const auto viewWord = view.get();
+    EXPECT_GT(viewWord, again);
+    // Only the view is owed now: the reply is its own, however it comes.
+    EXPECT_EQ(Answered(q, 16), viewWord);
+}
+
+// A looping sender lets one that waits in between two of its words; the wait ends at the bound
+// and drain of the words ahead when their replies never come.
+TEST(ReplyLengthQueue, TheTurnstileIsFairAndNeverWaitsPastTheBoundsAhead)
+{
+    ReplyLengthQueue q;
+    Write(q, 32, &kSequence, 40ms);
+    auto view = std::async(std::launch::async, [&] { return Write(q, 16, &kView); });
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+    // The sequence's next word comes after the view's: it waits behind it.
+    auto sequence = std::async(std::launch::async, [&] { return Write(q, 32, &kSequence, 40ms); });
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
+    // No reply ever comes: the sequence's word is given up at its bound, drains, and the view
+    // goes first.
+    const auto viewWord = view.get();
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+    EXPECT_EQ(Answered(q, 16), viewWord);
+    EXPECT_GT(sequence.get(), viewWord);
+}
+
+// After a word is given up, its late reply is nobody's even when another sender is waiting: it
+// goes out only once the late reply came (or the drain passed).
+TEST(ReplyLengthQueue, ALateReplyIsNeverHandedToTheNextSendersWord)
+{
+    ReplyLengthQueue q;
+    const auto word = Write(q, 16, &kSequence, 30ms);
+    std::this_thread::sleep_for(35ms); // given up, draining for 15 ms
+    auto view = std::async(std::launch::async, [&] { return Write(q, 16, &kView); });
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+    const auto late = q.Take(16);
+    EXPECT_EQ(late.number, 0u);
+    EXPECT_EQ(late.settled, word);
+    const auto viewWord = view.get();
+    EXPECT_EQ(Answered(q, 16), viewWord);
+
+    // Without the late reply the next word goes once the drain has passed.
+    Write(q, 16, &kSequence, 30ms);
+    const auto start = std::chrono::steady_clock::now();
+    Write(q, 16, &kHost);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms) << "bound plus drain";
 }

@@ -79,22 +79,25 @@ public:
         std::lock_guard lock(m_ledger.Mutex());
         DropExpired();
         const Id id = m_ledger.NewKey();
-        m_entries.push_back({id, std::move(tag), 0, m_now()});
-        WireLedger::Arm(this, id);
+        m_entries.push_back({id, std::move(tag), m_now()});
+        m_ledger.Arm(this, id, m_timeout);
         return id;
     }
 
-    // Expects the frame and has `send` hand it to the host at once (the two belong together:
-    // the word the host takes next on this thread is the one expected). The entry's id, or 0
-    // when the frame was not sent and is owed nothing.
+    // The one way to send a frame whose reply is awaited: expects it, has `send` hand it to the
+    // host at once (the word the host takes next on this thread is the one expected), and
+    // starts its bound once the send has succeeded. The entry's id, or 0 when the frame was not
+    // sent and is owed nothing.
     template <class Sender>
     Id Send(Tag tag, Sender&& send)
     {
         const Id id = Expect(std::move(tag));
-        if (send())
-            return id;
-        Withdraw(id);
-        return 0;
+        if (!send()) {
+            Withdraw(id);
+            return 0;
+        }
+        MarkSent(id);
+        return id;
     }
 
     // The frame was not sent: nothing will answer it. False when it was no longer owed.
@@ -164,7 +167,7 @@ public:
         std::lock_guard lock(m_ledger.Mutex());
         for (const OwnEntry& e : m_entries) {
             WireLedger::Disarm(this, e.id);
-            m_ledger.Erase(e.number);
+            m_ledger.Erase(e.id);
         }
         const std::size_t n = m_entries.size();
         m_entries.clear();
@@ -226,7 +229,6 @@ private:
     {
         Id id;
         Tag tag;
-        WireLedger::Number number; // 0 until the host has queued the word
         std::chrono::steady_clock::time_point since;
     };
 
@@ -241,26 +243,23 @@ private:
     }
 
     // With the ledger locked.
-    // The entry leaves this sender only: the ledger has let go of its number already.
-    std::optional<Tag> TakeOwn(Id id, WireLedger::Number* number = nullptr)
+    // The entry leaves this sender only: the ledger has let go of it already.
+    std::optional<Tag> TakeOwn(Id id)
     {
         const auto it = FindOwnEntry(id);
         if (it == m_entries.end())
             return std::nullopt;
-        if (number)
-            *number = it->number;
         std::optional<Tag> tag(std::move(it->tag));
         m_entries.erase(it);
         return tag;
     }
 
-    // The entry leaves the ledger too.
+    // The entry leaves the ledger too (its word, if on the wire, is given up).
     std::optional<Tag> EraseOwn(Id id)
     {
-        WireLedger::Number number = 0;
-        std::optional<Tag> tag = TakeOwn(id, &number);
+        std::optional<Tag> tag = TakeOwn(id);
         if (tag)
-            m_ledger.Erase(number);
+            m_ledger.Erase(id);
         return tag;
     }
 
@@ -273,7 +272,7 @@ private:
                 continue;
             }
             WireLedger::Disarm(this, it->id);
-            m_ledger.Erase(it->number);
+            m_ledger.Erase(it->id);
             if (m_onExpired)
                 m_onExpired(it->id, it->tag);
             it = m_entries.erase(it);
@@ -281,15 +280,6 @@ private:
     }
 
     // WireLedger::Sender, with the ledger locked.
-    bool Bound(Id id, WireLedger::Number number) override
-    {
-        const auto it = FindOwnEntry(id);
-        if (it == m_entries.end())
-            return false;
-        it->number = number;
-        return true;
-    }
-
     WireLedger::Action Answered(Id id) override
     {
         std::optional<Tag> tag = TakeOwn(id);
