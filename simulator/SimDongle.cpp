@@ -714,7 +714,7 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply, bool wordReply)
         reply.resize(std::min<std::size_t>(reply.size(), std::size_t(m_shortenNext)));
         m_shortenNext = -1;
     }
-    // Counted from now: the word is being written.
+    // A word's delay counts from now: its packet is being taken.
     ReplyClock::time_point due{};
     if (wordReply) {
         const std::chrono::milliseconds delay = WordReplyDelay();

@@ -84,8 +84,8 @@ public:
     void FailNextReads(int count, USBIO_STATUS status = UsbStatus::RequestFailed);
     void SetControlHang(bool hang);                   // control requests time out
     // The next reply to an SPI word that is sent (not dropped) comes `delay` after its word
-    // was written. The dongle answers in order: every reply queued after a late one, status
-    // packets included, waits behind it.
+    // was written (or later, when the latency asks for more). The dongle answers in order:
+    // every reply queued after a late one, status packets included, waits behind it.
     void DelayNextReply(std::chrono::milliseconds delay);
     // Every reply to an SPI word comes at least `latency` after its word (zero: at once, the
     // default). With late:N:MS or DelayNextReply the longer of the two holds.
