@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"unplug-after:3", 5, 3, 3, 0, true, true},
                       FaultCase{"reader-errors:4", 2, 0, 0, 0, true, true},
                       FaultCase{"reader-errors:2", 4, 4, 4, 0, false, false},
-                      FaultCase{"drop:2, short:3", 6, 3, 6, 1, false, false}),
+                      FaultCase{"drop:2, short:3", 6, 3, 6, 1, false, false},
+                      FaultCase{"late:2:300", 6, 6, 6, 0, false, false},
+                      FaultCase{"latency:100, drop:3", 6, 4, 6, 0, false, false}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         QString name = QString::fromLatin1(info.param.faults);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
