@@ -7,7 +7,14 @@
 
 SimDongle::SimDongle(const SimProfile& profile) : m_profile(profile), m_flash(0x10000, 0xFF) {}
 
-SimDongle::~SimDongle() = default;
+SimDongle::~SimDongle()
+{
+    // A completion must not be what lets go of the dongle: joining its own thread would end
+    // the program, which is better than the thread running on in freed memory.
+    std::thread replies = StopReplyThread();
+    if (replies.joinable())
+        replies.join();
+}
 
 SimProfile SimDongle::Profile() const
 {
@@ -112,6 +119,18 @@ void SimDongle::SetControlHang(bool hang)
 {
     std::lock_guard lock(m_lock);
     m_controlHang = hang;
+}
+
+void SimDongle::DelayNextReply(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_lock);
+    m_delayNext = delay;
+}
+
+void SimDongle::SetReplyLatency(std::chrono::milliseconds latency)
+{
+    std::lock_guard lock(m_lock);
+    m_latency = latency;
 }
 
 void SimDongle::SetFaults(const SimFaults& faults, std::function<void()> unplug)
@@ -370,6 +389,7 @@ void SimDongle::Cancel(UsbBulkTransfer& transfer)
 void SimDongle::Detach()
 {
     std::vector<Completion> done;
+    std::thread replies = StopReplyThread();
     {
         std::lock_guard lock(m_lock);
         m_attached = false;
@@ -386,6 +406,7 @@ void SimDongle::Detach()
         m_changed.notify_all();
     }
     Fire(done);
+    JoinReplyThread(std::move(replies));
 }
 
 SimProfile SimDongle::ProfileAfterReplug() const
@@ -670,10 +691,20 @@ void SimDongle::QueueWordReply(const std::vector<std::uint8_t>& p, std::size_t h
     if (replySize > header)
         std::copy(miso.begin(), miso.begin() + std::ptrdiff_t(std::min(miso.size(), replySize - header)),
                   reply.begin() + std::ptrdiff_t(header));
-    QueueReply(std::move(reply));
+    QueueReply(std::move(reply), true);
 }
 
-void SimDongle::QueueReply(std::vector<std::uint8_t> reply)
+std::chrono::milliseconds SimDongle::WordReplyDelay()
+{
+    std::chrono::milliseconds delay = std::max(m_latency, std::chrono::milliseconds(m_faults.latencyMs));
+    if (m_faults.lateEvery > 0 && m_words % m_faults.lateEvery == 0)
+        delay = std::max(delay, std::chrono::milliseconds(m_faults.lateMs));
+    delay = std::max(delay, m_delayNext);
+    m_delayNext = {};
+    return delay;
+}
+
+void SimDongle::QueueReply(std::vector<std::uint8_t> reply, bool wordReply)
 {
     if (m_dropReplies > 0) {
         --m_dropReplies;
@@ -683,15 +714,26 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply)
         reply.resize(std::min<std::size_t>(reply.size(), std::size_t(m_shortenNext)));
         m_shortenNext = -1;
     }
+    // A word's delay counts from now: its packet is being taken.
+    ReplyClock::time_point due{};
+    if (wordReply) {
+        const std::chrono::milliseconds delay = WordReplyDelay();
+        if (delay.count() > 0) {
+            due = ReplyClock::now() + delay;
+            if (!m_replyThread.joinable() && !m_stopReplies)
+                m_replyThread = std::thread([this] { ReplyLoop(); });
+        }
+    }
     // Split into USB packets; a reply that fills its last packet has no end marker, so the
     // read goes on with the next reply (as on the bus).
     const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
     if (reply.empty()) {
-        m_packets.emplace_back();
+        m_packets.push_back({{}, due});
     } else {
         for (std::size_t at = 0; at < reply.size(); at += maxPacket)
-            m_packets.emplace_back(reply.begin() + std::ptrdiff_t(at),
-                                   reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket)));
+            m_packets.push_back({std::vector<std::uint8_t>(reply.begin() + std::ptrdiff_t(at),
+                                                           reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket))),
+                                 due});
     }
     while (m_packets.size() > 64) {
         m_packets.pop_front();
@@ -709,10 +751,11 @@ void SimDongle::Deliver(std::vector<Completion>& done)
             m_waitingWrites.pop_front();
             TakeWrite(*write, done);
         }
-        if (m_reads.empty() || m_packets.empty())
+        // In order: nothing overtakes a reply that is not due yet.
+        if (m_reads.empty() || m_packets.empty() || !FrontPacketDue())
             break;
         PendingRead& read = m_reads.front();
-        std::vector<std::uint8_t> packet = std::move(m_packets.front());
+        std::vector<std::uint8_t> packet = std::move(m_packets.front().bytes);
         m_packets.pop_front();
         const std::uint32_t room = read.transfer->length - read.offset;
         if (packet.size() > room) {
@@ -735,6 +778,59 @@ void SimDongle::Deliver(std::vector<Completion>& done)
         FailReads(m_faults.readerErrors, done);
         m_faults.readerErrors = 0;
     }
+}
+
+bool SimDongle::FrontPacketDue() const
+{
+    const ReplyClock::time_point due = m_packets.front().due;
+    return due == ReplyClock::time_point{} || due <= ReplyClock::now();
+}
+
+void SimDongle::ReplyLoop()
+{
+    std::unique_lock lock(m_lock);
+    while (!m_stopReplies) {
+        std::vector<Completion> done;
+        // Writes this takes from the back-pressure queue may reach unplug-after:N; the unplug
+        // itself then comes with the next submission, not on this thread (it would end the
+        // dongle under its own feet).
+        Deliver(done);
+        if (!done.empty()) {
+            m_changed.notify_all();
+            lock.unlock();
+            Fire(done);
+            lock.lock();
+            continue;
+        }
+        if (!m_reads.empty() && !m_packets.empty()) {
+            const ReplyClock::time_point due = m_packets.front().due;
+            m_changed.wait_until(lock, due);
+        } else {
+            m_changed.wait(lock);
+        }
+    }
+}
+
+std::thread SimDongle::StopReplyThread()
+{
+    std::lock_guard lock(m_lock);
+    m_stopReplies = true;
+    m_changed.notify_all();
+    return std::move(m_replyThread);
+}
+
+void SimDongle::JoinReplyThread(std::thread thread)
+{
+    if (!thread.joinable())
+        return;
+    if (thread.get_id() == std::this_thread::get_id()) {
+        // Unplugged from a completion the reply thread runs: it ends when that returns, and
+        // the destructor joins it.
+        std::lock_guard lock(m_lock);
+        m_replyThread = std::move(thread);
+        return;
+    }
+    thread.join();
 }
 
 void SimDongle::FailReads(int count, std::vector<Completion>& done)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // One OUT packet as the simulated dongle understood it.
@@ -48,7 +50,10 @@ struct SimControlRecord
 // The stand-in for the dongle's hardware and firmware: decodes the packets the host writes,
 // clocks SPI words through a chip model, queues replies for the reads the host keeps
 // pending, answers the vendor requests of the firmware programming, and records everything
-// for tests. Transfers complete at once, on the thread that caused them (zero latency).
+// for tests. Transfers complete at once, on the thread that caused them (zero latency), unless
+// a reply is made late: the dongle's reply thread then sends it when it is due, to the reads
+// the host keeps pending, as a real dongle's replies come independently of the writes.
+// Completions run outside the dongle's lock; they must not destroy the dongle.
 class SimDongle
 {
 public:
@@ -78,6 +83,13 @@ public:
     void StallNextWrite();                            // next OUT ends with a halted endpoint
     void FailNextReads(int count, USBIO_STATUS status = UsbStatus::RequestFailed);
     void SetControlHang(bool hang);                   // control requests time out
+    // The next reply to an SPI word that is sent (not dropped) comes `delay` after its word
+    // was written (or later, when the latency asks for more). The dongle answers in order:
+    // every reply queued after a late one, status packets included, waits behind it.
+    void DelayNextReply(std::chrono::milliseconds delay);
+    // Every reply to an SPI word comes at least `latency` after its word (zero: at once, the
+    // default). With late:N:MS or DelayNextReply the longer of the two holds.
+    void SetReplyLatency(std::chrono::milliseconds latency);
     // Called at the start of every bulk submission, before the dongle takes the transfer
     // (tests use it to act while a transfer is being submitted). Null: none.
     void SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook);
@@ -134,6 +146,13 @@ private:
         UsbBulkTransfer* transfer;
         std::uint32_t offset;
     };
+    using ReplyClock = std::chrono::steady_clock;
+    // One USB packet of a reply, and when it may go out (the epoch: at once).
+    struct QueuedPacket
+    {
+        std::vector<std::uint8_t> bytes;
+        ReplyClock::time_point due;
+    };
 
     void ProcessOut(const std::vector<std::uint8_t>& packet);
     void Process8(const std::vector<std::uint8_t>& p, SimOutRecord& r);
@@ -148,7 +167,16 @@ private:
     std::vector<std::uint8_t> Clock(int port, const SimOutRecord& r);
     // New levels of the output pins; the chips hear of a change.
     void SetOutputLevels(std::uint8_t outputs, std::uint8_t output8);
-    void QueueReply(std::vector<std::uint8_t> reply);
+    // Queues a reply behind the others; a word's reply (`wordReply`) may be made late.
+    void QueueReply(std::vector<std::uint8_t> reply, bool wordReply = false);
+    // How late the reply to the word just counted comes (late:N:MS, latency, DelayNextReply).
+    std::chrono::milliseconds WordReplyDelay();
+    bool FrontPacketDue() const;
+    // The reply thread: sends delayed replies when due (and those queued behind them).
+    void ReplyLoop();
+    // Asks the reply thread to end; the caller joins what is returned, outside the lock.
+    std::thread StopReplyThread();
+    void JoinReplyThread(std::thread thread);
     void TakeWrite(UsbBulkTransfer& transfer, std::vector<Completion>& done);
     bool QueueFull() const;
     void Deliver(std::vector<Completion>& done);
@@ -174,7 +202,7 @@ private:
     std::shared_ptr<SimChipModel> m_chips[2];
     CommandResponder m_responder;
 
-    std::deque<std::vector<std::uint8_t>> m_packets; // USB packets waiting for a read
+    std::deque<QueuedPacket> m_packets; // USB packets waiting for a read
     std::deque<PendingRead> m_reads;
     std::vector<UsbBulkTransfer*> m_heldWrites;
     // OUT packets the firmware does not take yet because its reply queue is full (the bus
@@ -187,6 +215,11 @@ private:
     int m_failReads = 0;
     USBIO_STATUS m_failStatus = UsbStatus::RequestFailed;
     bool m_controlHang = false;
+    std::chrono::milliseconds m_latency{0};
+    std::chrono::milliseconds m_delayNext{0};
+    // Started with the first delayed reply; ended by Detach and the destructor.
+    std::thread m_replyThread;
+    bool m_stopReplies = false;
 
     std::function<void(const UsbBulkTransfer&)> m_submitHook;
     SimFaults m_faults;

@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"unplug-after:3", 5, 3, 3, 0, true, true},
                       FaultCase{"reader-errors:4", 2, 0, 0, 0, true, true},
                       FaultCase{"reader-errors:2", 4, 4, 4, 0, false, false},
-                      FaultCase{"drop:2, short:3", 6, 3, 6, 1, false, false}),
+                      FaultCase{"drop:2, short:3", 6, 3, 6, 1, false, false},
+                      FaultCase{"late:2:300", 6, 6, 6, 0, false, false},
+                      FaultCase{"latency:100, drop:3", 6, 4, 6, 0, false, false}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         QString name = QString::fromLatin1(info.param.faults);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
@@ -176,16 +178,30 @@ TEST(SimFaultsParse, TakesEveryFormAndRefusesTheRest)
 {
     ::SimFaults f;
     QString problem;
-    ASSERT_TRUE(::SimFaults::Parse(QStringLiteral(" drop:3, short:5 ,stall-write,unplug-after:20,reader-errors:4"), &f,
-                                   &problem));
+    ASSERT_TRUE(::SimFaults::Parse(
+        QStringLiteral(" drop:3, short:5 ,stall-write,unplug-after:20,reader-errors:4, late:7:250,latency: 60000"), &f,
+        &problem));
     EXPECT_EQ(f.dropEvery, 3);
     EXPECT_EQ(f.shortEvery, 5);
     EXPECT_TRUE(f.stallWrites);
     EXPECT_EQ(f.unplugAfter, 20);
     EXPECT_EQ(f.readerErrors, 4);
+    EXPECT_EQ(f.lateEvery, 7);
+    EXPECT_EQ(f.lateMs, 250);
+    EXPECT_EQ(f.latencyMs, 60000);
     ASSERT_TRUE(::SimFaults::Parse(QString(), &f, &problem));
     EXPECT_FALSE(f.any());
-    for (const char* bad : {"drop", "drop:0", "drop:x", "stall-write:1", "melt", "short:-2"}) {
+    // Each form the messages list is taken as written there, and alone is a fault.
+    for (QString form : ::SimFaults::Forms()) {
+        form.replace(QLatin1String(":MS"), QLatin1String(":1")).replace(QLatin1String(":N"), QLatin1String(":1"));
+        ::SimFaults one;
+        EXPECT_TRUE(::SimFaults::Parse(form, &one, &problem)) << form.toStdString();
+        EXPECT_TRUE(one.any()) << form.toStdString();
+    }
+    for (const char* bad : {"drop", "drop:0", "drop:x", "stall-write:1", "melt", "short:-2", "late", "late:3",
+                            "late:0:100", "late:3:0", "late:3:60001", "late:x:100", "late:3:1.5", "late:3:100:2",
+                            "late::100", "latency", "latency:0", "latency:60001", "latency:2.5", "latency:5:5",
+                            "latency:-5"}) {
         ::SimFaults kept;
         kept.dropEvery = 7;
         EXPECT_FALSE(::SimFaults::Parse(QString::fromLatin1(bad), &kept, &problem)) << bad;

@@ -3,21 +3,35 @@
 #include "SimChipCatalog.h"
 #include "SimDongle.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 struct Outcome
 {
     USBIO_STATUS status = UsbStatus::Pending;
     Bytes data;
+    Clock::time_point when{};
+    std::thread::id thread{};
 };
 
-// One transfer driven by hand: the simulator completes it on the calling thread.
+// One transfer driven by hand: the simulator completes it on the calling thread, or a late
+// reply on the dongle's reply thread.
 class Transfer
 {
 public:
@@ -27,16 +41,39 @@ public:
         m_t.data = m_data.data();
         m_t.length = std::uint32_t(m_data.size());
         m_t.done = [this](USBIO_STATUS status, std::uint32_t length) {
-            m_outcome = Outcome{status, Bytes(m_data.begin(), m_data.begin() + length)};
+            std::lock_guard lock(m_lock);
+            m_outcome = Outcome{status, Bytes(m_data.begin(), m_data.begin() + length), Clock::now(),
+                                std::this_thread::get_id()};
+            ++m_completions;
+            m_completed.notify_all();
         };
     }
     UsbBulkTransfer& Raw() { return m_t; }
-    const std::optional<Outcome>& Result() const { return m_outcome; }
+    std::optional<Outcome> Result() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_outcome;
+    }
+    // Waits (bounded) for the completion.
+    std::optional<Outcome> Wait(milliseconds bound = milliseconds(10000)) const
+    {
+        std::unique_lock lock(m_lock);
+        m_completed.wait_for(lock, bound, [&] { return m_outcome.has_value(); });
+        return m_outcome;
+    }
+    int Completions() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_completions;
+    }
 
 private:
     Bytes m_data;
     UsbBulkTransfer m_t;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_completed;
     std::optional<Outcome> m_outcome;
+    int m_completions = 0;
 };
 
 Outcome Write(SimDongle& dongle, const Bytes& packet)
@@ -72,6 +109,25 @@ Bytes Word16(std::uint32_t length, std::uint64_t value, std::uint8_t flags = 0x3
 Bytes Vector(const std::array<std::uint8_t, 16>& a)
 {
     return Bytes(a.begin(), a.end());
+}
+
+// The IN lines of a trace file, as the bytes they show.
+std::vector<Bytes> TracedReplies(const QString& path)
+{
+    std::vector<Bytes> replies;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return replies;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("IN"))
+            continue;
+        Bytes bytes;
+        for (const QByteArray& hex : line.mid(2).simplified().split(' '))
+            if (!hex.isEmpty())
+                bytes.push_back(std::uint8_t(hex.toUInt(nullptr, 16)));
+        replies.push_back(bytes);
+    }
+    return replies;
 }
 
 } // namespace
@@ -369,4 +425,186 @@ TEST(SimDongle, KeepsABoundedRecordOfAnEndlessStream)
     ASSERT_EQ(log.size(), SimDongle::kRecordLimit);
     EXPECT_EQ(log.back().mosi, (Bytes{std::uint8_t((words - 1) >> 8), std::uint8_t(words - 1)})) << "the newest are kept";
     EXPECT_TRUE(dongle.WaitForOutCount(words, 0));
+}
+
+namespace {
+
+constexpr milliseconds kLate(80);
+
+Bytes WordReply(int word)
+{
+    return Word16(16, 0x1100 + std::uint64_t(word)); // the loopback's reply is the word itself
+}
+
+struct ExpectedReply
+{
+    int word;            // 0: the status packet
+    std::size_t size;
+    int notBeforeWord;   // comes kLate after that word at the earliest; 0: inside its own write
+};
+
+struct DelayCase
+{
+    const char* name;
+    const char* faults;
+    milliseconds latency;       // SetReplyLatency
+    int words;
+    int statusAfterWord;        // a status packet the firmware sends after that word (0: none)
+    std::vector<ExpectedReply> replies;
+};
+
+} // namespace
+
+TEST(SimDongle, LateRepliesComeFromTheReplyThreadInOrderAndNoEarlierThanDue)
+{
+    const DelayCase cases[] = {
+        {"late:2 holds up the word and the status packet behind it", "late:2:80", milliseconds(0), 4, 2,
+         {{1, 16, 0}, {2, 16, 2}, {0, 16, 2}, {3, 16, 2}, {4, 16, 4}}},
+        {"latency:MS delays every word reply", "latency:80", milliseconds(0), 3, 0,
+         {{1, 16, 1}, {2, 16, 2}, {3, 16, 3}}},
+        {"SetReplyLatency delays every word reply", "", kLate, 3, 0, {{1, 16, 1}, {2, 16, 2}, {3, 16, 3}}},
+        {"a dropped late reply holds nothing up", "drop:2,late:2:80", milliseconds(0), 4, 0, {{1, 16, 0}, {3, 16, 0}}},
+        {"a dropped reply between late ones", "drop:3,late:2:80", milliseconds(0), 4, 0,
+         {{1, 16, 0}, {2, 16, 2}, {4, 16, 4}}},
+        {"a short reply can be late", "short:2,late:2:80", milliseconds(0), 3, 0, {{1, 16, 0}, {2, 5, 2}, {3, 16, 2}}},
+    };
+    for (const DelayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+        std::deque<Transfer> reads; // outlives the dongle and its reply thread
+        SimDongle dongle(SimProfile::Larkspur547());
+        dongle.SetTracePath(trace);
+        SimFaults faults;
+        ASSERT_TRUE(SimFaults::Parse(QString::fromLatin1(c.faults), &faults, nullptr));
+        dongle.SetFaults(faults);
+        dongle.SetReplyLatency(c.latency);
+        // The host keeps a read pending for every reply to come.
+        for (std::size_t i = 0; i < c.replies.size(); ++i) {
+            reads.emplace_back(0x81, Bytes(16, 0));
+            ASSERT_EQ(dongle.SubmitBulk(reads.back().Raw()), UsbStatus::Success);
+        }
+        std::vector<Clock::time_point> written(std::size_t(c.words) + 1);
+        for (int word = 1; word <= c.words; ++word) {
+            written[std::size_t(word)] = Clock::now();
+            Write(dongle, WordReply(word));
+            if (word == c.statusAfterWord)
+                dongle.InjectStatusPacket(2, 0x0100);
+            for (std::size_t i = 0; i < c.replies.size(); ++i) {
+                const ExpectedReply& e = c.replies[i];
+                if (e.word == word && e.notBeforeWord == 0) {
+                    EXPECT_TRUE(reads[i].Result()) << "reply to word " << word << " comes inside its write";
+                }
+            }
+        }
+        for (std::size_t i = 0; i < c.replies.size(); ++i) {
+            const ExpectedReply& e = c.replies[i];
+            const std::optional<Outcome> got = reads[i].Wait();
+            ASSERT_TRUE(got) << "reply " << i;
+            EXPECT_EQ(got->status, UsbStatus::Success);
+            Bytes expected = e.word ? WordReply(e.word) : SimDongle::StatusPacket(2, 0x0100);
+            expected.resize(e.size);
+            EXPECT_EQ(got->data, expected) << "reply " << i;
+            if (e.notBeforeWord) {
+                EXPECT_GE(got->when, written[std::size_t(e.notBeforeWord)] + kLate) << "reply " << i;
+                EXPECT_NE(got->thread, std::this_thread::get_id()) << "reply " << i;
+            } else {
+                EXPECT_EQ(got->thread, std::this_thread::get_id()) << "reply " << i;
+            }
+        }
+        // The trace shows each reply as it went out.
+        std::vector<Bytes> delivered;
+        for (const Transfer& read : reads)
+            delivered.push_back(read.Result().value_or(Outcome{}).data);
+        EXPECT_EQ(TracedReplies(trace), delivered);
+    }
+}
+
+TEST(SimDongle, ACancelledReadIsNotCompletedLaterByTheReplyThread)
+{
+    Transfer cancelled(0x81, Bytes(16, 0)), next(0x81, Bytes(16, 0));
+    SimDongle dongle(SimProfile::Larkspur547());
+    ASSERT_EQ(dongle.SubmitBulk(cancelled.Raw()), UsbStatus::Success);
+    ASSERT_EQ(dongle.SubmitBulk(next.Raw()), UsbStatus::Success);
+    dongle.DelayNextReply(milliseconds(500));
+    const Clock::time_point written = Clock::now();
+    Write(dongle, WordReply(1));
+    dongle.Cancel(cancelled.Raw());
+    ASSERT_TRUE(cancelled.Result());
+    EXPECT_EQ(cancelled.Result()->status, UsbStatus::Cancelled);
+    // The late reply goes to the read still pending when it is due.
+    const std::optional<Outcome> got = next.Wait();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->data, WordReply(1));
+    EXPECT_GE(got->when, written + milliseconds(500));
+    EXPECT_EQ(cancelled.Completions(), 1);
+    // DelayNextReply was for one reply only.
+    Transfer after(0x81, Bytes(16, 0));
+    ASSERT_EQ(dongle.SubmitBulk(after.Raw()), UsbStatus::Success);
+    Write(dongle, WordReply(2));
+    ASSERT_TRUE(after.Result());
+    EXPECT_EQ(after.Result()->data, WordReply(2));
+}
+
+TEST(SimDongle, UnplugAndTheBackendGoingAwayEndTheReplyThreadWithoutWaitingForTheReply)
+{
+    // Far later than any test runs: only a reply thread that ends at once lets these finish.
+    const milliseconds never(60000);
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    Transfer read(0x81, Bytes(16, 0)), kept(0x81, Bytes(16, 0));
+    auto backend = std::make_shared<SimBackend>();
+    backend->SetTracePath(trace);
+    std::shared_ptr<SimDongle> dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_EQ(dongle->SubmitBulk(read.Raw()), UsbStatus::Success);
+    dongle->DelayNextReply(never);
+    Write(*dongle, WordReply(1));
+    EXPECT_TRUE(TracedReplies(trace).empty()) << "the IN line is written when the reply goes out";
+    auto unplugged = std::async(std::launch::async, [&] { backend->Detach(dongle); });
+    ASSERT_EQ(unplugged.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(read.Result());
+    EXPECT_EQ(read.Result()->status, UsbStatus::DeviceRemoved);
+    EXPECT_TRUE(TracedReplies(trace).empty());
+
+    // A dongle the backend takes with it, a reply still on its way to a pending read.
+    std::shared_ptr<SimDongle> other = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_EQ(other->SubmitBulk(kept.Raw()), UsbStatus::Success);
+    other->SetReplyLatency(never);
+    Write(*other, WordReply(2));
+    std::weak_ptr<SimDongle> watched = other;
+    other.reset();
+    dongle.reset();
+    auto gone = std::async(std::launch::async, [&] { backend.reset(); });
+    ASSERT_EQ(gone.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(kept.Result()) << "never completed once the dongle is gone";
+}
+
+TEST(SimDongle, WritesHeldBackBehindLateRepliesGoOnOnceTheyDrain)
+{
+    constexpr int words = 80;
+    std::deque<Transfer> writes, reads;
+    SimDongle dongle(SimProfile::Larkspur547());
+    dongle.SetReplyLatency(milliseconds(20));
+    for (int word = 1; word <= words; ++word) {
+        writes.emplace_back(0x02, WordReply(word));
+        ASSERT_EQ(dongle.SubmitBulk(writes.back().Raw()), UsbStatus::Success);
+    }
+    // Nothing is read yet: the reply queue fills and the writes after it wait.
+    const auto taken = std::count_if(writes.begin(), writes.end(), [](const Transfer& t) { return t.Result().has_value(); });
+    EXPECT_LT(taken, words);
+    for (int word = 1; word <= words; ++word) {
+        reads.emplace_back(0x81, Bytes(16, 0));
+        ASSERT_EQ(dongle.SubmitBulk(reads.back().Raw()), UsbStatus::Success);
+    }
+    for (int i = 0; i < words; ++i) {
+        const std::optional<Outcome> got = reads[std::size_t(i)].Wait();
+        ASSERT_TRUE(got) << "reply " << i;
+        EXPECT_EQ(got->data, WordReply(i + 1)) << "reply " << i;
+        const std::optional<Outcome> write = writes[std::size_t(i)].Wait();
+        ASSERT_TRUE(write) << "write " << i;
+        EXPECT_EQ(write->status, UsbStatus::Success);
+    }
+    EXPECT_EQ(dongle.OutCount(), std::size_t(words));
+    EXPECT_TRUE(dongle.Violations().empty());
 }
