@@ -14,7 +14,10 @@ class HostServices
 public:
     virtual ~HostServices() = default;
 
-    // The single entry of every SPI word (see WordCode). False after the failure notice.
+    // The single entry of every SPI word (see WordCode). False after the failure notice. The
+    // word is the one its sender claimed on this thread, if any (see SendWordFunction): the
+    // claim is taken as the send starts, and the word may wait for the wire while another
+    // sender's replies are owed (at most their bound and drain).
     virtual bool SendSpiWord(const BitVector& bits, WordCode code) = 0;
     // The same for a word of the host's own (the generic view, the batch runner): its reply
     // reaches the generic views only, never a device view shown meanwhile as its read.

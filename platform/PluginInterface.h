@@ -22,6 +22,14 @@ using BitVector = std::vector<std::uint8_t>;
 using WordCode = std::uint8_t;
 
 // Host callbacks handed to plug-ins.
+//
+// Sending a word whose reply the plug-in waits for: claim it first, on the thread that sends
+// (WireLedger::Arm, through replies::OwedReplies::Send, which also starts the wait's bound once
+// the send has succeeded); the host takes the claim as the send starts. The host lets one
+// sender's words on the wire at a time, so the call may wait (at most the bound and drain of the
+// words of another sender ahead of it) before the word goes out; it runs none of the plug-in's
+// code meanwhile. False: the word was not sent, nothing will answer it, and the host has told
+// the user why. A word sent without a claim is matched to no sender.
 using SendWordFunction = bool (*)(const BitVector* bits, WordCode code);
 using DigitalOutputFunction = void (*)(std::uint32_t values, std::uint32_t mask);
 using DataWordFunction = void (*)(std::uint8_t kind, std::uint32_t value);

@@ -132,6 +132,17 @@ void WireLedger::Bind(const Claim& claim, Number number)
     m_owed[number] = {claim.sender, claim.key};
 }
 
+void WireLedger::Unbind(Number number)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_owed.find(number);
+    if (it == m_owed.end())
+        return;
+    if (const auto live = m_live.find(it->second.key); live != m_live.end())
+        live->second.number = 0;
+    m_owed.erase(it);
+}
+
 std::size_t WireLedger::Size()
 {
     std::lock_guard lock(m_mutex);

@@ -133,6 +133,9 @@ public:
     static Claim TakeClaim();
     // The claimed word was queued as `number` (before it is written). No sender code runs.
     void Bind(const Claim& claim, Number number);
+    // Its write failed: nothing will answer word `number`, and nothing is lost by that (the
+    // sender hears it from the send's result).
+    void Unbind(Number number);
     // Who hears of words given up by their senders (the transport); null: nobody.
     void SetGiveUpHandler(GiveUpHandler handler);
 

@@ -235,10 +235,12 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
             m_owedReplies.Writing(number);
             written = WriteLocked(packet.bytes.data(), packet.size);
         }
-        if (written)
+        if (written) {
             m_owedReplies.Written(number);
-        else
+        } else {
             m_owedReplies.Withdraw(number);
+            WireLedger::Instance().Unbind(number);
+        }
     }
     if (handedOver)
         NoticeHandOff::instance().WriteEnded();

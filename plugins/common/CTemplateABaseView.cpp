@@ -408,13 +408,10 @@ bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
     const BitVector bits = WordBits::Of(word, 32);
     // Owed before the send: the reply may be handled before the send returns. Nothing answers
     // a word that was not sent.
-    const std::uint64_t id = m_owed.Send(paints, [&] {
+    const bool ok = m_owed.Send(paints, [&] {
         SendWordFunction send = Module().SendFunction();
         return send && send(&bits, 32);
-    });
-    const bool ok = id != 0;
-    if (ok)
-        m_owed.MarkSent(id); // its age counts from when the word has gone out
+    }) != 0;
     // The read-pending protocol expects a reply already queued to be handled inside the send.
     ReplyPump::Pump();
     return ok;

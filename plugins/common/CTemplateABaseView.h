@@ -44,7 +44,7 @@ public:
     virtual void PaintReply();
 
     // The maximum age of an owed reply: a reply lost by the transport is forgotten after it.
-    static constexpr std::chrono::milliseconds kReplyAge = replies::OwedReplies<bool>::kDefaultTimeout;
+    static constexpr std::chrono::milliseconds kReplyAge = replies::ReplyBounds::kViewFrame;
 
     templatea::RegisterModel& Model() { return m_model; }
     const templatea::RegisterModel& Model() const { return m_model; }

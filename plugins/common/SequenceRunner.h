@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyBounds.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -60,7 +62,7 @@ public:
         std::function<bool(const QString& name, int ticket)> modeStep;
     };
 
-    static constexpr std::chrono::milliseconds kReplyTimeout{1000};
+    static constexpr std::chrono::milliseconds kReplyTimeout = replies::ReplyBounds::kSequenceStep;
 
     SequenceRunner();
     ~SequenceRunner();

@@ -34,9 +34,8 @@ CDorrinSequenceView::CDorrinSequenceView(QWidget* parent)
     rules.strictValues = true;
     rules.modeSteps = dorrin::SpeModeCommands::StepNames();
     m_panel->Runner().SetRules(rules);
-    // A reply may come after its step gave up: while it is still owed it is known as that
-    // step's by its ticket, so it never fills a later row.
-    Replies().SetTimeout(2 * SequenceRunner::kReplyTimeout);
+    // A step's frame is given up when the step is: a late reply is nobody's, never a later row's.
+    Replies().SetTimeout(SequenceRunner::kReplyTimeout);
     ContentLayout()->insertWidget(0, m_panel, 1);
 }
 

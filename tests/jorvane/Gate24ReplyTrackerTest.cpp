@@ -21,8 +21,9 @@ Frame frame(std::uint64_t owner, std::uint32_t word, int readSlot = -1)
 // The frame goes out and gets its number on the wire.
 std::uint64_t Send(Gate24ReplyTracker& tracker, const Frame& f)
 {
-    tracker.Sending(f);
-    return FakeWire::Send();
+    std::uint64_t number = 0;
+    tracker.Send(f, [&] { return (number = FakeWire::Send()) != 0; });
+    return number;
 }
 
 // The reply to word `number` (0: to no word) as the view shown sees it.
@@ -68,9 +69,7 @@ TEST(Gate24ReplyTracker, EachReplyBelongsToItsFrameAndAnswersTheOneBefore)
 
     // The chip keeps what it last saw: a frame sent much later still carries its answer. A
     // frame that could not be sent was never seen by the chip.
-    const auto failed = tracker.Sending(frame(1, 0xEE));
-    FakeWire::Send(false);
-    tracker.Unsent(failed);
+    EXPECT_FALSE(tracker.Send(frame(1, 0xEE), [] { return FakeWire::Send(false) != 0; }));
     m = ReplyTo(tracker, Send(tracker, frame(1, 0xD4)));
     EXPECT_EQ(m.answered->word, 0xC3u);
     EXPECT_GT(m.frame->serial, m.answered->serial);

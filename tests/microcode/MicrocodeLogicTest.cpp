@@ -29,8 +29,9 @@ std::vector<std::uint8_t> bits(std::uint32_t value, int count)
 // A frame of the state's view goes out and gets its number on the wire.
 std::uint64_t Send(MicrocodeReplyState& state, bool isRead)
 {
-    state.Expect(isRead);
-    return FakeWire::Send();
+    std::uint64_t number = 0;
+    state.Send(isRead, [&] { return (number = FakeWire::Send()) != 0; });
+    return number;
 }
 
 // The reply to the oldest word not answered yet (0: to word `number`), as the view shown gets it.
@@ -184,15 +185,15 @@ TEST(MicrocodeReplyState, WriteCancelsAReadAndHidingForgetsIt)
 
     // A read that could not be sent is not pending; a failed write owes nothing.
     MicrocodeReplyState failed;
-    failed.Expect(false);
-    const auto writeTicket = failed.Expect(false);
-    const auto readTicket = failed.Expect(true);
-    EXPECT_EQ(failed.Outstanding(), 3u);
-    failed.Withdraw(writeTicket);
-    EXPECT_TRUE(failed.ReadPending());
-    failed.Withdraw(readTicket);
-    EXPECT_FALSE(failed.ReadPending());
+    const auto unsent = [] { return FakeWire::Send(false) != 0; };
+    Send(failed, false);
+    EXPECT_FALSE(failed.Send(false, unsent));
     EXPECT_EQ(failed.Outstanding(), 1u);
+    Send(failed, true);
+    EXPECT_TRUE(failed.ReadPending());
+    EXPECT_FALSE(failed.Send(true, unsent));
+    EXPECT_FALSE(failed.ReadPending());
+    EXPECT_EQ(failed.Outstanding(), 2u);
 }
 
 TEST(MicrocodeReplyState, TheReplyToAnotherViewsFrameIsNeitherPaintedNorCounted)

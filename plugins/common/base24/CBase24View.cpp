@@ -35,12 +35,7 @@ bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroS
     // Owed before the send, which gives the word its number. No events are pumped here: a
     // reply is handled when the event loop delivers it, never inside the handler that sent
     // the frame.
-    const std::uint64_t ticket = Module().Replies().Sending(frame);
-    if (!send(&bits, code)) {
-        Module().Replies().Unsent(ticket);
-        return false;
-    }
-    return true;
+    return Module().Replies().Send(frame, [&] { return send(&bits, code); });
 }
 
 bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false, {}); }

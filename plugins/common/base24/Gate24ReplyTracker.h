@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // Which frame an SPI reply belongs to, for chips that answer one frame late. The reply is
 // matched to its frame by the frame's number on the wire (see OwedReplies); what the chip put
@@ -15,7 +16,7 @@ class Gate24ReplyTracker
 {
 public:
     using Clock = replies::Clock;
-    static constexpr std::chrono::milliseconds kReplyTimeout{1000};
+    static constexpr std::chrono::milliseconds kReplyTimeout = replies::ReplyBounds::kViewFrame;
 
     struct Frame
     {
@@ -40,11 +41,20 @@ public:
     // Unique numbers for the tracker's life: one per view, one per click of Read.
     std::uint64_t NewId() { return ++m_lastId; }
 
-    // Just before a frame is handed to the host: its reply is owed from now on. Returns a
-    // ticket for Unsent.
-    std::uint64_t Sending(Frame frame);
-    // The frame could not be sent: the chip never saw it.
-    void Unsent(std::uint64_t ticket);
+    // Sends `frame` through `send` (true when the host sent it), its reply owed from just
+    // before; a frame that could not be sent was never seen by the chip. True when sent.
+    template <class SendFrame>
+    bool Send(Frame frame, SendFrame&& send)
+    {
+        m_unanswered.Expire();
+        frame.serial = ++m_serial;
+        const std::optional<Frame> before = m_last;
+        m_beforeLast = std::exchange(m_last, frame);
+        if (m_unanswered.Send(Entry{frame, before}, std::forward<SendFrame>(send)) != 0)
+            return true;
+        m_last = m_beforeLast;
+        return false;
+    }
     // An SPI reply came in.
     Match Reply();
     void SetClock(Clock now) { m_unanswered.SetClock(std::move(now)); }

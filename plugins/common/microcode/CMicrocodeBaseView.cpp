@@ -31,10 +31,7 @@ CMicrocodeBaseView::~CMicrocodeBaseView() = default;
 bool CMicrocodeBaseView::Send(std::uint32_t value, int bits, bool isRead)
 {
     // Owed before the send: the reply may be handled while the host is still sending.
-    const std::uint64_t ticket = m_replies.Expect(isRead);
-    const bool sent = HandToHost(value, bits);
-    if (!sent)
-        m_replies.Withdraw(ticket);
+    const bool sent = m_replies.Send(isRead, [&] { return HandToHost(value, bits); });
     ReplyPump::Pump();
     return sent;
 }

@@ -18,23 +18,6 @@ MicrocodeReplyState::MicrocodeReplyState(Clock now)
     });
 }
 
-std::uint64_t MicrocodeReplyState::Expect(bool isRead)
-{
-    const std::uint64_t ticket = m_owed.Expect(isRead);
-    if (isRead) {
-        m_readTicket = ticket;
-        m_readPending = true;
-    }
-    return ticket;
-}
-
-void MicrocodeReplyState::Withdraw(std::uint64_t ticket)
-{
-    m_owed.Withdraw(ticket);
-    if (ticket == m_readTicket)
-        m_readPending = false;
-}
-
 void MicrocodeReplyState::Forget()
 {
     m_lost += m_owed.Clear();

@@ -20,7 +20,7 @@ class MicrocodeReplyState
 public:
     using Clock = replies::Clock;
     // A reply that has not come back by then is taken as lost.
-    static constexpr std::chrono::milliseconds kReplyTimeout = replies::OwedReplies<bool>::kDefaultTimeout;
+    static constexpr std::chrono::milliseconds kReplyTimeout = replies::ReplyBounds::kViewFrame;
     static constexpr std::size_t kReplyBits = 32;
 
     enum class Outcome {
@@ -32,10 +32,23 @@ public:
 
     explicit MicrocodeReplyState(Clock now = nullptr);
 
-    // Before each send: the frame's reply is owed from now on. Returns a ticket for Withdraw.
-    std::uint64_t Expect(bool isRead);
-    // The send failed: nothing will answer it (a read is no longer pending).
-    void Withdraw(std::uint64_t ticket);
+    // Sends a frame through `send` (true when the host sent it) with its reply owed from just
+    // before; a read is pending until its reply comes. False: not sent, nothing is owed.
+    template <class SendFrame>
+    bool Send(bool isRead, SendFrame&& send)
+    {
+        if (isRead)
+            m_readPending = true;
+        const std::uint64_t ticket = m_owed.Send(isRead, [&](std::uint64_t id) {
+            // The read's ticket is known before its reply can be handled.
+            if (isRead)
+                m_readTicket = id;
+            return send();
+        });
+        if (ticket == 0 && isRead)
+            m_readPending = false;
+        return ticket != 0;
+    }
     // A Write: a pending read is given up, its reply will be compared, not painted.
     void CancelRead() { m_readPending = false; }
     // The view was hidden, or a download gave up waiting: replies to its frames are no

@@ -47,12 +47,14 @@ void RamReader::Advance()
         }
         const Frame frame = *m_read.Next();
         m_read.Expect();
-        m_wait.start();
-        m_id = m_owed.Expect(++m_tag);
-        if (!m_send(frame) && m_read.Owed()) {
-            m_owed.Withdraw(m_id);
-            m_wait.stop();
+        m_id = m_owed.Send(++m_tag, [&] { return m_send(frame); });
+        if (m_id == 0) {
+            // Not sent (the host has told the user why): the read ends here, rather than count
+            // the frame as unanswered and send the next.
             m_read.Unsent();
+        } else if (m_read.Owed()) {
+            // The wait starts once the frame has gone out, as its entry's bound does.
+            m_wait.start();
         }
         // The replies already queued, this frame's among them perhaps, as after every send.
         ReplyPump::Pump();

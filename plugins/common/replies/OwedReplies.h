@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplyBounds.h"
 #include "WireLedger.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace replies {
@@ -42,7 +44,7 @@ public:
     // Told, with nothing locked, that the reply to one of its frames was lost: a later frame's
     // reply came first, or its own came broken (not for entries dropped for their age).
     using LostReceiver = std::function<void(const Tag&)>;
-    static constexpr std::chrono::milliseconds kDefaultTimeout{1000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout = ReplyBounds::kViewFrame;
 
     // Whose frame a reply answers.
     enum class Owner {
@@ -73,7 +75,8 @@ public:
     OwedReplies& operator=(const OwedReplies&) = delete;
 
     // Just before the frame is handed to the host, on the thread that sends it: the next word
-    // this thread sends is the one expected. Ids are never 0.
+    // this thread sends is the one expected, and its sender waits `timeout` for the reply. Ids
+    // are never 0. Senders use Send, which also starts the bound when the send has succeeded.
     Id Expect(Tag tag)
     {
         std::lock_guard lock(m_ledger.Mutex());
@@ -86,13 +89,19 @@ public:
 
     // The one way to send a frame whose reply is awaited: expects it, has `send` hand it to the
     // host at once (the word the host takes next on this thread is the one expected), and
-    // starts its bound once the send has succeeded. The entry's id, or 0 when the frame was not
-    // sent and is owed nothing.
+    // starts its bound once the send has succeeded. `send` may take the entry's id (its reply
+    // can be handled before the send returns). The entry's id, or 0 when the frame was not sent
+    // and is owed nothing.
     template <class Sender>
     Id Send(Tag tag, Sender&& send)
     {
         const Id id = Expect(std::move(tag));
-        if (!send()) {
+        bool sent;
+        if constexpr (std::is_invocable_v<Sender&, Id>)
+            sent = send(id);
+        else
+            sent = send();
+        if (!sent) {
             Withdraw(id);
             return 0;
         }
