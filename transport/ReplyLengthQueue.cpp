@@ -33,6 +33,7 @@ ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word) : m_queu
     }
     --queue.m_waiting;
     m_number = ++queue.m_lastNumber;
+
     queue.m_owed.push_back({m_number, word, std::nullopt, std::nullopt});
     while (queue.m_owed.size() > kMaxOwed)
         queue.m_owed.pop_front();
@@ -79,12 +80,15 @@ void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::st
 {
     // The words of the burst behind it went out before it was given up: once one reply is
     // missing, which of them a reply answers is no longer certain.
+    // A word given up before its bound (its sender stopped waiting) may still be answered up to
+    // its bound: the drain counts from whichever comes later.
     for (auto j = it; j != m_owed.end(); ++j) {
         if (j->drainEnd)
             continue;
         if (j != it && (!j->written || *j->written > at))
             continue;
-        j->drainEnd = at + j->word.bound / 2;
+        const auto from = j->written ? std::max(at, *j->written + j->word.bound) : at;
+        j->drainEnd = from + j->word.bound / 2;
     }
 }
 

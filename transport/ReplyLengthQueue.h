@@ -23,8 +23,9 @@
 // A word is given up once its bound has passed since its write ended (or earlier, when its
 // sender says so); the words of the same burst written before that go with it. After that
 // nothing is written until the wire is quiet again: the given-up words' late replies came (they
-// answer nobody) or their drain time (half the bound) passed. A reply that comes up to half its
-// bound after its word was given up is therefore never handed to a later word.
+// answer nobody) or their drain time passed: half the bound, counted from the bound at the
+// earliest. A reply that comes up to half its bound after its word's bound is therefore never
+// handed to a later word.
 //
 // The reader takes the entry of each reply as it arrives (Take), so the turnstile opens without
 // the interface thread, which may itself be waiting in it; the frame collects what the reader
@@ -122,7 +123,8 @@ private:
     // Gives up what has passed its bound and drops what has drained; returns the newest
     // number dropped (0: none).
     std::uint64_t Settle(std::chrono::steady_clock::time_point now);
-    // Gives up `it` and the words behind it already written, draining until `at` + bound/2.
+    // Gives up `it` and the words behind it already written by `at`; each drains for half its
+    // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
     bool FreeFor(Owner owner) const;
     // When the turnstile must look again even if nothing happens.

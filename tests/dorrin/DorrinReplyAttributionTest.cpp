@@ -1,9 +1,10 @@
 // Every reply shows where its own word was sent from, as a bench engineer meets it: a Dorrin
-// sequence loops in the background while the user reads RAM A and RAM B, glancing at a Lunmark
-// view or at Single Command in between, on the real program with the simulated dongle and chip.
-// Each read sets a fresh value in the chip first, so a read that shows anything but its own
-// value (or, when its reply was lost, the value it showed before) shows another frame's value;
-// the sequence's rows may show only their own steps' replies.
+// sequence (and a Lunmark one beside it) loops in the background while the user reads RAM A and
+// RAM B, glancing at a Lunmark view or at Single Command in between, on the real program with
+// the simulated dongle and chip, also with replies lost, cut short or late. Each read sets a
+// fresh value in the chip first, so a read that shows anything but its own value (or, when its
+// reply was lost, the value it showed before) shows another frame's value; the sequences' rows
+// may show only their own steps' replies.
 
 #include "CFormView.h"
 #include "DorrinChip.h"
@@ -43,8 +44,20 @@ struct Tally
 // How the user goes about it.
 struct Pace
 {
-    bool human = false; // every word on the wire tens of milliseconds from the next
+    bool human = false; // a read every few hundred milliseconds
     int reads = 120;
+};
+
+// What the program waits for a reply before it gives its frame up, and then for the wire to
+// drain: a read is settled by then.
+constexpr int kSettledMs = 1000 + 500 + 500;
+
+// A sequence running in the background, and what each of its rows may show.
+struct Background
+{
+    QString device;
+    QByteArray steps;
+    std::map<int, QString> rows;
 };
 
 class ReplyAttribution
@@ -62,44 +75,49 @@ public:
     bool Started() const { return m_ok; }
     HostHarness& Host() { return m_host; }
 
-    // Loads `steps` into the sequence view from a file, checks Loop and runs them.
-    void StartSequence(RecordingNotifier& notifier, const QByteArray& steps)
+    // Loads the steps into the device's sequence view from a file, checks Loop and runs them.
+    void StartSequence(RecordingNotifier& notifier, const Background& background)
     {
-        const QString path = TestEnvironment::dataHome() + QStringLiteral("/background.txt");
+        const QString path = TestEnvironment::dataHome() + QStringLiteral("/%1.txt").arg(background.device);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(steps);
+        file.write(background.steps);
         file.close();
-        m_sequence = m_host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
-        ASSERT_NE(m_sequence, nullptr);
+        CFormView* sequence = m_host.Open(background.device, QStringLiteral("Sequencial Commands"));
+        ASSERT_NE(sequence, nullptr);
         notifier.queueFileName(path);
-        clickChild(m_sequence, QStringLiteral("sequence.load"));
-        clickChild(m_sequence, QStringLiteral("sequence.loop"));
-        clickChild(m_sequence, QStringLiteral("sequence.run"));
-        ASSERT_FALSE(m_sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"))->isEnabled());
-    }
-
-    void StopSequence()
-    {
-        CFormView* sequence = m_host.Open(QStringLiteral("Dorrin"), QStringLiteral("Sequencial Commands"));
+        clickChild(sequence, QStringLiteral("sequence.load"));
         clickChild(sequence, QStringLiteral("sequence.loop"));
-        auto* run = sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"));
-        ASSERT_TRUE(waitUntil([&] { return run->isEnabled(); }, 20000));
+        clickChild(sequence, QStringLiteral("sequence.run"));
+        ASSERT_FALSE(sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"))->isEnabled());
+        m_sequences.emplace_back(sequence, background.rows);
     }
 
-    // Each row of the sequence may show nothing or its own step's reply.
-    void CheckSequenceRows(const std::map<int, QString>& own, Tally& tally) const
+    void StopSequences()
     {
-        QTableWidget* table = m_sequence->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
-        for (int r = 0; table && r < table->rowCount(); ++r) {
-            const QString shown = table->item(r, 3) ? table->item(r, 3)->text() : QString();
-            const auto it = own.find(r);
-            if (!shown.isEmpty() && (it == own.end() || shown != it->second))
-                tally.wrongRows << QStringLiteral("row %1 showed %2").arg(r).arg(shown);
+        for (const auto& entry : m_sequences) {
+            CFormView* sequence = m_host.Open(DeviceOf(entry.first), QStringLiteral("Sequencial Commands"));
+            clickChild(sequence, QStringLiteral("sequence.loop"));
+            auto* run = sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"));
+            ASSERT_TRUE(waitUntil([&] { return run->isEnabled(); }, 20000));
         }
     }
 
-    Tally Read(const Pace& pace, const std::map<int, QString>& ownRows)
+    // Each row of each sequence may show nothing or its own step's reply.
+    void CheckSequenceRows(Tally& tally) const
+    {
+        for (const auto& [view, own] : m_sequences) {
+            QTableWidget* table = view->findChild<QTableWidget*>(QStringLiteral("sequence.table"));
+            for (int r = 0; table && r < table->rowCount(); ++r) {
+                const QString shown = table->item(r, 3) ? table->item(r, 3)->text() : QString();
+                const auto it = own.find(r);
+                if (!shown.isEmpty() && shown != QLatin1String("no response") && (it == own.end() || shown != it->second))
+                    tally.wrongRows << QStringLiteral("%1 row %2 showed %3").arg(DeviceOf(view)).arg(r).arg(shown);
+            }
+        }
+    }
+
+    Tally Read(const Pace& pace)
     {
         Tally tally;
         std::mt19937 random(0x5EED);
@@ -124,9 +142,10 @@ public:
             const std::uint32_t value = 0x800000u | (random() & 0x7FFFFFu);
             m_chip->SetRegister(which ? kRamB : kRamA, value);
             if (pace.human)
-                WaitForAPause();
+                QTest::qWait(50 + int(random() % 150));
             clickChild(view, QStringLiteral("RAM.Read"));
-            waitUntil([&] { return rowCells(view, QStringLiteral("READ"), 24) == value; }, pace.human ? 400 : 250);
+            // Until the read's own value shows, or the program has given its frame up.
+            waitUntil([&] { return rowCells(view, QStringLiteral("READ"), 24) == value; }, kSettledMs);
             const std::uint32_t shown = rowCells(view, QStringLiteral("READ"), 24);
             if (shown == value) {
                 ++tally.right;
@@ -137,34 +156,36 @@ public:
                 tally.details << QStringLiteral("read %1 showed %2, not %3").arg(i).arg(shown, 6, 16).arg(value, 6, 16);
             }
             shownBefore[which] = shown;
-            CheckSequenceRows(ownRows, tally);
+            CheckSequenceRows(tally);
         }
         return tally;
     }
 
 private:
-    // The user clicks only once the wire has been quiet for a while: just after one of the
-    // sequence's words, long before its next.
-    void WaitForAPause()
+    static QString DeviceOf(const QObject* view)
     {
-        const std::size_t before = m_host.Dongle().OutCount();
-        waitUntil([&] { return m_host.Dongle().OutCount() > before; }, 3000);
-        QTest::qWait(35);
+        return QString::fromLatin1(view->metaObject()->className()).contains(QLatin1String("Lunmark"))
+                   ? QStringLiteral("Lunmark")
+                   : QStringLiteral("Dorrin");
     }
 
     std::shared_ptr<DorrinChip> m_chip;
     HostHarness m_host;
-    CFormView* m_sequence = nullptr;
+    std::vector<std::pair<CFormView*, std::map<int, QString>>> m_sequences;
     bool m_ok = false;
 };
 
 // A few register writes, a read of a register nobody else changes, and a short Wait: the
 // sequence's frames go out among the user's reads as fast as the chip answers.
-const QByteArray kBusySequence = "AMUX Reg Write,46000011\r\nAMUX Reg Write,46000022\r\nTimers Reg Read,05000000\r\nWait,3\r\n";
-const std::map<int, QString> kBusyRows = {{0, "00000011"}, {1, "00000022"}, {2, "000C0FFE"}};
-// The same at a human pace: a Wait after every frame.
-const QByteArray kPacedSequence = "AMUX Reg Write,46000011\r\nWait,150\r\nTimers Reg Read,05000000\r\nWait,150\r\n";
-const std::map<int, QString> kPacedRows = {{0, "00000011"}, {2, "000C0FFE"}};
+const Background kBusySequence{
+    QStringLiteral("Dorrin"),
+    "AMUX Reg Write,46000011\r\nAMUX Reg Write,46000022\r\nTimers Reg Read,05000000\r\nWait,3\r\n",
+    {{0, "00000011"}, {1, "00000022"}, {2, "000C0FFE"}}};
+// A Lunmark-family sequence beside it: two register writes (the chip behind the pins answers
+// each with the value written) and a short Wait.
+const Background kLunmarkSequence{QStringLiteral("Lunmark"),
+                                  "Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n",
+                                  {{0, "00000033"}, {1, "00000044"}}};
 
 // Runs on one CPU for its life: the threads of the program made meanwhile share it.
 class OneCpu
@@ -206,8 +227,8 @@ TEST(DorrinReplyAttribution, ReadsAmongABackgroundSequenceShowOnlyTheirOwnValues
     ReplyAttribution session{SimFaults{}};
     ASSERT_TRUE(session.Started());
     session.StartSequence(notifier, kBusySequence);
-    const Tally tally = session.Read(Pace{false, 120}, kBusyRows);
-    session.StopSequence();
+    const Tally tally = session.Read(Pace{false, 120});
+    session.StopSequences();
     EXPECT_EQ(tally.wrong, 0) << tally.details.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(tally.lost, 0) << "no reply is lost without a fault";
     EXPECT_TRUE(tally.wrongRows.isEmpty()) << tally.wrongRows.join(QStringLiteral("; ")).toStdString();
@@ -231,39 +252,51 @@ TEST(DorrinReplyAttribution, OnOneCpuWithSendersHeldUpBetweenNumberAndWrite)
             std::this_thread::sleep_for(std::chrono::microseconds(300));
     });
     session.StartSequence(notifier, kBusySequence);
-    const Tally tally = session.Read(Pace{false, 80}, kBusyRows);
-    session.StopSequence();
+    const Tally tally = session.Read(Pace{false, 80});
+    session.StopSequences();
     session.Host().Dongle().SetSubmitHook(nullptr);
     EXPECT_EQ(tally.wrong, 0) << tally.details.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(tally.lost, 0);
     EXPECT_TRUE(tally.wrongRows.isEmpty()) << tally.wrongRows.join(QStringLiteral("; ")).toStdString();
 }
 
-// Replies lost by the dongle, or cut short: at a human pace each costs its own frame only.
-TEST(DorrinReplyAttribution, ALostOrShortReplyCostsOnlyItsOwnFrame)
+// Two sequences loop while the user reads, with replies lost, cut short, late (a little, or past
+// the bound) or all slow: whatever is lost, nothing shows another frame's value. Loss is asserted
+// only where the faults make it certain.
+TEST(DorrinReplyAttribution, TwoSequencesAndReadsWithFaultsShowOnlyTheirOwnReplies)
 {
     struct Case
     {
         const char* faults;
+        int reads;
+        bool allLost; // every reply comes after its bound
     };
-    for (const Case c : {Case{"drop:5"}, Case{"short:4"}}) {
+    const Case cases[] = {
+        {"drop:7", 14, false},      {"short:6", 14, false},    {"late:5:20", 14, false},
+        {"late:9:1200", 10, false}, {"latency:15", 14, false}, {"drop:11,late:4:300", 14, false},
+        {"late:1:1200", 3, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         TestEnvironment::reset();
         RecordingNotifier notifier;
         ScopedNotifier scoped(&notifier);
         SimFaults faults;
         QString problem;
-        ASSERT_TRUE(SimFaults::Parse(QString::fromLatin1(c.faults), &faults, &problem));
+        ASSERT_TRUE(SimFaults::Parse(QString::fromLatin1(c.faults), &faults, &problem)) << problem.toStdString();
         ReplyAttribution session{faults};
         ASSERT_TRUE(session.Started());
-        session.StartSequence(notifier, kPacedSequence);
-        const Tally tally = session.Read(Pace{true, 40}, kPacedRows);
-        session.StopSequence();
+        session.StartSequence(notifier, kLunmarkSequence);
+        session.StartSequence(notifier, kBusySequence);
+        const Tally tally = session.Read(Pace{true, c.reads});
+        session.StopSequences();
         EXPECT_EQ(tally.wrong, 0) << tally.details.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(tally.wrongRows.isEmpty()) << tally.wrongRows.join(QStringLiteral("; ")).toStdString();
-        // Some reads lose their replies (how many depends on where the faults fall among the
-        // sequence's frames), and the rest still show their own values.
-        EXPECT_GT(tally.lost, 0);
-        EXPECT_GT(tally.right, 0);
+        if (c.allLost) {
+            EXPECT_EQ(tally.right, 0);
+            EXPECT_EQ(tally.lost, c.reads);
+        } else {
+            EXPECT_GT(tally.right, 0);
+        }
     }
 }
