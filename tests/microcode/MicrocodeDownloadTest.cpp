@@ -321,8 +321,9 @@ TEST_F(MicrocodeDownload, FailuresEndTheDownloadWithTheirStatusAndText)
              });
          },
          {"Code Ram 1 download error"}, MicrocodeDownloader::kSpiWriteError, 16},
+        // A reply that never came is named as such, and the item after it is skipped.
         {"missing reply", {{0, cram1}, {6, main}}, [](CMicrocodeBaseView*) { ChipHost::DropReply(5); },
-         {"Code Ram 1 download error"}, MicrocodeDownloader::kSpiWriteError, 16},
+         {"Code Ram 1 download error: 1 of its 16 replies did not come"}, MicrocodeDownloader::kRepliesMissing, 16},
         // Main: 2 + 32 + 2 frames; the diagnosis file's last word is frame 36 + 2 + 64 + 3 - 1.
         {"last item answers wrongly", {{6, main}, {11, diag}}, [](CMicrocodeBaseView*) { ChipHost::CorruptReply(104, 0xAAA0); },
          {"Main Config Register download complete", "Diagnosis Config Register download error"},

@@ -483,3 +483,69 @@ TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
     EXPECT_EQ(notes.texts(),
               QStringList{QStringLiteral("The dongle stopped answering at address 0x00: 0 of the 128 words were read.")});
 }
+
+// A download that loses replies on the way says that replies were missing, not that a write
+// failed, and leaves nothing owed behind it: a Read All after it lists every word at its own
+// address, "no reply" where its reply was lost, and never "stopped answering".
+TEST(MicrocodeHostTest, ADownloadThatLostRepliesSaysSoAndTheReadsAfterItStayRight)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    QTemporaryDir images;
+    const auto dataRam = someWords(192, 21);
+    auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
+    HostHarness host({QStringLiteral("ZelkorPallix")}, chip);
+    ASSERT_TRUE(host.Start());
+    CFormView* view = host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+    ASSERT_NE(view, nullptr);
+    // Only the data RAM, from its three files.
+    const int dataFields[] = {1046, 1047, 1055};
+    for (int n = 0; n < 3; ++n) {
+        const auto part = std::vector<std::uint16_t>(dataRam.begin() + 64 * n, dataRam.begin() + 64 * (n + 1));
+        qobject_cast<QLineEdit*>(child(view, dataFields[n]))->setText(
+            writeImage(images.filePath(QStringLiteral("dram%1.txt").arg(n + 1)), part));
+    }
+    for (int box : {1056, 1057, 1065, 1061, 1062, 1068, 1058, 1059, 1060, 1066, 1063, 1067})
+        qobject_cast<QCheckBox*>(child(view, box))->setChecked(box == 1061);
+
+    SimFaults faults;
+    faults.dropEvery = 3; // TAMBOR_SIM_FAULTS=drop:3
+    host.Dongle().SetFaults(faults);
+    notes.clear();
+    click(view, 1042);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral(
+                                 "Download Failed: the dongle did not answer every frame.  See Download Status for details.")});
+    const QStringList status = listLines(view, 1054);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status[0].startsWith(QStringLiteral("Data Ram download error: "))) << status[0].toStdString();
+    EXPECT_TRUE(status[0].endsWith(QStringLiteral(" replies did not come"))) << status[0].toStdString();
+    // The chip took every word all the same: only replies were lost.
+    EXPECT_EQ(chip->DataRam(), dataRam);
+
+    // Reads after it, with a reply lost now and then (every one costs its wait, a second and a
+    // half): each word at its own address.
+    faults.dropEvery = 40;
+    host.Dongle().SetFaults(faults);
+    CFormView* ram = host.Open(QStringLiteral("Pallix"), QStringLiteral("Data RAM"));
+    ASSERT_NE(ram, nullptr);
+    auto* readAll = qobject_cast<QPushButton*>(child(ram, 1070));
+    ASSERT_NE(readAll, nullptr);
+    notes.clear();
+    click(ram, 1070);
+    ASSERT_TRUE(waitUntil([&] { return readAll->isEnabled() && listLines(ram, 1081).size() == 64; }, 120000));
+    const QStringList shown = listLines(ram, 1072) + listLines(ram, 1078) + listLines(ram, 1081);
+    ASSERT_EQ(shown.size(), 192);
+    int marked = 0;
+    for (int i = 0; i < 192; ++i) {
+        const QString number = QString::asprintf("%02d - ", i % 64);
+        if (shown[i] == number + QStringLiteral("no reply"))
+            ++marked;
+        else
+            EXPECT_EQ(shown[i], number + listed(dataRam, std::size_t(i), 1).value(0).mid(5)) << i;
+    }
+    EXPECT_GE(marked, 1);
+    ASSERT_EQ(notes.count(), 1) << notes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("The read is not complete: ")))
+        << notes.texts().value(0).toStdString();
+}

@@ -271,10 +271,14 @@ bool CDownloadPanel::Send(std::uint32_t value, int bits)
     return SendFrame(value, bits);
 }
 
-std::uint64_t CDownloadPanel::ReplyErrors() const
+std::uint64_t CDownloadPanel::WrongReplies() const
 {
-    const MicrocodeReplyState& replies = View()->Replies();
-    return replies.Mismatches() + replies.Lost();
+    return View()->Replies().Mismatches();
+}
+
+std::uint64_t CDownloadPanel::MissingReplies() const
+{
+    return View()->Replies().Lost();
 }
 
 void CDownloadPanel::SettleReplies()

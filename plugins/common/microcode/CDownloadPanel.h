@@ -63,7 +63,8 @@ private:
 
     // DownloadLink
     bool Send(std::uint32_t value, int bits) override;
-    std::uint64_t ReplyErrors() const override;
+    std::uint64_t WrongReplies() const override;
+    std::uint64_t MissingReplies() const override;
     void SettleReplies() override;
     void AddStatusLine(const QString& text) override;
 

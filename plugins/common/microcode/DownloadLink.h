@@ -14,9 +14,10 @@ public:
 
     // One frame of 16 or 32 bits; true when the host sent it.
     virtual bool Send(std::uint32_t value, int bits) = 0;
-    // Replies that differed from the chip's reply pattern, or never came, since the view was
-    // made. Only grows.
-    virtual std::uint64_t ReplyErrors() const = 0;
+    // Replies that differed from the chip's reply pattern since the view was made. Only grows.
+    virtual std::uint64_t WrongReplies() const = 0;
+    // Frames whose reply never came since the view was made. Only grows.
+    virtual std::uint64_t MissingReplies() const = 0;
     // Waits, within a bound, until every reply still owed has come; those still missing then
     // count as errors.
     virtual void SettleReplies() = 0;

@@ -6,6 +6,8 @@ namespace microcode {
 
 const QString MicrocodeDownloader::kComplete = QStringLiteral("Download Complete");
 const QString MicrocodeDownloader::kSpiWriteError = QStringLiteral("Download Failed due to a SPI write error.");
+const QString MicrocodeDownloader::kRepliesMissing =
+    QStringLiteral("Download Failed: the dongle did not answer every frame.  See Download Status for details.");
 const QString MicrocodeDownloader::kReadFailure =
     QStringLiteral("Download Failed.  Tambor was unable to read one or more of the code or register files.  See "
                    "Download Status for details.");
@@ -42,6 +44,8 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
 {
     DownloadResult result;
     bool ok = true;
+    // Items skipped after a failure are told as that failure was.
+    bool* skipped = &result.spiError;
     for (const DownloadItem& item : items) {
         // The item's own copy: nothing the view does meanwhile can touch it.
         std::vector<std::uint16_t> words;
@@ -50,26 +54,32 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
             continue;
         }
         if (!ok) {
-            result.spiError = true;
+            *skipped = true;
             continue;
         }
+        const bool missingBefore = result.repliesMissing;
         ok = item.kind == DownloadItem::Kind::RegisterFile ? DownloadRegisterFile(item, words, &result)
                                                            : DownloadRamImage(item, words, &result);
+        if (!ok)
+            skipped = result.repliesMissing && !missingBefore ? &result.repliesMissing : &result.spiError;
     }
     if (result.readFailed)
         result.finalText = kReadFailure;
     else if (result.spiError)
         result.finalText = kSpiWriteError;
+    else if (result.repliesMissing)
+        result.finalText = kRepliesMissing;
     else
         result.finalText = kComplete;
     return result;
 }
 
-bool MicrocodeDownloader::SendAll(const std::vector<Frame>& frames)
+bool MicrocodeDownloader::SendAll(const std::vector<Frame>& frames, int* sent)
 {
     for (const Frame& f : frames) {
         if (!m_link.Send(f.value, f.bits))
             return false;
+        ++*sent;
     }
     return true;
 }
@@ -89,8 +99,10 @@ bool MicrocodeDownloader::DownloadRegisterFile(const DownloadItem& item, const s
 bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words,
                                         DownloadResult* result)
 {
-    const std::uint64_t errorsBefore = m_link.ReplyErrors();
-    if (!SendAll(DownloadPlan::Prologue(m_build))) {
+    const std::uint64_t wrongBefore = m_link.WrongReplies();
+    const std::uint64_t missingBefore = m_link.MissingReplies();
+    int sent = 0;
+    if (!SendAll(DownloadPlan::Prologue(m_build), &sent)) {
         // The host has told of the failed send; the item simply ends.
         m_link.SettleReplies();
         result->spiError = true;
@@ -102,15 +114,25 @@ bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vec
         result->readFailed = true;
         return false;
     }
-    const bool sent = SendAll(DownloadPlan::Body(item, words));
+    const bool allSent = SendAll(DownloadPlan::Body(item, words), &sent);
     m_link.SettleReplies();
-    if (!sent) {
+    if (!allSent) {
         result->spiError = true;
         return false;
     }
-    if (m_link.ReplyErrors() != errorsBefore) {
+    if (m_link.WrongReplies() != wrongBefore) {
         result->spiError = true;
         m_link.AddStatusLine(item.name + QStringLiteral(" download error"));
+        return false;
+    }
+    if (const std::uint64_t missing = m_link.MissingReplies() - missingBefore; missing != 0) {
+        // The dongle did not answer them all: nothing says the chip did not take the words, but
+        // nothing says it did.
+        result->repliesMissing = true;
+        m_link.AddStatusLine(QStringLiteral("%1 download error: %2 of its %3 replies did not come")
+                                 .arg(item.name)
+                                 .arg(missing)
+                                 .arg(sent));
         return false;
     }
     m_link.AddStatusLine(item.name + QStringLiteral(" download complete"));

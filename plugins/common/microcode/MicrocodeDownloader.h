@@ -12,24 +12,26 @@ namespace microcode {
 struct DownloadResult
 {
     bool readFailed = false; // an image could not be read, was refused or was too large
-    bool spiError = false;   // a frame not sent, a reply wrong or missing, or items skipped after a failure
+    bool spiError = false;   // a frame not sent, a reply wrong, or items skipped after such a failure
+    bool repliesMissing = false; // replies that never came, or items skipped after that
     QString finalText;
 
-    bool Succeeded() const { return !readFailed && !spiError; }
+    bool Succeeded() const { return !readFailed && !spiError && !repliesMissing; }
 };
 
 // Download All without widgets: every checked item in order, each image read from its files
 // and sent, its progress told in status lines, and a final text. An item counts as downloaded
 // only when every one of its frames was sent and answered with the chip's reply pattern; the
-// replies still on their way are waited for (within a bound) at the end of each item. After an
-// item fails, the later ones are skipped, except that images which cannot be read are still
-// reported.
+// replies still on their way are waited for (within a bound) at the end of each item, and those
+// that never came are named as such, not as a write error. After an item fails, the later ones
+// are skipped, except that images which cannot be read are still reported.
 class MicrocodeDownloader
 {
 public:
     static const QString kComplete;
     static const QString kSpiWriteError;
     static const QString kReadFailure;
+    static const QString kRepliesMissing;
 
     MicrocodeDownloader(const MicrocodeBuild& build, DownloadLink& link);
 
@@ -46,7 +48,8 @@ public:
 private:
     // Both kinds alike: the prologue, the size check, the frames of the plan, the replies.
     bool DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
-    bool SendAll(const std::vector<Frame>& frames);
+    // Sends the frames in order, counting them in `sent`; false at the first not sent.
+    bool SendAll(const std::vector<Frame>& frames, int* sent);
 
     const MicrocodeBuild& m_build;
     DownloadLink& m_link;
