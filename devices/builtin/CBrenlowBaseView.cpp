@@ -99,8 +99,12 @@ void CBrenlowBaseView::BuildForm()
         widgets.frame = frame;
         QWidget* holder = grid->parentWidget();
 
-        if (row.label)
-            grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
+        if (row.label) {
+            // "Automatic Parameters" in two lines leaves the cells the room of a narrow window.
+            auto* label = new QLabel(shownText(row.label), holder);
+            label->setWordWrap(true);
+            grid->addWidget(label, gridRow, 0);
+        }
         for (int bit = 0; bit < 8; ++bit) {
             // Wrapping at the width its column gets, and where a word does not fit, in the
             // row's smaller font: eight even columns with Read and Write fit a narrow window.

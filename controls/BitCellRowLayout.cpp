@@ -1,0 +1,245 @@
+#include "BitCellRowLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// Lines of fewer cells stay whole: halves of them would read as rows of their own.
+constexpr int kShortestBreakable = 8;
+constexpr int kDefaultGap = 6;
+} // namespace
+
+BitCellRowLayout::BitCellRowLayout(int bits, int perLine, QWidget* parent)
+    : QLayout(parent), m_bits(std::max(bits, 1)), m_perLine(perLine > 0 ? perLine : std::max(bits, 1)),
+      m_shownPerLine(m_perLine)
+{
+}
+
+BitCellRowLayout::~BitCellRowLayout()
+{
+    for (const Entry& e : m_entries)
+        delete e.item;
+}
+
+void BitCellRowLayout::SetCell(int bit, QWidget* cell, QWidget* heading)
+{
+    if (bit < 0 || bit >= m_bits)
+        return;
+    for (QWidget* w : {heading, cell}) {
+        if (!w)
+            continue;
+        addChildWidget(w);
+        m_entries.push_back({new QWidgetItem(w), bit, w == heading});
+    }
+    invalidate();
+}
+
+void BitCellRowLayout::SetKeepsEmptyColumns(bool keeps)
+{
+    m_keepsEmptyColumns = keeps;
+    invalidate();
+}
+
+void BitCellRowLayout::addItem(QLayoutItem* item)
+{
+    // Plain additions take the lowest bit without a cell.
+    std::vector<bool> taken(std::size_t(m_bits), false);
+    for (const Entry& e : m_entries)
+        if (!e.heading)
+            taken[std::size_t(e.bit)] = true;
+    const auto free = std::find(taken.begin(), taken.end(), false);
+    m_entries.push_back({item, free == taken.end() ? m_bits - 1 : int(free - taken.begin()), false});
+    invalidate();
+}
+
+int BitCellRowLayout::count() const
+{
+    return int(m_entries.size());
+}
+
+QLayoutItem* BitCellRowLayout::itemAt(int index) const
+{
+    return index >= 0 && index < count() ? m_entries[std::size_t(index)].item : nullptr;
+}
+
+QLayoutItem* BitCellRowLayout::takeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    QLayoutItem* item = m_entries[std::size_t(index)].item;
+    m_entries.erase(m_entries.begin() + index);
+    invalidate();
+    return item;
+}
+
+void BitCellRowLayout::invalidate()
+{
+    m_heightAt.clear();
+    QLayout::invalidate();
+}
+
+bool BitCellRowLayout::Breakable() const
+{
+    return m_perLine >= kShortestBreakable;
+}
+
+int BitCellRowLayout::PerLine(bool broken) const
+{
+    return broken ? (m_perLine + 1) / 2 : m_perLine;
+}
+
+int BitCellRowLayout::LineOf(int bit, int perLine) const
+{
+    const int lines = (m_bits + perLine - 1) / perLine;
+    return (lines - 1) - bit / perLine;
+}
+
+int BitCellRowLayout::ColumnOf(int bit, int perLine) const
+{
+    return (perLine - 1) - bit % perLine;
+}
+
+int BitCellRowLayout::HorizontalGap() const
+{
+    const int gap = spacing();
+    return gap >= 0 ? gap : kDefaultGap;
+}
+
+std::vector<bool> BitCellRowLayout::UsedColumns(int perLine) const
+{
+    std::vector<bool> used(std::size_t(perLine), m_keepsEmptyColumns);
+    for (const Entry& e : m_entries)
+        if (!e.item->isEmpty())
+            used[std::size_t(ColumnOf(e.bit, perLine))] = true;
+    return used;
+}
+
+int BitCellRowLayout::CellWidth(bool least) const
+{
+    int width = 0;
+    for (const Entry& e : m_entries)
+        if (!e.item->isEmpty())
+            width = std::max(width, least ? e.item->minimumSize().width() : e.item->sizeHint().width());
+    return width;
+}
+
+int BitCellRowLayout::RowWidth(int perLine, int cellWidth) const
+{
+    const std::vector<bool> used = UsedColumns(perLine);
+    const int columns = int(std::count(used.begin(), used.end(), true));
+    const QMargins m = contentsMargins();
+    return m.left() + m.right() + columns * cellWidth + std::max(0, columns - 1) * HorizontalGap();
+}
+
+bool BitCellRowLayout::BreaksAt(int width) const
+{
+    return Breakable() && width < RowWidth(PerLine(false), CellWidth(true));
+}
+
+QSize BitCellRowLayout::minimumSize() const
+{
+    const int width = RowWidth(PerLine(Breakable()), CellWidth(true));
+    return {width, heightForWidth(width)};
+}
+
+QSize BitCellRowLayout::sizeHint() const
+{
+    const int width = RowWidth(PerLine(false), CellWidth(false));
+    return {width, heightForWidth(width)};
+}
+
+Qt::Orientations BitCellRowLayout::expandingDirections() const
+{
+    return Qt::Horizontal;
+}
+
+bool BitCellRowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
+{
+    Plan plan;
+    plan.perLine = PerLine(BreaksAt(width));
+    plan.lines = (m_bits + plan.perLine - 1) / plan.perLine;
+    const std::vector<bool> used = UsedColumns(plan.perLine);
+    const int columns = std::max(1, int(std::count(used.begin(), used.end(), true)));
+    const QMargins m = contentsMargins();
+    const int gap = HorizontalGap();
+    const int inner = std::max(0, width - m.left() - m.right() - (columns - 1) * gap);
+    // Equal columns; the pixels that do not divide go one each to the leftmost.
+    const int even = inner / columns;
+    int extra = inner - even * columns;
+    plan.columnX.assign(std::size_t(plan.perLine), -1);
+    plan.columnWidth.assign(std::size_t(plan.perLine), 0);
+    int x = 0;
+    for (int c = 0; c < plan.perLine; ++c) {
+        if (!used[std::size_t(c)])
+            continue;
+        const int w = even + (extra > 0 ? 1 : 0);
+        if (extra > 0)
+            --extra;
+        plan.columnX[std::size_t(c)] = x;
+        plan.columnWidth[std::size_t(c)] = w;
+        x += w + gap;
+    }
+    plan.headingHeight.assign(std::size_t(plan.lines), 0);
+    plan.cellHeight.assign(std::size_t(plan.lines), 0);
+    for (const Entry& e : m_entries) {
+        if (e.item->isEmpty())
+            continue;
+        const std::size_t line = std::size_t(LineOf(e.bit, plan.perLine));
+        const int w = plan.columnWidth[std::size_t(ColumnOf(e.bit, plan.perLine))];
+        const int h = e.item->hasHeightForWidth() ? e.item->heightForWidth(w) : e.item->sizeHint().height();
+        std::vector<int>& heights = e.heading ? plan.headingHeight : plan.cellHeight;
+        heights[line] = std::max(heights[line], std::max(h, e.item->minimumSize().height()));
+    }
+    return plan;
+}
+
+int BitCellRowLayout::Height(const Plan& plan) const
+{
+    const int gap = HorizontalGap();
+    const QMargins m = contentsMargins();
+    int height = m.top() + m.bottom() + (plan.lines - 1) * gap;
+    for (int line = 0; line < plan.lines; ++line) {
+        const int heading = plan.headingHeight[std::size_t(line)];
+        height += plan.cellHeight[std::size_t(line)] + (heading > 0 ? heading + gap : 0);
+    }
+    return height;
+}
+
+int BitCellRowLayout::heightForWidth(int width) const
+{
+    auto [at, added] = m_heightAt.try_emplace(width, 0);
+    if (added)
+        at->second = Height(PlanFor(width));
+    return at->second;
+}
+
+void BitCellRowLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    const Plan plan = PlanFor(rect.width());
+    m_shownPerLine = plan.perLine;
+    const QMargins m = contentsMargins();
+    const int gap = HorizontalGap();
+    std::vector<int> lineTop(std::size_t(plan.lines), rect.top() + m.top());
+    for (std::size_t line = 1; line < lineTop.size(); ++line) {
+        const int above = plan.headingHeight[line - 1];
+        lineTop[line] = lineTop[line - 1] + (above > 0 ? above + gap : 0) + plan.cellHeight[line - 1] + gap;
+    }
+    for (const Entry& e : m_entries) {
+        const std::size_t line = std::size_t(LineOf(e.bit, plan.perLine));
+        const std::size_t column = std::size_t(ColumnOf(e.bit, plan.perLine));
+        const int heading = plan.headingHeight[line];
+        const int x = rect.left() + m.left() + plan.columnX[column];
+        if (e.heading)
+            e.item->setGeometry(QRect(x, lineTop[line], plan.columnWidth[column], heading));
+        else
+            e.item->setGeometry(QRect(x, lineTop[line] + (heading > 0 ? heading + gap : 0), plan.columnWidth[column],
+                                      plan.cellHeight[line]));
+    }
+}
