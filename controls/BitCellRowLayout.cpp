@@ -192,9 +192,11 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
             continue;
         const std::size_t line = std::size_t(LineOf(e.bit, plan.perLine));
         const int w = plan.columnWidth[std::size_t(ColumnOf(e.bit, plan.perLine))];
-        const int h = e.item->hasHeightForWidth() ? e.item->heightForWidth(w) : e.item->sizeHint().height();
+        // A cell whose caption wraps is as high as its caption at this width, not at its least.
+        const int h = e.item->hasHeightForWidth() ? e.item->heightForWidth(w)
+                                                  : std::max(e.item->sizeHint().height(), e.item->minimumSize().height());
         std::vector<int>& heights = e.heading ? plan.headingHeight : plan.cellHeight;
-        heights[line] = std::max(heights[line], std::max(h, e.item->minimumSize().height()));
+        heights[line] = std::max(heights[line], h);
     }
     return plan;
 }

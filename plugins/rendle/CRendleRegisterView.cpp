@@ -1,6 +1,7 @@
 #include "CRendleRegisterView.h"
 
 #include "BitCellRowLayout.h"
+#include "BoxFlowLayout.h"
 #include "CDigiStatic.h"
 #include "CDutySlider.h"
 #include "CLedButton.h"
@@ -77,7 +78,8 @@ void CRendleRegisterView::BuildWidgets()
     auto* layout = new QVBoxLayout(page);
     for (int reg = 0; reg < R::kRows; ++reg)
         layout->addWidget(BuildRegisterBox(reg, page));
-    auto* panels = new QHBoxLayout;
+    // Side by side where the window has room, else the last under the others.
+    auto* panels = new BoxFlowLayout;
     panels->addWidget(BuildSettingsBox(page));
     panels->addWidget(BuildParallelBox(page));
     panels->addWidget(BuildCurrentBox(page));
