@@ -7,19 +7,12 @@
 namespace {
 // Lines of fewer cells stay whole: halves of them would read as rows of their own.
 constexpr int kShortestBreakable = 8;
-constexpr int kDefaultGap = 6;
 } // namespace
 
 BitCellRowLayout::BitCellRowLayout(int bits, int perLine, QWidget* parent)
-    : QLayout(parent), m_bits(std::max(bits, 1)), m_perLine(perLine > 0 ? perLine : std::max(bits, 1)),
+    : WidthFirstLayout(parent), m_bits(std::max(bits, 1)), m_perLine(perLine > 0 ? perLine : std::max(bits, 1)),
       m_shownPerLine(m_perLine)
 {
-}
-
-BitCellRowLayout::~BitCellRowLayout()
-{
-    for (const Entry& e : m_entries)
-        delete e.item;
 }
 
 void BitCellRowLayout::SetCell(int bit, QWidget* cell, QWidget* heading)
@@ -30,7 +23,8 @@ void BitCellRowLayout::SetCell(int bit, QWidget* cell, QWidget* heading)
         if (!w)
             continue;
         addChildWidget(w);
-        m_entries.push_back({new QWidgetItem(w), bit, w == heading});
+        m_places.push_back({bit, w == heading});
+        m_items.push_back(new QWidgetItem(w));
     }
     invalidate();
 }
@@ -43,34 +37,18 @@ void BitCellRowLayout::SetKeepsEmptyColumns(bool keeps)
 
 void BitCellRowLayout::addItem(QLayoutItem* item)
 {
-    // Plain additions take the lowest bit without a cell.
     std::vector<bool> taken(std::size_t(m_bits), false);
-    for (const Entry& e : m_entries)
-        if (!e.heading)
-            taken[std::size_t(e.bit)] = true;
+    for (const Place& p : m_places)
+        if (!p.heading)
+            taken[std::size_t(p.bit)] = true;
     const auto free = std::find(taken.begin(), taken.end(), false);
-    m_entries.push_back({item, free == taken.end() ? m_bits - 1 : int(free - taken.begin()), false});
-    invalidate();
+    m_places.push_back({free == taken.end() ? m_bits - 1 : int(free - taken.begin()), false});
+    WidthFirstLayout::addItem(item);
 }
 
-int BitCellRowLayout::count() const
+void BitCellRowLayout::Taking(int index)
 {
-    return int(m_entries.size());
-}
-
-QLayoutItem* BitCellRowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < count() ? m_entries[std::size_t(index)].item : nullptr;
-}
-
-QLayoutItem* BitCellRowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = m_entries[std::size_t(index)].item;
-    m_entries.erase(m_entries.begin() + index);
-    invalidate();
-    return item;
+    m_places.erase(m_places.begin() + index);
 }
 
 void BitCellRowLayout::invalidate()
@@ -100,27 +78,21 @@ int BitCellRowLayout::ColumnOf(int bit, int perLine) const
     return (perLine - 1) - bit % perLine;
 }
 
-int BitCellRowLayout::HorizontalGap() const
-{
-    const int gap = spacing();
-    return gap >= 0 ? gap : kDefaultGap;
-}
-
 std::vector<bool> BitCellRowLayout::UsedColumns(int perLine) const
 {
     std::vector<bool> used(std::size_t(perLine), m_keepsEmptyColumns);
-    for (const Entry& e : m_entries)
-        if (!e.item->isEmpty())
-            used[std::size_t(ColumnOf(e.bit, perLine))] = true;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (!m_items[i]->isEmpty())
+            used[std::size_t(ColumnOf(m_places[i].bit, perLine))] = true;
     return used;
 }
 
 int BitCellRowLayout::CellWidth(bool least) const
 {
     int width = 0;
-    for (const Entry& e : m_entries)
-        if (!e.item->isEmpty())
-            width = std::max(width, least ? e.item->minimumSize().width() : e.item->sizeHint().width());
+    for (const QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            width = std::max(width, least ? item->minimumSize().width() : item->sizeHint().width());
     return width;
 }
 
@@ -129,7 +101,7 @@ int BitCellRowLayout::RowWidth(int perLine, int cellWidth) const
     const std::vector<bool> used = UsedColumns(perLine);
     const int columns = int(std::count(used.begin(), used.end(), true));
     const QMargins m = contentsMargins();
-    return m.left() + m.right() + columns * cellWidth + std::max(0, columns - 1) * HorizontalGap();
+    return m.left() + m.right() + columns * cellWidth + std::max(0, columns - 1) * Gap();
 }
 
 bool BitCellRowLayout::BreaksAt(int width) const
@@ -149,16 +121,6 @@ QSize BitCellRowLayout::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-Qt::Orientations BitCellRowLayout::expandingDirections() const
-{
-    return Qt::Horizontal;
-}
-
-bool BitCellRowLayout::hasHeightForWidth() const
-{
-    return true;
-}
-
 BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
 {
     Plan plan;
@@ -167,7 +129,7 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
     const std::vector<bool> used = UsedColumns(plan.perLine);
     const int columns = std::max(1, int(std::count(used.begin(), used.end(), true)));
     const QMargins m = contentsMargins();
-    const int gap = HorizontalGap();
+    const int gap = Gap();
     const int inner = std::max(0, width - m.left() - m.right() - (columns - 1) * gap);
     // Equal columns; the pixels that do not divide go one each to the leftmost.
     const int even = inner / columns;
@@ -187,15 +149,16 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
     }
     plan.headingHeight.assign(std::size_t(plan.lines), 0);
     plan.cellHeight.assign(std::size_t(plan.lines), 0);
-    for (const Entry& e : m_entries) {
-        if (e.item->isEmpty())
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const QLayoutItem* item = m_items[i];
+        if (item->isEmpty())
             continue;
-        const std::size_t line = std::size_t(LineOf(e.bit, plan.perLine));
-        const int w = plan.columnWidth[std::size_t(ColumnOf(e.bit, plan.perLine))];
+        const std::size_t line = std::size_t(LineOf(m_places[i].bit, plan.perLine));
+        const int w = plan.columnWidth[std::size_t(ColumnOf(m_places[i].bit, plan.perLine))];
         // A cell whose caption wraps is as high as its caption at this width, not at its least.
-        const int h = e.item->hasHeightForWidth() ? e.item->heightForWidth(w)
-                                                  : std::max(e.item->sizeHint().height(), e.item->minimumSize().height());
-        std::vector<int>& heights = e.heading ? plan.headingHeight : plan.cellHeight;
+        const int h = item->hasHeightForWidth() ? item->heightForWidth(w)
+                                                : std::max(item->sizeHint().height(), item->minimumSize().height());
+        std::vector<int>& heights = m_places[i].heading ? plan.headingHeight : plan.cellHeight;
         heights[line] = std::max(heights[line], h);
     }
     return plan;
@@ -203,7 +166,7 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
 
 int BitCellRowLayout::Height(const Plan& plan) const
 {
-    const int gap = HorizontalGap();
+    const int gap = Gap();
     const QMargins m = contentsMargins();
     int height = m.top() + m.bottom() + (plan.lines - 1) * gap;
     for (int line = 0; line < plan.lines; ++line) {
@@ -227,21 +190,21 @@ void BitCellRowLayout::setGeometry(const QRect& rect)
     const Plan plan = PlanFor(rect.width());
     m_shownPerLine = plan.perLine;
     const QMargins m = contentsMargins();
-    const int gap = HorizontalGap();
+    const int gap = Gap();
     std::vector<int> lineTop(std::size_t(plan.lines), rect.top() + m.top());
     for (std::size_t line = 1; line < lineTop.size(); ++line) {
         const int above = plan.headingHeight[line - 1];
         lineTop[line] = lineTop[line - 1] + (above > 0 ? above + gap : 0) + plan.cellHeight[line - 1] + gap;
     }
-    for (const Entry& e : m_entries) {
-        const std::size_t line = std::size_t(LineOf(e.bit, plan.perLine));
-        const std::size_t column = std::size_t(ColumnOf(e.bit, plan.perLine));
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const std::size_t line = std::size_t(LineOf(m_places[i].bit, plan.perLine));
+        const std::size_t column = std::size_t(ColumnOf(m_places[i].bit, plan.perLine));
         const int heading = plan.headingHeight[line];
         const int x = rect.left() + m.left() + plan.columnX[column];
-        if (e.heading)
-            e.item->setGeometry(QRect(x, lineTop[line], plan.columnWidth[column], heading));
+        if (m_places[i].heading)
+            m_items[i]->setGeometry(QRect(x, lineTop[line], plan.columnWidth[column], heading));
         else
-            e.item->setGeometry(QRect(x, lineTop[line] + (heading > 0 ? heading + gap : 0), plan.columnWidth[column],
+            m_items[i]->setGeometry(QRect(x, lineTop[line] + (heading > 0 ? heading + gap : 0), plan.columnWidth[column],
                                       plan.cellHeight[line]));
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "FrameworkApi.h"
+#include "WidthFirstLayout.h"
 
-#include <QLayout>
 #include <map>
 #include <vector>
 
@@ -14,12 +13,11 @@
 // have a heading above it (its bit number). Bits without a cell keep their place; a column
 // empty in every line takes no room, unless the row keeps empty columns (so that a short
 // register's cells keep the usual width).
-class TAMBOR_API BitCellRowLayout : public QLayout
+class TAMBOR_API BitCellRowLayout : public WidthFirstLayout
 {
 public:
     // `bits` bits, `perLine` to a line (0: all on one line).
     explicit BitCellRowLayout(int bits, int perLine = 0, QWidget* parent = nullptr);
-    ~BitCellRowLayout() override;
 
     void SetCell(int bit, QWidget* cell, QWidget* heading = nullptr);
     void SetKeepsEmptyColumns(bool keeps);
@@ -28,22 +26,21 @@ public:
     // Cells to a line as last laid out.
     int CellsPerLine() const { return m_shownPerLine; }
 
+    // A plain addition takes the lowest bit without a cell.
     void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    Qt::Orientations expandingDirections() const override;
-    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
     void invalidate() override;
 
+protected:
+    void Taking(int index) override;
+
 private:
-    struct Entry
+    // Where each item stands, by its index.
+    struct Place
     {
-        QLayoutItem* item;
         int bit;
         bool heading;
     };
@@ -68,12 +65,11 @@ private:
     int CellWidth(bool least) const;
     Plan PlanFor(int width) const;
     int Height(const Plan& plan) const;
-    int HorizontalGap() const;
 
     int m_bits;
     int m_perLine;
     bool m_keepsEmptyColumns = false;
     int m_shownPerLine;
-    std::vector<Entry> m_entries;
+    std::vector<Place> m_places;
     mutable std::map<int, int> m_heightAt;
 };

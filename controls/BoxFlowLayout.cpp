@@ -3,54 +3,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDefaultGap = 6;
-
 int heightAt(const QLayoutItem* item, int width)
 {
     return item->hasHeightForWidth() ? item->heightForWidth(width)
                                      : std::max(item->sizeHint().height(), item->minimumSize().height());
 }
 } // namespace
-
-BoxFlowLayout::BoxFlowLayout(QWidget* parent) : QLayout(parent) {}
-
-BoxFlowLayout::~BoxFlowLayout()
-{
-    for (QLayoutItem* item : m_items)
-        delete item;
-}
-
-void BoxFlowLayout::addItem(QLayoutItem* item)
-{
-    m_items.push_back(item);
-    invalidate();
-}
-
-int BoxFlowLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem* BoxFlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
-}
-
-QLayoutItem* BoxFlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = m_items[std::size_t(index)];
-    m_items.erase(m_items.begin() + index);
-    invalidate();
-    return item;
-}
-
-int BoxFlowLayout::Gap() const
-{
-    const int gap = spacing();
-    return gap >= 0 ? gap : kDefaultGap;
-}
 
 std::vector<BoxFlowLayout::Placed> BoxFlowLayout::Arrange(int width) const
 {
@@ -121,16 +79,6 @@ QSize BoxFlowLayout::sizeHint() const
     const QMargins m = contentsMargins();
     width += m.left() + m.right() + std::max(0, count - 1) * Gap();
     return {width, heightForWidth(width)};
-}
-
-Qt::Orientations BoxFlowLayout::expandingDirections() const
-{
-    return Qt::Horizontal;
-}
-
-bool BoxFlowLayout::hasHeightForWidth() const
-{
-    return true;
 }
 
 int BoxFlowLayout::heightForWidth(int width) const
