@@ -3,6 +3,7 @@
 #include "BrenlowHost.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "CWrapLabel.h"
 #include "UserNotifier.h"
 
 #include <QGridLayout>
@@ -101,9 +102,7 @@ void CBrenlowBaseView::BuildForm()
 
         if (row.label) {
             // "Automatic Parameters" in two lines leaves the cells the room of a narrow window.
-            auto* label = new QLabel(shownText(row.label), holder);
-            label->setWordWrap(true);
-            grid->addWidget(label, gridRow, 0);
+            grid->addWidget(new CWrapLabel(shownText(row.label), holder), gridRow, 0);
         }
         for (int bit = 0; bit < 8; ++bit) {
             // Wrapping at the width its column gets, and where a word does not fit, in the

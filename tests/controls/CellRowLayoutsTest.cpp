@@ -1,6 +1,7 @@
 #include "BitCellRowLayout.h"
 #include "BoxFlowLayout.h"
 #include "CWrapBitCell.h"
+#include "CWrapLabel.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -102,9 +103,10 @@ TEST(BitCellRowLayout, SixteenCellsBreakIntoTwoEvenLinesOfEightWhereTheRowIsNarr
             EXPECT_GE(cell->width(), cell->minimumSizeHint().width());
             EXPECT_LE(cell->geometry().right(), c.width - 1) << "inside the row";
         }
-        if (c.lines == 2)
+        if (c.lines == 2) {
             for (int bit = 0; bit < 8; ++bit)
                 EXPECT_EQ(row.cells[std::size_t(bit)]->x(), row.cells[std::size_t(bit + 8)]->x()) << "columns line up";
+        }
         EXPECT_EQ(row.layout->heightForWidth(c.width), row.cells[0]->geometry().bottom() + 1);
     }
 }
@@ -232,7 +234,22 @@ TEST(BoxFlowLayout, BoxesFlowIntoTheNextLineRatherThanWidenTheForm)
         }
         EXPECT_EQ(int(lines.size()), c.lines);
         EXPECT_LT(boxes[0]->x() + boxes[0]->y() * 10000, boxes[2]->x() + boxes[2]->y() * 10000) << "reading order";
-        if (c.lines == 1)
+        if (c.lines == 1) {
             EXPECT_EQ(boxes[2]->geometry().right(), c.width - 1) << "the line fills the width";
+        }
     }
+}
+
+// A row's label asks for one line where the form has room, and wraps only where it has not.
+TEST(CWrapLabel, AsksForOneLineAndWrapsOnlyWhenNarrower)
+{
+    CWrapLabel label(QStringLiteral("Automatic Parameters"));
+    QLabel plain(label.text());
+    const int oneLine = plain.sizeHint().width();
+    const int lineHeight = plain.sizeHint().height();
+    EXPECT_GE(label.sizeHint().width(), oneLine);
+    EXPECT_EQ(label.sizeHint().height(), lineHeight);
+    EXPECT_LT(label.minimumSizeHint().width(), oneLine) << "narrower than the text on one line";
+    EXPECT_GE(label.minimumSizeHint().width(), plain.fontMetrics().horizontalAdvance(QStringLiteral("Parameters")));
+    EXPECT_GT(label.heightForWidth(label.minimumSizeHint().width()), lineHeight);
 }
