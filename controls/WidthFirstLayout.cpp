@@ -1,5 +1,8 @@
 #include "WidthFirstLayout.h"
 
+#include <QStyle>
+#include <QWidget>
+
 namespace {
 constexpr int kDefaultGap = 6;
 } // namespace
@@ -51,8 +54,17 @@ bool WidthFirstLayout::hasHeightForWidth() const
     return true;
 }
 
+void WidthFirstLayout::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    QLayout::setSpacing(spacing);
+}
+
 int WidthFirstLayout::Gap() const
 {
-    const int gap = spacing();
+    if (m_spacing >= 0)
+        return m_spacing;
+    const QWidget* owner = parentWidget();
+    const int gap = owner ? owner->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner) : -1;
     return gap >= 0 ? gap : kDefaultGap;
 }

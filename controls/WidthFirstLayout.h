@@ -19,12 +19,17 @@ public:
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override;
+    void setSpacing(int spacing) override;
 
 protected:
     // The item at `index` is about to leave the layout.
     virtual void Taking(int index);
-    // The room between items: the layout's spacing, or the style's.
+    // The room between items: the layout's spacing, or as a grid's would be by default, the
+    // style's room between widgets side by side.
     int Gap() const;
 
     std::vector<QLayoutItem*> m_items;
+
+private:
+    int m_spacing = -1; // -1: the style's
 };
