@@ -65,7 +65,8 @@ public:
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
     // The font the caption is drawn in when `textWidth` pixels are left for it: the smallest
-    // that any of the cells sharing its width needs there, so that a row shrinks alike.
+    // that any of the cells sharing its width needs there, so that a row shrinks alike, and
+    // no larger than the size the cells sharing their caption size draw in.
     QFont CaptionFont(int textWidth) const;
     // The font the caption is drawn in at the cell's present size.
     QFont CaptionFont() const;
