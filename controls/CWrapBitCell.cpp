@@ -2,6 +2,7 @@
 
 #include "ColorRef.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -112,20 +113,26 @@ QFont CWrapBitCell::CaptionFont(int textWidth) const
     QFont caption = font();
     if (!FitsLongWords() || caption.pointSizeF() <= 0)
         return caption;
-    if (!m_widthPeers) {
-        caption.setPointSizeF(OwnPointSize(textWidth));
-        return caption;
-    }
+    qreal size = RowPointSize(textWidth);
+    if (m_sizePeers && m_sizePeers->pointSize > 0)
+        size = qMin(size, m_sizePeers->pointSize);
+    caption.setPointSizeF(size);
+    return caption;
+}
+
+qreal CWrapBitCell::RowPointSize(int textWidth) const
+{
+    if (!m_widthPeers)
+        return OwnPointSize(textWidth);
     // One caption in smaller print beside its neighbours looks like a fault: where one word
     // does not fit, the whole row shrinks alike.
-    auto [at, added] = m_widthPeers->pointSizeAt.try_emplace(textWidth, caption.pointSizeF());
+    auto [at, added] = m_widthPeers->pointSizeAt.try_emplace(textWidth, font().pointSizeF());
     if (added) {
         for (const QPointer<CWrapBitCell>& peer : m_widthPeers->cells)
             if (peer && peer->FitsLongWords())
                 at->second = qMin(at->second, peer->OwnPointSize(textWidth));
     }
-    caption.setPointSizeF(at->second);
-    return caption;
+    return at->second;
 }
 
 // The size this caption alone needs for its widest word to fit `textWidth`.
@@ -239,7 +246,8 @@ void CWrapBitCell::FitLongWords(qreal smallestPointSize)
 
 void CWrapBitCell::FitLongWords()
 {
-    FitLongWords(font().pointSizeF() * 0.75);
+    const qreal usual = font().pointSizeF();
+    FitLongWords(qMin(usual, qMax(kSmallestReadable, usual * 0.75)));
 }
 
 void CWrapBitCell::ShareWidth(const std::vector<CWrapBitCell*>& cells)
@@ -263,8 +271,72 @@ void CWrapBitCell::ShareHeight(const std::vector<CWrapBitCell*>& cells)
     }
 }
 
+void CWrapBitCell::ShareCaptionSize(const std::vector<CWrapBitCell*>& cells)
+{
+    // The same cells again (a view shown once more) keep the size they have.
+    if (!cells.empty() && cells.front()->m_sizePeers && cells.front()->m_sizePeers->cells.size() == cells.size() &&
+        std::all_of(cells.begin(), cells.end(),
+                    [&](const CWrapBitCell* c) { return c->m_sizePeers == cells.front()->m_sizePeers; }))
+        return;
+    auto peers = std::make_shared<SizePeers>();
+    peers->cells.assign(cells.begin(), cells.end());
+    for (CWrapBitCell* cell : cells)
+        cell->m_sizePeers = peers;
+    if (!cells.empty())
+        cells.front()->RecountSharedSize();
+}
+
+void CWrapBitCell::RecountSharedSize()
+{
+    if (!m_sizePeers || m_sizePeers->pending)
+        return;
+    m_sizePeers->pending = true;
+    // Counted once the pass that moves the cells is over, not for each cell it moves.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [peers = std::weak_ptr<SizePeers>(m_sizePeers)] {
+            if (const std::shared_ptr<SizePeers> shared = peers.lock())
+                CountSharedSize(shared);
+        },
+        Qt::QueuedConnection);
+}
+
+void CWrapBitCell::CountSharedSize(const std::shared_ptr<SizePeers>& peers)
+{
+    peers->pending = false;
+    qreal size = 0;
+    for (const QPointer<CWrapBitCell>& peer : peers->cells) {
+        if (!peer || !peer->isVisible() || !peer->FitsLongWords())
+            continue;
+        const qreal own = peer->RowPointSize(peer->FontWidth(peer->contentsRect()));
+        size = size > 0 ? qMin(size, own) : own;
+    }
+    if (size == peers->pointSize)
+        return;
+    peers->pointSize = size;
+    // Drawn in another size, the captions take other heights.
+    for (const QPointer<CWrapBitCell>& peer : peers->cells) {
+        if (!peer)
+            continue;
+        peer->m_measures.heights.clear();
+        if (peer->m_heightPeers)
+            peer->m_heightPeers->heightAt.clear();
+        peer->updateGeometry();
+        peer->update();
+    }
+}
+
+void CWrapBitCell::resizeEvent(QResizeEvent* event)
+{
+    // At another width the row may need another size, and so may the view.
+    RecountSharedSize();
+    CColorStatic::resizeEvent(event);
+}
+
 bool CWrapBitCell::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        RecountSharedSize();
     // The caption may have been changed since construction: the tip shows the current one.
     if (event->type() == QEvent::ToolTip && Flexible())
         setToolTip(ShownText());
@@ -321,6 +393,7 @@ void CWrapBitCell::UpdateSharedGeometry()
 void CWrapBitCell::CaptionChanged()
 {
     UpdateSharedGeometry();
+    RecountSharedSize();
 }
 
 void CWrapBitCell::changeEvent(QEvent* event)
@@ -329,7 +402,9 @@ void CWrapBitCell::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange)
         m_measures = Measures{};
     // The peers' height follows this cell's caption too.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         UpdateSharedGeometry();
+        RecountSharedSize();
+    }
     CColorStatic::changeEvent(event);
 }

@@ -25,6 +25,8 @@ class TAMBOR_API CWrapBitCell : public CColorStatic
 public:
     // Widest a caption is laid out on one line before it wraps (pixels), without a fixed width.
     static constexpr int kDefaultWrapWidth = 84;
+    // Smaller captions are hard to read: a row that needs them wraps or scrolls instead.
+    static constexpr qreal kSmallestReadable = 8.0;
 
     explicit CWrapBitCell(const QString& caption, QWidget* parent = nullptr,
                           std::optional<int> fixedWrapWidth = std::nullopt);
@@ -41,7 +43,7 @@ public:
     // after its underscores ("ck_ofscmp_per"), and what is still too wide shows in a smaller
     // font, down to `smallestPointSize`; the cell asks for no more width than that needs.
     void FitLongWords(qreal smallestPointSize);
-    // The same, down to three quarters of the cell's font: smaller is hard to read.
+    // The same, down to three quarters of the cell's font, and never below kSmallestReadable.
     void FitLongWords();
     // The cells given ask for one height: at any width, the height the tallest caption among
     // them needs, so that the lines of a register, or the rows of a form, come out even.
@@ -55,16 +57,23 @@ public:
     // one caption shrinks beside the others.
     static void ShareWidth(const std::vector<CWrapBitCell*>& cells);
 
+    // The cells given (those of one view) draw their captions in one size: the smallest that
+    // any of their rows needs at the width it has, so that a view does not mix rows of
+    // different print. Replaces any earlier sharing of these cells.
+    static void ShareCaptionSize(const std::vector<CWrapBitCell*>& cells);
+
     // Where the caption is laid out inside `area` (a contents rectangle), wrapped as painted.
     QRect CaptionRect(const QRect& area) const;
     // The font the caption is drawn in when `textWidth` pixels are left for it: the smallest
-    // that any of the cells sharing its width needs there, so that a row shrinks alike.
+    // that any of the cells sharing its width needs there, so that a row shrinks alike, and
+    // no larger than the size the cells sharing their caption size draw in.
     QFont CaptionFont(int textWidth) const;
     // The font the caption is drawn in at the cell's present size.
     QFont CaptionFont() const;
 
 protected:
     void CaptionChanged() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -89,6 +98,8 @@ private:
     int WidestWord(const QFont& font) const;
     QFont SmallestFont() const;
     qreal OwnPointSize(int textWidth) const;
+    // The size the row draws in at `textWidth`, without regard to the rest of the view.
+    qreal RowPointSize(int textWidth) const;
     // The width the caption font is chosen for when the caption is laid out in `area`.
     int FontWidth(const QRect& area) const;
     int NaturalWidth() const;
@@ -125,4 +136,14 @@ private:
         std::map<int, qreal> pointSizeAt; // width left for the text -> size they all draw in
     };
     std::shared_ptr<WidthPeers> m_widthPeers;
+    struct SizePeers
+    {
+        std::vector<QPointer<CWrapBitCell>> cells;
+        qreal pointSize = 0; // 0: no limit yet
+        bool pending = false; // a recount is queued
+    };
+    std::shared_ptr<SizePeers> m_sizePeers;
+    // Queues a recount of the view's caption size: the cells' widths settle over a layout pass.
+    void RecountSharedSize();
+    static void CountSharedSize(const std::shared_ptr<SizePeers>& peers);
 };

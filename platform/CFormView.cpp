@@ -1,5 +1,7 @@
 #include "CFormView.h"
 
+#include "CWrapBitCell.h"
+
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -65,6 +67,10 @@ bool CFormView::event(QEvent* e)
 void CFormView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // One caption size for all the view's bit cells, also those added since it was last shown
+    // (test-mode groups, more devices).
+    const QList<CWrapBitCell*> cells = findChildren<CWrapBitCell*>();
+    CWrapBitCell::ShareCaptionSize({cells.begin(), cells.end()});
     if (!e->spontaneous())
         OnShowWindow(true);
 }

@@ -3,6 +3,7 @@
 #include "BrenlowHost.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "CWrapLabel.h"
 #include "UserNotifier.h"
 
 #include <QGridLayout>
@@ -99,8 +100,10 @@ void CBrenlowBaseView::BuildForm()
         widgets.frame = frame;
         QWidget* holder = grid->parentWidget();
 
-        if (row.label)
-            grid->addWidget(new QLabel(shownText(row.label), holder), gridRow, 0);
+        if (row.label) {
+            // "Automatic Parameters" in two lines leaves the cells the room of a narrow window.
+            grid->addWidget(new CWrapLabel(shownText(row.label), holder), gridRow, 0);
+        }
         for (int bit = 0; bit < 8; ++bit) {
             // Wrapping at the width its column gets, and where a word does not fit, in the
             // row's smaller font: eight even columns with Read and Write fit a narrow window.

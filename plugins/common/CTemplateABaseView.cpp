@@ -1,6 +1,7 @@
 #include "CTemplateABaseView.h"
 
 #include "AppPaths.h"
+#include "BitCellRowLayout.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
 #include "ReplyPump.h"
@@ -105,15 +106,27 @@ void CTemplateABaseView::BuildWidgets()
         auto* box = new QGroupBox(reg.title, page);
         box->setObjectName(reg.key);
         auto* boxLayout = new QVBoxLayout(box);
-        auto* grid = new QGridLayout;
-        boxLayout->addLayout(grid);
         const int width = reg.Width();
         // Short registers stay on one line; longer ones wrap every twelve cells. Columns share
         // the width evenly, so a register of a few bits keeps cells of the usual size.
         const int perLine = width <= 16 ? std::max(width, 8) : kCellsPerLine;
         const int lines = std::max(1, (width + perLine - 1) / perLine);
-        for (int c = 0; c < perLine; ++c)
-            grid->setColumnStretch(c, 1);
+        // A register without level lists under its lines breaks them in half where the window
+        // is too narrow for them.
+        const bool hasLevels = std::any_of(spec.editors.begin(), spec.editors.end(),
+                                           [r](const EditorSpec& ed) { return ed.level && ed.reg == r; });
+        QGridLayout* grid = nullptr;
+        BitCellRowLayout* cellRow = nullptr;
+        if (!hasLevels) {
+            cellRow = new BitCellRowLayout(width, perLine);
+            cellRow->SetKeepsEmptyColumns(true);
+            boxLayout->addLayout(cellRow);
+        } else {
+            grid = new QGridLayout;
+            boxLayout->addLayout(grid);
+            for (int c = 0; c < perLine; ++c)
+                grid->setColumnStretch(c, 1);
+        }
         m_cells[r].assign(width, nullptr);
         std::vector<CWrapBitCell*> shown;
         for (int bit = 0; bit < width; ++bit) {
@@ -125,7 +138,10 @@ void CTemplateABaseView::BuildWidgets()
             cell->FitLongWords();
             // Bit 0 at the right of the bottom line. Odd grid rows stay free for the level
             // lists under each line (an empty row takes no room).
-            grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
+            if (cellRow)
+                cellRow->SetCell(bit, cell);
+            else
+                grid->addWidget(cell, 2 * ((lines - 1) - bit / perLine), (perLine - 1) - bit % perLine);
             connect(cell, &CColorStatic::toggled, this, [this, r, bit](bool on) { m_model.SetBit(r, bit, on); });
             m_cells[r][bit] = cell;
             shown.push_back(cell);

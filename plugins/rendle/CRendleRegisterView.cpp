@@ -1,5 +1,7 @@
 #include "CRendleRegisterView.h"
 
+#include "BitCellRowLayout.h"
+#include "BoxFlowLayout.h"
 #include "CDigiStatic.h"
 #include "CDutySlider.h"
 #include "CLedButton.h"
@@ -76,7 +78,8 @@ void CRendleRegisterView::BuildWidgets()
     auto* layout = new QVBoxLayout(page);
     for (int reg = 0; reg < R::kRows; ++reg)
         layout->addWidget(BuildRegisterBox(reg, page));
-    auto* panels = new QHBoxLayout;
+    // Side by side where the window has room, else the last under the others.
+    auto* panels = new BoxFlowLayout;
     panels->addWidget(BuildSettingsBox(page));
     panels->addWidget(BuildParallelBox(page));
     panels->addWidget(BuildCurrentBox(page));
@@ -102,13 +105,17 @@ QWidget* CRendleRegisterView::BuildRegisterBox(int reg, QWidget* parent)
 {
     const R::RowSpec& spec = R::Rows()[std::size_t(reg)];
     auto* box = new QGroupBox(QString::fromLatin1(spec.caption), parent);
-    auto* grid = new QGridLayout(box);
+    auto* layout = new QVBoxLayout(box);
+    // Even columns, in two lines where the window is narrow.
+    auto* cellRow = new BitCellRowLayout(R::kCells);
+    layout->addLayout(cellRow);
+    std::vector<CWrapBitCell*> cells;
     for (int bit = 0; bit < R::kCells; ++bit) {
         auto* cell = new CWrapBitCell(QString::fromLatin1(spec.labels[bit]), box);
         cell->setObjectName(QString::number(spec.firstCellId + bit));
-        const int column = R::kCells - 1 - bit; // bit 0 at the right
-        grid->addWidget(cell, 0, column);
-        grid->setColumnStretch(column, 1);
+        cell->FitLongWords();
+        cellRow->SetCell(bit, cell); // bit 0 at the right
+        cells.push_back(cell);
         connect(cell, &CColorStatic::clicked, this, [this, reg, bit, cell] {
             m_fields.CellClicked(reg, bit, cell->IsSet());
             ShowFields();
@@ -134,7 +141,8 @@ QWidget* CRendleRegisterView::BuildRegisterBox(int reg, QWidget* parent)
         buttons->addWidget(new QLabel(QStringLiteral("Over Voltage Protection"), box));
         buttons->addWidget(MakeCombo(RendleFields::OverVoltage, box));
     }
-    grid->addLayout(buttons, 1, 0, 1, R::kCells);
+    CWrapBitCell::ShareWidth(cells);
+    layout->addLayout(buttons);
     return box;
 }
 

@@ -16,6 +16,7 @@
 #include "CMainFrame.h"
 #include "CViewTree.h"
 #include "CColorStatic.h"
+#include "CWrapBitCell.h"
 #include "HostHarness.h"
 #include "LayoutChecks.h"
 #include "RecordingNotifier.h"
@@ -402,6 +403,59 @@ TEST_F(ViewLayoutTest, OnePressGrowsTheWindowToTheWholeDaisyChainAsFarAsTheScree
                 EXPECT_EQ(after.height(), c.screen.height()) << "scrolls, yet the screen has room below";
             if (!bars.horizontal.isEmpty())
                 EXPECT_EQ(after.width(), c.screen.width()) << "scrolls sideways, yet the screen has room beside";
+        }
+    }
+}
+
+// Every view at both sizes draws the captions of its bit cells in one size, none smaller than
+// is easy to read: a row without room for that breaks into lines instead.
+TEST_F(ViewLayoutTest, EveryViewDrawsItsCaptionsInOneReadableSize)
+{
+    const auto views = everyView();
+    ASSERT_GT(views.size(), std::size_t(100));
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const auto& [device, group] : views) {
+            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
+                             .toStdString());
+            CFormView* view = host->Open(device, group);
+            ASSERT_NE(view, nullptr);
+            settle();
+            const QString faults = captionSizeFaults(view, CWrapBitCell::kSmallestReadable);
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        }
+    }
+}
+
+// Views with long rows of bit cells, and those whose rows are already at the smallest size.
+// Views whose forms were too wide for other reasons come with the forms' work; this table
+// then gives way to every view.
+const std::pair<const char*, const char*> kCellRowViews[] = {
+    {"Pallix", "Channel Config"}, {"Quarrow", "Channel Config"}, {"Istrel", "Channel Config"},
+    {"Pallix", "Diagnosis Config"}, {"Sollan/Rendle", "Registers"}, {"Dorrin", "SGM Timer"},
+    {"Dorrin", "CAN 0"}, {"Dorrin", "Read All Flags"}, {"Dorrin", "LIN 01"},
+    {"Dorrin", "LIN 23"}, {"Dorrin", "Interrupt"}, {"Brenlow", "VRS Parameters"},
+    {"Lunmark", "Test Mode 1"}, {"Morvell", "Configuration"}, {"Norvane", "Test Mode 0"},
+};
+
+// At both sizes a view fits the window's width: nothing to scroll sideways.
+TEST_F(ViewLayoutTest, NoViewScrollsSideways)
+{
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const auto& [device, group] : kCellRowViews) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2 at %3x%4")
+                             .arg(QLatin1String(device), QLatin1String(group))
+                             .arg(size.width()).arg(size.height())
+                             .toStdString());
+            CFormView* view = host->Open(QLatin1String(device), QLatin1String(group));
+            ASSERT_NE(view, nullptr);
+            settle();
+            CMainFrame* frame = host->Frame();
+            const int room = frame->centralWidget()->width();
+            EXPECT_LE(formMinimum(view, room).width(), room) << "the view needs more than the window's width";
+            const ViewArea bars = scrollBarsOf(frame);
+            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
         }
     }
 }

@@ -106,6 +106,20 @@ QStringList cellRowFaults(const QWidget* view)
     return faults;
 }
 
+QString captionSizeFaults(const QWidget* view, qreal smallest)
+{
+    std::map<qreal, QStringList> bySize;
+    for (const CColorStatic* cell : view->findChildren<CColorStatic*>())
+        if (cell->isVisibleTo(view) && !cell->ShownText().isEmpty())
+            bySize[captionFont(cell).pointSizeF()] << QString(cell->ShownText()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (bySize.empty() || (bySize.size() == 1 && bySize.begin()->first >= smallest))
+        return {};
+    QStringList sizes;
+    for (const auto& [size, captions] : bySize)
+        sizes << QStringLiteral("%1 pt (%2 cells: \"%3\"...)").arg(size).arg(captions.size()).arg(captions.mid(0, 3).join(QStringLiteral("\", \"")));
+    return sizes.join(QStringLiteral("; "));
+}
+
 QString captionOverflow(const CColorStatic* cell)
 {
     const QString& shown = cell->ShownText();

@@ -24,6 +24,10 @@ QRect filledRect(const QWidget* view);
 // their captions in one font; otherwise the rows that do not, for the failure message.
 QStringList cellRowFaults(const QWidget* view);
 
+// Empty when every bit cell `view` shows draws its caption in one size, and none in less than
+// `smallest` points; otherwise the sizes drawn, each with the captions of a few of its cells.
+QString captionSizeFaults(const QWidget* view, qreal smallest);
+
 // Empty when each of `labels` (one per position of `slider`, the first at its minimum) stands
 // under the slider, centred within a few pixels on the tick of its position as the style draws
 // it, and `caption` stands left of the slider, level with it; otherwise what is out of place.

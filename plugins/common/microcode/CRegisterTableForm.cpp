@@ -1,10 +1,10 @@
 #include "CRegisterTableForm.h"
 
+#include "BitCellRowLayout.h"
 #include "CWrapBitCell.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,16 +32,13 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
     outer->addStretch(1);
     auto* inner = new QVBoxLayout(box);
 
-    auto* cellGrid = new QGridLayout;
-    cellGrid->setHorizontalSpacing(2);
+    // Sixteen even columns, each under its bit number; in a narrow window two lines of eight.
+    auto* cellRow = new BitCellRowLayout(16);
+    cellRow->setSpacing(2);
     std::vector<CWrapBitCell*> cells;
     for (int bit = 0; bit < 16; ++bit) {
-        const int column = 15 - bit;
         auto* digit = new QLabel(QString::number(bit), box);
         digit->setAlignment(Qt::AlignCenter);
-        cellGrid->addWidget(digit, 0, column);
-        // The sixteen columns share the row's width; captions wrap at the width they get.
-        cellGrid->setColumnStretch(column, 1);
         auto* cell = new CWrapBitCell(QString(), box);
         cell->setObjectName(idName(spec.firstCellId + bit));
         // A word wider than its cell ("conversion") shrinks the row's font, so that sixteen
@@ -50,7 +47,7 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
         // Room for the tables' deepest labels, so that the row keeps its height from one
         // register to the next.
         cell->setMinimumHeight(kCellLines * cell->fontMetrics().lineSpacing() + 8);
-        cellGrid->addWidget(cell, 1, column);
+        cellRow->SetCell(bit, cell, digit);
         m_cells[std::size_t(bit)] = cell;
         cells.push_back(cell);
     }
@@ -58,7 +55,7 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
     // Even columns: every cell asks for the room of the register's widest caption word, and
     // none gets less ("x" beside "threshold").
     CWrapBitCell::ShareWidth(cells);
-    inner->addLayout(cellGrid);
+    inner->addLayout(cellRow);
 
     auto* controls = new QHBoxLayout;
     auto* registerColumn = new QVBoxLayout;
@@ -103,10 +100,14 @@ CRegisterTableForm::CRegisterTableForm(const microcode::RegisterFormSpec& spec, 
     controls->addWidget(m_write);
     controls->addWidget(m_clear);
 
-    controls->addWidget(new QLabel(QStringLiteral("Hex Value:"), box));
+    // Captioned from above, like the register and its address: beside it, the caption would
+    // push the line out of a narrow window.
+    auto* valueColumn = new QVBoxLayout;
+    valueColumn->addWidget(new QLabel(QStringLiteral("Hex Value:"), box));
     m_value = new QLabel(QStringLiteral("0x0000"), box);
     m_value->setObjectName(idName(kValueLabelId));
-    controls->addWidget(m_value);
+    valueColumn->addWidget(m_value);
+    controls->addLayout(valueColumn);
     controls->addStretch(1);
     inner->addLayout(controls);
 }

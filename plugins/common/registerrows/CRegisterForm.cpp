@@ -1,5 +1,7 @@
 #include "CRegisterForm.h"
 
+#include "BitCellRowLayout.h"
+#include "BoxTitle.h"
 #include "CHexEdit.h"
 #include "CWrapBitCell.h"
 
@@ -116,18 +118,18 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
     auto* box = new QGroupBox(spec.title, this);
     box->setObjectName(spec.key);
     auto* layout = new QVBoxLayout(box);
+    BoxTitle::KeepShort(box, layout);
 
     const int width = spec.Width();
     const int perLine = spec.cellsPerLine > 0 ? spec.cellsPerLine : (width <= 16 ? std::max(width, 1) : kWrapAt);
-    const int lines = (width + perLine - 1) / perLine;
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    // Even columns: in a narrow window the lines break in half rather than squeeze the cells.
+    auto* cellRow = new BitCellRowLayout(width, perLine);
     // Sixteen even columns, each as wide as the row's widest word ("Wakeup") in the usual
     // font, fit a window 1280 pixels wide only this close together.
-    grid->setHorizontalSpacing(2);
+    cellRow->setSpacing(2);
+    layout->addLayout(cellRow);
     m_cells[row].assign(width, nullptr);
     std::vector<CWrapBitCell*> shown;
-    std::vector<bool> holdsCell(std::size_t(perLine), false);
     for (int k = 0; k < width; ++k) {
         if (spec.Hidden(k))
             continue;
@@ -137,20 +139,16 @@ QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
         // A word wider than its cell in a narrow window shrinks the row's font alike.
         cell->FitLongWords();
         // The highest bit stands at the left of the top line, bit 0 at the right of the last.
-        const int column = (perLine - 1) - k % perLine;
-        grid->addWidget(cell, (lines - 1) - k / perLine, column);
-        holdsCell[std::size_t(column)] = true;
+        cellRow->SetCell(k, cell);
         connect(cell, &CColorStatic::toggled, this, [this, row, k](bool on) { m_model->SetCell(row, k, on); });
         connect(cell, &CColorStatic::clicked, this, [this, row, k] { Q_EMIT cellClicked(row, k); });
         m_cells[row][k] = cell;
         shown.push_back(cell);
     }
-    // Even columns: every cell asks for the room of the row's widest caption word, also when
-    // the owner renames the cells. The room left is shared by the columns with cells; one of
-    // hidden bits only would take a share the cells' captions may need.
+    // Every cell asks for the room of the row's widest caption word, also when the owner
+    // renames the cells. Columns of hidden bits only take no room: the cells' captions may
+    // need it.
     CWrapBitCell::ShareWidth(shown);
-    for (int c = 0; c < perLine; ++c)
-        grid->setColumnStretch(c, holdsCell[std::size_t(c)] ? 1 : 0);
 
     QGridLayout* inlineFields = nullptr;
     for (int f = 0; f < int(m_model->Spec().fields.size()); ++f) {
