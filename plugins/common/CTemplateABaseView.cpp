@@ -30,6 +30,19 @@ constexpr int kCellsPerLine = 12;
 constexpr int kBulkPerLine = 4;     // eight "Set all to ..." buttons do not fit one line of a narrow view
 constexpr int kFieldBoxesPerLine = 2; // radio groups and lists of their own
 constexpr int kCommandBoxesPerLine = 3;
+// The widest box title a form in a window 1024 pixels wide shows whole (pixels).
+constexpr int kWidestTitle = 720;
+
+// A box title too wide for a narrow window, "Name (note)", keeps its name as the title; its
+// note wraps on the first line inside the box. Returns the note, empty when the title stays.
+QString splitLongTitle(QGroupBox* box, const QString& title)
+{
+    const int open = title.indexOf(QStringLiteral(" ("));
+    if (box->fontMetrics().horizontalAdvance(title) <= kWidestTitle || open < 0 || !title.endsWith(QLatin1Char(')')))
+        return {};
+    box->setTitle(title.left(open));
+    return title.mid(open + 1);
+}
 
 // Adds boxes to a grid `perLine` wide, in reading order.
 void addToFlow(QGridLayout* grid, QWidget* w, int perLine)
@@ -105,6 +118,11 @@ void CTemplateABaseView::BuildWidgets()
         auto* box = new QGroupBox(reg.title, page);
         box->setObjectName(reg.key);
         auto* boxLayout = new QVBoxLayout(box);
+        if (const QString note = splitLongTitle(box, reg.title); !note.isEmpty()) {
+            auto* label = new QLabel(note, box);
+            label->setWordWrap(true);
+            boxLayout->addWidget(label);
+        }
         auto* grid = new QGridLayout;
         boxLayout->addLayout(grid);
         const int width = reg.Width();
@@ -163,9 +181,7 @@ void CTemplateABaseView::BuildWidgets()
             buttons->addWidget(b);
         }
         if (reg.buttons & EnableAllButton) {
-            const QString text = reg.enableAllTwoLines ? QStringLiteral("Enable All\nBits")
-                                                       : QStringLiteral("Enable All Bits");
-            auto* b = makeButton(text, reg.key + QStringLiteral(".EnableAll"), box);
+            auto* b = makeButton(QStringLiteral("Enable All Bits"), reg.key + QStringLiteral(".EnableAll"), box);
             connect(b, &QPushButton::clicked, this, [this, r] {
                 m_model.EnableAll(r);
                 SyncCells(r);
