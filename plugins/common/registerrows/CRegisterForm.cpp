@@ -1,6 +1,7 @@
 #include "CRegisterForm.h"
 
 #include "CHexEdit.h"
+#include "CWrapRadioButton.h"
 #include "CWrapBitCell.h"
 
 #include <QButtonGroup>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -361,7 +361,8 @@ void CRegisterForm::Fill()
         } else if (QButtonGroup* group = m_radios[f]) {
             auto* box = static_cast<QWidget*>(group->parent());
             for (int p = 0; p < int(listed.size()); ++p) {
-                auto* radio = new QRadioButton(listed[p].text, box);
+                // A sentence wraps rather than push the form wider than the window.
+                auto* radio = new CWrapRadioButton(listed[p].text, box);
                 radio->setObjectName(QStringLiteral("%1.%2").arg(spec.fields[f].key).arg(p));
                 group->addButton(radio, p);
                 box->layout()->addWidget(radio);
