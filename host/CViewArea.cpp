@@ -2,7 +2,6 @@
 
 #include "FormSpacing.h"
 
-#include <QEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -23,24 +22,16 @@ CViewArea::CViewArea(QStackedWidget* views, QWidget* parent) : QScrollArea(paren
     connect(views, &QStackedWidget::currentChanged, this, [this] {
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);
-        if (QWidget* view = m_views->currentWidget())
-            view->installEventFilter(this);
         ScheduleFit();
     });
+    // What a view scrolls by once its layouts have settled, also after its contents changed.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CViewArea::ScheduleFit);
 }
 
 void CViewArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     ScheduleFit();
-}
-
-bool CViewArea::eventFilter(QObject* watched, QEvent* event)
-{
-    // A view whose contents changed (rows shown or hidden, captions renamed) needs another fit.
-    if (event->type() == QEvent::LayoutRequest && watched == m_views->currentWidget())
-        ScheduleFit();
-    return QScrollArea::eventFilter(watched, event);
 }
 
 void CViewArea::ScheduleFit()
@@ -59,21 +50,37 @@ void CViewArea::FitView()
     QWidget* view = m_views->currentWidget();
     if (!view)
         return;
-    // The room without scroll bars; a view wider than that scrolls sideways, and the bar for it
-    // takes from the height.
-    QSize room = maximumViewportSize();
+    const QSize room = maximumViewportSize(); // without scroll bars
+    if (view != m_fitted || room != m_room) {
+        m_fitted = view;
+        m_room = room;
+        m_steps = EstimateFit(view, room);
+        return;
+    }
+    // The layouts have settled since: what the view scrolls by now tells whether the estimate
+    // held (a form whose cells fit their captions to the width they get answers only roughly).
+    const int range = verticalScrollBar()->maximum();
+    if (range > 0 && range < kLeastScroll && m_steps < kMostSteps)
+        FormSpacing::Tighten(view, ++m_steps);
+    else if (range >= kLeastScroll && m_steps > 0)
+        FormSpacing::Tighten(view, m_steps = 0); // grown taller: it scrolls anyway
+}
+
+int CViewArea::EstimateFit(QWidget* view, QSize room)
+{
+    FormSpacing::Tighten(view, 0);
+    // A view wider than the room scrolls sideways, and the bar for it takes from the height.
     const int least = std::max(view->minimumSizeHint().width(), view->minimumWidth());
     if (least > room.width())
         room.rheight() -= horizontalScrollBar()->sizeHint().height();
     const int width = std::max(room.width(), least);
-    if (view == m_fitted && room == m_room && FormSpacing::NeededHeight(view, width) == m_need)
-        return;
-    FormSpacing::Tighten(view, 0);
-    const int lacking = FormSpacing::NeededHeight(view, width) - room.height();
-    if (lacking > 0 && lacking < kLeastScroll)
-        FormSpacing::FitHeight(view, width, room.height(), kMostSteps);
-    m_fitted = view;
-    m_room = room;
-    m_need = FormSpacing::NeededHeight(view, width);
-    view->updateGeometry();
+    const int need = FormSpacing::NeededHeight(view, width);
+    if (need <= room.height())
+        return 0;
+    // Taller than the room, it scrolls with a bar beside it, narrower.
+    const int narrower = std::max(least, width - verticalScrollBar()->sizeHint().width());
+    const int lacking = std::min(need, FormSpacing::NeededHeight(view, narrower)) - room.height();
+    if (lacking >= kLeastScroll)
+        return 0;
+    return FormSpacing::FitHeight(view, width, room.height(), kMostSteps);
 }

@@ -19,18 +19,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Soon, once: a view's layout requests come in bursts.
+    // Soon, once: the layouts take in a change over a few passes of the event loop.
     void ScheduleFit();
     void FitView();
+    // The tightening at which the view should fit `room` by its layouts' own account (0 when
+    // it fits as it is, or lacks too much); applied, and returned.
+    int EstimateFit(QWidget* view, QSize room);
 
     QStackedWidget* m_views;
     bool m_fitScheduled = false;
-    // What the shown view was last fitted to, and the height it then needed: the same again is
-    // nothing to do (the view's own layout requests after a fit come back here).
+    // The view last fitted, the room it was fitted to and the steps it was tightened by.
     QPointer<QWidget> m_fitted;
     QSize m_room;
-    int m_need = -1;
+    int m_steps = 0;
 };
