@@ -59,13 +59,16 @@ void CWrapRadioButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    // Indicator and first line where the style puts them for one line; the lines after it below.
+    // Indicator and first line where the style puts them for one line, the lines after it
+    // below; all of it in the middle of a taller button, as a plain one stands.
+    painter.translate(0, std::max(0, (height() - heightForWidth(width())) / 2));
     option.rect.setHeight(sizeHint().height());
     QStyleOptionButton indicator = option;
     indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
     style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicator, &painter, this);
     const QRect line = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    QRect room(line.left(), line.top() + (line.height() - fontMetrics().height()) / 2, width() - line.left(), height());
+    // Wrapped at the width heightForWidth allows for.
+    QRect room(line.left(), line.top() + (line.height() - fontMetrics().height()) / 2, width() - IndicatorWidth(), 0);
     room.setHeight(TextRect(room.width()).height());
     style()->drawItemText(&painter, room, kTextFlags, option.palette, isEnabled(), text(), QPalette::WindowText);
     if (hasFocus()) {
