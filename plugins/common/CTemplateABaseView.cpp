@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "CWrapGroupBox.h"
 #include "ReplyPump.h"
 #include "SequencePanel.h"
 #include "TemplateAModule.h"
@@ -30,19 +31,6 @@ constexpr int kCellsPerLine = 12;
 constexpr int kBulkPerLine = 4;     // eight "Set all to ..." buttons do not fit one line of a narrow view
 constexpr int kFieldBoxesPerLine = 2; // radio groups and lists of their own
 constexpr int kCommandBoxesPerLine = 3;
-// The widest box title a form in a window 1024 pixels wide shows whole (pixels).
-constexpr int kWidestTitle = 720;
-
-// A box title too wide for a narrow window, "Name (note)", keeps its name as the title; its
-// note wraps on the first line inside the box. Returns the note, empty when the title stays.
-QString splitLongTitle(QGroupBox* box, const QString& title)
-{
-    const int open = title.indexOf(QStringLiteral(" ("));
-    if (box->fontMetrics().horizontalAdvance(title) <= kWidestTitle || open < 0 || !title.endsWith(QLatin1Char(')')))
-        return {};
-    box->setTitle(title.left(open));
-    return title.mid(open + 1);
-}
 
 // Adds boxes to a grid `perLine` wide, in reading order.
 void addToFlow(QGridLayout* grid, QWidget* w, int perLine)
@@ -115,14 +103,10 @@ void CTemplateABaseView::BuildWidgets()
     m_cells.resize(spec.regs.size());
     for (int r = 0; r < int(spec.regs.size()); ++r) {
         const RegisterSpec& reg = spec.regs[r];
-        auto* box = new QGroupBox(reg.title, page);
+        // A title with a note in brackets wraps in a narrow window rather than widen the form.
+        auto* box = new CWrapGroupBox(reg.title, page);
         box->setObjectName(reg.key);
         auto* boxLayout = new QVBoxLayout(box);
-        if (const QString note = splitLongTitle(box, reg.title); !note.isEmpty()) {
-            auto* label = new QLabel(note, box);
-            label->setWordWrap(true);
-            boxLayout->addWidget(label);
-        }
         auto* grid = new QGridLayout;
         boxLayout->addLayout(grid);
         const int width = reg.Width();

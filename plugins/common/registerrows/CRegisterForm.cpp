@@ -1,6 +1,7 @@
 #include "CRegisterForm.h"
 
 #include "CHexEdit.h"
+#include "CWrapGroupBox.h"
 #include "CWrapRadioButton.h"
 #include "CWrapBitCell.h"
 
@@ -209,7 +210,7 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
             inlineGrid->addWidget(list, at, 1);
             return list;
         }
-        auto* box = new QGroupBox(spec.title, parent);
+        auto* box = new CWrapGroupBox(spec.title, parent);
         box->setObjectName(spec.key);
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(list);
@@ -217,7 +218,7 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
             layout->addWidget(new QLabel(spec.note, box));
         return box;
     }
-    auto* box = new QGroupBox(spec.title, parent);
+    auto* box = new CWrapGroupBox(spec.title, parent);
     box->setObjectName(spec.key);
     new QVBoxLayout(box); // radios are added by Fill, once the listed entries are known
     auto* group = new QButtonGroup(box);
@@ -268,7 +269,8 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
     const auto ownLine = [&](const QString& group, bool wideBox) {
         QHBoxLayout*& own = m_commandLines[group];
         if (!own) {
-            auto* box = new QGroupBox(group, this);
+            // A long title wraps rather than push its line of boxes out of a narrow window.
+            auto* box = new CWrapGroupBox(group, this);
             m_commandBoxes[group] = box;
             auto* lines = new QVBoxLayout(box);
             own = new QHBoxLayout;
