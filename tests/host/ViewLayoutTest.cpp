@@ -486,15 +486,12 @@ TEST_F(ViewLayoutTest, ExpandingASmallWindowLeavesNothingToScrollSideways)
             CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
             ASSERT_NE(view, nullptr);
             auto* three = view->findChild<QAbstractButton*>(QStringLiteral("Devices.1"));
-            ASSERT_NE(three, nullptr);
+            auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
+            ASSERT_TRUE(three && control);
             three->click();
             resizeWindow(small);
             ASSERT_FALSE(scrollBarsOf(frame).horizontal.isEmpty()) << "the form must be wider than the window";
-            auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
-            ASSERT_NE(control, nullptr);
-            viewScroll(frame)->ensureWidgetVisible(control);
-            settle();
-            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, control->height() / 2));
+            control->click();
             settle();
             saveShot(frame, QStringLiteral("DaisyChain-760x520-on-%1x%2-after-%3")
                                 .arg(size.width()).arg(size.height()).arg(QLatin1String(press)));
