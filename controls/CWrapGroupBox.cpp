@@ -63,10 +63,8 @@ void CWrapGroupBox::changeEvent(QEvent* event)
 {
     // The plain box sets its margins anew for a new style or font: ours follow.
     QGroupBox::changeEvent(event);
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-        m_extra = 0;
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         PlaceContents();
-    }
 }
 
 void CWrapGroupBox::resizeEvent(QResizeEvent* event)
@@ -77,12 +75,15 @@ void CWrapGroupBox::resizeEvent(QResizeEvent* event)
 
 void CWrapGroupBox::PlaceContents()
 {
-    const int extra = ExtraHeight(width());
-    if (extra == m_extra)
-        return;
+    // Below the first line where the style puts the contents, and the lines added.
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect contents = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
     QMargins margins = contentsMargins();
-    margins.setTop(margins.top() - m_extra + extra);
-    m_extra = extra;
+    const int top = contents.top() - option.rect.top() + ExtraHeight(width());
+    if (margins.top() == top)
+        return;
+    margins.setTop(top);
     setContentsMargins(margins);
 }
 

@@ -33,6 +33,4 @@ private:
     int TitleIndent() const;
     // Moves the contents below the title's lines at the present width.
     void PlaceContents();
-
-    int m_extra = 0; // what the contents are moved down by now
 };

@@ -30,6 +30,9 @@ int CWrapRadioButton::IndicatorWidth() const
 
 QRect CWrapRadioButton::TextRect(int width) const
 {
+    // Room for the whole text is one line, though the wrapping layout measures a pixel wider.
+    if (width >= fontMetrics().horizontalAdvance(text()))
+        width = QWIDGETSIZE_MAX;
     return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), QWIDGETSIZE_MAX), kTextFlags, text());
 }
 
@@ -70,7 +73,10 @@ void CWrapRadioButton::paintEvent(QPaintEvent*)
     // Wrapped at the width heightForWidth allows for.
     QRect room(line.left(), line.top() + (line.height() - fontMetrics().height()) / 2, width() - IndicatorWidth(), 0);
     room.setHeight(TextRect(room.width()).height());
-    style()->drawItemText(&painter, room, kTextFlags, option.palette, isEnabled(), text(), QPalette::WindowText);
+    int flags = kTextFlags;
+    if (room.width() >= fontMetrics().horizontalAdvance(text()))
+        flags &= ~Qt::TextWordWrap; // as TextRect has it
+    style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
