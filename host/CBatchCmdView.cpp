@@ -558,20 +558,23 @@ void CBatchCmdView::OnClearLog()
     m_logLines->Clear();
 }
 
-int CBatchCmdView::widthWithPinsUnderLog() const
+int CBatchCmdView::columnsWidth(int firstColumn) const
 {
     const QMargins margins = m_columns->contentsMargins();
-    int width = margins.left() + margins.right() + int(m_otherColumns.size()) * m_columns->spacing();
+    int width = margins.left() + firstColumn + margins.right();
     for (const QLayout* column : m_otherColumns)
-        width += column->minimumSize().width();
-    return width + std::max(m_logBox->minimumSizeHint().width(), m_pins->minimumSizeHint().width());
+        width += m_columns->spacing() + column->minimumSize().width();
+    return width;
+}
+
+int CBatchCmdView::widthWithPinsUnderLog() const
+{
+    return columnsWidth(std::max(m_logBox->minimumSizeHint().width(), m_pins->minimumSizeHint().width()));
 }
 
 int CBatchCmdView::widthWithPinColumn() const
 {
-    const int logAndPins = m_logBox->minimumSizeHint().width() + m_columns->spacing() + m_pins->minimumSizeHint().width();
-    return widthWithPinsUnderLog() - std::max(m_logBox->minimumSizeHint().width(), m_pins->minimumSizeHint().width()) +
-           logAndPins;
+    return columnsWidth(m_logBox->minimumSizeHint().width()) + m_columns->spacing() + m_pins->minimumSizeHint().width();
 }
 
 QSize CBatchCmdView::minimumSizeHint() const

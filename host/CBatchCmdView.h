@@ -84,9 +84,11 @@ private:
     // The output pins stand in a column of their own where the view is wide enough for it,
     // else under the session log.
     void placePins();
-    // The least width of the form with the pins in a column of their own, and under the log.
+    // The least width of the form with the pins in a column of their own, and under the log;
+    // and of its columns but the pins', the first (the log's) `firstColumn` wide.
     int widthWithPinColumn() const;
     int widthWithPinsUnderLog() const;
+    int columnsWidth(int firstColumn) const;
     void fillFromDocument();
     void fillAvailableCommands();
     void fillBatchNames();
