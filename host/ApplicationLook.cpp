@@ -1,6 +1,7 @@
 #include "ApplicationLook.h"
 
 #include "AppPaths.h"
+#include "ButtonMarginStyle.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -92,7 +93,7 @@ void ApplicationLook::apply(int id)
                                   ? QStringLiteral("Windows")
                                   : QStringLiteral("Fusion");
     if (QStyle* style = QStyleFactory::create(styleName))
-        QApplication::setStyle(style);
+        QApplication::setStyle(new ButtonMarginStyle(style));
     QPalette palette;
     switch (id) {
     case 205:

@@ -61,9 +61,11 @@ CBatchCmdView::~CBatchCmdView()
 void CBatchCmdView::buildForm()
 {
     auto* top = new QHBoxLayout(this);
+    m_columns = top;
 
     // Session log.
     auto* logBox = new QGroupBox(QStringLiteral("Batch Command Session Log"), this);
+    m_logBox = logBox;
     auto* logLayout = new QVBoxLayout(logBox);
     m_log = new QListWidget(logBox);
     m_log->setObjectName(QStringLiteral("sessionLog"));
@@ -82,7 +84,9 @@ void CBatchCmdView::buildForm()
     m_disableLogging->setObjectName(QStringLiteral("disableLogging"));
     logLayout->addWidget(m_logWords);
     logLayout->addWidget(m_disableLogging);
-    top->addWidget(logBox, 2);
+    m_logColumn = new QVBoxLayout;
+    m_logColumn->addWidget(logBox);
+    top->addLayout(m_logColumn, 2);
 
     // Quick commands available.
     auto* availableLayout = new QVBoxLayout;
@@ -144,23 +148,25 @@ void CBatchCmdView::buildForm()
     sendLayout->addLayout(runButtons);
     top->addLayout(sendLayout, 3);
 
+    m_otherColumns = {availableLayout, arrows, sendLayout};
+
     // One row per output: its label, then High and Low.
-    auto* pins = new QGridLayout;
+    m_pins = new QWidget(this);
+    m_pins->setObjectName(QStringLiteral("outputPins"));
+    auto* pins = new QGridLayout(m_pins);
+    pins->setContentsMargins(0, 0, 0, 0);
     for (int n = 0; n < PinCount; ++n) {
-        m_pinLabels[n] = new QLabel(QString::fromLatin1(kDefaultPinNames[n]), this);
+        m_pinLabels[n] = new QLabel(QString::fromLatin1(kDefaultPinNames[n]), m_pins);
         m_pinLabels[n]->setObjectName(QStringLiteral("pinLabel%1").arg(n));
-        auto* high = makeButton(QStringLiteral("High ==>"), QStringLiteral("high%1").arg(n), this);
-        auto* low = makeButton(QStringLiteral("Low ==>"), QStringLiteral("low%1").arg(n), this);
+        auto* high = makeButton(QStringLiteral("High ==>"), QStringLiteral("high%1").arg(n), m_pins);
+        auto* low = makeButton(QStringLiteral("Low ==>"), QStringLiteral("low%1").arg(n), m_pins);
         pins->addWidget(m_pinLabels[n], n, 0);
         pins->addWidget(high, n, 1);
         pins->addWidget(low, n, 2);
         connect(high, &QPushButton::clicked, this, [this, n] { AddPinLine(n, true); });
         connect(low, &QPushButton::clicked, this, [this, n] { AddPinLine(n, false); });
     }
-    auto* pinColumn = new QVBoxLayout;
-    pinColumn->addLayout(pins);
-    pinColumn->addStretch();
-    top->addLayout(pinColumn, 2);
+    top->addWidget(m_pins, 2, Qt::AlignTop);
 
     connect(saveLog, &QPushButton::clicked, this, &CBatchCmdView::OnSaveLog);
     connect(clearLog, &QPushButton::clicked, this, &CBatchCmdView::OnClearLog);
@@ -550,4 +556,48 @@ void CBatchCmdView::OnSaveLog()
 void CBatchCmdView::OnClearLog()
 {
     m_logLines->Clear();
+}
+
+int CBatchCmdView::columnsWidth(int firstColumn) const
+{
+    const QMargins margins = m_columns->contentsMargins();
+    int width = margins.left() + firstColumn + margins.right();
+    for (const QLayout* column : m_otherColumns)
+        width += m_columns->spacing() + column->minimumSize().width();
+    return width;
+}
+
+int CBatchCmdView::widthWithPinsUnderLog() const
+{
+    return columnsWidth(std::max(m_logBox->minimumSizeHint().width(), m_pins->minimumSizeHint().width()));
+}
+
+int CBatchCmdView::widthWithPinColumn() const
+{
+    return columnsWidth(m_logBox->minimumSizeHint().width()) + m_columns->spacing() + m_pins->minimumSizeHint().width();
+}
+
+QSize CBatchCmdView::minimumSizeHint() const
+{
+    return {widthWithPinsUnderLog(), CFormView::minimumSizeHint().height()};
+}
+
+void CBatchCmdView::resizeEvent(QResizeEvent* event)
+{
+    CFormView::resizeEvent(event);
+    placePins();
+}
+
+void CBatchCmdView::placePins()
+{
+    const bool ownColumn = width() >= widthWithPinColumn();
+    if (ownColumn == (m_columns->indexOf(m_pins) >= 0))
+        return;
+    if (ownColumn) {
+        m_logColumn->removeWidget(m_pins);
+        m_columns->addWidget(m_pins, 2, Qt::AlignTop);
+    } else {
+        m_columns->removeWidget(m_pins);
+        m_logColumn->addWidget(m_pins);
+    }
 }

@@ -14,9 +14,11 @@ class CTamborDoc;
 class CWaitDialog;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 // "Batch Commands" of the generic device: builds a batch list from quick commands, output
 // pin settings, pauses and waits, keeps named batches in the document, runs the list once or
@@ -41,6 +43,8 @@ public:
     // The lines of "Commands To Send", first to last.
     QStringList CommandsToSend() const;
     bool IsRunning() const;
+    // The least width: that of the form with the output pins under the session log.
+    QSize minimumSizeHint() const override;
 
     // The operations behind the controls.
     void AddPinLine(int output, bool high);
@@ -72,10 +76,19 @@ protected:
     void OnShowWindow(bool show) override;
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnWordSent(WPARAM wParam, LPARAM lParam) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CTamborDoc* document() const;
     void buildForm();
+    // The output pins stand in a column of their own where the view is wide enough for it,
+    // else under the session log.
+    void placePins();
+    // The least width of the form with the pins in a column of their own, and under the log;
+    // and of its columns but the pins', the first (the log's) `firstColumn` wide.
+    int widthWithPinColumn() const;
+    int widthWithPinsUnderLog() const;
+    int columnsWidth(int firstColumn) const;
     void fillFromDocument();
     void fillAvailableCommands();
     void fillBatchNames();
@@ -96,6 +109,11 @@ private:
     std::unique_ptr<CoalescedList> m_logLines; // what reaches m_log, once per refresh
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
+    QHBoxLayout* m_columns = nullptr;
+    QVBoxLayout* m_logColumn = nullptr;
+    QWidget* m_logBox = nullptr;
+    QWidget* m_pins = nullptr;
+    std::vector<QLayout*> m_otherColumns; // between the log and the pins
     QPushButton* m_sendOnce = nullptr;
     QPushButton* m_sendContinuously = nullptr;
     QCheckBox* m_logWords = nullptr;

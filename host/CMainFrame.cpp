@@ -11,6 +11,7 @@
 #include "CFormView.h"
 #include "CSpiWordBar.h"
 #include "CTamborApp.h"
+#include "CViewArea.h"
 #include "CViewStack.h"
 #include "CViewTree.h"
 #include "DocTemplate.h"
@@ -32,8 +33,6 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -78,21 +77,9 @@ CMainFrame::CMainFrame(CTamborApp* app, QWidget* parent) : QMainWindow(parent), 
     m_panes.create(statusBar());
     createDocks();
 
-    // The one scroll area of the views: a view scrolls when the window is smaller than it is,
-    // rather than pushing the device tree aside; views do not scroll themselves.
     m_viewStack = new CViewStack;
     m_viewStack->setObjectName(QStringLiteral("ViewStack"));
-    auto* viewScroll = new QScrollArea(this);
-    viewScroll->setObjectName(QStringLiteral("ViewScroll"));
-    viewScroll->setWidgetResizable(true);
-    viewScroll->setFrameShape(QFrame::NoFrame);
-    viewScroll->setWidget(m_viewStack);
-    setCentralWidget(viewScroll);
-    // Every view opens at its top-left: the scroll offsets are those of the view shown before.
-    connect(m_viewStack, &QStackedWidget::currentChanged, viewScroll, [viewScroll] {
-        viewScroll->horizontalScrollBar()->setValue(0);
-        viewScroll->verticalScrollBar()->setValue(0);
-    });
+    setCentralWidget(new CViewArea(m_viewStack, this));
     for (QAction* a : m_looks->actions())
         if (a->data().toInt() == look)
             a->setChecked(true);

@@ -4,6 +4,7 @@
 #include "BitCellRowLayout.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "CWrapGroupBox.h"
 #include "ReplyPump.h"
 #include "SequencePanel.h"
 #include "TemplateAModule.h"
@@ -103,7 +104,8 @@ void CTemplateABaseView::BuildWidgets()
     m_cells.resize(spec.regs.size());
     for (int r = 0; r < int(spec.regs.size()); ++r) {
         const RegisterSpec& reg = spec.regs[r];
-        auto* box = new QGroupBox(reg.title, page);
+        // A title with a note in brackets wraps in a narrow window rather than widen the form.
+        auto* box = new CWrapGroupBox(reg.title, page);
         box->setObjectName(reg.key);
         auto* boxLayout = new QVBoxLayout(box);
         const int width = reg.Width();
@@ -179,9 +181,7 @@ void CTemplateABaseView::BuildWidgets()
             buttons->addWidget(b);
         }
         if (reg.buttons & EnableAllButton) {
-            const QString text = reg.enableAllTwoLines ? QStringLiteral("Enable All\nBits")
-                                                       : QStringLiteral("Enable All Bits");
-            auto* b = makeButton(text, reg.key + QStringLiteral(".EnableAll"), box);
+            auto* b = makeButton(QStringLiteral("Enable All Bits"), reg.key + QStringLiteral(".EnableAll"), box);
             connect(b, &QPushButton::clicked, this, [this, r] {
                 m_model.EnableAll(r);
                 SyncCells(r);

@@ -20,39 +20,38 @@ struct BitRegisterRow
     const char* sgDefault;
     const char* spBox;     // null: the SG text with SP for SG
     const char* spDefault; // null: as SG
-    bool enableAllTwoLines;
 };
 
 const BitRegisterRow kBitRegisters[] = {
     {BitRegisterKind::Tristate, 0x06, 0x04, SwitchLabels::SgTristateWrite, SwitchLabels::SpTristateWrite, true,
      "SG Tristate Register (Clear to untristate, highlighted blue to tristate)", "Default = tristated (highlighted)",
-     "SP Tristate Register (Clear to untristate, highlight blue to tristate)", "Default = Tristate (highlighted)", true},
+     "SP Tristate Register (Clear to untristate, highlight blue to tristate)", "Default = Tristate (highlighted)"},
     {BitRegisterKind::ContWetEnable, 0x18, 0x16, SwitchLabels::SgContWetWrite, SwitchLabels::SpContWetWrite, false,
      "SG Continuous Wetting Current Enable Register (Clear to disable, highlighted blue to enable)",
-     "Default = Pulsed (clear)", nullptr, nullptr, false},
+     "Default = Pulsed (clear)", nullptr, nullptr},
     {BitRegisterKind::InterruptEnable, 0x1C, 0x1A, SwitchLabels::SgIntEnWrite, SwitchLabels::SpIntEnWrite, true,
      "SG Interrupt Enable Register (Clear to disable, highlighted blue to enable)", "Default = Enabled (highlighted)",
-     nullptr, nullptr, false},
+     nullptr, nullptr},
     {BitRegisterKind::WakeupEnable, 0x22, 0x20, SwitchLabels::SgwuWrite, SwitchLabels::SpwuWrite, true,
      "SG Wake Up Register (Clear to not allow SG to wake IC, hightlighted blue to enable wake up)",
      "Default = Enabled (highlighted)",
-     "SP Wake Up Register (Clear to not allow SG to wake IC, hightlighted blue to enable wake up)", nullptr, true},
+     "SP Wake Up Register (Clear to not allow SG to wake IC, hightlighted blue to enable wake up)", nullptr},
     {BitRegisterKind::CompOnly, 0x26, 0x24, SwitchLabels::SgCompOnlyWrite, SwitchLabels::SpCompOnlyWrite, false,
      "SG LPM Comparator Only Register (Clear to disable, highlighted blue to enable)", "Default = Disabled (clear)",
-     nullptr, nullptr, false},
+     nullptr, nullptr},
     {BitRegisterKind::LpmVtLevel, 0x2A, 0x28, SwitchLabels::SgLpmVtWrite, SwitchLabels::SpLpmVtWrite, false,
      "SG LPM Voltage Threshold Register (Clear to use LPM voltage threshold, highlighted blue to use Normal Mode "
      "voltage threshold)",
-     "Default = LPM threshold (clear)", nullptr, nullptr, false},
+     "Default = LPM threshold (clear)", nullptr, nullptr},
     {BitRegisterKind::LpmPollLevel, 0x2E, 0x2C, SwitchLabels::SgPollLevelWrite, SwitchLabels::SpPollLevelWrite, false,
      "SG LPM Current Level Register (Clear to use LPM Current level, highlighted blue to use Iwet level)",
-     "Default = LPM Current - 1ma (clear)", nullptr, nullptr, false},
+     "Default = LPM Current - 1ma (clear)", nullptr, nullptr},
     {BitRegisterKind::LpmSlowPoll, 0x32, 0x30, SwitchLabels::SgSlowPollWrite, SwitchLabels::SpSlowPollWrite, false,
      "SG LPM Slow Polling Register (Clear to use poll normally, highlighted blue to use poll only every 4th poll "
      "cycle)",
-     "Default = Normal Polling (clear)", nullptr, nullptr, false},
+     "Default = Normal Polling (clear)", nullptr, nullptr},
     {BitRegisterKind::LpmDebounce, 0x36, 0x34, SwitchLabels::SgDebounceWrite, SwitchLabels::SpDebounceWrite, false,
-     "Low Power Mode Debounce SG Register", "Default = Not enabled (clear)", nullptr, nullptr, true},
+     "Low Power Mode Debounce SG Register", "Default = Not enabled (clear)", nullptr, nullptr},
 };
 
 EditorSpec TimeList(const QString& key, const QString& title, int lsb, const SwitchChip& chip, int firstLabel,
@@ -121,10 +120,8 @@ ViewSpec BitRegisterTable(int form, BitRegisterKind kind, const SwitchChip& chip
                                  Numbered(QStringLiteral("SP"), chip.spInputs), buttons, chip.Label(row->spLabel)));
     spec.regs[0].defaultText = QString::fromLatin1(row->sgDefault);
     spec.regs[1].defaultText = QString::fromLatin1(row->spDefault ? row->spDefault : row->sgDefault);
-    for (RegisterSpec& r : spec.regs) {
+    for (RegisterSpec& r : spec.regs)
         r.initial = row->allSet ? r.Mask() : 0;
-        r.enableAllTwoLines = row->enableAllTwoLines;
-    }
     spec.paintOrder = {1, 0}; // SP before SG
     return spec;
 }

@@ -44,7 +44,6 @@ struct RegisterSpec
     std::optional<SeqWord> seq;      // "> Seq" word when it is not the Write word
     Words readPrefix;                // words sent before the read word
     Words writePrefix;               // words sent before the write word ("> Seq" records only the last)
-    bool enableAllTwoLines = false;  // "Enable All\nBits"
 
     int Width() const { return int(captions.size()); }
     std::uint32_t Mask() const { return Width() >= 32 ? 0xFFFFFFFFu : ((1u << Width()) - 1u); }

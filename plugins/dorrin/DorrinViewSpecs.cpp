@@ -690,7 +690,11 @@ FormSpec WdrefreshViewSpec()
         f->group = f == &count ? skip : settings;
     }
     spec.fields = {mode, timing, count}; // in WatchdogField order
-    spec.commands.push_back(Command(settings, "START Watchdog", "START", {}, StartWatchdog));
+    // START, STOP and the view's own controls on a line under the lists: one line of them all
+    // is wider than a window 1024 pixels wide.
+    CommandSpec start = Command(settings, "START Watchdog", "START", {}, StartWatchdog);
+    start.newLine = true;
+    spec.commands.push_back(start);
     spec.commands.push_back(Command(settings, "STOP Watchdog", "STOP", {}, StopWatchdog));
     spec.commands.push_back(Command(skip, "Skip Watchdog refresh", "SKIP", {}, SkipWatchdog));
     return spec;

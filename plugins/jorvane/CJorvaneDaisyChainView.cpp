@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -309,9 +310,18 @@ void CJorvaneDaisyChainView::FitWindowToForm()
     if (const QScreen* screen = top->screen())
         most = screen->availableGeometry().size() - (top->frameGeometry().size() - top->size());
     const auto grown = [](int now, int lacking, int limit) { return std::max(now, std::min(now + lacking, limit)); };
-    // The width first: the form's height is the one for the width it gets.
-    const int width = grown(top->width(), sizeHint().width() - room.width(), most.width());
-    const int formWidth = room.width() + width - top->width();
-    const int formHeight = hasHeightForWidth() ? heightForWidth(formWidth) : sizeHint().height();
-    top->resize(width, grown(top->height(), formHeight - room.height(), most.height()));
+    const int formWidth = std::max(sizeHint().width(), minimumSizeHint().width());
+    // The form's height is the one for the width it gets.
+    const auto formHeight = [&](int windowWidth) {
+        return hasHeightForWidth() ? heightForWidth(room.width() + windowWidth - top->width()) : sizeHint().height();
+    };
+    int width = grown(top->width(), formWidth - room.width(), most.width());
+    int height = grown(top->height(), formHeight(width) - room.height(), most.height());
+    // A form still taller than the window scrolls, and its scroll bar takes from the width.
+    if (scroll && room.height() + height - top->height() < formHeight(width)) {
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        width = grown(top->width(), formWidth + bar - room.width(), most.width());
+        height = grown(top->height(), formHeight(width - bar) - room.height(), most.height());
+    }
+    top->resize(width, height);
 }

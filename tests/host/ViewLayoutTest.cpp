@@ -427,23 +427,67 @@ TEST_F(ViewLayoutTest, EveryViewDrawsItsCaptionsInOneReadableSize)
     }
 }
 
-// Views with long rows of bit cells, and those whose rows are already at the smallest size.
-// Views whose forms were too wide for other reasons come with the forms' work; this table
-// then gives way to every view.
-const std::pair<const char*, const char*> kCellRowViews[] = {
-    {"Pallix", "Channel Config"}, {"Quarrow", "Channel Config"}, {"Istrel", "Channel Config"},
-    {"Pallix", "Diagnosis Config"}, {"Sollan/Rendle", "Registers"}, {"Dorrin", "SGM Timer"},
-    {"Dorrin", "CAN 0"}, {"Dorrin", "Read All Flags"}, {"Dorrin", "LIN 01"},
-    {"Dorrin", "LIN 23"}, {"Dorrin", "Interrupt"}, {"Brenlow", "VRS Parameters"},
-    {"Lunmark", "Test Mode 1"}, {"Morvell", "Configuration"}, {"Norvane", "Test Mode 0"},
-};
-
-// At both sizes a view fits the window's width: nothing to scroll sideways.
+// At both sizes every view fits the window's width: nothing to scroll sideways.
 TEST_F(ViewLayoutTest, NoViewScrollsSideways)
 {
+    const auto views = everyView();
+    ASSERT_GT(views.size(), std::size_t(100));
     for (const QSize& size : kSizes) {
         resizeWindow(size);
-        for (const auto& [device, group] : kCellRowViews) {
+        for (const auto& [device, group] : views) {
+            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
+                             .toStdString());
+            CFormView* view = host->Open(device, group);
+            ASSERT_NE(view, nullptr);
+            settle();
+            CMainFrame* frame = host->Frame();
+            const int room = frame->centralWidget()->width();
+            EXPECT_LE(formMinimum(view, room).width(), room) << "the view needs more than the window's width";
+            const ViewArea bars = scrollBarsOf(frame);
+            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
+        }
+    }
+}
+
+// A form that is only a little taller than the window is laid out to fit rather than given a
+// scroll bar for a few pixels; and every push button shows its text on one line, with room
+// beside it, as high as the buttons beside it.
+TEST_F(ViewLayoutTest, EveryViewScrollsDownOnlyForMoreThanAFewPixelsAndItsButtonsShowTheirTextsOnOneLine)
+{
+    constexpr int kLeastScroll = 24;     // pixels: less is laid out to fit
+    constexpr int kButtonTextMargin = 6; // pixels free on either side of a button's text
+    const auto views = everyView();
+    ASSERT_GT(views.size(), std::size_t(100));
+    int seen = 0;
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const auto& [device, group] : views) {
+            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
+                             .toStdString());
+            CFormView* view = host->Open(device, group);
+            ASSERT_NE(view, nullptr);
+            settle();
+            const int range = viewScroll(host->Frame())->verticalScrollBar()->maximum();
+            EXPECT_TRUE(range == 0 || range >= kLeastScroll) << "scrolls down by " << range << " pixels";
+            const QStringList buttons = buttonFaults(view, kButtonTextMargin);
+            EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QStringLiteral("; ")).toStdString();
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, int(2 * views.size()));
+}
+
+// The forms whose long labels, buttons and boxes once pushed them wider than a window of
+// 1024 pixels: at both usual sizes they fit its width, every label whole.
+TEST_F(ViewLayoutTest, FormsWithLongLabelsFitTheWidthOfBothUsualWindows)
+{
+    const std::pair<const char*, const char*> views[] = {
+        {"Dorrin", "Regulator"},     {"Dorrin", "WD Refresh"},    {"Generic", "Batch Commands"},
+        {"Lunmark", "LPM VT Level"}, {"Morvell", "LPM VT Level"}, {"Norvane", "LPM VT Level"},
+        {"Pallix", "Micro Code"},    {"Quarrow", "Micro Code"},   {"Istrel", "Micro Code"}};
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const auto& [device, group] : views) {
             SCOPED_TRACE(QStringLiteral("%1 / %2 at %3x%4")
                              .arg(QLatin1String(device), QLatin1String(group))
                              .arg(size.width()).arg(size.height())
@@ -452,10 +496,51 @@ TEST_F(ViewLayoutTest, NoViewScrollsSideways)
             ASSERT_NE(view, nullptr);
             settle();
             CMainFrame* frame = host->Frame();
-            const int room = frame->centralWidget()->width();
-            EXPECT_LE(formMinimum(view, room).width(), room) << "the view needs more than the window's width";
+            const QSize room = frame->centralWidget()->size();
+            EXPECT_LE(formMinimum(view, room.width()).width(), room.width());
+            EXPECT_TRUE(scrollBarsOf(frame).horizontal.isEmpty()) << "scrolls sideways";
+            const QStringList cut = cutLabels(frame);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+}
+
+// Expand Window, and "6" on the daisy chain, from a window smaller than the screen: the window
+// grows wide enough for the form and for the scroll bar a form taller than the screen needs,
+// so nothing is left to scroll sideways where the screen has the room.
+TEST_F(ViewLayoutTest, ExpandingASmallWindowLeavesNothingToScrollSideways)
+{
+    const QSize screens[] = {{1280, 820}, {1024, 700}};
+    for (const QSize& size : screens)
+        if (!screenOfSize(size))
+            GTEST_SKIP() << "no " << size.width() << "x" << size.height()
+                         << " screen: the test platform ctest runs this test on has one";
+    CMainFrame* frame = host->Frame();
+    const QSize small(760, 520);
+    for (const QSize& size : screens) {
+        // Expand Window with the chain of three devices the view starts with, and "6".
+        for (const char* press : {"ExpandWindow", "Devices.3"}) {
+            SCOPED_TRACE(QStringLiteral("%1 on a %2x%3 screen").arg(QLatin1String(press)).arg(size.width()).arg(size.height())
+                             .toStdString());
+            QScreen* screen = screenOfSize(size);
+            frame->windowHandle()->setScreen(screen);
+            frame->move(screen->availableGeometry().topLeft());
+            resizeWindow(small);
+            CFormView* view = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Daisy Chain"));
+            ASSERT_NE(view, nullptr);
+            auto* three = view->findChild<QAbstractButton*>(QStringLiteral("Devices.1"));
+            auto* control = view->findChild<QAbstractButton*>(QString::fromLatin1(press));
+            ASSERT_TRUE(three && control);
+            three->click();
+            resizeWindow(small);
+            ASSERT_FALSE(scrollBarsOf(frame).horizontal.isEmpty()) << "the form must be wider than the window";
+            control->click();
+            settle();
+            saveShot(frame, QStringLiteral("DaisyChain-760x520-on-%1x%2-after-%3")
+                                .arg(size.width()).arg(size.height()).arg(QLatin1String(press)));
+            EXPECT_LT(frame->width(), size.width()) << "the form fits a narrower window";
             const ViewArea bars = scrollBarsOf(frame);
-            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
+            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways in a window " << frame->width() << " wide";
         }
     }
 }

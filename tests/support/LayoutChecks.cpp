@@ -9,8 +9,10 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 
 #include <cstdlib>
@@ -118,6 +120,43 @@ QString captionSizeFaults(const QWidget* view, qreal smallest)
     for (const auto& [size, captions] : bySize)
         sizes << QStringLiteral("%1 pt (%2 cells: \"%3\"...)").arg(size).arg(captions.size()).arg(captions.mid(0, 3).join(QStringLiteral("\", \"")));
     return sizes.join(QStringLiteral("; "));
+}
+
+QStringList buttonFaults(const QWidget* view, int margin)
+{
+    QStringList faults;
+    std::map<const QWidget*, std::vector<const QPushButton*>> byParent;
+    for (const QPushButton* button : view->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(view) || button->text().isEmpty())
+            continue;
+        byParent[button->parentWidget()].push_back(button);
+        const QString text = button->text();
+        if (text.contains(QLatin1Char('\n'))) {
+            faults << QStringLiteral("\"%1\" on %2 lines").arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')))
+                                                          .arg(text.count(QLatin1Char('\n')) + 1);
+            continue;
+        }
+        // Where the style draws the text: the button less its frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        if (button->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (button->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int textWidth = button->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        if (room.width() < textWidth + 2 * margin)
+            faults << QStringLiteral("\"%1\" %2 pixels wide in %3").arg(text).arg(textWidth).arg(room.width());
+    }
+    for (const auto& [parent, buttons] : byParent)
+        for (const QPushButton* a : buttons)
+            for (const QPushButton* b : buttons)
+                if (a < b && a->y() < b->y() + b->height() && b->y() < a->y() + a->height() &&
+                    a->height() != b->height())
+                    faults << QStringLiteral("\"%1\" %2 pixels high beside \"%3\" %4 high")
+                                  .arg(a->text()).arg(a->height()).arg(b->text()).arg(b->height());
+    return faults;
 }
 
 QString captionOverflow(const CColorStatic* cell)

@@ -33,6 +33,12 @@ QString captionSizeFaults(const QWidget* view, qreal smallest);
 // it, and `caption` stands left of the slider, level with it; otherwise what is out of place.
 QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const QString& caption);
 
+// Empty when every push button `view` shows draws its text on one line with at least
+// `margin` pixels free beside it on either side inside the button's frame, and the buttons
+// that stand side by side in one parent are equally high; otherwise the buttons that do not,
+// for the failure message.
+QStringList buttonFaults(const QWidget* view, int margin);
+
 // Lets every layout take in what changed: until a pass hands on no layout request and moves
 // none of `watched`.
 void settleLayouts(const QList<QWidget*>& watched);

@@ -46,7 +46,9 @@ CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* 
         auto* label = new QLabel(f.label, this);
         auto* field = new QLineEdit(this);
         field->setObjectName(idName(f.fieldId));
-        field->setMinimumWidth(320);
+        // Room for a path of some length; no wider, so that the buttons beside the fields fit
+        // a window 1024 pixels wide.
+        field->setMinimumWidth(260);
         label->setBuddy(field);
         auto* browse = new QToolButton(this);
         browse->setText(QStringLiteral("..."));
@@ -97,9 +99,7 @@ CDownloadPanel::CDownloadPanel(const MicrocodeBuild& build, CMicrocodeBaseView* 
     downloadAll->setToolTip(QStringLiteral("Click to download microcode and register values"));
     QPushButton* save = button(m_spec.saveId, QStringLiteral("Save Filenames"), this);
     QPushButton* load = button(m_spec.loadId, QStringLiteral("Load Filenames"), this);
-    QString flashCaption = m_spec.enableFlashCaption;
-    flashCaption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QPushButton* flash = button(m_spec.enableFlashId, flashCaption, this);
+    QPushButton* flash = button(m_spec.enableFlashId, m_spec.enableFlashCaption, this);
     QPushButton* resetDownloadEnable = button(m_spec.resetDownloadEnableId, QStringLiteral("Reset, Download and Enable"), this);
     for (QPushButton* b : {downloadAll, save, load, flash, resetDownloadEnable})
         actions->addWidget(b);

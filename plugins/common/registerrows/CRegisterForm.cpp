@@ -3,6 +3,8 @@
 #include "BitCellRowLayout.h"
 #include "BoxTitle.h"
 #include "CHexEdit.h"
+#include "CWrapGroupBox.h"
+#include "CWrapRadioButton.h"
 #include "CWrapBitCell.h"
 
 #include <QButtonGroup>
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -207,7 +208,7 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
             inlineGrid->addWidget(list, at, 1);
             return list;
         }
-        auto* box = new QGroupBox(spec.title, parent);
+        auto* box = new CWrapGroupBox(spec.title, parent);
         box->setObjectName(spec.key);
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(list);
@@ -215,7 +216,7 @@ QWidget* CRegisterForm::BuildField(int field, QWidget* parent, QGridLayout* inli
             layout->addWidget(new QLabel(spec.note, box));
         return box;
     }
-    auto* box = new QGroupBox(spec.title, parent);
+    auto* box = new CWrapGroupBox(spec.title, parent);
     box->setObjectName(spec.key);
     new QVBoxLayout(box); // radios are added by Fill, once the listed entries are known
     auto* group = new QButtonGroup(box);
@@ -266,7 +267,8 @@ void CRegisterForm::PlaceCommands(const std::vector<QHBoxLayout*>& rowLines)
     const auto ownLine = [&](const QString& group, bool wideBox) {
         QHBoxLayout*& own = m_commandLines[group];
         if (!own) {
-            auto* box = new QGroupBox(group, this);
+            // A long title wraps rather than push its line of boxes out of a narrow window.
+            auto* box = new CWrapGroupBox(group, this);
             m_commandBoxes[group] = box;
             auto* lines = new QVBoxLayout(box);
             own = new QHBoxLayout;
@@ -359,7 +361,8 @@ void CRegisterForm::Fill()
         } else if (QButtonGroup* group = m_radios[f]) {
             auto* box = static_cast<QWidget*>(group->parent());
             for (int p = 0; p < int(listed.size()); ++p) {
-                auto* radio = new QRadioButton(listed[p].text, box);
+                // A sentence wraps rather than push the form wider than the window.
+                auto* radio = new CWrapRadioButton(listed[p].text, box);
                 radio->setObjectName(QStringLiteral("%1.%2").arg(spec.fields[f].key).arg(p));
                 group->addButton(radio, p);
                 box->layout()->addWidget(radio);

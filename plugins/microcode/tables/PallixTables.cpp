@@ -262,7 +262,7 @@ microcode::MicroCodeFormSpec MicroCodeForm()
     f.loadId = 1053;
     f.statusListId = 1054;
     f.enableFlashId = 1064;
-    f.enableFlashCaption = QStringLiteral("Enable Flash on\r\nAll Channels");
+    f.enableFlashCaption = QStringLiteral("Enable Flash on All Channels");
     f.startPulseId = 1069;
     f.startPulseItems = {"Off", "0.2", "0.5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "50"};
     f.startPulseByText = true;

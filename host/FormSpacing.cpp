@@ -1,0 +1,124 @@
+#include "FormSpacing.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTightest = 2; // pixels between controls, and round a box's contents
+
+// What a layout had before it was first tightened, kept on the layout itself.
+const char* const kUsualSpacing = "usualVerticalSpacing";
+const char* const kUsualMargins = "usualVerticalMargins";
+
+bool vertical(const QBoxLayout* box)
+{
+    return box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop;
+}
+
+// The room between lines of `layout`; -1 when it has none to give (a row side by side).
+int verticalSpacing(const QLayout* layout)
+{
+    if (const auto* grid = qobject_cast<const QGridLayout*>(layout))
+        return grid->verticalSpacing();
+    if (const auto* form = qobject_cast<const QFormLayout*>(layout))
+        return form->verticalSpacing();
+    if (const auto* box = qobject_cast<const QBoxLayout*>(layout))
+        return vertical(box) ? box->spacing() : -1;
+    return -1;
+}
+
+void setVerticalSpacing(QLayout* layout, int spacing)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->setVerticalSpacing(spacing);
+    else if (auto* form = qobject_cast<QFormLayout*>(layout))
+        form->setVerticalSpacing(spacing);
+    else
+        layout->setSpacing(spacing);
+}
+
+bool spaced(const QLayout* layout)
+{
+    return qobject_cast<const QBoxLayout*>(layout) || qobject_cast<const QGridLayout*>(layout) ||
+           qobject_cast<const QFormLayout*>(layout);
+}
+
+int tighter(int usual, int steps)
+{
+    return usual <= kTightest ? usual : std::max(kTightest, usual - steps);
+}
+
+// Layouts cache their items' sizes until a layout request has gone round the event loop; a
+// fresh answer now needs every layout of the form, and the size every widget holding a changed
+// one gives its parent, recomputed.
+void forgetSizes(QWidget* form, const QList<QLayout*>& changed)
+{
+    for (QLayout* layout : form->findChildren<QLayout*>())
+        layout->invalidate();
+    for (QLayout* layout : changed)
+        for (QWidget* w = layout->parentWidget(); w && w != form; w = w->parentWidget())
+            w->updateGeometry();
+}
+} // namespace
+
+int FormSpacing::NeededHeight(QWidget* form, int width)
+{
+    int need = form->hasHeightForWidth() ? form->heightForWidth(width) : form->minimumSizeHint().height();
+    return std::max(need, form->minimumHeight());
+}
+
+bool FormSpacing::Tighten(QWidget* form, int steps)
+{
+    QList<QLayout*> changed;
+    for (QLayout* layout : form->findChildren<QLayout*>()) {
+        if (!spaced(layout))
+            continue;
+        QVariant usualSpacing = layout->property(kUsualSpacing);
+        QVariant usualMargins = layout->property(kUsualMargins);
+        if (!usualMargins.isValid()) {
+            if (steps == 0)
+                continue; // never tightened
+            const QMargins m = layout->contentsMargins();
+            usualMargins = QPoint(m.top(), m.bottom());
+            usualSpacing = verticalSpacing(layout);
+            layout->setProperty(kUsualMargins, usualMargins);
+            layout->setProperty(kUsualSpacing, usualSpacing);
+        }
+        bool change = false;
+        const int spacing = usualSpacing.toInt();
+        if (spacing >= 0 && verticalSpacing(layout) != tighter(spacing, steps)) {
+            setVerticalSpacing(layout, tighter(spacing, steps));
+            change = true;
+        }
+        const QPoint margins = usualMargins.toPoint();
+        QMargins m = layout->contentsMargins();
+        if (m.top() != tighter(margins.x(), steps) || m.bottom() != tighter(margins.y(), steps)) {
+            m.setTop(tighter(margins.x(), steps));
+            m.setBottom(tighter(margins.y(), steps));
+            layout->setContentsMargins(m);
+            change = true;
+        }
+        if (change)
+            changed << layout;
+    }
+    if (!changed.isEmpty())
+        forgetSizes(form, changed);
+    return !changed.isEmpty();
+}
+
+int FormSpacing::FitHeight(QWidget* form, int width, int height, int most)
+{
+    for (int steps = 1; steps <= most; ++steps) {
+        Tighten(form, steps);
+        if (NeededHeight(form, width) <= height)
+            return steps;
+    }
+    Tighten(form, 0);
+    return 0;
+}
