@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -210,6 +212,66 @@ BENCHMARK(WorkerRoundTrip)
     ->ArgNames({"log", "window"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// A read in a view while a sequence loops: a worker sends a word and waits for its reply, over
+// and over, as a looping sequence does, while the interface thread sends a word of another
+// sender now and then. One sender's words are on the wire at a time, so the read waits for the
+// sequence's word ahead of it; the figure is the time from the read's send until its reply has
+// come, to be set beside WorkerRoundTrip's time per word (one round trip).
+// state.range(0): 1 = the main window on the screen, 0 = hidden.
+void ReadBesideASequence(benchmark::State& state)
+{
+    SimulatedDongle dongle;
+    {
+        CTamborApp app;
+        QTemporaryDir plugins;
+        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+            return;
+        CMainFrame* frame = app.GetMainFrame();
+        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
+        if (auto* box = generic ? generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")) : nullptr)
+            box->click();
+        auto* view = new CountingView;
+        SyncEvent replied(SyncEvent::Mode::AutoReset);
+        view->replied = &replied;
+        frame->SetActiveView(view);
+        if (state.range(0) == 0)
+            frame->hide();
+        app.SetWordLength(16);
+        const std::array<BitVector, 2> pair = Words(16);
+        std::atomic<bool> stop{false};
+        std::atomic<long> sequenceWords{0};
+        std::thread sequence([&] {
+            for (int i = 0; !stop.load(); ++i) {
+                app.SendSpiWord(pair[std::size_t(i % 2)], 16);
+                replied.Wait(1000);
+                ++sequenceWords;
+            }
+        });
+        ReplyLengthQueue& owed = app.Writer().OwedReplies();
+        long reads = 0;
+        for (auto _ : state) {
+            // Let the sequence run a little between two reads.
+            const long before = sequenceWords.load();
+            while (sequenceWords.load() < before + 3)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const auto start = std::chrono::steady_clock::now();
+            app.SendHostWord(pair[0], 16);
+            const std::uint64_t read = owed.LastWritten();
+            // Its reply is in once it is no longer owed: the sequence's next word waits until then.
+            while (owed.Size() > 0 && owed.LastWritten() == read)
+                std::this_thread::yield();
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ++reads;
+        }
+        stop = true;
+        replied.Set();
+        sequence.join();
+        state.SetItemsProcessed(reads);
+        app.ExitInstance();
+    }
+}
+BENCHMARK(ReadBesideASequence)->Arg(1)->Arg(0)->ArgNames({"window"})->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 
