@@ -73,7 +73,11 @@ std::optional<std::chrono::steady_clock::time_point> ReplyLengthQueue::NextDeadl
 
 std::deque<ReplyLengthQueue::Owed>::iterator ReplyLengthQueue::Find(std::uint64_t number)
 {
-    return std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) { return o.number == number; });
+    // Numbers rise from the oldest to the newest, and the word looked for is nearly always the
+    // newest (its write just ended): a burst with many replies owed pays nothing for them.
+    const auto it = std::lower_bound(m_owed.begin(), m_owed.end(), number,
+                                     [](const Owed& o, std::uint64_t n) { return o.number < n; });
+    return it != m_owed.end() && it->number == number ? it : m_owed.end();
 }
 
 void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at)

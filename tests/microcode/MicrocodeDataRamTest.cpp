@@ -163,6 +163,22 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     deliverReply(v, 0x0000, 16);
     EXPECT_EQ(items(v, 1072).size(), 10);
     EXPECT_EQ(ChipHost::Attempts(), 14);
+    // Also when the host's message about the failed send stays open longer than a reply is
+    // waited for: the frame that was not sent is not waited for, and nothing more is sent.
+    ChipHost::Reset(&chip, v);
+    ChipHost::FailSend(3 + 10);
+    qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
+    ChipHost::SetOnFrame([](int frame) {
+        if (frame == 3 + 10)
+            QTest::qWait(80);
+    });
+    notes.clear();
+    read(v, 1070);
+    QTest::qWait(80);
+    EXPECT_EQ(ChipHost::Attempts(), 14);
+    EXPECT_EQ(items(v, 1072), listed(data, 0, 10));
+    EXPECT_TRUE(notes.texts().isEmpty()) << notes.texts().join(QLatin1Char('\n')).toStdString();
+    qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(1000);
 
     // So does hiding the view, which says so in the column the read stopped in.
     ChipHost::Reset(&chip, v);
