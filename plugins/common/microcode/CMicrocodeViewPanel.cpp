@@ -8,8 +8,15 @@
 using namespace microcode;
 
 CMicrocodeViewPanel::CMicrocodeViewPanel(CMicrocodeBaseView* view)
-    : QWidget(view), m_view(view), m_replyWaitMs(int(MicrocodeReplyState::kReplyTimeout.count()))
+    : QWidget(view), m_view(view), m_replyWaitMs(int(replies::ReplyBounds::kRamFrame.count()))
 {
+}
+
+void CMicrocodeViewPanel::SetReplyWait(int ms)
+{
+    m_replyWaitMs = ms;
+    // The frames' own bound, which the wire keeps too, is the wait.
+    m_view->Replies().SetTimeout(std::chrono::milliseconds(ms));
 }
 
 bool CMicrocodeViewPanel::SendFrame(std::uint32_t value, int bits)

@@ -33,7 +33,7 @@ public:
     bool Busy() const { return m_busy; }
 
     // How long a wait for a reply lasts at most (tests shorten it).
-    void SetReplyWait(int ms) { m_replyWaitMs = ms; }
+    void SetReplyWait(int ms);
     int ReplyWait() const { return m_replyWaitMs; }
 
 protected:

@@ -59,6 +59,8 @@ public:
     Outcome OnReply(const std::uint8_t* bits, std::size_t count);
 
     bool ReadPending() const { return m_readPending; }
+    // How long each frame's reply is waited for once it has gone out.
+    void SetTimeout(std::chrono::milliseconds timeout) { m_owed.SetTimeout(timeout); }
     bool SpiError() const { return m_spiError; }
     void SetSpiError(bool error) { m_spiError = error; }
     // Replies still owed. A frame past the time-out is dropped (and counted as lost) when this
