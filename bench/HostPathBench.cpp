@@ -55,6 +55,22 @@ std::array<BitVector, 2> Words(std::size_t bits)
     return w;
 }
 
+// The generic view and its session log, the log switched off unless `logging`; a null log with
+// the benchmark skipped when there is none.
+std::pair<CFormView*, GenericLogView*> GenericLog(CMainFrame* frame, bool logging, benchmark::State& state)
+{
+    CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
+    auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
+    if (!log) {
+        state.SkipWithError("no generic view");
+        return {generic, nullptr};
+    }
+    if (!logging)
+        if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+            box->click();
+    return {generic, log};
+}
+
 // state.range(1): 1 = the generic view keeps its session log (as it starts), 0 = the user
 // ticked "Disable Logging (Improves Speed)". state.range(2): 0 = another view is active (the
 // generic view, hidden, still logs every word), 1 = the generic view is the active one on
@@ -73,15 +89,9 @@ void HostPath(benchmark::State& state)
         if (!SimulatedDongle::StartUp(app, plugins.path(), true, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
-        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
-        auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
-        if (!log) {
-            state.SkipWithError("no generic view");
+        const auto [generic, log] = GenericLog(frame, state.range(1) == 1, state);
+        if (!log)
             return;
-        }
-        if (state.range(1) == 0)
-            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
-                box->click();
         const bool genericActive = state.range(2) == 1;
         CountingView* view = nullptr;
         if (genericActive) {
@@ -146,16 +156,10 @@ void WorkerWords(benchmark::State& state, bool waitForReply)
         if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
-        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
-        auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
-        if (!log) {
-            state.SkipWithError("no generic view");
-            return;
-        }
         const bool logging = state.range(0) == 1;
-        if (!logging)
-            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
-                box->click();
+        const auto [generic, log] = GenericLog(frame, logging, state);
+        if (!log)
+            return;
         auto* view = new CountingView;
         SyncEvent replied(SyncEvent::Mode::AutoReset);
         view->replied = &replied;
@@ -228,9 +232,8 @@ void ReadBesideASequence(benchmark::State& state)
         if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
             return;
         CMainFrame* frame = app.GetMainFrame();
-        CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
-        if (auto* box = generic ? generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")) : nullptr)
-            box->click();
+        if (!GenericLog(frame, false, state).second)
+            return;
         auto* view = new CountingView;
         SyncEvent replied(SyncEvent::Mode::AutoReset);
         view->replied = &replied;

@@ -41,6 +41,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 const QStringList kPlugins = {
     QStringLiteral("ZelkorDorrin"),  QStringLiteral("ZelkorIstrel"),  QStringLiteral("ZelkorJorvane"),
@@ -218,6 +220,31 @@ protected:
                 out.emplace_back(device, group);
         }
         return out;
+    }
+
+    // Every view at both sizes, every one at the first size before the second, shown and laid
+    // out before `check` looks at it; returns how many were visited.
+    int forEveryViewAtBothSizes(const std::function<void(CFormView*, const QSize&)>& check)
+    {
+        const auto views = everyView();
+        EXPECT_GT(views.size(), std::size_t(100));
+        int seen = 0;
+        for (const QSize& size : kSizes) {
+            resizeWindow(size);
+            for (const auto& [device, group] : views) {
+                SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
+                                 .toStdString());
+                CFormView* view = host->Open(device, group);
+                EXPECT_NE(view, nullptr);
+                if (!view)
+                    continue;
+                settle();
+                check(view, size);
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, int(2 * views.size()));
+        return seen;
     }
 
     // Resizes the window and waits until the view area has taken the size.
@@ -411,42 +438,22 @@ TEST_F(ViewLayoutTest, OnePressGrowsTheWindowToTheWholeDaisyChainAsFarAsTheScree
 // is easy to read: a row without room for that breaks into lines instead.
 TEST_F(ViewLayoutTest, EveryViewDrawsItsCaptionsInOneReadableSize)
 {
-    const auto views = everyView();
-    ASSERT_GT(views.size(), std::size_t(100));
-    for (const QSize& size : kSizes) {
-        resizeWindow(size);
-        for (const auto& [device, group] : views) {
-            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
-                             .toStdString());
-            CFormView* view = host->Open(device, group);
-            ASSERT_NE(view, nullptr);
-            settle();
-            const QString faults = captionSizeFaults(view, CWrapBitCell::kSmallestReadable);
-            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
-        }
-    }
+    forEveryViewAtBothSizes([](CFormView* view, const QSize&) {
+        const QString faults = captionSizeFaults(view, CWrapBitCell::kSmallestReadable);
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+    });
 }
 
 // At both sizes every view fits the window's width: nothing to scroll sideways.
 TEST_F(ViewLayoutTest, NoViewScrollsSideways)
 {
-    const auto views = everyView();
-    ASSERT_GT(views.size(), std::size_t(100));
-    for (const QSize& size : kSizes) {
-        resizeWindow(size);
-        for (const auto& [device, group] : views) {
-            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
-                             .toStdString());
-            CFormView* view = host->Open(device, group);
-            ASSERT_NE(view, nullptr);
-            settle();
-            CMainFrame* frame = host->Frame();
-            const int room = frame->centralWidget()->width();
-            EXPECT_LE(formMinimum(view, room).width(), room) << "the view needs more than the window's width";
-            const ViewArea bars = scrollBarsOf(frame);
-            EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
-        }
-    }
+    forEveryViewAtBothSizes([this](CFormView* view, const QSize&) {
+        CMainFrame* frame = host->Frame();
+        const int room = frame->centralWidget()->width();
+        EXPECT_LE(formMinimum(view, room).width(), room) << "the view needs more than the window's width";
+        const ViewArea bars = scrollBarsOf(frame);
+        EXPECT_TRUE(bars.horizontal.isEmpty()) << "scrolls sideways: " << bars.horizontal.join(", ").toStdString();
+    });
 }
 
 // A form that is only a little taller than the window is laid out to fit rather than given a
@@ -456,25 +463,12 @@ TEST_F(ViewLayoutTest, EveryViewScrollsDownOnlyForMoreThanAFewPixelsAndItsButton
 {
     constexpr int kLeastScroll = 24;     // pixels: less is laid out to fit
     constexpr int kButtonTextMargin = 6; // pixels free on either side of a button's text
-    const auto views = everyView();
-    ASSERT_GT(views.size(), std::size_t(100));
-    int seen = 0;
-    for (const QSize& size : kSizes) {
-        resizeWindow(size);
-        for (const auto& [device, group] : views) {
-            SCOPED_TRACE((QStringLiteral("%1 / %2 at %3x%4").arg(device, group).arg(size.width()).arg(size.height()))
-                             .toStdString());
-            CFormView* view = host->Open(device, group);
-            ASSERT_NE(view, nullptr);
-            settle();
-            const int range = viewScroll(host->Frame())->verticalScrollBar()->maximum();
-            EXPECT_TRUE(range == 0 || range >= kLeastScroll) << "scrolls down by " << range << " pixels";
-            const QStringList buttons = buttonFaults(view, kButtonTextMargin);
-            EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QStringLiteral("; ")).toStdString();
-            ++seen;
-        }
-    }
-    EXPECT_EQ(seen, int(2 * views.size()));
+    forEveryViewAtBothSizes([this](CFormView* view, const QSize&) {
+        const int range = viewScroll(host->Frame())->verticalScrollBar()->maximum();
+        EXPECT_TRUE(range == 0 || range >= kLeastScroll) << "scrolls down by " << range << " pixels";
+        const QStringList buttons = buttonFaults(view, kButtonTextMargin);
+        EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QStringLiteral("; ")).toStdString();
+    });
 }
 
 // The forms whose long labels, buttons and boxes once pushed them wider than a window of

@@ -108,12 +108,12 @@ TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
         const char* what;
         std::chrono::milliseconds replyAfter; // from the end of the word's write
         bool own;                             // the reply is the word's
-        std::size_t owedAfter;
     };
     const Case cases[] = {
-        {"in time", 999ms, true, 0},
-        {"at its bound: given up, the reply is nobody's", 1000ms, false, 0},
-        {"late, within the drain", 1499ms, false, 0},
+        {"in time", 999ms, true},
+        {"at its bound: given up, the reply is nobody's", 1000ms, false},
+        {"late, within the drain", 1499ms, false},
+        {"never: past the drain the word was dropped, and the reply answers nothing owed", 1500ms, false},
     };
     for (const Case& c : cases) {
         FakeClock clock;
@@ -123,19 +123,8 @@ TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
         const auto answer = q.Take(16);
         EXPECT_EQ(answer.number, c.own ? word : 0u) << c.what;
         EXPECT_EQ(answer.settled, c.own ? 0u : word) << c.what;
-        EXPECT_EQ(q.Size(), c.owedAfter) << c.what;
+        EXPECT_EQ(q.Size(), 0u) << c.what;
     }
-
-    // No reply at all: past the drain the word is dropped, and the next reply answers nothing
-    // owed before it.
-    FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
-    const auto lost = Write(q, 16, &kSequence, 1000ms);
-    clock.now += 1500ms;
-    const auto answer = q.Take(16);
-    EXPECT_EQ(answer.number, 0u);
-    EXPECT_EQ(answer.settled, lost);
-    EXPECT_EQ(q.Size(), 0u);
 }
 
 // A sender that stops waiting (a download that counted its replies short, a read stopped) gives
