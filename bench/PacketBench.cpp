@@ -84,9 +84,15 @@ void BuildAndWrite(benchmark::State& state)
     c.dongle->DropNextReplies(1 << 30);
     const auto bits = Word(std::size_t(state.range(0)));
     c.writer.SetWordLength(std::uint32_t(state.range(0)));
-    for (auto _ : state)
+    long words = 0;
+    for (auto _ : state) {
         if (!c.writer.SendWord(bits))
             state.SkipWithError("write failed");
+        // Nothing answers here: the words owed are forgotten before their bound would hold the
+        // wire, as the reader does with replies that come.
+        if (++words % 64 == 0)
+            c.writer.OwedReplies().Clear();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -66,12 +66,13 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
     // on the reader thread, so that a sender waiting for the wire goes on as soon as it is in.
     m_reader.SetWrittenWords(&m_writer.OwedReplies());
     m_reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) -> std::uint32_t {
-        ReplyLengthQueue& owed = m_writer.OwedReplies();
         const bool newProtocol = NewProtocol();
-        const int wordCode = int(owed.Next().value_or(m_wordCode.load()));
-        if (ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode) != ReplyDecoder::Kind::SpiReply)
-            return 0;
-        return owed.Hand(owed.Take(std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark));
+        const auto isSpiReply = [&](std::optional<std::uint32_t> owedLength) {
+            const int wordCode = int(owedLength.value_or(m_wordCode.load()));
+            return ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode) == ReplyDecoder::Kind::SpiReply;
+        };
+        return m_writer.OwedReplies().Route(
+            isSpiReply, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
     });
     // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
     WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.OwedReplies().GiveUp(number); });

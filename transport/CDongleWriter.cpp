@@ -235,12 +235,9 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
             m_owedReplies.Writing(number);
             written = WriteLocked(packet.bytes.data(), packet.size);
         }
-        if (written) {
-            m_owedReplies.Written(number);
-        } else {
-            m_owedReplies.Withdraw(number);
+        turn.End(written);
+        if (!written)
             WireLedger::Instance().Unbind(number);
-        }
     }
     if (handedOver)
         NoticeHandOff::instance().WriteEnded();

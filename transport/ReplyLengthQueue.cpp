@@ -39,13 +39,41 @@ ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word) : m_queu
         queue.m_owed.pop_front();
 }
 
+void ReplyLengthQueue::Turn::End(bool written)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    std::unique_lock lock(m_queue.m_lock);
+    if (const auto it = m_queue.Find(m_number); it != m_queue.m_owed.end()) {
+        if (!written) {
+            m_queue.m_owed.erase(it);
+        } else if (!it->written) {
+            it->written = m_queue.m_now();
+            m_queue.EarlierCheck(*it->written + it->word.bound);
+        }
+    }
+    ++m_queue.m_serving;
+    m_queue.Changed(lock);
+}
+
 ReplyLengthQueue::Turn::~Turn()
 {
-    {
-        std::lock_guard lock(m_queue.m_lock);
-        ++m_queue.m_serving;
-    }
-    m_queue.m_changed.notify_all();
+    if (m_ended)
+        return;
+    m_ended = true;
+    std::unique_lock lock(m_queue.m_lock);
+    ++m_queue.m_serving;
+    m_queue.Changed(lock);
+}
+
+void ReplyLengthQueue::Changed(std::unique_lock<std::mutex>& lock)
+{
+    // Most words go out with nobody waiting for the wire: no wake-up to pay for then.
+    const bool waiting = m_waiting != 0;
+    lock.unlock();
+    if (waiting)
+        m_changed.notify_all();
 }
 
 bool ReplyLengthQueue::FreeFor(Owner owner) const
@@ -93,11 +121,15 @@ void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::st
             continue;
         const auto from = j->written ? std::max(at, *j->written + j->word.bound) : at;
         j->drainEnd = from + j->word.bound / 2;
+        EarlierCheck(*j->drainEnd);
     }
 }
 
 std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now)
 {
+    // Nothing can have passed its bound or drained before the earliest deadline.
+    if (!m_nextCheck || now < *m_nextCheck)
+        return 0;
     for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
         if (!it->drainEnd && it->written && now >= *it->written + it->word.bound)
             GiveUpFrom(it, *it->written + it->word.bound);
@@ -111,56 +143,58 @@ std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now
             ++it;
         }
     }
+    m_nextCheck = NextDeadline();
     return dropped;
 }
 
 void ReplyLengthQueue::GiveUp(std::uint64_t number)
 {
-    {
-        std::lock_guard lock(m_lock);
-        const auto it = Find(number);
-        if (it == m_owed.end() || it->drainEnd)
-            return;
-        const auto now = m_now();
-        if (!it->written)
-            it->written = now;
-        GiveUpFrom(it, now);
-    }
-    m_changed.notify_all();
+    std::unique_lock lock(m_lock);
+    const auto it = Find(number);
+    if (it == m_owed.end() || it->drainEnd)
+        return;
+    const auto now = m_now();
+    if (!it->written)
+        it->written = now;
+    GiveUpFrom(it, now);
+    Changed(lock);
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
 
 void ReplyLengthQueue::Writing(std::uint64_t number)
 {
-    std::lock_guard lock(m_lock);
-    m_lastWritten = std::max(m_lastWritten, number);
+    // Numbers are written in order, one turn at a time.
+    m_lastWritten.store(number, std::memory_order_release);
 }
 
 void ReplyLengthQueue::Written(std::uint64_t number)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (const auto it = Find(number); it != m_owed.end() && !it->written)
-            it->written = m_now();
+    std::unique_lock lock(m_lock);
+    if (const auto it = Find(number); it != m_owed.end() && !it->written) {
+        it->written = m_now();
+        EarlierCheck(*it->written + it->word.bound);
     }
-    m_changed.notify_all();
+    Changed(lock);
+}
+
+void ReplyLengthQueue::EarlierCheck(std::chrono::steady_clock::time_point at)
+{
+    if (!m_nextCheck || at < *m_nextCheck)
+        m_nextCheck = at;
 }
 
 void ReplyLengthQueue::Withdraw(std::uint64_t number)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (const auto it = Find(number); it != m_owed.end())
-            m_owed.erase(it);
-    }
-    m_changed.notify_all();
+    std::unique_lock lock(m_lock);
+    if (const auto it = Find(number); it != m_owed.end())
+        m_owed.erase(it);
+    Changed(lock);
 }
 
 std::uint64_t ReplyLengthQueue::LastWritten() const
 {
-    std::lock_guard lock(m_lock);
-    return m_lastWritten;
+    return m_lastWritten.load(std::memory_order_acquire);
 }
 
 // ---- Replies ---------------------------------------------------------------------------------
@@ -175,9 +209,16 @@ std::optional<std::uint32_t> ReplyLengthQueue::Next() const
 
 ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std::uint64_t mark)
 {
+    std::unique_lock lock(m_lock);
+    const Answer answer = TakeLocked(echoedLength, mark);
+    Changed(lock);
+    return answer;
+}
+
+ReplyLengthQueue::Answer ReplyLengthQueue::TakeLocked(std::uint32_t echoedLength, std::uint64_t mark)
+{
     Answer answer;
     {
-        std::lock_guard lock(m_lock);
         answer.settled = Settle(m_now());
         answer.length = echoedLength;
         const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
@@ -228,13 +269,17 @@ ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std:
             }
         }
     }
-    m_changed.notify_all();
     return answer;
 }
 
 std::uint32_t ReplyLengthQueue::Hand(const Answer& answer)
 {
     std::lock_guard lock(m_lock);
+    return HandLocked(answer);
+}
+
+std::uint32_t ReplyLengthQueue::HandLocked(const Answer& answer)
+{
     if (++m_lastTag == 0)
         ++m_lastTag;
     m_answers.emplace_back(m_lastTag, answer);
@@ -260,11 +305,10 @@ std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Collect(std::uint32_t 
 
 void ReplyLengthQueue::Clear()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_owed.clear();
-    }
-    m_changed.notify_all();
+    std::unique_lock lock(m_lock);
+    m_owed.clear();
+    m_nextCheck.reset();
+    Changed(lock);
 }
 
 std::size_t ReplyLengthQueue::Size() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -70,14 +71,18 @@ public:
     {
     public:
         Turn(ReplyLengthQueue& queue, const Word& word);
+        // Ends the turn if End did not.
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
         std::uint64_t Number() const { return m_number; }
+        // The write has ended (Written) or failed (Withdraw); the next sender may go on.
+        void End(bool written);
 
     private:
         ReplyLengthQueue& m_queue;
         std::uint64_t m_number;
+        bool m_ended = false;
     };
 
     // The write of word `number` starts: a reply that arrives from now on may answer it.
@@ -100,6 +105,21 @@ public:
     Answer Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
     // Keeps an answer for the frame under a tag (never 0) that travels with the reply.
     std::uint32_t Hand(const Answer& answer);
+    // The reader's whole part in one step: whether the buffer is an SPI reply is told by
+    // `isSpiReply` from the length of the word owed next (none: nothing is owed); if it is, the
+    // tag of its answer (see Take and Hand), else 0.
+    template <class IsSpiReply>
+    std::uint32_t Route(IsSpiReply isSpiReply, std::uint32_t echoedLength, std::uint64_t mark)
+    {
+        std::unique_lock lock(m_lock);
+        const std::optional<std::uint32_t> next =
+            m_owed.empty() ? std::nullopt : std::optional<std::uint32_t>(m_owed.front().word.length);
+        if (!isSpiReply(next))
+            return 0;
+        const std::uint32_t tag = HandLocked(TakeLocked(echoedLength, mark));
+        Changed(lock);
+        return tag;
+    }
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
 
@@ -127,6 +147,12 @@ private:
     // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
     bool FreeFor(Owner owner) const;
+    Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
+    std::uint32_t HandLocked(const Answer& answer);
+    // The next look for bounds and drains is due no later than `at`.
+    void EarlierCheck(std::chrono::steady_clock::time_point at);
+    // Unlocks `lock` and wakes the senders waiting for the wire, if any.
+    void Changed(std::unique_lock<std::mutex>& lock);
     // When the turnstile must look again even if nothing happens.
     std::optional<std::chrono::steady_clock::time_point> NextDeadline() const;
 
@@ -134,10 +160,12 @@ private:
     std::condition_variable m_changed;
     std::deque<Owed> m_owed;
     std::uint64_t m_lastNumber = 0;
-    std::uint64_t m_lastWritten = 0;
+    std::atomic<std::uint64_t> m_lastWritten{0}; // read by the reader as each reply arrives
     std::uint64_t m_nextTicket = 0; // the turnstile's queue, first come first served
     std::uint64_t m_serving = 0;
     std::size_t m_waiting = 0;
+    // No word passes its bound or ends its drain before this (none: nothing is due).
+    std::optional<std::chrono::steady_clock::time_point> m_nextCheck;
     std::deque<std::pair<std::uint32_t, Answer>> m_answers;
     std::uint32_t m_lastTag = 0;
     Clock m_now;
