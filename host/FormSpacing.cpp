@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLayout>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -65,6 +66,29 @@ void forgetSizes(QWidget* form, const QList<QLayout*>& changed)
         for (QWidget* w = layout->parentWidget(); w && w != form; w = w->parentWidget())
             w->updateGeometry();
 }
+
+// The room side by side that `spacing` (-1: the style's choice) comes to in `layout`; -1 where
+// the style chooses it by the kinds of control side by side.
+int horizontalRoom(const QLayout* layout, int spacing)
+{
+    const QWidget* owner = layout->parentWidget();
+    if (spacing >= 0 || !owner)
+        return spacing;
+    return owner->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner);
+}
+
+// A layout that was never given its spacing takes its parent layout's: the room beside the
+// buttons of a line, or between boxes side by side, would shrink with the room between the
+// lines round them. Such spacing is fixed at what it is before anything is tightened.
+void keepHorizontalSpacing(QLayout* layout)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->setHorizontalSpacing(horizontalRoom(grid, grid->horizontalSpacing()));
+    else if (auto* form = qobject_cast<QFormLayout*>(layout))
+        form->setHorizontalSpacing(horizontalRoom(form, form->horizontalSpacing()));
+    else if (auto* box = qobject_cast<QBoxLayout*>(layout); box && !vertical(box))
+        box->setSpacing(horizontalRoom(box, box->spacing()));
+}
 } // namespace
 
 int FormSpacing::NeededHeight(QWidget* form, int width)
@@ -75,8 +99,13 @@ int FormSpacing::NeededHeight(QWidget* form, int width)
 
 bool FormSpacing::Tighten(QWidget* form, int steps)
 {
+    const QList<QLayout*> layouts = form->findChildren<QLayout*>();
+    if (steps > 0)
+        for (QLayout* layout : layouts)
+            if (spaced(layout) && !layout->property(kUsualMargins).isValid())
+                keepHorizontalSpacing(layout);
     QList<QLayout*> changed;
-    for (QLayout* layout : form->findChildren<QLayout*>()) {
+    for (QLayout* layout : layouts) {
         if (!spaced(layout))
             continue;
         QVariant usualSpacing = layout->property(kUsualSpacing);

@@ -478,7 +478,8 @@ TEST_F(ViewLayoutTest, FormsWithLongLabelsFitTheWidthOfBothUsualWindows)
     const std::pair<const char*, const char*> views[] = {
         {"Dorrin", "Regulator"},     {"Dorrin", "WD Refresh"},    {"Generic", "Batch Commands"},
         {"Lunmark", "LPM VT Level"}, {"Morvell", "LPM VT Level"}, {"Norvane", "LPM VT Level"},
-        {"Pallix", "Micro Code"},    {"Quarrow", "Micro Code"},   {"Istrel", "Micro Code"}};
+        {"Pallix", "Micro Code"},    {"Quarrow", "Micro Code"},   {"Istrel", "Micro Code"},
+        {"Dorrin", "SGM Timer"},     {"Dorrin", "SG Wakeup"}};
     for (const QSize& size : kSizes) {
         resizeWindow(size);
         for (const auto& [device, group] : views) {

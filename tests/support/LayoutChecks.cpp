@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -149,13 +150,20 @@ QStringList buttonFaults(const QWidget* view, int margin)
         if (room.width() < textWidth + 2 * margin)
             faults << QStringLiteral("\"%1\" %2 pixels wide in %3").arg(text).arg(textWidth).arg(room.width());
     }
+    // Less room than this between two buttons of a line reads as one button.
+    constexpr int kLeastGap = 4;
     for (const auto& [parent, buttons] : byParent)
         for (const QPushButton* a : buttons)
-            for (const QPushButton* b : buttons)
-                if (a < b && a->y() < b->y() + b->height() && b->y() < a->y() + a->height() &&
-                    a->height() != b->height())
+            for (const QPushButton* b : buttons) {
+                if (a >= b || a->y() >= b->y() + b->height() || b->y() >= a->y() + a->height())
+                    continue;
+                if (a->height() != b->height())
                     faults << QStringLiteral("\"%1\" %2 pixels high beside \"%3\" %4 high")
                                   .arg(a->text()).arg(a->height()).arg(b->text()).arg(b->height());
+                const int gap = std::max(b->x() - a->geometry().right(), a->x() - b->geometry().right()) - 1;
+                if (gap < kLeastGap)
+                    faults << QStringLiteral("\"%1\" %2 pixels from \"%3\"").arg(a->text()).arg(gap).arg(b->text());
+            }
     return faults;
 }
 

@@ -35,8 +35,8 @@ QString dutyScaleFaults(const QSlider* slider, const QStringList& labels, const 
 
 // Empty when every push button `view` shows draws its text on one line with at least
 // `margin` pixels free beside it on either side inside the button's frame, and the buttons
-// that stand side by side in one parent are equally high; otherwise the buttons that do not,
-// for the failure message.
+// that stand side by side in one parent are equally high and a few pixels apart; otherwise the
+// buttons that do not, for the failure message.
 QStringList buttonFaults(const QWidget* view, int margin);
 
 // Lets every layout take in what changed: until a pass hands on no layout request and moves

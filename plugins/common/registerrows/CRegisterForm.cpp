@@ -1,7 +1,6 @@
 #include "CRegisterForm.h"
 
 #include "BitCellRowLayout.h"
-#include "BoxTitle.h"
 #include "CHexEdit.h"
 #include "CWrapGroupBox.h"
 #include "CWrapRadioButton.h"
@@ -10,7 +9,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -116,10 +114,11 @@ CRegisterForm::CRegisterForm(RowModel* model, QWidget* parent) : QWidget(parent)
 QWidget* CRegisterForm::BuildRow(int row, QHBoxLayout** buttonLine)
 {
     const RowSpec& spec = m_model->Spec().rows[row];
-    auto* box = new QGroupBox(spec.title, this);
+    // A long title ("... Register (Clear to ..., highlighted blue to ...)") wraps in a narrow
+    // window, as the register boxes of the bit views do.
+    auto* box = new CWrapGroupBox(spec.title, this);
     box->setObjectName(spec.key);
     auto* layout = new QVBoxLayout(box);
-    BoxTitle::KeepShort(box, layout);
 
     const int width = spec.Width();
     const int perLine = spec.cellsPerLine > 0 ? spec.cellsPerLine : (width <= 16 ? std::max(width, 1) : kWrapAt);
