@@ -55,21 +55,35 @@ std::array<BitVector, 2> Words(std::size_t bits)
     return w;
 }
 
-// The generic view and its session log, the log switched off unless `logging`; a null log with
-// the benchmark skipped when there is none.
-std::pair<CFormView*, GenericLogView*> GenericLog(CMainFrame* frame, bool logging, benchmark::State& state)
+// The program on the simulated dongle with no plug-ins, its window shown, and the generic view
+// with its session log.
+struct GenericHost
 {
-    CFormView* generic = frame->CachedView(CMainFrame::keySingleCommand());
-    auto* log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
-    if (!log) {
-        state.SkipWithError("no generic view");
-        return {generic, nullptr};
+    CTamborApp app;
+    QTemporaryDir plugins;
+    CMainFrame* frame = nullptr;
+    CFormView* generic = nullptr;
+    GenericLogView* log = nullptr;
+
+    // Starts it (with 32-byte reads when `wide`), the log switched off unless `logging`. False
+    // (the benchmark skipped) when start-up failed or there is no generic view.
+    bool Start(bool wide, bool logging, benchmark::State& state)
+    {
+        if (!SimulatedDongle::StartUp(app, plugins.path(), wide, state))
+            return false;
+        frame = app.GetMainFrame();
+        generic = frame->CachedView(CMainFrame::keySingleCommand());
+        log = generic ? generic->findChild<GenericLogView*>(QStringLiteral("log")) : nullptr;
+        if (!log) {
+            state.SkipWithError("no generic view");
+            return false;
+        }
+        if (!logging)
+            if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
+                box->click();
+        return true;
     }
-    if (!logging)
-        if (auto* box = generic->findChild<QCheckBox*>(QStringLiteral("disableLogging")))
-            box->click();
-    return {generic, log};
-}
+};
 
 // state.range(1): 1 = the generic view keeps its session log (as it starts), 0 = the user
 // ticked "Disable Logging (Improves Speed)". state.range(2): 0 = another view is active (the
@@ -83,19 +97,17 @@ void HostPath(benchmark::State& state)
 {
     SimulatedDongle dongle;
     {
-        CTamborApp app;
-        QTemporaryDir plugins;
+        GenericHost host;
         // 32-byte reads, so a 144-bit reply arrives whole.
-        if (!SimulatedDongle::StartUp(app, plugins.path(), true, state))
+        if (!host.Start(true, state.range(1) == 1, state))
             return;
-        CMainFrame* frame = app.GetMainFrame();
-        const auto [generic, log] = GenericLog(frame, state.range(1) == 1, state);
-        if (!log)
-            return;
+        CTamborApp& app = host.app;
+        CMainFrame* frame = host.frame;
+        GenericLogView* log = host.log;
         const bool genericActive = state.range(2) == 1;
         CountingView* view = nullptr;
         if (genericActive) {
-            frame->SetActiveView(generic);
+            frame->SetActiveView(host.generic);
         } else {
             view = new CountingView;
             frame->SetActiveView(view);
@@ -151,19 +163,17 @@ void WorkerWords(benchmark::State& state, bool waitForReply)
 {
     SimulatedDongle dongle;
     {
-        CTamborApp app;
-        QTemporaryDir plugins;
-        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
-            return;
-        CMainFrame* frame = app.GetMainFrame();
+        GenericHost host;
         const bool logging = state.range(0) == 1;
-        const auto [generic, log] = GenericLog(frame, logging, state);
-        if (!log)
+        if (!host.Start(false, logging, state))
             return;
+        CTamborApp& app = host.app;
+        CMainFrame* frame = host.frame;
+        GenericLogView* log = host.log;
         auto* view = new CountingView;
         SyncEvent replied(SyncEvent::Mode::AutoReset);
         view->replied = &replied;
-        frame->SetActiveView(logging ? generic : view);
+        frame->SetActiveView(logging ? host.generic : view);
         if (state.range(1) == 0)
             frame->hide();
         app.SetWordLength(16);
@@ -227,13 +237,11 @@ void ReadBesideASequence(benchmark::State& state)
 {
     SimulatedDongle dongle;
     {
-        CTamborApp app;
-        QTemporaryDir plugins;
-        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+        GenericHost host;
+        if (!host.Start(false, false, state))
             return;
-        CMainFrame* frame = app.GetMainFrame();
-        if (!GenericLog(frame, false, state).second)
-            return;
+        CTamborApp& app = host.app;
+        CMainFrame* frame = host.frame;
         auto* view = new CountingView;
         SyncEvent replied(SyncEvent::Mode::AutoReset);
         view->replied = &replied;

@@ -63,6 +63,9 @@ void WireLedger::Disarm(const Sender* sender, Key key)
 
 void WireLedger::Erase(Key key)
 {
+    // Keys are unique: a claim of this thread for the entry is no more.
+    if (t_claim.key == key)
+        t_claim = {};
     const auto it = m_live.find(key);
     if (it == m_live.end())
         return;

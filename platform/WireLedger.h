@@ -121,8 +121,8 @@ public:
     void Arm(Sender* sender, Key key, std::chrono::milliseconds bound = kDefaultBound);
     // Undoes Arm while the claim is still this thread's (nothing was sent after all).
     static void Disarm(const Sender* sender, Key key);
-    // Entry `key` leaves: withdrawn, given up or no longer waited for. A word already on the
-    // wire for it is given up.
+    // Entry `key` leaves: withdrawn, given up or no longer waited for. A claim of this thread
+    // for it is undone, and a word already on the wire for it is given up.
     void Erase(Key key);
     // Whether the reply being handed out on this thread answers one of the sender's entries;
     // Mine takes it (`key` tells which).

@@ -59,12 +59,8 @@ void ReplyLengthQueue::Turn::End(bool written)
 
 ReplyLengthQueue::Turn::~Turn()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    std::unique_lock lock(m_queue.m_lock);
-    ++m_queue.m_serving;
-    m_queue.Changed(lock);
+    // A turn left without End wrote nothing: no reply will come for its word.
+    End(false);
 }
 
 void ReplyLengthQueue::Changed(std::unique_lock<std::mutex>& lock)
@@ -168,28 +164,10 @@ void ReplyLengthQueue::Writing(std::uint64_t number)
     m_lastWritten.store(number, std::memory_order_release);
 }
 
-void ReplyLengthQueue::Written(std::uint64_t number)
-{
-    std::unique_lock lock(m_lock);
-    if (const auto it = Find(number); it != m_owed.end() && !it->written) {
-        it->written = m_now();
-        EarlierCheck(*it->written + it->word.bound);
-    }
-    Changed(lock);
-}
-
 void ReplyLengthQueue::EarlierCheck(std::chrono::steady_clock::time_point at)
 {
     if (!m_nextCheck || at < *m_nextCheck)
         m_nextCheck = at;
-}
-
-void ReplyLengthQueue::Withdraw(std::uint64_t number)
-{
-    std::unique_lock lock(m_lock);
-    if (const auto it = Find(number); it != m_owed.end())
-        m_owed.erase(it);
-    Changed(lock);
 }
 
 std::uint64_t ReplyLengthQueue::LastWritten() const
@@ -202,6 +180,11 @@ std::uint64_t ReplyLengthQueue::LastWritten() const
 std::optional<std::uint32_t> ReplyLengthQueue::Next() const
 {
     std::lock_guard lock(m_lock);
+    return NextLocked();
+}
+
+std::optional<std::uint32_t> ReplyLengthQueue::NextLocked() const
+{
     if (m_owed.empty())
         return std::nullopt;
     return m_owed.front().word.length;
@@ -218,57 +201,51 @@ ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std:
 ReplyLengthQueue::Answer ReplyLengthQueue::TakeLocked(std::uint32_t echoedLength, std::uint64_t mark)
 {
     Answer answer;
-    {
-        answer.settled = Settle(m_now());
-        answer.length = echoedLength;
-        const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
-        // A reply that came before any word still owed went out is the late reply of a word
-        // given up and dropped already.
-        if (!m_owed.empty() && answerable(m_owed.front())) {
-            Owed& front = m_owed.front();
-            if (front.drainEnd) {
-                // The late reply of a given-up word, or of one behind it: nobody's.
-                answer.length = front.word.length;
-                answer.settled = std::max(answer.settled, front.number);
-                m_owed.pop_front();
-            } else if (echoedLength == 0 || front.word.length == echoedLength) {
-                answer.number = front.number;
-                answer.length = front.word.length;
-                answer.hostWord = front.word.hostWord;
-                m_owed.pop_front();
-            } else {
-                // The echo names a slightly newer word of the burst: the replies in between were
-                // lost on the way.
-                const std::size_t window = std::min(kResyncWindow, m_owed.size());
-                std::size_t match = 0;
-                for (std::size_t i = 1; i < window && answerable(m_owed[i]) && !m_owed[i].drainEnd; ++i) {
-                    if (m_owed[i].word.length == echoedLength) {
-                        match = i;
-                        break;
-                    }
-                }
-                if (match != 0) {
-                    answer.settled = std::max(answer.settled, m_owed[match - 1].number);
-                    m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(match));
-                    const Owed& answered = m_owed.front();
-                    answer.number = answered.number;
-                    answer.length = answered.word.length;
-                    answer.hostWord = answered.word.hostWord;
-                    m_owed.pop_front();
-                } else {
-                    // An echo that matches no word owed: nobody's (shown as long as the word in
-                    // whose place it came). The oldest word's reply can no longer be told from a
-                    // stray one, so it is given up with the rest of its burst and drains.
-                    answer.length = front.word.length;
-                    GiveUpFrom(m_owed.begin(), m_now());
-                    for (const Owed& o : m_owed) {
-                        if (o.drainEnd)
-                            answer.settled = std::max(answer.settled, o.number);
-                    }
-                }
+    answer.settled = Settle(m_now());
+    answer.length = echoedLength;
+    const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
+    // A reply that came before any word still owed went out is the late reply of a word given
+    // up and dropped already.
+    if (m_owed.empty() || !answerable(m_owed.front()))
+        return answer;
+    const Owed& front = m_owed.front();
+    answer.length = front.word.length;
+    if (front.drainEnd) {
+        // The late reply of a given-up word, or of one behind it: nobody's.
+        answer.settled = std::max(answer.settled, front.number);
+        m_owed.pop_front();
+        return answer;
+    }
+    // The oldest word, unless the echo names a slightly newer word of the burst: the replies in
+    // between were lost on the way.
+    std::size_t match = 0;
+    if (echoedLength != 0 && front.word.length != echoedLength) {
+        const std::size_t window = std::min(kResyncWindow, m_owed.size());
+        for (std::size_t i = 1; i < window && answerable(m_owed[i]) && !m_owed[i].drainEnd; ++i) {
+            if (m_owed[i].word.length == echoedLength) {
+                match = i;
+                break;
             }
         }
+        if (match == 0) {
+            // An echo that matches no word owed: nobody's (shown as long as the word in whose
+            // place it came). The oldest word's reply can no longer be told from a stray one, so
+            // it is given up with the rest of its burst and drains.
+            GiveUpFrom(m_owed.begin(), m_now());
+            for (const Owed& o : m_owed) {
+                if (o.drainEnd)
+                    answer.settled = std::max(answer.settled, o.number);
+            }
+            return answer;
+        }
+        answer.settled = std::max(answer.settled, m_owed[match - 1].number);
+        m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(match));
     }
+    const Owed& answered = m_owed.front();
+    answer.number = answered.number;
+    answer.length = answered.word.length;
+    answer.hostWord = answered.word.hostWord;
+    m_owed.pop_front();
     return answer;
 }
 

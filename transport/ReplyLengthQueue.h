@@ -64,19 +64,19 @@ public:
     explicit ReplyLengthQueue(Clock now = nullptr, std::uint64_t lastNumber = 0);
 
     // A sender's turn at the wire: waits until the wire is free for `word` (first come, first
-    // served), then numbers it (never 0). The turn lasts until the object goes, so words reach
-    // the dongle in the order of their numbers; end it only after the write (Written or
-    // Withdraw).
+    // served), then numbers it (never 0). The turn lasts until End (or until the object goes), so
+    // words reach the dongle in the order of their numbers; end it only after the write.
     class Turn
     {
     public:
         Turn(ReplyLengthQueue& queue, const Word& word);
-        // Ends the turn if End did not.
+        // Ends the turn if End did not, as a write that failed.
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
         std::uint64_t Number() const { return m_number; }
-        // The write has ended (Written) or failed (Withdraw); the next sender may go on.
+        // The write has ended (`written`: its bound counts from now) or failed (no reply will
+        // come for it); the next sender may go on.
         void End(bool written);
 
     private:
@@ -87,10 +87,6 @@ public:
 
     // The write of word `number` starts: a reply that arrives from now on may answer it.
     void Writing(std::uint64_t number);
-    // Its write has ended: its bound counts from now.
-    void Written(std::uint64_t number);
-    // The write failed: no reply will come for it.
-    void Withdraw(std::uint64_t number);
     // Its sender no longer waits for the reply: the wire drains before anything else goes out.
     void GiveUp(std::uint64_t number);
     // The newest word whose write has started (0 before the first): the reader's mark of a
@@ -112,9 +108,7 @@ public:
     std::uint32_t Route(IsSpiReply isSpiReply, std::uint32_t echoedLength, std::uint64_t mark)
     {
         std::unique_lock lock(m_lock);
-        const std::optional<std::uint32_t> next =
-            m_owed.empty() ? std::nullopt : std::optional<std::uint32_t>(m_owed.front().word.length);
-        if (!isSpiReply(next))
+        if (!isSpiReply(NextLocked()))
             return 0;
         const std::uint32_t tag = HandLocked(TakeLocked(echoedLength, mark));
         Changed(lock);
@@ -139,6 +133,7 @@ private:
     };
 
     // With m_lock held.
+    std::optional<std::uint32_t> NextLocked() const;
     std::deque<Owed>::iterator Find(std::uint64_t number);
     // Gives up what has passed its bound and drops what has drained; returns the newest
     // number dropped (0: none).

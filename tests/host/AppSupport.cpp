@@ -106,5 +106,5 @@ void oweReply(CTamborApp& app, std::uint32_t length, bool hostWord)
     ReplyLengthQueue& owed = app.Writer().OwedReplies();
     ReplyLengthQueue::Turn turn(owed, {length, hostWord, hostWord ? &hostWords : &deviceWords});
     owed.Writing(turn.Number());
-    owed.Written(turn.Number());
+    turn.End(true);
 }

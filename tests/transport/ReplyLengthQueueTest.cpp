@@ -23,7 +23,7 @@ std::uint64_t Write(ReplyLengthQueue& q, std::uint32_t length, const void* owner
 {
     ReplyLengthQueue::Turn turn(q, {length, hostWord, owner, bound});
     q.Writing(turn.Number());
-    q.Written(turn.Number());
+    turn.End(true);
     return turn.Number();
 }
 
@@ -54,7 +54,7 @@ TEST(ReplyLengthQueue, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
     {
         ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
         failed = turn.Number();
-        q.Withdraw(failed); // that write never went out
+        turn.End(false); // that write never went out
     }
     const auto third = Write(q, 24, &kView, 1000ms, true);
     EXPECT_LT(first, failed);

@@ -19,6 +19,5 @@ void Gate24ReplyTracker::Reset()
     m_unanswered.Clear();
     m_unanswered.SetClock(nullptr);
     m_last.reset();
-    m_beforeLast.reset();
     m_serial = 0;
 }

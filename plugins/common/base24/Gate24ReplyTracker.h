@@ -48,11 +48,10 @@ public:
     {
         m_unanswered.Expire();
         frame.serial = ++m_serial;
-        const std::optional<Frame> before = m_last;
-        m_beforeLast = std::exchange(m_last, frame);
+        const std::optional<Frame> before = std::exchange(m_last, frame);
         if (m_unanswered.Send(Entry{frame, before}, std::forward<SendFrame>(send)) != 0)
             return true;
-        m_last = m_beforeLast;
+        m_last = before;
         return false;
     }
     // An SPI reply came in.
@@ -69,7 +68,6 @@ private:
 
     replies::OwedReplies<Entry> m_unanswered{kReplyTimeout};
     std::optional<Frame> m_last;       // the most recent frame sent
-    std::optional<Frame> m_beforeLast; // the one before it, while the last may still fail
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;
 };

@@ -174,10 +174,8 @@ public:
     std::size_t Clear()
     {
         std::lock_guard lock(m_ledger.Mutex());
-        for (const OwnEntry& e : m_entries) {
-            WireLedger::Disarm(this, e.id);
+        for (const OwnEntry& e : m_entries)
             m_ledger.Erase(e.id);
-        }
         const std::size_t n = m_entries.size();
         m_entries.clear();
         return n;
@@ -280,7 +278,6 @@ private:
                 ++it;
                 continue;
             }
-            WireLedger::Disarm(this, it->id);
             m_ledger.Erase(it->id);
             if (m_onExpired)
                 m_onExpired(it->id, it->tag);
