@@ -4,9 +4,9 @@
 #include "ModuleFixture.h"
 
 #include "CColorStatic.h"
+#include "TestHelpers.h"
 
 #include <QComboBox>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,8 +40,7 @@ protected:
         QWidget* w = find(view, name);
         if (!w)
             return;
-        const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        userClick(w);
     }
     static void clicks(QWidget* view, std::initializer_list<const char*> names)
     {

@@ -4,9 +4,9 @@
 
 #include "CColorStatic.h"
 #include "CTemplateABaseView.h"
+#include "TestHelpers.h"
 
 #include <QComboBox>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ void ViewDriver::Act(CTemplateABaseView* view, const std::string& action)
     }
     QWidget* w = view->findChild<QWidget*>(a);
     ASSERT_NE(w, nullptr) << action;
-    // Radio buttons take clicks on their indicator and text only.
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    userClick(w);
 }
 
 void ViewDriver::ClickCellsTo(CTemplateABaseView* view, int reg, std::uint32_t value)

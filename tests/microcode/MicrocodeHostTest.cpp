@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,8 +40,7 @@ void click(QWidget* view, int id)
 {
     QWidget* w = child(view, id);
     ASSERT_NE(w, nullptr) << id;
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    userClick(w);
 }
 
 std::uint16_t cells(QWidget* view, int firstCell)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "TestHelpers.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ inline void click(QWidget* view, int id)
     QWidget* w = child<QWidget>(view, id);
     if (!w)
         return;
-    const bool indicator = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, indicator ? QPoint(5, w->height() / 2) : w->rect().center());
+    userClick(w);
 }
 
 // A choice from a combo's list, as the user makes it.

@@ -1,8 +1,8 @@
 #include "SmallFakeHost.h"
 
 #include "FakeWire.h"
+#include "TestHelpers.h"
 
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +106,5 @@ void ClickControl(QWidget* view, int id)
         ADD_FAILURE() << "no control " << id;
         return;
     }
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    userClick(w);
 }

@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,8 +24,7 @@ void click(QWidget* view, const char* id)
 {
     QWidget* w = view->findChild<QWidget*>(QLatin1String(id));
     ASSERT_NE(w, nullptr) << id;
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(5, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    userClick(w);
 }
 
 bool isSet(QWidget* view, int id)

@@ -4,12 +4,12 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QRadioButton>
-#include <QTest>
-#include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
+#include <gtest/gtest.h>
 
 bool waitUntil(const std::function<bool()>& done, int ms)
 {
@@ -24,12 +24,17 @@ bool waitUntil(const std::function<bool()>& done, int ms)
     return true;
 }
 
+void userClick(QWidget* w)
+{
+    const bool onItsBox = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, onItsBox ? QPoint(5, w->height() / 2) : w->rect().center());
+}
+
 void clickChild(QWidget* view, const QString& name)
 {
     auto* w = view->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name.toStdString();
-    const bool onItsBox = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, onItsBox ? QPoint(5, w->height() / 2) : w->rect().center());
+    userClick(w);
 }
 
 std::uint32_t rowCells(QWidget* view, const QString& row, int count)

@@ -4,16 +4,18 @@
 
 #include <QString>
 #include <cstdint>
-
-class QWidget;
 #include <functional>
 #include <vector>
+
+class QWidget;
 
 // Processes events until `done` holds or `ms` pass; true when it held.
 bool waitUntil(const std::function<bool()>& done, int ms = 5000);
 
-// Clicks the child of `view` named `name` as a user would: a radio button or check box on its
-// box, anything else in its middle. Fails the test when there is no such child.
+// Clicks `w` as a user would: a radio button or check box on its box, anything else in its
+// middle.
+void userClick(QWidget* w);
+// Clicks the child of `view` named `name` so. Fails the test when there is no such child.
 void clickChild(QWidget* view, const QString& name);
 
 // The bit cells "<row>.cell.<k>" of a register row as a number, cell k = bit k.
