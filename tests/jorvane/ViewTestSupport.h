@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 // Reaching a register view's widgets by name, the way a user reaches them.
 inline void click(QWidget* view, const QString& name)
@@ -57,11 +58,7 @@ inline void press(QWidget* view, const QString& name)
 // The row's cells as a number (cell k = bit k).
 inline std::uint32_t cells(QWidget* view, const QString& row, int width = 10)
 {
-    std::uint32_t value = 0;
-    for (int k = 0; k < width; ++k)
-        if (CColorStatic* c = cell(view, row, k); c && c->IsSet())
-            value |= 1u << k;
-    return value;
+    return rowCells(view, row, width);
 }
 
 inline QString label(QWidget* view, const QString& row)
