@@ -156,10 +156,8 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
         const std::size_t line = std::size_t(LineOf(m_places[i].bit, plan.perLine));
         const int w = plan.columnWidth[std::size_t(ColumnOf(m_places[i].bit, plan.perLine))];
         // A cell whose caption wraps is as high as its caption at this width, not at its least.
-        const int h = item->hasHeightForWidth() ? item->heightForWidth(w)
-                                                : std::max(item->sizeHint().height(), item->minimumSize().height());
         std::vector<int>& heights = m_places[i].heading ? plan.headingHeight : plan.cellHeight;
-        heights[line] = std::max(heights[line], h);
+        heights[line] = std::max(heights[line], HeightAt(item, w));
     }
     return plan;
 }

@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-int heightAt(const QLayoutItem* item, int width)
-{
-    return item->hasHeightForWidth() ? item->heightForWidth(width)
-                                     : std::max(item->sizeHint().height(), item->minimumSize().height());
-}
-} // namespace
-
 std::vector<BoxFlowLayout::Placed> BoxFlowLayout::Arrange(int width) const
 {
     const QMargins m = contentsMargins();
@@ -44,7 +36,7 @@ std::vector<BoxFlowLayout::Placed> BoxFlowLayout::Arrange(int width) const
         }
         int lineHeight = 0;
         for (std::size_t i = first; i < end; ++i)
-            lineHeight = std::max(lineHeight, heightAt(shown[i], widths[i - first]));
+            lineHeight = std::max(lineHeight, HeightAt(shown[i], widths[i - first]));
         int x = 0;
         for (std::size_t i = first; i < end; ++i) {
             placed.push_back({shown[i], QRect(x, y, widths[i - first], lineHeight)});
