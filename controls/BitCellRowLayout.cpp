@@ -156,31 +156,28 @@ BitCellRowLayout::Plan BitCellRowLayout::PlanFor(int width) const
         const std::size_t line = std::size_t(LineOf(m_places[i].bit, plan.perLine));
         const int w = plan.columnWidth[std::size_t(ColumnOf(m_places[i].bit, plan.perLine))];
         // A cell whose caption wraps is as high as its caption at this width, not at its least.
-        const int h = item->hasHeightForWidth() ? item->heightForWidth(w)
-                                                : std::max(item->sizeHint().height(), item->minimumSize().height());
         std::vector<int>& heights = m_places[i].heading ? plan.headingHeight : plan.cellHeight;
-        heights[line] = std::max(heights[line], h);
+        heights[line] = std::max(heights[line], HeightAt(item, w));
     }
+    // Each line under the one before it; its headings, where it has any, over its cells.
+    plan.lineTop.assign(std::size_t(plan.lines), 0);
+    plan.cellTop.assign(std::size_t(plan.lines), 0);
+    int y = 0;
+    for (std::size_t line = 0; line < std::size_t(plan.lines); ++line) {
+        const int heading = plan.headingHeight[line];
+        plan.lineTop[line] = y;
+        plan.cellTop[line] = y + (heading > 0 ? heading + gap : 0);
+        y = plan.cellTop[line] + plan.cellHeight[line] + gap;
+    }
+    plan.height = m.top() + (y - gap) + m.bottom();
     return plan;
-}
-
-int BitCellRowLayout::Height(const Plan& plan) const
-{
-    const int gap = Gap();
-    const QMargins m = contentsMargins();
-    int height = m.top() + m.bottom() + (plan.lines - 1) * gap;
-    for (int line = 0; line < plan.lines; ++line) {
-        const int heading = plan.headingHeight[std::size_t(line)];
-        height += plan.cellHeight[std::size_t(line)] + (heading > 0 ? heading + gap : 0);
-    }
-    return height;
 }
 
 int BitCellRowLayout::heightForWidth(int width) const
 {
     auto [at, added] = m_heightAt.try_emplace(width, 0);
     if (added)
-        at->second = Height(PlanFor(width));
+        at->second = PlanFor(width).height;
     return at->second;
 }
 
@@ -190,21 +187,16 @@ void BitCellRowLayout::setGeometry(const QRect& rect)
     const Plan plan = PlanFor(rect.width());
     m_shownPerLine = plan.perLine;
     const QMargins m = contentsMargins();
-    const int gap = Gap();
-    std::vector<int> lineTop(std::size_t(plan.lines), rect.top() + m.top());
-    for (std::size_t line = 1; line < lineTop.size(); ++line) {
-        const int above = plan.headingHeight[line - 1];
-        lineTop[line] = lineTop[line - 1] + (above > 0 ? above + gap : 0) + plan.cellHeight[line - 1] + gap;
-    }
+    const QPoint origin = rect.topLeft() + QPoint(m.left(), m.top());
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const std::size_t line = std::size_t(LineOf(m_places[i].bit, plan.perLine));
         const std::size_t column = std::size_t(ColumnOf(m_places[i].bit, plan.perLine));
-        const int heading = plan.headingHeight[line];
-        const int x = rect.left() + m.left() + plan.columnX[column];
+        const int x = origin.x() + plan.columnX[column];
         if (m_places[i].heading)
-            m_items[i]->setGeometry(QRect(x, lineTop[line], plan.columnWidth[column], heading));
+            m_items[i]->setGeometry(
+                QRect(x, origin.y() + plan.lineTop[line], plan.columnWidth[column], plan.headingHeight[line]));
         else
-            m_items[i]->setGeometry(QRect(x, lineTop[line] + (heading > 0 ? heading + gap : 0), plan.columnWidth[column],
-                                      plan.cellHeight[line]));
+            m_items[i]->setGeometry(
+                QRect(x, origin.y() + plan.cellTop[line], plan.columnWidth[column], plan.cellHeight[line]));
     }
 }

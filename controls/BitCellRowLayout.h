@@ -53,6 +53,9 @@ private:
         std::vector<int> columnWidth;
         std::vector<int> headingHeight; // per line
         std::vector<int> cellHeight;    // per line
+        std::vector<int> lineTop;       // per line, inside the margins: its headings' top
+        std::vector<int> cellTop;       // per line, inside the margins: its cells' top
+        int height = 0;                 // the whole row's, margins included
     };
     bool Breakable() const;
     int PerLine(bool broken) const;
@@ -64,7 +67,6 @@ private:
     int RowWidth(int perLine, int cellWidth) const;
     int CellWidth(bool least) const;
     Plan PlanFor(int width) const;
-    int Height(const Plan& plan) const;
 
     int m_bits;
     int m_perLine;

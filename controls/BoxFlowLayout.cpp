@@ -3,10 +3,10 @@
 #include <algorithm>
 
 namespace {
-int heightAt(const QLayoutItem* item, int width)
+// The width a box asks for: its hint, never less than its least.
+int hintedWidth(const QLayoutItem* item)
 {
-    return item->hasHeightForWidth() ? item->heightForWidth(width)
-                                     : std::max(item->sizeHint().height(), item->minimumSize().height());
+    return std::max(item->sizeHint().width(), item->minimumSize().width());
 }
 } // namespace
 
@@ -27,24 +27,26 @@ std::vector<BoxFlowLayout::Placed> BoxFlowLayout::Arrange(int width) const
         int least = shown[first]->minimumSize().width();
         while (end < shown.size() && least + gap + shown[end]->minimumSize().width() <= inner)
             least += gap + shown[end++]->minimumSize().width();
+        // The room of the boxes, and their least and hinted widths together, without the gaps.
+        const int count = int(end - first);
+        const int room = inner - (count - 1) * gap;
+        const int lesser = least - (count - 1) * gap;
         int hinted = 0;
         for (std::size_t i = first; i < end; ++i)
-            hinted += std::max(shown[i]->sizeHint().width(), shown[i]->minimumSize().width());
-        const int room = inner - int(end - first - 1) * gap;
+            hinted += hintedWidth(shown[i]);
         // Up to their hints in proportion to what they lack, then the rest alike.
         std::vector<int> widths;
         for (std::size_t i = first; i < end; ++i) {
             const int min = shown[i]->minimumSize().width();
-            const int hint = std::max(shown[i]->sizeHint().width(), min);
-            const int lesser = least - int(end - first - 1) * gap;
+            const int hint = hintedWidth(shown[i]);
             if (room >= hinted)
-                widths.push_back(hint + (room - hinted) / int(end - first));
+                widths.push_back(hint + (room - hinted) / count);
             else
                 widths.push_back(hinted > lesser ? min + (hint - min) * std::max(0, room - lesser) / (hinted - lesser) : min);
         }
         int lineHeight = 0;
         for (std::size_t i = first; i < end; ++i)
-            lineHeight = std::max(lineHeight, heightAt(shown[i], widths[i - first]));
+            lineHeight = std::max(lineHeight, HeightAt(shown[i], widths[i - first]));
         int x = 0;
         for (std::size_t i = first; i < end; ++i) {
             placed.push_back({shown[i], QRect(x, y, widths[i - first], lineHeight)});
@@ -73,7 +75,7 @@ QSize BoxFlowLayout::sizeHint() const
     int count = 0;
     for (QLayoutItem* item : m_items)
         if (!item->isEmpty()) {
-            width += std::max(item->sizeHint().width(), item->minimumSize().width());
+            width += hintedWidth(item);
             ++count;
         }
     const QMargins m = contentsMargins();

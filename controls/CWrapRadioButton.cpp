@@ -28,12 +28,15 @@ int CWrapRadioButton::IndicatorWidth() const
     return sizeHint().width() - fontMetrics().horizontalAdvance(text());
 }
 
-QRect CWrapRadioButton::TextRect(int width) const
+int CWrapRadioButton::TextFlags(int width) const
 {
     // Room for the whole text is one line, though the wrapping layout measures a pixel wider.
-    if (width >= fontMetrics().horizontalAdvance(text()))
-        width = QWIDGETSIZE_MAX;
-    return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), QWIDGETSIZE_MAX), kTextFlags, text());
+    return width >= fontMetrics().horizontalAdvance(text()) ? kTextFlags & ~Qt::TextWordWrap : kTextFlags;
+}
+
+QRect CWrapRadioButton::TextRect(int width) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), QWIDGETSIZE_MAX), TextFlags(width), text());
 }
 
 QSize CWrapRadioButton::minimumSizeHint() const
@@ -73,10 +76,8 @@ void CWrapRadioButton::paintEvent(QPaintEvent*)
     // Wrapped at the width heightForWidth allows for.
     QRect room(line.left(), line.top() + (line.height() - fontMetrics().height()) / 2, width() - IndicatorWidth(), 0);
     room.setHeight(TextRect(room.width()).height());
-    int flags = kTextFlags;
-    if (room.width() >= fontMetrics().horizontalAdvance(text()))
-        flags &= ~Qt::TextWordWrap; // as TextRect has it
-    style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
+    style()->drawItemText(&painter, room, TextFlags(room.width()), option.palette, isEnabled(), text(),
+                          QPalette::WindowText);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

@@ -24,6 +24,8 @@ protected:
 private:
     // Room the indicator, its gap and the style's margins take beside the text.
     int IndicatorWidth() const;
+    // How the text is laid out in `width` pixels: wrapped only where it does not fit.
+    int TextFlags(int width) const;
     // The text laid out in `width` pixels.
     QRect TextRect(int width) const;
 };

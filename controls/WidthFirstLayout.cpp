@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int kDefaultGap = 6;
 } // namespace
@@ -67,4 +69,10 @@ int WidthFirstLayout::Gap() const
     const QWidget* owner = parentWidget();
     const int gap = owner ? owner->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner) : -1;
     return gap >= 0 ? gap : kDefaultGap;
+}
+
+int WidthFirstLayout::HeightAt(const QLayoutItem* item, int width)
+{
+    return item->hasHeightForWidth() ? item->heightForWidth(width)
+                                     : std::max(item->sizeHint().height(), item->minimumSize().height());
 }

@@ -27,6 +27,9 @@ protected:
     // The room between items: the layout's spacing, or as a grid's would be by default, the
     // style's room between widgets side by side.
     int Gap() const;
+    // The height `item` takes when it is `width` wide: that for the width where its height
+    // follows its width, else its hint's (never less than its least).
+    static int HeightAt(const QLayoutItem* item, int width);
 
     std::vector<QLayoutItem*> m_items;
 

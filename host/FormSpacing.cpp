@@ -97,7 +97,7 @@ int FormSpacing::NeededHeight(QWidget* form, int width)
     return std::max(need, form->minimumHeight());
 }
 
-bool FormSpacing::Tighten(QWidget* form, int steps)
+void FormSpacing::Tighten(QWidget* form, int steps)
 {
     const QList<QLayout*> layouts = form->findChildren<QLayout*>();
     if (steps > 0)
@@ -138,7 +138,6 @@ bool FormSpacing::Tighten(QWidget* form, int steps)
     }
     if (!changed.isEmpty())
         forgetSizes(form, changed);
-    return !changed.isEmpty();
 }
 
 int FormSpacing::FitHeight(QWidget* form, int width, int height, int most)

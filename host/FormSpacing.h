@@ -11,9 +11,8 @@ public:
     static int NeededHeight(QWidget* form, int width);
 
     // Lays `form` out with its vertical spacing and margins `steps` pixels tighter than usual
-    // (none below a couple of pixels); 0 gives it back its usual spacing. True when anything
-    // changed.
-    static bool Tighten(QWidget* form, int steps);
+    // (none below a couple of pixels); 0 gives it back its usual spacing.
+    static void Tighten(QWidget* form, int steps);
 
     // Tightens `form` by the fewest steps (up to `most`) at which it fits `height` at `width`,
     // and returns them; 0 when it does not fit that way: it keeps its usual spacing.
