@@ -3,6 +3,7 @@
 #include "BatchLine.h"
 #include "HostServices.h"
 #include "UserNotifier.h"
+#include "WireWait.h"
 
 #include <chrono>
 
@@ -61,7 +62,11 @@ bool CBatchRunner::start(bool continuous)
     m_continuous = continuous;
     m_running = true;
     m_thread = std::thread([this, continuous] {
-        run(continuous);
+        {
+            // A stop ends a wait for the wire too: the run writes nothing after it.
+            const WireWait::Worker worker([this] { return m_stop.stopRequested(); });
+            run(continuous);
+        }
         {
             std::lock_guard lock(m_endMutex);
             m_running = false;

@@ -14,10 +14,12 @@
 #include "DocTemplate.h"
 #include "HostServicesBrenlowHost.h"
 #include "ReplyDecoder.h"
+#include "ReplyPump.h"
 #include "RecentFileList.h"
 #include "ShellOpener.h"
 #include "UserNotifier.h"
 #include "WireLedger.h"
+#include "WireWait.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -76,6 +78,20 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
     });
     // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
     WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.OwedReplies().GiveUp(number); });
+    // A word of the interface thread that waited in the transport and was not written: its
+    // sender hears it on the interface thread, and a failed write is reported as any other.
+    m_writer.SetQueuedWordLost([this](const WireLedger::Claim& claim, bool failed) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, claim, failed] {
+                WireLedger::Instance().Failed(claim);
+                if (failed && !m_exited)
+                    reportSendFailure();
+            },
+            Qt::QueuedConnection);
+    });
+    // A run that keeps its words in time waits for the wire with the event loop running.
+    m_writer.SetInterfaceWait([] { ReplyPump::Pump(); });
     m_versionTimer.setSingleShot(true);
     m_versionTimer.setInterval(3000);
     connect(&m_versionTimer, &QTimer::timeout, this, &CTamborApp::OnVersionTimeout);
@@ -245,6 +261,8 @@ int CTamborApp::ExitInstance()
     CMainFrame* frame = GetMainFrame();
     // Views stop and join their workers when they go; that must happen before the exit
     // frame, so no word follows it.
+    // Words that still wait for the wire go nowhere now; nothing may follow the exit frame.
+    m_writer.DropQueuedWords();
     if (frame)
         frame->DestroyViews();
     if (m_dongleState.load() == kOperational) {
@@ -310,6 +328,9 @@ bool CTamborApp::SendSpiWord(const BitVector& bits, WordCode code, const SendOpt
         m_sendFailed = 0;
         return true;
     }
+    // A stopped worker's word was not sent because it was stopped: nothing to report.
+    if (WireWait::Stopped())
+        return false;
     reportSendFailure();
     return false;
 }

@@ -1,5 +1,7 @@
 #include "GenericRepeatWorker.h"
 
+#include "WireWait.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
@@ -15,10 +17,14 @@ void GenericRepeatWorker::start(Pass pass, std::function<void()> finished)
     m_stop.clear();
     m_running = true;
     m_thread = std::thread([this, pass = std::move(pass), finished = std::move(finished)] {
-        do {
-            if (!pass(m_stop))
-                break;
-        } while (!m_stop.stopRequested());
+        {
+            // A stop ends a wait for the wire too: the worker writes nothing after it.
+            const WireWait::Worker worker([this] { return m_stop.stopRequested(); });
+            do {
+                if (!pass(m_stop))
+                    break;
+            } while (!m_stop.stopRequested());
+        }
         {
             std::lock_guard lock(m_mutex);
             m_running = false;

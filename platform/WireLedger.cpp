@@ -49,10 +49,10 @@ void WireLedger::Unregister(Sender* sender)
         t_claim = {};
 }
 
-void WireLedger::Arm(Sender* sender, Key key, std::chrono::milliseconds bound)
+void WireLedger::Arm(Sender* sender, Key key, std::chrono::milliseconds bound, TurnRule turn)
 {
     m_live[key] = {sender, 0};
-    t_claim = {sender, key, bound};
+    t_claim = {sender, key, bound, turn};
 }
 
 void WireLedger::Disarm(const Sender* sender, Key key)
@@ -133,6 +133,36 @@ void WireLedger::Bind(const Claim& claim, Number number)
         return;
     it->second.number = number;
     m_owed[number] = {claim.sender, claim.key};
+    claim.sender->Written(claim.key);
+}
+
+void WireLedger::Queue(const Claim& claim)
+{
+    if (!claim)
+        return;
+    std::lock_guard lock(m_mutex);
+    const auto it = m_live.find(claim.key);
+    if (it != m_live.end() && it->second.sender == claim.sender && it->second.number == 0)
+        claim.sender->Queued(claim.key);
+}
+
+void WireLedger::Failed(const Claim& claim)
+{
+    if (!claim)
+        return;
+    Action action;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_live.find(claim.key);
+        if (it == m_live.end() || it->second.sender != claim.sender)
+            return;
+        if (it->second.number != 0)
+            m_owed.erase(it->second.number);
+        m_live.erase(it);
+        action = claim.sender->Lost(claim.key);
+    }
+    if (action)
+        action(nullptr, 0);
 }
 
 void WireLedger::Unbind(Number number)

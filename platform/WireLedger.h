@@ -12,6 +12,19 @@
 #include <unordered_set>
 #include <vector>
 
+// Whose turn at the wire a word takes (see WireLedger).
+struct WireTurnRule
+{
+    // The frame whose turn this word completes: the frame that fetches a read's answer from
+    // a chip that answers in the next frame. 0: the word's own frame.
+    std::uint64_t joins = 0;
+    // Nobody else's word goes between this word and the next one that joins it.
+    bool holdForNext = false;
+    // The sender is a burst that counts and checks its own replies (a download): all its
+    // words are one owner and may be owed together.
+    bool shared = false;
+};
+
 // Who waits for the reply to which SPI word. The transport numbers every word as it queues it
 // for the dongle, under its write lock, so the numbers run in the order the words reach the
 // dongle, and the frame learns the number of the word each reply answers. The ledger ties a
@@ -24,11 +37,14 @@
 // next word it hands the host (Arm, before calling the host's send); the host takes that claim
 // when the send starts (TakeClaim), so a word sent by a handler meanwhile cannot take it, and
 // the transport binds it to the word's number before writing the word (Bind), so the reply can
-// never be handled before its sender is known. Binding runs no sender code: the transport calls
-// it while other senders wait for the wire.
+// never be handled before its sender is known. Binding runs no sender code but its note of the
+// time (Sender::Written): the transport calls it while other senders wait for the wire.
 //
-// The claim also names the sender (the transport lets one sender's words on the wire at a time)
-// and the bound of its wait for the reply. A sender that stops waiting for a reply (its bound
+// The claim also says whose turn at the wire the word takes (TurnRule: the transport lets one
+// owner's words be owed at a time, and an owner is one frame unless the sender is a burst) and
+// the bound of the sender's wait for the reply, which counts from the word's write: a word sent
+// from the interface thread while the wire is another's waits in the transport (Queue), and its
+// bound begins only when it goes out. A sender that stops waiting for a reply (its bound
 // passed, it was cleared or it went away) gives the word up; the ledger tells the wire
 // (SetGiveUpHandler), which then writes nothing else until that word's late reply came or its
 // drain time passed.
@@ -59,9 +75,16 @@ public:
         // broken): the entry is over.
         virtual Action Lost(Key key) = 0;
 
+        // Entry `key`'s word waits in the transport for its turn: its bound has not begun.
+        virtual void Queued(Key) {}
+        // Entry `key`'s word goes out now: its bound begins.
+        virtual void Written(Key) {}
+
     protected:
         ~Sender() = default;
     };
+
+    using TurnRule = WireTurnRule;
 
     struct Claim
     {
@@ -69,6 +92,7 @@ public:
         Key key = 0;
         // How long the sender waits for the reply once the word has gone out.
         std::chrono::milliseconds bound = kDefaultBound;
+        TurnRule turn;
         explicit operator bool() const { return sender != nullptr; }
     };
 
@@ -118,7 +142,7 @@ public:
     Key NewKey() { return ++m_lastKey; }
     // The next word this thread hands the host is owed to `sender` under `key`, which waits for
     // its reply for `bound` once it has gone out.
-    void Arm(Sender* sender, Key key, std::chrono::milliseconds bound = kDefaultBound);
+    void Arm(Sender* sender, Key key, std::chrono::milliseconds bound = kDefaultBound, TurnRule turn = {});
     // Undoes Arm while the claim is still this thread's (nothing was sent after all).
     static void Disarm(const Sender* sender, Key key);
     // Entry `key` leaves: withdrawn, given up or no longer waited for. A claim of this thread
@@ -131,11 +155,16 @@ public:
     // ---- The host and the transport ---------------------------------------------------------
     // At the start of a send: this thread's claim, which is then no longer armed.
     static Claim TakeClaim();
-    // The claimed word was queued as `number` (before it is written). No sender code runs.
+    // The claimed word waits in the transport for its turn at the wire.
+    void Queue(const Claim& claim);
+    // The claimed word was numbered `number` and is written now.
     void Bind(const Claim& claim, Number number);
     // Its write failed: nothing will answer word `number`, and nothing is lost by that (the
     // sender hears it from the send's result).
     void Unbind(Number number);
+    // The write of a word that waited in the transport failed, or it was never written: its
+    // sender hears that the reply will not come.
+    void Failed(const Claim& claim);
     // Who hears of words given up by their senders (the transport); null: nobody.
     void SetGiveUpHandler(GiveUpHandler handler);
 

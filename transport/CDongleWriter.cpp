@@ -3,25 +3,38 @@
 #include "DongleDiscovery.h"
 #include "NoticeHandOff.h"
 #include "WindowMessage.h"
+#include "WireWait.h"
 
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 enum Generation { ByFirmware = 0, Packet8 = 8, Packet16 = 16 };
 
-// Whose turn a word takes: the sender that claimed it; the host's own words are one sender, and
-// words nobody claimed another (nobody paints their replies, so they may share a turn).
+// Whose turn a word takes: the frame that claimed it (or the frame whose fetch it is), or the
+// whole sender when it is a burst that checks its own replies; the host's own words are one
+// burst (the generic views show every reply, whoever sent it), and words nobody claimed another
+// (nobody paints their replies, so they may share a turn).
 char kHostWords = 0;
 char kUnclaimedWords = 0;
 
 ReplyLengthQueue::Owner OwnerOf(const SendOptions& options)
 {
-    if (options.claim)
-        return options.claim.sender;
+    const WireLedger::Claim& claim = options.claim;
+    if (claim) {
+        if (claim.turn.shared)
+            return {claim.sender, 0};
+        return {claim.sender, claim.turn.joins != 0 ? claim.turn.joins : claim.key};
+    }
     return options.hostWord ? &kHostWords : &kUnclaimedWords;
+}
+
+bool OnThreadOf(const QObject* target)
+{
+    return target && target->thread() == QThread::currentThread();
 }
 } // namespace
 
@@ -205,43 +218,211 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
+    const bool onInterface = OnThreadOf(target);
     if (!packet.notify) {
+        // Owed no reply, so no turn; but behind what the interface thread queued before it.
+        if (onInterface && m_queued.load() != 0)
+            return Enqueue({packet, false, std::nullopt, {}, {}, {}, nullptr});
         std::lock_guard writeLock(m_writeLock);
         return WriteLocked(packet.bytes.data(), packet.size);
     }
-    // Told before the write, outside the lock: on the interface thread the handler may send a
-    // word itself, which then goes first. From a worker the notice waits for the word's reply or
-    // the end of its write, whichever comes first, so the interface thread is woken once for
-    // notice and reply; it is held only once the word's turn has come, so that it goes after
-    // the replies of the words ahead of it.
-    const bool handedOver = target && target->thread() != QThread::currentThread();
-    if (!handedOver && target)
-        SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-    bool written = false;
-    {
-        // One sender's words on the wire at a time: the turn waits until no other sender is owed
-        // a reply. Numbered in the turn, so that the numbers run in the order the words reach
-        // the dongle, and bound to the sender before the write, so that the reply (which may be
-        // handled before the write returns) finds its sender known.
-        const ReplyLengthQueue::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
-                                          options.claim ? options.claim.bound : WireLedger::kDefaultBound};
-        ReplyLengthQueue::Turn turn(m_owedReplies, word);
-        const std::uint64_t number = turn.Number();
-        WireLedger::Instance().Bind(options.claim, number);
-        if (handedOver)
-            NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
-        {
-            std::lock_guard writeLock(m_writeLock);
-            m_owedReplies.Writing(number);
-            written = WriteLocked(packet.bytes.data(), packet.size);
+    // One sender's words on the wire at a time: a turn is granted once no other owner is owed a
+    // reply. Numbered in the turn, so that the numbers run in the order the words reach the
+    // dongle, and bound to the sender before the write, so that the reply (which may be handled
+    // before the write returns) finds its sender known.
+    const ReplyLengthQueue::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
+                                      options.claim ? options.claim.bound : WireLedger::kDefaultBound};
+    if (!onInterface)
+        return SendFromWorker(word, options.claim, packet, bits, target);
+    if (WireWait::InOrderRun() && !m_interfaceWaiting)
+        return SendInOrder(word, options.claim, packet, bits, target);
+    // The frame that fetches a read's answer takes the turn its read holds, ahead of the line.
+    if (m_queued.load() == 0 || options.claim.turn.joins) {
+        ReplyLengthQueue::Turn turn(m_owedReplies, word, ReplyLengthQueue::Now{});
+        if (turn.Granted()) {
+            // Told before the write: the word is shown as sent before its reply.
+            SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
+            return WriteInTurn(turn, options.claim, packet);
         }
-        turn.End(written);
-        if (!written)
-            WireLedger::Instance().Unbind(number);
     }
-    if (handedOver)
+    // The wire is another sender's: the word waits in its place in the line, not on this thread.
+    Queued item{packet, true, std::nullopt, word, options.claim, bits, target};
+    if (!options.claim.turn.joins)
+        item.ticket = m_owedReplies.Reserve();
+    WireLedger::Instance().Queue(options.claim);
+    return Enqueue(std::move(item));
+}
+
+bool CDongleWriter::WriteInTurn(ReplyLengthQueue::Turn& turn, const WireLedger::Claim& claim,
+                                const BuiltPacket& packet)
+{
+    const std::uint64_t number = turn.Number();
+    WireLedger::Instance().Bind(claim, number);
+    bool written;
+    {
+        std::lock_guard writeLock(m_writeLock);
+        turn.Writing();
+        written = WriteLocked(packet.bytes.data(), packet.size);
+    }
+    turn.End(written, claim.turn.holdForNext);
+    if (!written)
+        WireLedger::Instance().Unbind(number);
+    return written;
+}
+
+bool CDongleWriter::SendFromWorker(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim,
+                                   const BuiltPacket& packet, const BitVector& bits, QObject* target)
+{
+    // A stopped worker writes nothing more, and its wait for the wire ends with its stop.
+    ReplyLengthQueue::Turn turn(m_owedReplies, word, WireWait::StopOfThisThread());
+    if (!turn.Granted() || WireWait::Stopped()) {
+        m_lastStatus = UsbStatus::Cancelled;
+        return false;
+    }
+    // The notice waits for the word's reply or the end of its write, whichever comes first, so
+    // the interface thread is woken once for notice and reply; it is held only once the word's
+    // turn has come, so that it goes after the replies of the words ahead of it.
+    if (target)
+        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
+    const bool written = WriteInTurn(turn, claim, packet);
+    if (target)
         NoticeHandOff::instance().WriteEnded();
     return written;
+}
+
+bool CDongleWriter::SendInOrder(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim,
+                                const BuiltPacket& packet, const BitVector& bits, QObject* target)
+{
+    // Words of the interface thread sent meanwhile (a timer's) wait in the transport, behind
+    // this one: a second wait here would stand in front of this one's turn.
+    m_interfaceWaiting = true;
+    const auto pump = [this] {
+        if (m_interfaceWait)
+            m_interfaceWait();
+        return false;
+    };
+    {
+        // What the interface thread queued before goes first.
+        std::unique_lock lock(m_queueLock);
+        while (m_queued.load() != 0) {
+            lock.unlock();
+            pump();
+            lock.lock();
+            m_queueChanged.wait_for(lock, ReplyLengthQueue::kCancelLook, [this] { return m_queued.load() == 0; });
+        }
+    }
+    ReplyLengthQueue::Turn turn(m_owedReplies, word, pump);
+    m_interfaceWaiting = false;
+    SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
+    return WriteInTurn(turn, claim, packet);
+}
+
+// ---- The interface thread's words that wait --------------------------------------------------
+
+bool CDongleWriter::Enqueue(Queued item)
+{
+    std::lock_guard lock(m_queueLock);
+    if (m_closing) {
+        if (item.ticket)
+            m_owedReplies.Abandon(*item.ticket);
+        m_lastStatus = UsbStatus::DeviceNotOpen;
+        return false;
+    }
+    if (!m_queueWriter.joinable()) {
+        m_queueStop = false;
+        m_queueWriter = std::thread([this] { WriteQueued(); });
+    }
+    ++m_queued;
+    if (const WireLedger::Key joins = item.claim.turn.joins) {
+        // Right behind the frame whose turn it completes; first, when that one is already being
+        // written.
+        const auto partner = std::find_if(m_queue.rbegin(), m_queue.rend(),
+                                          [joins](const Queued& q) { return q.claim.key == joins; });
+        m_queue.insert(partner == m_queue.rend() ? m_queue.begin() : partner.base(), std::move(item));
+    } else {
+        m_queue.push_back(std::move(item));
+    }
+    m_queueChanged.notify_all();
+    return true;
+}
+
+void CDongleWriter::WriteQueued()
+{
+    const ReplyLengthQueue::Cancelled stopped = [this] { return m_queueStop.load(); };
+    for (;;) {
+        Queued item;
+        {
+            std::unique_lock lock(m_queueLock);
+            m_queueChanged.wait(lock, [this] { return m_queueStop || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        bool lost = false, failed = false;
+        if (!item.takesTurn) {
+            if (!m_queueStop) {
+                std::lock_guard writeLock(m_writeLock);
+                WriteLocked(item.packet.bytes.data(), item.packet.size);
+            }
+        } else {
+            std::optional<ReplyLengthQueue::Turn> turn;
+            if (item.ticket)
+                turn.emplace(m_owedReplies, item.word, *item.ticket, stopped);
+            else
+                turn.emplace(m_owedReplies, item.word, stopped);
+            if (!turn->Granted() || m_queueStop) {
+                lost = true;
+            } else {
+                if (item.target)
+                    NoticeHandOff::instance().Hold(item.target.data(), item.packet.noticeLength, item.bits.data(),
+                                                   item.packet.noticeLength);
+                failed = !WriteInTurn(*turn, item.claim, item.packet);
+                if (item.target)
+                    NoticeHandOff::instance().WriteEnded();
+            }
+        }
+        if (lost || failed) {
+            if (m_queuedWordLost)
+                m_queuedWordLost(item.claim, failed);
+            else
+                WireLedger::Instance().Failed(item.claim);
+        }
+        {
+            std::lock_guard lock(m_queueLock);
+            --m_queued;
+        }
+        m_queueChanged.notify_all();
+    }
+}
+
+void CDongleWriter::StopQueueWriter()
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        m_queueStop = true;
+    }
+    m_queueChanged.notify_all();
+    if (m_queueWriter.joinable() && m_queueWriter.get_id() != std::this_thread::get_id())
+        m_queueWriter.join();
+    std::lock_guard lock(m_queueLock);
+    m_queueStop = false;
+}
+
+void CDongleWriter::DropQueuedWords()
+{
+    StopQueueWriter();
+}
+
+void CDongleWriter::SetQueuedWordLost(QueuedWordLost handler)
+{
+    std::lock_guard lock(m_queueLock);
+    m_queuedWordLost = std::move(handler);
+}
+
+void CDongleWriter::SetInterfaceWait(std::function<void()> pump)
+{
+    m_interfaceWait = std::move(pump);
 }
 
 bool CDongleWriter::SendCommand(std::uint8_t kind, std::uint32_t value)
@@ -262,6 +443,13 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
     if (!bytes || count < 1 || count > 255) {
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
+    }
+    if (m_queued.load() != 0 && count <= int(BuiltPacket{}.bytes.size()) && OnThreadOf(MainWindowOf())) {
+        // Behind the interface thread's words that wait for the wire.
+        Queued item;
+        std::memcpy(item.packet.bytes.data(), bytes, std::size_t(count));
+        item.packet.size = count;
+        return Enqueue(std::move(item));
     }
     std::lock_guard writeLock(m_writeLock);
     return WriteLocked(bytes, count);
@@ -359,6 +547,12 @@ bool CDongleWriter::IsDeviceOpen() const
     return m_usbDevice.IsOpen();
 }
 
+QObject* CDongleWriter::MainWindowOf() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mainWindow.data();
+}
+
 void CDongleWriter::CloseWriter()
 {
     m_closing = true;
@@ -367,6 +561,8 @@ void CDongleWriter::CloseWriter()
         if (m_inFlight)
             m_pipe.CancelTransfer(m_inFlight);
     }
+    // What waits for the wire is dropped: its senders hear that no reply will come.
+    StopQueueWriter();
     {
         std::lock_guard writeLock(m_writeLock);
         m_pipe.ShutdownThread();

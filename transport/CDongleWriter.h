@@ -11,8 +11,12 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 class QObject;
 
@@ -22,7 +26,16 @@ class QObject;
 // Thread safety: every member may be called from any thread. One lock serialises the state
 // (settings, outputs, ...) with the building of a packet, and the writes to the dongle; the
 // word-sent notice goes out between the two, with no lock held, so a handler that sends a
-// word of its own, or waits for a worker that is sending, cannot dead-lock on the writer.
+// word of its own, or stops a worker that is sending, cannot dead-lock on the writer.
+//
+// Where a word waits for its turn at the wire (see ReplyLengthQueue): a worker waits on its own
+// thread until its turn comes or it is stopped (WireWait). The interface thread never waits: a
+// word it sends while the wire is another sender's takes its place in the line and waits in the
+// transport, where a writer thread of its own writes it when its turn comes, after everything
+// the interface thread queued before it. The send returns at once; the word-sent notice follows
+// the actual write, and a write that fails there is reported through SetQueuedWriteFailed. Only
+// inside a run that must keep its words in time (WireWait::InOrder) the interface thread waits,
+// with the event loop running (SetInterfaceWait).
 // The host's own frames (version request, exit frame, update mode, outputs-only) are options
 // of the send call (SendOptions), never temporary changes of the shared settings.
 class CDongleWriter
@@ -82,6 +95,19 @@ public:
     // Stores the reference-clock code and writes its 16-byte command.
     bool SendReferenceClock(std::uint8_t code);
 
+    // Told, on the writer thread, that a word that waited in the transport was not written:
+    // `failed` when its write failed (the user hears of it), else it was dropped (the dongle
+    // closed). The sender of `claim` has to hear that its reply will not come.
+    using QueuedWordLost = std::function<void(const WireLedger::Claim& claim, bool failed)>;
+    void SetQueuedWordLost(QueuedWordLost handler);
+    // What the interface thread runs while it waits for the wire inside an in-order run: the
+    // event loop without user input.
+    void SetInterfaceWait(std::function<void()> pump);
+    // Words of the interface thread waiting in the transport for their turn.
+    std::size_t QueuedWords() const { return m_queued.load(); }
+    // Drops every word still waiting in the transport (the program ends).
+    void DropQueuedWords();
+
     // Writes `count` (1..255) bytes to endpoint 0x02 and waits for completion in steps of
     // 100 ms, at most 50 steps (about 5 s); a write given up is cancelled and has completed
     // before its buffer is released. False when not open or the transfer did not complete
@@ -113,7 +139,31 @@ public:
                                   const std::uint8_t* data = nullptr, std::uint16_t length = 0);
 
 private:
+    // A packet of the interface thread waiting in the transport.
+    struct Queued
+    {
+        BuiltPacket packet;
+        bool takesTurn = false; // a word owed a reply; else written as soon as it is reached
+        std::optional<ReplyLengthQueue::Ticket> ticket; // none: it joins the turn held for it
+        ReplyLengthQueue::Word word;
+        WireLedger::Claim claim;
+        BitVector bits; // for the word-sent notice
+        QPointer<QObject> target;
+    };
+
     bool Send(int generation, const BitVector& bits, const SendOptions& options);
+    // Writes a word in its granted turn; the notice is the caller's.
+    bool WriteInTurn(ReplyLengthQueue::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet);
+    // A word sent from a thread that does not run the window: waits for its turn there.
+    bool SendFromWorker(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
+                        const BitVector& bits, QObject* target);
+    // A word of an in-order run on the interface thread: waits with the event loop running.
+    bool SendInOrder(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
+                     const BitVector& bits, QObject* target);
+    bool Enqueue(Queued item);
+    QObject* MainWindowOf() const;
+    void WriteQueued();
+    void StopQueueWriter();
     bool WriteLocked(const std::uint8_t* bytes, int count);
 
     mutable std::mutex m_lock;      // the writer lock: state + build, and the write
@@ -134,6 +184,17 @@ private:
     std::mutex m_inFlightLock;
     CUsbIoBuffer* m_inFlight = nullptr;
     std::atomic<bool> m_closing{false};
+
+    // The interface thread's words waiting for the wire, and their writer.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<Queued> m_queue;
+    std::atomic<std::size_t> m_queued{0}; // in the queue or being written from it
+    std::atomic<bool> m_queueStop{false};
+    std::thread m_queueWriter;
+    QueuedWordLost m_queuedWordLost;
+    std::function<void()> m_interfaceWait;
+    bool m_interfaceWaiting = false; // interface thread only
 
     DongleDevice m_device;
     CUsbIo m_usbDevice;

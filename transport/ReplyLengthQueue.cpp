@@ -10,42 +10,148 @@ ReplyLengthQueue::ReplyLengthQueue(Clock now, std::uint64_t lastNumber)
 
 // ---- The turnstile ---------------------------------------------------------------------------
 
-ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word) : m_queue(queue)
+ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Cancelled cancelled)
+    : m_queue(queue), m_owner(word.owner)
 {
     std::unique_lock lock(queue.m_lock);
-    const std::uint64_t ticket = queue.m_nextTicket++;
-    ++queue.m_waiting;
-    for (;;) {
-        std::optional<std::chrono::steady_clock::time_point> deadline;
-        if (ticket == queue.m_serving) {
-            const auto now = queue.m_now();
-            queue.Settle(now);
-            if (queue.FreeFor(word.owner))
-                break;
-            deadline = queue.NextDeadline();
-            if (deadline) {
-                // Measured on the queue's clock: the bound of a word ahead, or its drain.
-                queue.m_changed.wait_for(lock, std::max(*deadline - now, std::chrono::steady_clock::duration(0)));
-                continue;
-            }
-        }
-        queue.m_changed.wait(lock);
+    // The next word of a frame that holds the turn goes at once, ahead of the line.
+    if (queue.m_heldFor && *queue.m_heldFor == word.owner) {
+        m_number = queue.Grant(word);
+        return;
     }
-    --queue.m_waiting;
-    m_number = ++queue.m_lastNumber;
-
-    queue.m_owed.push_back({m_number, word, std::nullopt, std::nullopt});
-    while (queue.m_owed.size() > kMaxOwed)
-        queue.m_owed.pop_front();
+    const Ticket ticket = queue.m_nextTicket++;
+    lock.unlock();
+    Wait(word, ticket, cancelled);
 }
 
-void ReplyLengthQueue::Turn::End(bool written)
+ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Ticket reserved, Cancelled cancelled)
+    : m_queue(queue), m_owner(word.owner)
 {
-    if (m_ended)
+    Wait(word, reserved, cancelled);
+}
+
+ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Now) : m_queue(queue), m_owner(word.owner)
+{
+    std::lock_guard lock(queue.m_lock);
+    if (!queue.MayGo(word.owner, std::nullopt, queue.m_now()))
+        return;
+    if (!(queue.m_heldFor && *queue.m_heldFor == word.owner))
+        ++queue.m_nextTicket; // its place, served at once
+    m_number = queue.Grant(word);
+}
+
+void ReplyLengthQueue::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& cancelled)
+{
+    ReplyLengthQueue& queue = m_queue;
+    std::unique_lock lock(queue.m_lock);
+    ++queue.m_waiting;
+    for (;;) {
+        if (queue.MayGo(word.owner, ticket, queue.m_now()))
+            break;
+        if (cancelled) {
+            // Asked without the lock: it may run the event loop, which hands out replies.
+            lock.unlock();
+            const bool stop = cancelled();
+            lock.lock();
+            if (stop) {
+                --queue.m_waiting;
+                m_ended = true;
+                queue.AbandonLocked(ticket);
+                queue.Changed(lock);
+                return;
+            }
+            if (queue.MayGo(word.owner, ticket, queue.m_now()))
+                break;
+        }
+        std::optional<std::chrono::steady_clock::duration> wait;
+        if (ticket == queue.m_serving || queue.m_heldFor) {
+            // Measured on the queue's clock: the bound of a word ahead, its drain, or a hold.
+            if (const auto deadline = queue.NextDeadline())
+                wait = std::max(*deadline - queue.m_now(), std::chrono::steady_clock::duration(0));
+        }
+        if (cancelled && (!wait || *wait > kCancelLook))
+            wait = kCancelLook;
+        if (wait)
+            queue.m_changed.wait_for(lock, *wait);
+        else
+            queue.m_changed.wait(lock);
+    }
+    --queue.m_waiting;
+    m_number = queue.Grant(word);
+}
+
+bool ReplyLengthQueue::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now)
+{
+    if (m_heldFor) {
+        if (*m_heldFor == owner)
+            return true;
+        if (now < m_heldUntil)
+            return false;
+        m_heldFor.reset();
+        Serve();
+        m_changed.notify_all();
+    }
+    // Without a place of its own, a turn goes only when nobody waits in the line.
+    if (ticket ? *ticket != m_serving : m_serving != m_nextTicket)
+        return false;
+    Settle(now);
+    return FreeFor(owner);
+}
+
+std::uint64_t ReplyLengthQueue::Grant(const Word& word)
+{
+    const std::uint64_t number = ++m_lastNumber;
+    m_owed.push_back({number, word, std::nullopt, std::nullopt});
+    return number;
+}
+
+void ReplyLengthQueue::Serve()
+{
+    ++m_serving;
+    while (!m_abandoned.empty() && m_abandoned.front() <= m_serving) {
+        if (m_abandoned.front() == m_serving)
+            ++m_serving;
+        m_abandoned.pop_front();
+    }
+}
+
+ReplyLengthQueue::Ticket ReplyLengthQueue::Reserve()
+{
+    std::lock_guard lock(m_lock);
+    return m_nextTicket++;
+}
+
+void ReplyLengthQueue::Abandon(Ticket ticket)
+{
+    std::unique_lock lock(m_lock);
+    AbandonLocked(ticket);
+    Changed(lock);
+}
+
+void ReplyLengthQueue::AbandonLocked(Ticket ticket)
+{
+    if (ticket == m_serving)
+        Serve();
+    else if (ticket > m_serving)
+        m_abandoned.insert(std::upper_bound(m_abandoned.begin(), m_abandoned.end(), ticket), ticket);
+}
+
+void ReplyLengthQueue::Turn::Writing()
+{
+    // Numbers are written in order, one turn at a time.
+    if (m_number != 0)
+        m_queue.m_lastWritten.store(m_number, std::memory_order_release);
+}
+
+void ReplyLengthQueue::Turn::End(bool written, bool holdForNext)
+{
+    if (m_ended || m_number == 0)
         return;
     m_ended = true;
     std::unique_lock lock(m_queue.m_lock);
+    std::chrono::milliseconds bound = Word{}.bound;
     if (const auto it = m_queue.Find(m_number); it != m_queue.m_owed.end()) {
+        bound = it->word.bound;
         if (!written) {
             m_queue.m_owed.erase(it);
         } else if (!it->written) {
@@ -53,7 +159,16 @@ void ReplyLengthQueue::Turn::End(bool written)
             m_queue.EarlierCheck(*it->written + it->word.bound);
         }
     }
-    ++m_queue.m_serving;
+    if (written && holdForNext) {
+        // The place stays served; should the next word never come, the hold lapses at the bound.
+        m_queue.m_heldFor = m_owner;
+        m_queue.m_heldUntil = m_queue.m_now() + bound;
+        m_queue.EarlierCheck(m_queue.m_heldUntil);
+    } else {
+        // A turn granted on a held one took no place of its own: the held place moves on now.
+        m_queue.m_heldFor.reset();
+        m_queue.Serve();
+    }
     m_queue.Changed(lock);
 }
 
@@ -72,17 +187,20 @@ void ReplyLengthQueue::Changed(std::unique_lock<std::mutex>& lock)
         m_changed.notify_all();
 }
 
-bool ReplyLengthQueue::FreeFor(Owner owner) const
+bool ReplyLengthQueue::FreeFor(const Owner& owner) const
 {
-    // Nothing goes out while a given-up word may still be answered, and nothing of one sender
-    // while another's reply is owed.
-    return std::all_of(m_owed.begin(), m_owed.end(),
-                       [owner](const Owed& o) { return !o.drainEnd && o.word.owner == owner; });
+    // Nothing goes out while a given-up word may still be answered, nothing of one owner while
+    // another's reply is owed, and nothing of a burst that has as many words owed as are kept.
+    return m_owed.size() < kMaxOwed &&
+           std::all_of(m_owed.begin(), m_owed.end(),
+                       [&owner](const Owed& o) { return !o.drainEnd && o.word.owner == owner; });
 }
 
 std::optional<std::chrono::steady_clock::time_point> ReplyLengthQueue::NextDeadline() const
 {
     std::optional<std::chrono::steady_clock::time_point> next;
+    if (m_heldFor)
+        next = m_heldUntil;
     for (const Owed& o : m_owed) {
         std::optional<std::chrono::steady_clock::time_point> at = o.drainEnd;
         if (!at && o.written)
@@ -146,10 +264,13 @@ std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now
 void ReplyLengthQueue::GiveUp(std::uint64_t number)
 {
     std::unique_lock lock(m_lock);
+    const auto now = m_now();
+    // A word past its bound was given up there already, and may have drained since: its
+    // sender's late word of it starts no second drain.
+    Settle(now);
     const auto it = Find(number);
     if (it == m_owed.end() || it->drainEnd)
         return;
-    const auto now = m_now();
     if (!it->written)
         it->written = now;
     GiveUpFrom(it, now);
@@ -157,12 +278,6 @@ void ReplyLengthQueue::GiveUp(std::uint64_t number)
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
-
-void ReplyLengthQueue::Writing(std::uint64_t number)
-{
-    // Numbers are written in order, one turn at a time.
-    m_lastWritten.store(number, std::memory_order_release);
-}
 
 void ReplyLengthQueue::EarlierCheck(std::chrono::steady_clock::time_point at)
 {
@@ -285,6 +400,10 @@ void ReplyLengthQueue::Clear()
     std::unique_lock lock(m_lock);
     m_owed.clear();
     m_nextCheck.reset();
+    if (m_heldFor) {
+        m_heldFor.reset();
+        Serve();
+    }
     Changed(lock);
 }
 

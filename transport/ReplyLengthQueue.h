@@ -15,29 +15,55 @@
 //
 // The dongle answers every word once and in order, and tags nothing; a reply can be lost or
 // late on the way. So the only certain way to know whose a reply is, is to make sure that
-// nobody else can be owed one: a word of another sender (a view, a runner, a polling timer,
-// the host's own words) waits in the turnstile until every word still owed belongs to its own
-// sender, each answered or given up. The turnstile is first come, first served: a burst or a
-// looping sequence lets a sender that waits in between two of its words. Nothing is ever
-// attributed by timing.
+// nobody else can be owed one. The rule the whole program rests on: every word owed belongs to
+// one owner. A word of another owner waits in the turnstile until every word still owed is
+// answered, or given up and drained. An owner is one frame (a Read, a Write, a sequence step, a
+// RAM read frame, a poll); only a burst whose sender counts and checks its own replies (a
+// download, the host's own words) is one owner for all its words, and a burst never has more
+// words owed than the queue keeps: it waits instead. That rule is what makes it safe to give up
+// a burst's words together and to look a few words ahead for an echoed length.
+//
+// The turnstile is first come, first served: a burst or a looping sequence lets a sender that
+// waits in between two of its words. A frame whose answer the chip puts into the reply of the
+// next frame holds the turn for that next frame (End with `holdForNext`), so that nobody else's
+// word goes between the two. Nothing is ever attributed by timing.
 //
 // A word is given up once its bound has passed since its write ended (or earlier, when its
 // sender says so); the words of the same burst written before that go with it. After that
 // nothing is written until the wire is quiet again: the given-up words' late replies came (they
-// answer nobody) or their drain time passed: half the bound, counted from the bound at the
-// earliest. A reply that comes up to half its bound after its word's bound is therefore never
-// handed to a later word.
+// answer nobody) or their drain time passed: half the bound, counted from the bound. A reply
+// that comes up to half its bound after its word's bound is therefore never handed to a later
+// word.
 //
-// The reader takes the entry of each reply as it arrives (Take), so the turnstile opens without
-// the interface thread, which may itself be waiting in it; the frame collects what the reader
-// found (Collect). Every member may be called from any thread.
+// Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
+// when its stop says so. The interface thread never waits: it takes the turn only when it is
+// free at once (Turn with Now), and otherwise takes a place in the line (Reserve) for a writer
+// of the transport, which waits for it.
+//
+// The reader takes the entry of each reply as it arrives (Route), so the turnstile opens without
+// the interface thread; the frame collects what the reader found (Collect). Every member may be
+// called from any thread.
 class ReplyLengthQueue
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    using Owner = const void*; // who sent a word: words of one owner may be owed together
+    // Whose a word is: words of one owner may be owed together. A sender on its own (a burst,
+    // the host's words) has frame 0; a frame of a sender is the sender and the frame's key.
+    struct Owner
+    {
+        Owner(const void* s = nullptr, std::uint64_t f = 0) : sender(s), frame(f) {}
+        const void* sender;
+        std::uint64_t frame;
+        bool operator==(const Owner&) const = default;
+    };
+    // A place in the turnstile's line.
+    using Ticket = std::uint64_t;
+    // Whether a waiting sender gave up waiting (its worker was stopped); asked while it waits.
+    using Cancelled = std::function<bool()>;
+    // How often a wait that can be cancelled looks whether it was.
+    static constexpr std::chrono::milliseconds kCancelLook{10};
 
-    // More owed replies than this means replies are being lost; the oldest are forgotten.
+    // The most words one owner may have owed: a burst that has this many waits for its replies.
     static constexpr std::size_t kMaxOwed = 256;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
@@ -63,31 +89,51 @@ public:
     // `lastNumber`: numbers start after it (tests of long runs).
     explicit ReplyLengthQueue(Clock now = nullptr, std::uint64_t lastNumber = 0);
 
-    // A sender's turn at the wire: waits until the wire is free for `word` (first come, first
-    // served), then numbers it (never 0). The turn lasts until End (or until the object goes), so
-    // words reach the dongle in the order of their numbers; end it only after the write.
+    struct Now
+    {
+    };
+
+    // A sender's turn at the wire, numbered (never 0) once it is granted. The turn lasts until End
+    // (or until the object goes), so words reach the dongle in the order of their numbers; end it
+    // only after the write.
     class Turn
     {
     public:
-        Turn(ReplyLengthQueue& queue, const Word& word);
+        // Waits until the wire is free for `word` (first come, first served) or `cancelled`.
+        Turn(ReplyLengthQueue& queue, const Word& word, Cancelled cancelled = {});
+        // Waits for the place taken with Reserve.
+        Turn(ReplyLengthQueue& queue, const Word& word, Ticket reserved, Cancelled cancelled = {});
+        // Granted only if the wire is free for `word` now and nobody waits ahead: never waits.
+        Turn(ReplyLengthQueue& queue, const Word& word, Now);
         // Ends the turn if End did not, as a write that failed.
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
+        // False: not granted (the wire was busy, or the wait was cancelled); nothing to write.
+        bool Granted() const { return m_number != 0; }
         std::uint64_t Number() const { return m_number; }
+        // The write has started: a reply that arrives from now on may answer it.
+        void Writing();
         // The write has ended (`written`: its bound counts from now) or failed (no reply will
-        // come for it); the next sender may go on.
-        void End(bool written);
+        // come for it); the next sender may go on, unless the turn is held for the same owner's
+        // next word (`holdForNext`, only for a word written).
+        void End(bool written, bool holdForNext = false);
 
     private:
+        void Wait(const Word& word, Ticket ticket, const Cancelled& cancelled);
         ReplyLengthQueue& m_queue;
-        std::uint64_t m_number;
+        Owner m_owner;
+        std::uint64_t m_number = 0;
         bool m_ended = false;
     };
 
-    // The write of word `number` starts: a reply that arrives from now on may answer it.
-    void Writing(std::uint64_t number);
-    // Its sender no longer waits for the reply: the wire drains before anything else goes out.
+    // A place in the line for a word that a writer of the transport will send (Turn with the
+    // ticket); Abandon gives it back unused.
+    Ticket Reserve();
+    void Abandon(Ticket ticket);
+
+    // Its sender no longer waits for the reply: the wire drains before anything else goes out,
+    // from the word's bound (never later), so a word given up after its bound costs no more.
     void GiveUp(std::uint64_t number);
     // The newest word whose write has started (0 before the first): the reader's mark of a
     // reply's arrival, since a reply cannot answer a word written after it arrived.
@@ -120,7 +166,7 @@ public:
     // Forgets every owed word (the dongle went away): senders waiting go on at once.
     void Clear();
     std::size_t Size() const;
-    // Words written whose senders wait in the turnstile (tests).
+    // Senders waiting in the turnstile, a reserved place included (tests).
     std::size_t Waiting() const;
 
 private:
@@ -141,7 +187,15 @@ private:
     // Gives up `it` and the words behind it already written by `at`; each drains for half its
     // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
-    bool FreeFor(Owner owner) const;
+    bool FreeFor(const Owner& owner) const;
+    // Whether `owner` may go now, with the line's place `ticket` (none: a turn that would take a
+    // place only if it were served at once).
+    bool MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now);
+    // Numbers the word of a granted turn.
+    std::uint64_t Grant(const Word& word);
+    // The line moves on to the next place not abandoned.
+    void Serve();
+    void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
     std::uint32_t HandLocked(const Answer& answer);
     // The next look for bounds and drains is due no later than `at`.
@@ -156,8 +210,11 @@ private:
     std::deque<Owed> m_owed;
     std::uint64_t m_lastNumber = 0;
     std::atomic<std::uint64_t> m_lastWritten{0}; // read by the reader as each reply arrives
-    std::uint64_t m_nextTicket = 0; // the turnstile's queue, first come first served
-    std::uint64_t m_serving = 0;
+    Ticket m_nextTicket = 0; // the turnstile's line, first come first served
+    Ticket m_serving = 0;
+    std::deque<Ticket> m_abandoned; // places given back before their turn, in order
+    std::optional<Owner> m_heldFor;   // the turn is kept for this owner's next word
+    std::chrono::steady_clock::time_point m_heldUntil{};
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;

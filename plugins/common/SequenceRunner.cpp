@@ -1,6 +1,7 @@
 #include "SequenceRunner.h"
 
 #include "SequenceFile.h"
+#include "WireWait.h"
 
 namespace templatea {
 
@@ -216,9 +217,13 @@ SequenceRunner::PassEnd SequenceRunner::RunPass(const std::vector<Step>& steps)
 
 void SequenceRunner::Run(std::vector<Step> steps)
 {
+    // A stop ends a wait for the wire too: the runner writes nothing after it.
+    const WireWait::Worker worker([this] { return m_stop.load(); });
     bool failed = false;
     for (;;) {
         const PassEnd end = RunPass(steps);
+        if (end == PassEnd::SendFailed && m_stop)
+            break; // not sent because it was stopped
         if (end == PassEnd::SendFailed) {
             failed = true;
             m_loop = false;

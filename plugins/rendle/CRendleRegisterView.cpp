@@ -307,16 +307,16 @@ RendleBridge::Controls CRendleRegisterView::Controls() const
 
 // ---- Registers ----------------------------------------------------------------------------------
 
-bool CRendleRegisterView::SendFrame(std::uint16_t word, bool readFrame)
+WireLedger::Key CRendleRegisterView::SendFrame(std::uint16_t word, bool readFrame, WireLedger::TurnRule turn)
 {
     const int tag = m_nextTag;
     m_nextTag = (m_nextTag + 1) % kTagLimit;
     // Entered first: the reply may be handled before the host returns.
     m_slot.FrameSent(tag, readFrame);
-    if (SendWord(word, tag))
-        return true;
+    if (const WireLedger::Key key = SendWord(word, tag, turn))
+        return key;
     m_slot.FrameFailed(tag);
-    return false;
+    return 0;
 }
 
 void CRendleRegisterView::ReadRegister(int reg)
@@ -324,7 +324,11 @@ void CRendleRegisterView::ReadRegister(int reg)
     if (reg < 0 || reg >= R::kRows)
         return;
     m_slot.Start(reg, m_now());
-    SendFrame(R::ReadWord(reg), true);
+    // The chip answers a frame during the next one: the read word goes out twice in one turn at
+    // the wire, so that the answer comes in the reply to the second and no other sender's word
+    // can take it.
+    if (const WireLedger::Key read = SendFrame(R::ReadWord(reg), true, {.holdForNext = true}))
+        SendFrame(R::ReadWord(reg), false, {.joins = read});
 }
 
 void CRendleRegisterView::WriteRegister(int reg)

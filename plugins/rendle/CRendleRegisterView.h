@@ -80,7 +80,8 @@ private:
     QComboBox* MakeCombo(RendleFields::Combo combo, QWidget* parent);
 
     // One frame; every frame carries a tag of its own so its reply can be told apart.
-    bool SendFrame(std::uint16_t word, bool readFrame);
+    // The frame's key on the wire, 0 when not sent.
+    WireLedger::Key SendFrame(std::uint16_t word, bool readFrame, WireLedger::TurnRule turn = {});
     // Cells, combos and "Recirculation" as the fields hold them.
     void ShowFields();
     RendleBridge::Controls Controls() const;

@@ -105,6 +105,6 @@ void oweReply(CTamborApp& app, std::uint32_t length, bool hostWord)
     static const char deviceWords = 0, hostWords = 0;
     ReplyLengthQueue& owed = app.Writer().OwedReplies();
     ReplyLengthQueue::Turn turn(owed, {length, hostWord, hostWord ? &hostWords : &deviceWords});
-    owed.Writing(turn.Number());
+    turn.Writing();
     turn.End(true);
 }

@@ -103,30 +103,29 @@ TEST_F(Base24ViewTest, ShowingTheViewAnnouncesTwentyFourBitWords)
     EXPECT_EQ(host.messages.back().lParam, 0);
 }
 
-TEST_F(Base24ViewTest, TheFirstReplyToAReadSendsTheSameFrameAgainAndOnlyTheSecondIsPainted)
+TEST_F(Base24ViewTest, AReadGoesOutWithTheFrameThatFetchesItsAnswerAndOnlyTheSecondReplyIsPainted)
 {
     ProbeView view;
     view.ReadRegister(0, kRead02);
-    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x0800EC}));
+    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x0800EC, 0x0800EC})) << "the read and its fetch";
     EXPECT_TRUE(view.ReadPending(0));
 
     // Status packets and the record carry no reply: the read waits on.
     DeliverStatus(&view, 5, 1, 1);
     DeliverRecord(&view, 5, 5, 0);
-    EXPECT_EQ(GateHost::Words().size(), 1u);
+    EXPECT_TRUE(view.ReadPending(0));
 
     DeliverData(&view, 0x155); // clocked during the read frame: the answer to something before
-    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x0800EC, 0x0800EC}));
     EXPECT_TRUE(view.paints.empty());
+    EXPECT_TRUE(view.ReadPending(0));
 
     DeliverData(&view, 0x2AA);
     EXPECT_EQ(view.paints, (std::vector<ProbeView::Paint>{{0, 0x2AA}}));
     EXPECT_FALSE(view.ReadPending(0));
-    EXPECT_EQ(GateHost::Words().size(), 2u) << "no third frame";
 
     DeliverData(&view, 0x3FF); // a reply nobody waits for
     EXPECT_EQ(view.paints.size(), 1u);
-    EXPECT_EQ(GateHost::Words().size(), 2u);
+    EXPECT_EQ(GateHost::Words().size(), 2u) << "nothing more is sent for a read";
 
     // A reply too short to reach the data bits shows none of an earlier reply's.
     view.ReadRegister(1, kRead03);
@@ -155,25 +154,25 @@ TEST_F(Base24ViewTest, RepliesOwedToOtherFramesAreNeverPaintedAsTheAnswer)
         ProbeView view;
         view.ReadRegister(0, kRead02);
         view.ReadRegister(1, kRead03);
+        EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x0800EC, 0x0800EC, 0x0C0039, 0x0C0039}));
         DeliverData(&view, 0x3FF); // answers whatever came before
-        // The second read frame clocked out the first one's answer: no repeat of the first.
         DeliverData(&view, 0x0AA);
         EXPECT_EQ(view.paints, (std::vector<ProbeView::Paint>{{0, 0x0AA}}));
+        DeliverData(&view, 0x0CC); // the second read frame's: the chip's answer to the first fetch
         DeliverData(&view, 0x0BB);
         EXPECT_EQ(view.paints, (std::vector<ProbeView::Paint>{{0, 0x0AA}, {1, 0x0BB}}));
-        EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x0800EC, 0x0C0039, 0x0C0039}));
     }
     GateHost::Reset();
     {
         SCOPED_TRACE("Read clicked again after a Write: the first read's answer is not shown for it");
         ProbeView view;
         view.ReadRegister(0, kRead02);
-        DeliverData(&view, 0);          // -> the repeat goes out
+        DeliverData(&view, 0);          // the read frame's reply
         view.SendWord(0x88FF00);        // Write
         view.ReadRegister(0, kRead02);  // and read again
-        DeliverData(&view, 0x111);      // the repeat's reply: the register before the Write
+        DeliverData(&view, 0x111);      // the fetch's reply: the register before the Write
         DeliverData(&view, 0x222);      // the Write's reply
-        DeliverData(&view, 0x333);      // the new read frame's reply -> repeat
+        DeliverData(&view, 0x333);      // the new read frame's reply
         EXPECT_TRUE(view.paints.empty());
         DeliverData(&view, 0x3FF);
         EXPECT_EQ(view.paints, (std::vector<ProbeView::Paint>{{0, 0x3FF}}));
@@ -184,9 +183,10 @@ TEST_F(Base24ViewTest, RepliesOwedToOtherFramesAreNeverPaintedAsTheAnswer)
         ProbeView earlier, shown;
         earlier.ReadRegister(0, kRead02);
         DeliverData(&shown, 0x155);
+        DeliverData(&shown, 0x156); // the answer to the earlier view's read
         EXPECT_TRUE(shown.paints.empty());
         EXPECT_TRUE(earlier.paints.empty());
-        EXPECT_EQ(GateHost::Words().size(), 1u) << "nobody repeats a read for another view";
+        EXPECT_EQ(GateHost::Words().size(), 2u) << "nobody sends anything for another view";
         shown.ReadRegister(1, kRead03);
         DeliverData(&shown, 0x001);
         DeliverData(&shown, 0x002);
@@ -201,12 +201,14 @@ TEST_F(Base24ViewTest, AReadWhoseFrameWasNotSentIsNoLongerPending)
     view.ReadRegister(0, kRead02);
     EXPECT_FALSE(view.ReadPending(0));
 
+    // The read frame goes out, the one that would fetch its answer does not.
     FakeHost::SetResult(true);
+    FakeHost::SetOnFrame([](const FakeHost::Sent&) { FakeHost::SetResult(false); });
     view.ReadRegister(0, kRead02);
-    FakeHost::SetResult(false);
-    DeliverData(&view, 0x155); // the repeat fails
-    EXPECT_FALSE(view.ReadPending(0));
+    FakeHost::SetOnFrame(nullptr);
     FakeHost::SetResult(true);
+    EXPECT_FALSE(view.ReadPending(0));
+    DeliverData(&view, 0x155);
     DeliverData(&view, 0x2AA);
     EXPECT_TRUE(view.paints.empty());
 

@@ -70,8 +70,9 @@ TEST_F(ConfigViewTest, EachRowReadsAndWritesItsOwnRegister)
         GateHost::Reset();
         click(&view, QString::fromLatin1(r.key) + ".Write");
         click(&view, QString::fromLatin1(r.key) + ".Read");
-        EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{r.writeFrame, r.readFrame}));
-        // The Write's reply, the read frame's (which sends the repeat) and the repeat's.
+        // The read frame goes out twice: the second fetches its answer.
+        EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{r.writeFrame, r.readFrame, r.readFrame}));
+        EXPECT_TRUE(view.ReadPending(int(&r - rows)));
         for (int reply = 0; reply < 3; ++reply)
             DeliverData(&view, 0);
         EXPECT_EQ(GateHost::Words().size(), 3u);
@@ -147,9 +148,8 @@ TEST_F(ConfigViewTest, CellSevenOfAoutSelectOverridesCellsFiveAndSix)
 TEST_F(ConfigViewTest, AReadPaintsTheSecondReplyAndTheListsFollow)
 {
     click(&view, "CFG5.Read");
-    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x1800C9}));
-    DeliverData(&view, 0x155); // the answer to whatever came before
     EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x1800C9, 0x1800C9}));
+    DeliverData(&view, 0x155); // the answer to whatever came before
     EXPECT_EQ(cells(&view, "CFG5"), 0u);
     // DEADT all set, AOUT CONF bit 2 (cell 5), COMERR clear.
     DeliverData(&view, 0x3E0);

@@ -129,9 +129,8 @@ TEST_F(StatusViewTest, TheAdcReadSendsTheSelectionThenAPlainRequestAndShowsTheSe
     EXPECT_EQ(cells(v(), QStringLiteral("ADCCMD")), 0x002u);
     EXPECT_EQ(label(v(), QStringLiteral("ADCCMD")), QStringLiteral("0x0002"));
     click(v(), QStringLiteral("ADCCMD.Read"));
-    EXPECT_EQ(GateHost::Words(), std::vector<std::uint32_t>{0x4002A3});
-    DeliverData(v(), 0x155);
     EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{0x4002A3, 0x4000FD}));
+    DeliverData(v(), 0x155);
     DeliverData(v(), 0x2C7);
     EXPECT_EQ(cells(v(), QStringLiteral("ADCRSP")), 0x2C7u);
     EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("ADCRSP.decimal"))->text(), QStringLiteral("711"));
@@ -147,7 +146,7 @@ TEST_F(StatusViewTest, TheAdcReadSendsTheSelectionThenAPlainRequestAndShowsTheSe
     clickCell(v(), QStringLiteral("ADCCMD"), 8);
     GateHost::Reset();
     click(v(), QStringLiteral("ADCCMD.Read"));
-    EXPECT_EQ(GateHost::Words(), std::vector<std::uint32_t>{gate24::WithCrc(0x401300)});
+    EXPECT_EQ(GateHost::Words(), (std::vector<std::uint32_t>{gate24::WithCrc(0x401300), 0x4000FD}));
 }
 
 TEST_F(StatusViewTest, StatusRowsReadAndWriteTheirRegistersAndTheOtherButtonsDoNothing)

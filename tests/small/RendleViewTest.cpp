@@ -154,13 +154,14 @@ TEST_F(RendleViewTest, TheDutyScaleStandsUnderItsTicksAtAnyWidth)
 
 TEST_F(RendleViewTest, AReadPaintsTheReplyToTheFrameAfterItsReadFrame)
 {
-    // Read of the control register: the first reply belongs to the frame before, so the
-    // read word goes again; the second reply is painted and its combos follow.
+    // Read of the control register: the chip answers in the next frame, so the read word goes
+    // twice at once; the first reply belongs to the frame before, the second is painted and
+    // its combos follow.
     click(1058);
-    EXPECT_EQ(takeLog(), QStringList{"spi 16 6000"});
+    EXPECT_EQ(takeLog(), (QStringList{"spi 16 6000", "spi 16 6000"}));
     EXPECT_EQ(view->Reading(), R::Control);
     reply(0x1FFF);
-    EXPECT_EQ(takeLog(), QStringList{"spi 16 6000"});
+    EXPECT_TRUE(takeLog().isEmpty());
     EXPECT_EQ(row(R::Control), 0);
     reply(1u << R::ILIM0 | 1u << R::ILIM1 | 1u << R::SR0);
     EXPECT_EQ(row(R::Control), 0x0320);
@@ -173,23 +174,26 @@ TEST_F(RendleViewTest, AReadPaintsTheReplyToTheFrameAfterItsReadFrame)
     EXPECT_EQ(row(R::Control), 0x0320) << "no read is waiting";
     EXPECT_TRUE(takeLog().isEmpty());
 
-    // A Write sent before the read frame's reply came back clocks the answer out: its reply
-    // is painted, the read frame's is not, and no extra frame goes out.
+    // A Write clicked before the read's replies came back goes after the frame that fetches
+    // the answer: the answer is the read's own.
     click(1043);
     click(1044);
+    EXPECT_EQ(takeLog(), (QStringList{"spi 16 4000", "spi 16 4000", "spi 16 c000"}));
     reply(0x0ABC);
     EXPECT_EQ(row(R::FaultMask), 0);
     reply(0x1001);
     EXPECT_EQ(row(R::FaultMask), 0x1001);
     EXPECT_EQ(shown(3033), QStringLiteral("Disabled"));
-    EXPECT_EQ(takeLog(), (QStringList{"spi 16 4000", "spi 16 c000"}));
+    reply(0x0DEF); // the Write's
+    EXPECT_EQ(row(R::FaultMask), 0x1001);
 
     // A newer Read supersedes the older: only the newer register is painted.
     click(1028);
     click(1013);
+    EXPECT_EQ(takeLog(), (QStringList{"spi 16 2000", "spi 16 2000", "spi 16 0", "spi 16 0"}));
     reply(0x0111); // to the read of "Status"
-    reply(0x0222); // to the read of "Device Identification"
-    EXPECT_EQ(takeLog(), (QStringList{"spi 16 2000", "spi 16 0", "spi 16 0"}));
+    reply(0x0222); // to its fetch: the answer to a read that was superseded
+    reply(0x0333); // to the read of "Device Identification"
     reply(0x0003);
     EXPECT_EQ(row(R::DeviceId), 0x0003);
     EXPECT_EQ(row(R::Status), 0);
@@ -225,7 +229,8 @@ TEST_F(RendleViewTest, ThePollerReadsFourRegistersOnceThenAsksForTheFaultInput)
     const int order[] = {R::Control, R::FaultMask, R::DeviceId, R::Status};
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(statusTimer->Fire());
-        QStringList sent{QStringLiteral("spi 16 %1").arg(R::ReadWord(order[i]), 0, 16)};
+        const QString word = QStringLiteral("spi 16 %1").arg(R::ReadWord(order[i]), 0, 16);
+        QStringList sent{word, word};
         if (i == 3)
             sent << QStringLiteral("cmd 2 0"); // right after the last read
         EXPECT_EQ(takeLog(), sent) << i;
@@ -236,7 +241,6 @@ TEST_F(RendleViewTest, ThePollerReadsFourRegistersOnceThenAsksForTheFaultInput)
             EXPECT_TRUE(takeLog().isEmpty()) << "waits for the read in hand";
         }
         reply(0x0000);
-        takeLog(); // the follow-up frame
         reply(values[i]);
         EXPECT_EQ(row(order[i]), values[i]);
     }
@@ -254,12 +258,12 @@ TEST_F(RendleViewTest, ThePollerReadsFourRegistersOnceThenAsksForTheFaultInput)
     view->show();
     view->show(); // shown again while shown: still one run
     ASSERT_TRUE(statusTimer->Fire());
-    EXPECT_EQ(takeLog(), QStringList{"spi 16 6000"});
+    EXPECT_EQ(takeLog(), (QStringList{"spi 16 6000", "spi 16 6000"}));
     ASSERT_TRUE(statusTimer->Fire());
     EXPECT_TRUE(takeLog().isEmpty());
     now += std::chrono::seconds(1);
     ASSERT_TRUE(statusTimer->Fire());
-    EXPECT_EQ(takeLog(), QStringList{"spi 16 4000"});
+    EXPECT_EQ(takeLog(), (QStringList{"spi 16 4000", "spi 16 4000"}));
 }
 
 TEST_F(RendleViewTest, TheLampShowsTheFaultInputAndTheDisplayTheCurrent)

@@ -22,7 +22,7 @@ std::uint64_t Write(ReplyLengthQueue& q, std::uint32_t length, const void* owner
                     std::chrono::milliseconds bound = 1000ms, bool hostWord = false)
 {
     ReplyLengthQueue::Turn turn(q, {length, hostWord, owner, bound});
-    q.Writing(turn.Number());
+    turn.Writing();
     turn.End(true);
     return turn.Number();
 }
@@ -162,7 +162,7 @@ TEST(ReplyLengthQueue, AReplyNeverAnswersAWordWrittenAfterItArrived)
     ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
     EXPECT_LT(q.LastWritten(), turn.Number());
     EXPECT_EQ(Answered(q, 16, q.LastWritten()), 0u);
-    q.Writing(turn.Number());
+    turn.Writing();
     EXPECT_EQ(q.LastWritten(), turn.Number());
     EXPECT_EQ(Answered(q, 16, q.LastWritten()), turn.Number());
 }
@@ -183,70 +183,232 @@ TEST(ReplyLengthQueue, AnswersWaitForTheFrameUnderTheirTags)
     EXPECT_EQ(q.Collect(first), std::nullopt) << "one passed by a later one was dropped on the way";
 }
 
-// ---- The turnstile, with threads --------------------------------------------------------------
+// ---- The turnstile ----------------------------------------------------------------------------
+// Every case runs on the queue's clock: whether a turn is granted is asked with Now, which never
+// waits, so no case depends on how fast a thread is scheduled.
 
-// Another sender's word waits until the reply owed is in; the reader's Take lets it through,
-// whatever thread the waiting sender is on.
-TEST(ReplyLengthQueue, AnotherSendersWordWaitsForTheReplyOwed)
+namespace {
+using Owner = ReplyLengthQueue::Owner;
+
+// Whether `owner` would be granted the wire at once; the turn is ended as written when it is.
+bool GoesNow(ReplyLengthQueue& q, Owner owner, std::uint32_t length = 16, std::chrono::milliseconds bound = 1000ms)
 {
-    ReplyLengthQueue q;
-    const auto sequenceWord = Write(q, 32, &kSequence);
-    // The same sender goes on: its own words may be owed together.
-    const auto again = Write(q, 32, &kSequence);
-    std::atomic<bool> through{false};
-    auto view = std::async(std::launch::async, [&] {
-        const auto number = Write(q, 16, &kView);
-        through = true;
-        return number;
-    });
-    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-    EXPECT_EQ(Answered(q, 32), sequenceWord);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(through) << "one of the sequence's replies is still owed";
-    EXPECT_EQ(Answered(q, 32), again);
-    const auto viewWord = view.get();
-    EXPECT_GT(viewWord, again);
-    // Only the view is owed now: the reply is its own, however it comes.
-    EXPECT_EQ(Answered(q, 16), viewWord);
+    ReplyLengthQueue::Turn turn(q, {length, false, owner, bound}, ReplyLengthQueue::Now{});
+    if (!turn.Granted())
+        return false;
+    turn.Writing();
+    turn.End(true);
+    return true;
+}
+} // namespace
+
+TEST(ReplyLengthQueue, AFrameIsItsOwnSenderAndOnlyABurstSharesTheWire)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const Owner read1{&kView, 1}, read2{&kView, 2}, download{&kHost, 0};
+    ASSERT_TRUE(GoesNow(q, read1));
+    EXPECT_FALSE(GoesNow(q, read2)) << "a view's second Read waits for its first";
+    EXPECT_EQ(Answered(q, 16), 1u);
+    EXPECT_TRUE(GoesNow(q, read2));
+    EXPECT_EQ(Answered(q, 16), 2u);
+
+    // A burst has as many words owed as the queue keeps, never more, and none is forgotten.
+    for (std::size_t i = 0; i < ReplyLengthQueue::kMaxOwed; ++i)
+        ASSERT_TRUE(GoesNow(q, download)) << i;
+    EXPECT_FALSE(GoesNow(q, download)) << "the burst waits for its replies";
+    EXPECT_EQ(q.Size(), ReplyLengthQueue::kMaxOwed);
+    EXPECT_EQ(Answered(q, 16), 3u) << "the oldest is still owed";
+    EXPECT_TRUE(GoesNow(q, download));
 }
 
-// A looping sender lets one that waits in between two of its words; the wait ends at the bound
-// and drain of the words ahead when their replies never come.
-TEST(ReplyLengthQueue, TheTurnstileIsFairAndNeverWaitsPastTheBoundsAhead)
+TEST(ReplyLengthQueue, AWaitingSenderIsServedFirstComeFirstServed)
 {
-    ReplyLengthQueue q;
-    Write(q, 32, &kSequence, 40ms);
-    auto view = std::async(std::launch::async, [&] { return Write(q, 16, &kView); });
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const Owner sequence{&kSequence, 1}, view{&kView, 2};
+    ASSERT_TRUE(GoesNow(q, sequence));
+    EXPECT_FALSE(GoesNow(q, view)) << "the sequence's reply is owed";
+    // The view takes its place in the line: the sequence's next word comes after it, even when
+    // the wire is free for the sequence.
+    const auto place = q.Reserve();
+    EXPECT_EQ(Answered(q, 16), 1u);
+    EXPECT_FALSE(GoesNow(q, sequence)) << "the view waits ahead of it";
+    std::uint64_t viewWord;
+    {
+        ReplyLengthQueue::Turn turn(q, {16, false, view, 1000ms}, place); // free: does not wait
+        ASSERT_TRUE(turn.Granted());
+        viewWord = turn.Number();
+        turn.Writing();
+        turn.End(true);
+    }
+    EXPECT_FALSE(GoesNow(q, sequence));
+    EXPECT_EQ(Answered(q, 16), viewWord);
+    EXPECT_TRUE(GoesNow(q, sequence));
+
+    // A place given back unused holds nobody up.
+    EXPECT_EQ(Answered(q, 16), viewWord + 1);
+    const auto unused = q.Reserve();
+    EXPECT_FALSE(GoesNow(q, view));
+    q.Abandon(unused);
+    EXPECT_TRUE(GoesNow(q, view));
+}
+
+// A chip that answers a read in the next frame: nobody else's word goes between the read and
+// the frame that fetches its answer.
+TEST(ReplyLengthQueue, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const Owner read{&kView, 7}, host{&kHost, 0};
+    {
+        ReplyLengthQueue::Turn turn(q, {24, false, read, 1000ms}, ReplyLengthQueue::Now{});
+        ASSERT_TRUE(turn.Granted());
+        turn.Writing();
+        turn.End(true, true);
+    }
+    EXPECT_EQ(Answered(q, 24), 1u) << "the read's own reply came";
+    EXPECT_FALSE(GoesNow(q, host)) << "the wire is held for the fetch";
+    EXPECT_TRUE(GoesNow(q, read, 24)) << "the fetch goes at once";
+    EXPECT_FALSE(GoesNow(q, host)) << "the fetch's reply is owed";
+    EXPECT_EQ(Answered(q, 24), 2u);
+    EXPECT_TRUE(GoesNow(q, host));
+
+    // A fetch that never comes holds the wire no longer than the read's bound.
+    EXPECT_EQ(Answered(q, 16), 3u);
+    {
+        ReplyLengthQueue::Turn turn(q, {24, false, read, 1000ms}, ReplyLengthQueue::Now{});
+        ASSERT_TRUE(turn.Granted());
+        turn.Writing();
+        turn.End(true, true);
+    }
+    EXPECT_EQ(Answered(q, 24), 4u);
+    clock.now += 999ms;
+    EXPECT_FALSE(GoesNow(q, host));
+    clock.now += 1ms;
+    EXPECT_TRUE(GoesNow(q, host));
+}
+
+// After a word is given up, nothing goes out, its own sender's next word included, until its
+// late reply came or half its bound passed, counted from its bound: a late reply is never handed
+// to the next word, and a lost reply costs bound and drain once.
+TEST(ReplyLengthQueue, AGivenUpWordDrainsFromItsBoundOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::chrono::milliseconds giveUpAt; // by its sender, after the write; 0: never
+        bool lateReply;                      // its late reply comes within the drain
+    };
+    const Case cases[] = {
+        {"at its bound, by the queue", 0ms, false},
+        {"before its bound, by its sender", 100ms, false},
+        {"after its bound, when its sender drops it on its next send", 1400ms, false},
+        {"at its bound, its late reply coming within the drain", 0ms, true},
+    };
+    const Owner sequence{&kSequence, 1}, next{&kSequence, 2}, view{&kView, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        ReplyLengthQueue q(clock.Fn());
+        const auto start = clock.now;
+        ASSERT_TRUE(GoesNow(q, sequence));
+        if (c.giveUpAt != 0ms) {
+            clock.now = start + c.giveUpAt;
+            q.GiveUp(1);
+        }
+        clock.now = start + 1200ms;
+        EXPECT_FALSE(GoesNow(q, view));
+        EXPECT_FALSE(GoesNow(q, next)) << "its sender's next word waits too";
+        if (c.lateReply) {
+            const auto late = q.Take(16);
+            EXPECT_EQ(late.number, 0u) << "nobody's";
+            EXPECT_EQ(late.settled, 1u);
+            EXPECT_TRUE(GoesNow(q, view)) << "the wire is free as soon as it is in";
+            continue;
+        }
+        clock.now = start + 1499ms;
+        EXPECT_FALSE(GoesNow(q, view));
+        if (c.giveUpAt > 1000ms)
+            q.GiveUp(1); // its sender lets go again: no second drain
+        clock.now = start + 1500ms;
+        EXPECT_TRUE(GoesNow(q, view)) << "bound plus half of it, from the write";
+    }
+}
+
+TEST(ReplyLengthQueue, ATurnLeftWithoutEndWithdrawsItsWord)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    {
+        ReplyLengthQueue::Turn turn(q, {16, false, Owner{&kView, 1}, 1000ms}, ReplyLengthQueue::Now{});
+        ASSERT_TRUE(turn.Granted());
+        turn.Writing();
+    } // an exception between numbering and writing
+    EXPECT_EQ(q.Size(), 0u);
+    EXPECT_TRUE(GoesNow(q, Owner{&kSequence, 2})) << "nothing holds the wire";
+}
+
+// ---- Waiting on a thread ----------------------------------------------------------------------
+// The words ahead have bounds of an hour on a clock that stands still: a waiting sender goes on
+// only when it is woken.
+
+namespace {
+constexpr auto kForever = std::chrono::duration_cast<std::chrono::milliseconds>(1h);
+
+template <class T>
+bool Ends(std::future<T>& f)
+{
+    return f.wait_for(20s) == std::future_status::ready;
+}
+} // namespace
+
+TEST(ReplyLengthQueue, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
+{
+    FakeClock clock;
+    ReplyLengthQueue q(clock.Fn());
+    const Owner sequence{&kSequence, 1};
+    const auto waitFor = [&](Owner owner, ReplyLengthQueue::Cancelled cancelled = {}) {
+        return std::async(std::launch::async, [&q, owner, cancelled] {
+            ReplyLengthQueue::Turn turn(q, {16, false, owner, 1000ms}, cancelled);
+            if (turn.Granted()) {
+                turn.Writing();
+                turn.End(true);
+            }
+            return turn.Number();
+        });
+    };
+
+    ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
+    auto view = waitFor(Owner{&kView, 2});
     ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-    // The sequence's next word comes after the view's: it waits behind it.
-    auto sequence = std::async(std::launch::async, [&] { return Write(q, 32, &kSequence, 40ms); });
+    EXPECT_EQ(Answered(q, 16), 1u);
+    ASSERT_TRUE(Ends(view)) << "the reply opened the turnstile";
+    EXPECT_EQ(view.get(), 2u);
+    EXPECT_EQ(Answered(q, 16), 2u);
+
+    ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
+    auto first = waitFor(Owner{&kView, 3});
+    auto second = waitFor(Owner{&kView, 4});
     ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
-    // No reply ever comes: the sequence's word is given up at its bound, drains, and the view
-    // goes first.
-    const auto viewWord = view.get();
-    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-    EXPECT_EQ(Answered(q, 16), viewWord);
-    EXPECT_GT(sequence.get(), viewWord);
-}
+    q.Clear(); // the dongle went away
+    ASSERT_TRUE(Ends(first));
+    // The second waits for the first's word, which is owed now: clear again.
+    ASSERT_TRUE(Eventually([&] { return q.Size() == 1; }));
+    q.Clear();
+    ASSERT_TRUE(Ends(second));
 
-// After a word is given up, its late reply is nobody's even when another sender is waiting: it
-// goes out only once the late reply came (or the drain passed).
-TEST(ReplyLengthQueue, ALateReplyIsNeverHandedToTheNextSendersWord)
-{
-    ReplyLengthQueue q;
-    const auto word = Write(q, 16, &kSequence, 30ms);
-    std::this_thread::sleep_for(35ms); // given up, draining for 15 ms
-    auto view = std::async(std::launch::async, [&] { return Write(q, 16, &kView); });
-    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-    const auto late = q.Take(16);
-    EXPECT_EQ(late.number, 0u);
-    EXPECT_EQ(late.settled, word);
-    const auto viewWord = view.get();
-    EXPECT_EQ(Answered(q, 16), viewWord);
-
-    // Without the late reply the next word goes once the drain has passed.
-    Write(q, 16, &kSequence, 30ms);
-    const auto start = std::chrono::steady_clock::now();
-    Write(q, 16, &kHost);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms) << "bound plus drain";
+    q.Clear();
+    ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
+    const auto sequenceWord = q.LastWritten();
+    std::atomic<bool> stopped{false};
+    auto worker = waitFor(Owner{&kView, 5}, [&] { return stopped.load(); });
+    auto behind = waitFor(Owner{&kSequence, 6}, [] { return false; });
+    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
+    stopped = true;
+    ASSERT_TRUE(Ends(worker));
+    EXPECT_EQ(worker.get(), 0u) << "a stopped worker writes nothing";
+    EXPECT_EQ(Answered(q, 16), sequenceWord) << "the sequence's word is the only one owed";
+    ASSERT_TRUE(Ends(behind)) << "the line moved on past the stopped worker";
+    EXPECT_GT(behind.get(), 0u);
 }

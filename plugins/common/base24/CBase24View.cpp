@@ -24,9 +24,15 @@ CBase24View::~CBase24View() = default;
 bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc,
                              Gate24ReplyTracker::Frame frame)
 {
+    return SendFrames(words, zeroSecondCrc, std::move(frame), {}) != 0;
+}
+
+WireLedger::Key CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc,
+                                        Gate24ReplyTracker::Frame frame, WireLedger::TurnRule turn)
+{
     SendWordFunction send = Module().SendFunction();
     if (!send || words.empty())
-        return false;
+        return 0;
     const BitVector bits = words.size() == 1 ? gate24::FrameBits(words[0]) : gate24::ChainBits(words, zeroSecondCrc);
     const auto code = WordCode(gate24::kFrameBits * words.size());
     frame.owner = m_owner;
@@ -35,7 +41,7 @@ bool CBase24View::SendFrames(const std::vector<std::uint32_t>& words, bool zeroS
     // Owed before the send, which gives the word its number. No events are pumped here: a
     // reply is handled when the event loop delivers it, never inside the handler that sent
     // the frame.
-    return Module().Replies().Send(frame, [&] { return send(&bits, code); });
+    return Module().Replies().Send(frame, [&] { return send(&bits, code); }, turn);
 }
 
 bool CBase24View::SendWord(std::uint32_t word) { return SendFrames({word}, false, {}); }
@@ -94,8 +100,16 @@ void CBase24View::StartRead(int slot, std::uint32_t readWord, std::uint32_t foll
     frame.readId = id;
     frame.followWord = followWord;
     frame.inFrame = inFrame;
-    if (!SendFrames({readWord}, false, frame))
-        m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
+    if (inFrame) {
+        if (!SendFrames({readWord}, false, frame))
+            m_readPending[std::size_t(slot)] = 0; // nothing will answer a frame that was not sent
+        return;
+    }
+    // The answer comes in the reply to the next frame: the read holds the wire for the frame
+    // that fetches it, so that no other sender's word goes between them and takes the answer.
+    const WireLedger::Key read = SendFrames({readWord}, false, frame, {.holdForNext = true});
+    if (read == 0 || SendFrames({followWord}, false, {}, {.joins = read}) == 0)
+        m_readPending[std::size_t(slot)] = 0;
 }
 
 void CBase24View::ReadRow(int row)
@@ -138,17 +152,11 @@ void CBase24View::PaintReply()
             PaintAnswer(m_replyFrame->readSlot);
         return;
     }
-    // The chip answered the frame before this reply's own: paint it when it was a read of
-    // this view that is still wanted.
+    // The chip answered the frame before this reply's own (a read's answer comes in the reply
+    // to the frame that went out with it): paint it when it was a read of this view that is
+    // still wanted.
     if (m_replyAnswers && m_replyAnswers->owner == m_owner && !m_replyAnswers->inFrame && Awaited(*m_replyAnswers))
         PaintAnswer(m_replyAnswers->readSlot);
-    // A read frame whose answer no later frame clocks out: send the follow-up, for the same
-    // read.
-    if (m_replyFrame && m_replyLatest && Awaited(*m_replyFrame)) {
-        const Gate24ReplyTracker::Frame read = *m_replyFrame;
-        if (!SendFrames({read.followWord}, false, read))
-            m_readPending[std::size_t(read.readSlot)] = 0;
-    }
 }
 
 std::uint32_t CBase24View::ReplyData(int frame) const { return gate24::DataOf(gate24::FrameAt(m_replyBits, frame)); }
@@ -184,7 +192,6 @@ LRESULT CBase24View::OnSpiData(WPARAM wParam, LPARAM lParam)
         if (match.frame && match.frame->owner == m_owner)
             m_replyFrame = match.frame;
         m_replyAnswers = match.answered;
-        m_replyLatest = match.latest;
         PaintReply();
         m_replyFrame.reset();
         m_replyAnswers.reset();

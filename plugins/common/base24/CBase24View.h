@@ -50,8 +50,9 @@ public:
     // A dongle command through the host's data-word callback; nothing without one.
     void SendDataWord(std::uint8_t command, std::uint32_t value);
 
-    // Reads into slot `slot` (a row) with `readWord`; `followWord` clocks out the answer when
-    // nothing else does (the read word itself by default).
+    // Reads into slot `slot` (a row) with `readWord`; `followWord` clocks out the answer (the
+    // read word itself by default). The chip answers a read in the next frame, so the two go
+    // out as one turn at the wire: nobody else's word can take the answer.
     void ReadRegister(int slot, std::uint32_t readWord);
     void ReadRegister(int slot, std::uint32_t readWord, std::uint32_t followWord);
     // Reads into slot `slot` from registers the chip answers in the read frame's own reply:
@@ -108,6 +109,9 @@ private:
     // Sends the words as one transfer and enters it in the tracker with what `frame` says of it
     // (its read, its tag); the rest of the entry is filled in here.
     bool SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc, Gate24ReplyTracker::Frame frame);
+    // The same with the frame's turn at the wire; the frame's key on the wire, 0 when not sent.
+    WireLedger::Key SendFrames(const std::vector<std::uint32_t>& words, bool zeroSecondCrc,
+                               Gate24ReplyTracker::Frame frame, WireLedger::TurnRule turn);
     // `frame` is the Read its slot still waits for.
     bool Awaited(const Gate24ReplyTracker::Frame& frame) const;
     // The answer to the Read of `slot` is in: it waits no more, and the answer is painted.
@@ -120,5 +124,4 @@ private:
     std::uint64_t m_owner;
     std::optional<Gate24ReplyTracker::Frame> m_replyFrame;
     std::optional<Gate24ReplyTracker::Frame> m_replyAnswers;
-    bool m_replyLatest = false;
 };

@@ -42,17 +42,18 @@ public:
     std::uint64_t NewId() { return ++m_lastId; }
 
     // Sends `frame` through `send` (true when the host sent it), its reply owed from just
-    // before; a frame that could not be sent was never seen by the chip. True when sent.
+    // before, taking the turn at the wire `turn` says; a frame that could not be sent was never
+    // seen by the chip. The frame's key on the wire, 0 when not sent.
     template <class SendFrame>
-    bool Send(Frame frame, SendFrame&& send)
+    WireLedger::Key Send(Frame frame, SendFrame&& send, WireLedger::TurnRule turn = {})
     {
         m_unanswered.Expire();
         frame.serial = ++m_serial;
         const std::optional<Frame> before = std::exchange(m_last, frame);
-        if (m_unanswered.Send(Entry{frame, before}, std::forward<SendFrame>(send)) != 0)
-            return true;
+        if (const WireLedger::Key key = m_unanswered.Send(Entry{frame, before}, std::forward<SendFrame>(send), turn))
+            return key;
         m_last = before;
-        return false;
+        return 0;
     }
     // An SPI reply came in.
     Match Reply();

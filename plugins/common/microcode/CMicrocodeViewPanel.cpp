@@ -12,6 +12,13 @@ CMicrocodeViewPanel::CMicrocodeViewPanel(CMicrocodeBaseView* view)
 {
 }
 
+void CMicrocodeViewPanel::SetBusy(bool busy)
+{
+    m_busy = busy;
+    m_view->Replies().SetShared(busy);
+    EnableActions(!busy);
+}
+
 void CMicrocodeViewPanel::SetReplyWait(int ms)
 {
     m_replyWaitMs = ms;

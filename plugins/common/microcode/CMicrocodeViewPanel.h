@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WindowMessage.h"
+#include "WireWait.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -49,6 +50,9 @@ protected:
     static void RunWithoutInput(QEventLoop& loop, int ms);
 
     // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
+    // A run of the panel: its actions are off, and its frames are one burst whose replies the
+    // view counts, put on the wire in order and in time (with its pauses between them), the
+    // event loop running while one waits for the wire.
     class BusyScope
     {
     public:
@@ -59,17 +63,14 @@ protected:
 
     private:
         CMicrocodeViewPanel* m_panel;
+        WireWait::InOrder m_inOrder;
     };
 
     // Enables or disables the panel's actions.
     virtual void EnableActions(bool /*enabled*/) {}
 
 private:
-    void SetBusy(bool busy)
-    {
-        m_busy = busy;
-        EnableActions(!busy);
-    }
+    void SetBusy(bool busy);
 
     CMicrocodeBaseView* m_view;
     bool m_busy = false;

@@ -59,6 +59,8 @@ public:
     Outcome OnReply(const std::uint8_t* bits, std::size_t count);
 
     bool ReadPending() const { return m_readPending; }
+    // A burst of the view's panel (a download): its frames share one turn at the wire.
+    void SetShared(bool shared) { m_owed.SetShared(shared); }
     // How long each frame's reply is waited for once it has gone out.
     void SetTimeout(std::chrono::milliseconds timeout) { m_owed.SetTimeout(timeout); }
     bool SpiError() const { return m_spiError; }

@@ -77,25 +77,28 @@ public:
     // Just before the frame is handed to the host, on the thread that sends it: the next word
     // this thread sends is the one expected, and its sender waits `timeout` for the reply. Ids
     // are never 0. Senders use Send, which also starts the bound when the send has succeeded.
-    Id Expect(Tag tag)
+    // `turn` says whose turn at the wire the word takes (see WireLedger::TurnRule).
+    Id Expect(Tag tag, WireLedger::TurnRule turn = {})
     {
         std::lock_guard lock(m_ledger.Mutex());
         DropExpired();
         const Id id = m_ledger.NewKey();
         m_entries.push_back({id, std::move(tag), m_now()});
-        m_ledger.Arm(this, id, m_timeout);
+        turn.shared = turn.shared || m_shared;
+        m_ledger.Arm(this, id, m_timeout, turn);
         return id;
     }
 
     // The one way to send a frame whose reply is awaited: expects it, has `send` hand it to the
     // host at once (the word the host takes next on this thread is the one expected), and
-    // starts its bound once the send has succeeded. `send` may take the entry's id (its reply
-    // can be handled before the send returns). The entry's id, or 0 when the frame was not sent
-    // and is owed nothing.
+    // starts its bound once the word has gone out (a word of the interface thread may wait in
+    // the transport for its turn first). `send` may take the entry's id (its reply can be
+    // handled before the send returns). The entry's id, or 0 when the frame was not sent and is
+    // owed nothing.
     template <class Sender>
-    Id Send(Tag tag, Sender&& send)
+    Id Send(Tag tag, Sender&& send, WireLedger::TurnRule turn = {})
     {
-        const Id id = Expect(std::move(tag));
+        const Id id = Expect(std::move(tag), turn);
         bool sent;
         if constexpr (std::is_invocable_v<Sender&, Id>)
             sent = send(id);
@@ -117,13 +120,37 @@ public:
         return EraseOwn(id).has_value();
     }
 
-    // The frame has gone out: its age counts from now rather than from Expect.
+    // The frame was handed to the host: its age counts from now rather than from Expect, or
+    // from its write when it waits in the transport for its turn.
     void MarkSent(Id id)
     {
         std::lock_guard lock(m_ledger.Mutex());
         WireLedger::Disarm(this, id);
-        if (const auto it = FindOwnEntry(id); it != m_entries.end())
+        if (const auto it = FindOwnEntry(id); it != m_entries.end() && !it->queued)
             it->since = m_now();
+    }
+
+    // How much longer the entry's reply is waited for: none when it is no longer owed; the
+    // whole bound while its word still waits for the wire.
+    std::optional<std::chrono::milliseconds> Remaining(Id id) const
+    {
+        std::lock_guard lock(m_ledger.Mutex());
+        DropExpired();
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const OwnEntry& e) { return e.id == id; });
+        if (it == m_entries.end())
+            return std::nullopt;
+        if (it->queued)
+            return m_timeout;
+        const auto left = m_timeout - std::chrono::duration_cast<std::chrono::milliseconds>(m_now() - it->since);
+        return std::max(left, std::chrono::milliseconds(0));
+    }
+
+    // A burst that counts and checks its own replies (a download): its frames share one turn
+    // at the wire and may be owed together.
+    void SetShared(bool shared)
+    {
+        std::lock_guard lock(m_ledger.Mutex());
+        m_shared = shared;
     }
 
     // A reply reached this sender's view: whose frame it answers. Mine ends the entry.
@@ -237,6 +264,7 @@ private:
         Id id;
         Tag tag;
         std::chrono::steady_clock::time_point since;
+        bool queued = false; // its word waits for the wire: its age has not begun
     };
 
     static Clock SteadyClock()
@@ -274,7 +302,7 @@ private:
     {
         const auto now = m_now();
         for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (now - it->since <= m_timeout) {
+            if (it->queued || now - it->since <= m_timeout) {
                 ++it;
                 continue;
             }
@@ -286,6 +314,20 @@ private:
     }
 
     // WireLedger::Sender, with the ledger locked.
+    void Queued(Id id) override
+    {
+        if (const auto it = FindOwnEntry(id); it != m_entries.end())
+            it->queued = true;
+    }
+
+    void Written(Id id) override
+    {
+        if (const auto it = FindOwnEntry(id); it != m_entries.end()) {
+            it->queued = false;
+            it->since = m_now();
+        }
+    }
+
     WireLedger::Action Answered(Id id) override
     {
         std::optional<Tag> tag = TakeOwn(id);
@@ -316,6 +358,7 @@ private:
     ExpiredHandler m_onExpired;
     Receiver m_receiver;
     LostReceiver m_lostReceiver;
+    bool m_shared = false;
 };
 
 } // namespace replies

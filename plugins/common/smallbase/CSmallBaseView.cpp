@@ -22,15 +22,24 @@ CSmallBaseView::~CSmallBaseView() = default;
 
 bool CSmallBaseView::SendWord(std::uint32_t word, int readTag)
 {
+    return SendWord(word, readTag, {}) != 0;
+}
+
+WireLedger::Key CSmallBaseView::SendWord(std::uint32_t word, int readTag, WireLedger::TurnRule turn)
+{
     const BitVector bits = WordBits::Of(word, 32);
     // Owed before the call (the reply may be handled while the host is still sending); only a
     // frame that went out is answered.
-    const bool sent = m_replies.Send(readTag, [&] {
-        SendWordFunction send = SmallModule::SendFunction();
-        return send && send(&bits, m_format.frameLength);
-    }) != 0;
-    PumpOneMessage();
-    return sent;
+    const WireLedger::Key key = m_replies.Send(
+        readTag,
+        [&] {
+            SendWordFunction send = SmallModule::SendFunction();
+            return send && send(&bits, m_format.frameLength);
+        },
+        turn);
+    if (!turn.holdForNext)
+        PumpOneMessage();
+    return key;
 }
 
 void CSmallBaseView::PumpOneMessage()

@@ -38,6 +38,10 @@ public:
     // message through. The reply is owed to the read `readTag` (kNoRead: to no read).
     // False when the host refused it or has not handed over its callback.
     bool SendWord(std::uint32_t word, int readTag = kNoRead);
+    // The same, taking the turn at the wire `turn` says; a word that holds the turn for the next
+    // lets no message through, so that the next goes right after it. The frame's key on the
+    // wire, 0 when not sent.
+    WireLedger::Key SendWord(std::uint32_t word, int readTag, WireLedger::TurnRule turn);
     // Handles what is already queued (replies), keeping user input back; on a worker thread,
     // and while a reply is being handled, it does nothing.
     void PumpOneMessage();

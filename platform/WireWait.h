@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FrameworkApi.h"
+
+#include <functional>
+
+// How the words of the running thread wait for their turn at the wire. A worker waits on its
+// own thread, but only as long as it is not stopped: a stopped worker writes nothing more. The
+// interface thread does not wait at all (its words wait in the transport), except inside a run
+// that must put its words on the wire in order and in time, with pauses between them (a
+// microcode download): there it waits with the event loop running and user input held back.
+class TAMBOR_API WireWait
+{
+public:
+    // For the life of the scope, this thread is a worker that `stopped` tells of.
+    class TAMBOR_API Worker
+    {
+    public:
+        explicit Worker(std::function<bool()> stopped);
+        ~Worker();
+        Worker(const Worker&) = delete;
+        Worker& operator=(const Worker&) = delete;
+
+    private:
+        std::function<bool()> m_outer;
+    };
+
+    // For the life of the scope, the interface thread's words wait for the wire in the order
+    // they are sent. Scopes nest.
+    class TAMBOR_API InOrder
+    {
+    public:
+        InOrder();
+        ~InOrder();
+        InOrder(const InOrder&) = delete;
+        InOrder& operator=(const InOrder&) = delete;
+    };
+
+    // The worker that runs on this thread has been stopped (false on any other thread).
+    static bool Stopped();
+    // The stop of this thread's worker, to be asked while a word waits (empty: not a worker).
+    static std::function<bool()> StopOfThisThread();
+    // The interface thread is inside an InOrder scope.
+    static bool InOrderRun();
+};
