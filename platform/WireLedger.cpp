@@ -212,7 +212,7 @@ WireLedger::Dispatch::Dispatch(Number number, bool intact, Number settled)
                     m_sender = it->second.sender;
                     m_key = it->second.key;
                 } else {
-                    lost.push_back(it->second.sender->Lost(it->second.key));
+                    lost.push_back(it->second.sender->Broken(it->second.key));
                 }
                 ledger.m_owed.erase(it);
             }

@@ -72,8 +72,12 @@ public:
         // the entry is over.
         virtual Action Answered(Key key) = 0;
         // Entry `key`'s reply will not come (a later word was answered first, or the reply came
-        // broken): the entry is over.
+        // broken and the sender does not tell that apart): the entry is over.
         virtual Action Lost(Key key) = 0;
+        // Entry `key`'s reply came broken (cut short: its bits partly missing): the entry is
+        // over as with Lost, but the dongle did answer, which a sender that counts silence
+        // needs to know.
+        virtual Action Broken(Key key) { return Lost(key); }
 
         // Entry `key`'s word waits in the transport for its turn: its bound has not begun.
         virtual void Queued(Key) {}

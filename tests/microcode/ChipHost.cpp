@@ -16,6 +16,7 @@ struct State
     std::vector<ChipHost::Frame> frames;
     std::set<int> failSends;
     std::set<int> dropReplies;
+    std::set<int> cutReplies;
     std::map<int, std::uint32_t> corrupt;
     std::function<void(int)> onFrame;
     bool hold = false;
@@ -23,6 +24,7 @@ struct State
     {
         ChipHost::Frame reply; // value and length
         std::uint64_t number;  // of the word it answers
+        bool intact;
     };
     std::deque<Held> held;
 };
@@ -36,8 +38,8 @@ State& state()
 
 namespace {
 // The reply to word `number` (0: the oldest not answered yet) as the host hands it on: its
-// 144-entry bit array.
-void deliverReplyTo(std::uint64_t number, QObject* view, std::uint32_t value, int bits)
+// 144-entry bit array; `intact` false: it came cut short.
+void deliverReplyTo(std::uint64_t number, QObject* view, std::uint32_t value, int bits, bool intact = true)
 {
     BitVector reply(144, 0);
     for (int i = 0; i < bits && i < 32; ++i)
@@ -47,7 +49,7 @@ void deliverReplyTo(std::uint64_t number, QObject* view, std::uint32_t value, in
             SendMessageData(view, WM_SPI_DATA, WPARAM(bits), reply.data(), reply.size());
     };
     if (number)
-        FakeWire::ReplyTo(number, reply.data(), std::size_t(bits), deliver);
+        FakeWire::ReplyTo(number, reply.data(), std::size_t(bits), deliver, intact);
     else
         FakeWire::Reply(reply.data(), std::size_t(bits), deliver);
 }
@@ -97,10 +99,13 @@ bool ChipHost::Send(const BitVector* bits, WordCode code)
         return true;
     if (const auto it = s.corrupt.find(frame); it != s.corrupt.end())
         reply = it->second;
+    const bool intact = !s.cutReplies.count(frame);
+    if (!intact && code >= 8 && code <= 32)
+        reply &= 0xFFu << (code - 8);
     if (s.hold)
-        s.held.push_back({{reply, int(code)}, number});
+        s.held.push_back({{reply, int(code)}, number, intact});
     else
-        deliverReplyTo(number, s.view, reply, int(code));
+        deliverReplyTo(number, s.view, reply, int(code), intact);
     return true;
 }
 
@@ -115,7 +120,7 @@ void ChipHost::DeliverHeld()
     while (!s.held.empty()) {
         const State::Held r = s.held.front();
         s.held.pop_front();
-        deliverReplyTo(r.number, s.view, r.reply.value, r.reply.bits);
+        deliverReplyTo(r.number, s.view, r.reply.value, r.reply.bits, r.intact);
     }
 }
 
@@ -132,6 +137,11 @@ void ChipHost::FailSend(int frame)
 void ChipHost::DropReply(int frame)
 {
     state().dropReplies.insert(frame);
+}
+
+void ChipHost::CutReply(int frame)
+{
+    state().cutReplies.insert(frame);
 }
 
 void ChipHost::CorruptReply(int frame, std::uint32_t value)

@@ -34,6 +34,8 @@ public:
 
     static void FailSend(int frame);
     static void DropReply(int frame);
+    // The reply comes cut short: only its first data byte (the word's top eight bits) came.
+    static void CutReply(int frame);
     static void CorruptReply(int frame, std::uint32_t value);
     // Called with each frame's number before it is handled.
     static void SetOnFrame(std::function<void(int frame)> hook);

@@ -197,7 +197,9 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     EXPECT_TRUE(notes.texts().isEmpty());
 }
 
-TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
+// A reply that does not come leaves its address marked and is told; so does one that comes cut
+// short, which is an answer all the same: only replies that do not come make the read give up.
+TEST_F(MicrocodeDataRam, AMissingOrCutShortReplyMarksItsAddressAndIsTold)
 {
     struct Row
     {
@@ -210,25 +212,36 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         int words;
         std::vector<int> columns;
         std::vector<int> dropped; // frames whose reply is lost
+        std::vector<int> cut;     // frames whose reply comes cut short
         const char* told;
         int sent = 0;             // frames sent when the read gives up (0: all of them)
         int late = -1;            // before this frame the reply to the frame dropped last comes late
     } rows[] = {
         {"Pallix Read All, a reply late after its frame was given up", &MicrocodeDataRam::open<CPallixDataRam>,
-         MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192, {1072, 1078, 1081}, {1, 3 + 10, 3 + 70, 3 + 191},
+         MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192, {1072, 1078, 1081}, {1, 3 + 10, 3 + 70, 3 + 191}, {},
          "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\".",
          0, 3 + 11},
         {"Istrel Read All, a set-up reply lost", &MicrocodeDataRam::open<CIstrelDataRam>, MicrocodeChip::TwoChannel(), 1073,
-         0x0004, 5, 128, {1074, 1078}, {4}, "The read is not complete: 1 of its 133 replies were missing."},
+         0x0004, 5, 128, {1074, 1078}, {4}, {}, "The read is not complete: 1 of its 133 replies were missing."},
         {"Quarrow code RAM 1", &MicrocodeDataRam::open<CQuarrowDataRam>, MicrocodeChip::TwoChannel(), 1083, 1, 6, 1023,
-         {1074}, {6 + 0, 6 + 500, 6 + 1022},
+         {1074}, {6 + 0, 6 + 500, 6 + 1022}, {},
          "The read is not complete: 3 of its 1029 replies were missing. The addresses whose word did not come show \"no reply\"."},
         {"Pallix Read All, the dongle stops answering", &MicrocodeDataRam::open<CPallixDataRam>, MicrocodeChip::Pallix(),
-         1070, 0x0100, 3, 192, {1072, 1078, 1081}, {3 + 8, 3 + 10, 3 + 11, 3 + 12, 3 + 13, 3 + 14},
+         1070, 0x0100, 3, 192, {1072, 1078, 1081}, {3 + 8, 3 + 10, 3 + 11, 3 + 12, 3 + 13, 3 + 14}, {},
          "The dongle stopped answering at address 0x0A: 9 of the 192 words were read.", 3 + 13},
         {"Quarrow code RAM 2, the dongle stops answering", &MicrocodeDataRam::open<CQuarrowDataRam>,
-         MicrocodeChip::TwoChannel(), 1084, 2, 6, 1023, {1078}, {6 + 700, 6 + 701, 6 + 702, 6 + 703},
+         MicrocodeChip::TwoChannel(), 1084, 2, 6, 1023, {1078}, {6 + 700, 6 + 701, 6 + 702, 6 + 703}, {},
          "The dongle stopped answering at address 0x2BC: 700 of the 1023 words were read.", 6 + 703},
+        {"Pallix Read All, replies cut short, three in a row and beside lost ones", &MicrocodeDataRam::open<CPallixDataRam>,
+         MicrocodeChip::Pallix(), 1070, 0x0100, 3, 192, {1072, 1078, 1081}, {3 + 30, 3 + 31, 3 + 33, 3 + 34},
+         {0, 3 + 5, 3 + 6, 3 + 7, 3 + 32, 3 + 35, 3 + 191},
+         "The read is not complete: 4 of its 195 replies were missing, 7 came cut short. The addresses whose word did not "
+         "come show \"no reply\". The addresses whose reply came cut short show \"reply cut short\"."},
+        {"Istrel Read All, the set-up cut short", &MicrocodeDataRam::open<CIstrelDataRam>, MicrocodeChip::TwoChannel(), 1073,
+         0x0004, 5, 128, {1074, 1078}, {}, {0, 1, 2, 3, 4}, "The read is not complete: 5 of its 133 replies came cut short."},
+        {"Quarrow code RAM 1, cut short, then the dongle stops answering", &MicrocodeDataRam::open<CQuarrowDataRam>,
+         MicrocodeChip::TwoChannel(), 1083, 1, 6, 1023, {1074}, {6 + 403, 6 + 404, 6 + 405}, {6 + 400, 6 + 401, 6 + 402},
+         "The dongle stopped answering at address 0x193: 400 of the 1023 words were read.", 6 + 406},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -240,6 +253,8 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
         for (int frame : r.dropped)
             ChipHost::DropReply(frame);
+        for (int frame : r.cut)
+            ChipHost::CutReply(frame);
         // The oldest word still owed a reply on the wire is the one dropped last.
         ChipHost::SetOnFrame([v, late = r.late](int frame) {
             if (frame == late)
@@ -248,13 +263,18 @@ TEST_F(MicrocodeDataRam, AMissingReplyLeavesItsAddressEmptyAndIsTold)
         notes.clear();
         read(v, r.button);
 
-        // Every word at its own address; where none came, the address says so.
+        // Every word at its own address; where none came, or only part of it, the address says so.
         const int sent = r.sent ? r.sent : r.setUp + r.words;
         const int perColumn = r.columns.size() == 1 ? r.words : 64;
+        const auto in = [](const std::vector<int>& frames, int frame) {
+            return std::find(frames.begin(), frames.end(), frame) != frames.end();
+        };
         QStringList expected;
         for (int i = 0; i < sent - r.setUp; ++i) {
-            const bool lost = std::find(r.dropped.begin(), r.dropped.end(), r.setUp + i) != r.dropped.end();
-            expected << (lost ? QString::asprintf("%02d - no reply", i % perColumn) : line(data[std::size_t(i)], i % perColumn));
+            const int frame = r.setUp + i;
+            expected << (in(r.dropped, frame) ? QString::asprintf("%02d - no reply", i % perColumn)
+                         : in(r.cut, frame)   ? QString::asprintf("%02d - reply cut short", i % perColumn)
+                                              : line(data[std::size_t(i)], i % perColumn));
         }
         QStringList shown;
         for (int id : r.columns)

@@ -254,10 +254,11 @@ std::uint16_t wordOf(int frame)
 }
 
 // Plays the read's frames in turn: those in `missed` lose their reply, those in `unsent` are not
-// sent, every other is answered with wordOf(frame); at frame `stopAt`, once it is owed, the
-// read is stopped with `why`. The lines the read gave.
+// sent, those in `cut` are answered cut short, every other is answered with wordOf(frame); at
+// frame `stopAt`, once it is owed, the read is stopped with `why`. The lines the read gave.
 std::vector<DataRamListing::Line> play(RamRead& read, const std::set<int>& missed, const std::set<int>& unsent = {},
-                                       int stopAt = -1, RamRead::State why = RamRead::State::Stopped)
+                                       int stopAt = -1, RamRead::State why = RamRead::State::Stopped,
+                                       const std::set<int>& cut = {})
 {
     std::vector<DataRamListing::Line> lines;
     for (int frame = 0; read.Next(); ++frame) {
@@ -272,7 +273,9 @@ std::vector<DataRamListing::Line> play(RamRead& read, const std::set<int>& misse
             read.Unsent();
             continue;
         }
-        const auto line = missed.count(frame) ? read.Missed() : read.Answered(bitsOf(wordOf(frame), 16).data(), 16);
+        const auto line = missed.count(frame) ? read.Missed()
+                          : cut.count(frame)  ? read.CutShort()
+                                              : read.Answered(bitsOf(wordOf(frame), 16).data(), 16);
         if (line)
             lines.push_back(*line);
     }
@@ -280,15 +283,16 @@ std::vector<DataRamListing::Line> play(RamRead& read, const std::set<int>& misse
 }
 
 // The lines of words [0, count) of a read with `setUp` set-up frames, the words whose frames are
-// in `missed` marked.
+// in `missed` or `cut` marked.
 std::vector<DataRamListing::Line> expectedLines(int setUp, int count, const std::set<int>& missed, int perColumn = 64,
-                                                int firstColumn = 0)
+                                                int firstColumn = 0, const std::set<int>& cut = {})
 {
     const DataRamListing listing(firstColumn, perColumn);
     std::vector<DataRamListing::Line> lines;
     for (int word = 0; word < count; ++word) {
         const int frame = setUp + word;
         lines.push_back(missed.count(frame) ? listing.NoReply(word)
+                        : cut.count(frame)  ? listing.CutShort(word)
                                             : listing.Word(word, bitsOf(wordOf(frame), 16).data(), 16));
     }
     return lines;
@@ -303,6 +307,7 @@ TEST(RamRead, ListsEachWordAtTheAddressOfTheFrameItAnswers)
               QStringLiteral("00 - 10101010101010000001001000110100 0x1234"));
     EXPECT_EQ(DataRamListing::MissingLine(7), QStringLiteral("07 - no reply"));
     EXPECT_EQ(DataRamListing(1, 64).NoReply(65), (DataRamListing::Line{2, QStringLiteral("01 - no reply")}));
+    EXPECT_EQ(DataRamListing(0, 64).CutShort(130), (DataRamListing::Line{2, QStringLiteral("02 - reply cut short")}));
 
     // Set-up frames: their replies are skipped; one that may fail and was not sent owes nothing,
     // one whose reply never came counts as missing. Words: each reply is the word of the frame
@@ -324,6 +329,7 @@ TEST(RamRead, ListsEachWordAtTheAddressOfTheFrameItAnswers)
     read.Expect();
     EXPECT_FALSE(read.Answered(bitsOf(1, 16).data(), 16));
     EXPECT_FALSE(read.Missed());
+    EXPECT_FALSE(read.CutShort());
 
     // A code RAM into the second column, every reply there: nothing to tell.
     RamRead code = makeRead(6, 1023, 1023, 1);
@@ -333,36 +339,50 @@ TEST(RamRead, ListsEachWordAtTheAddressOfTheFrameItAnswers)
     EXPECT_EQ(makeRead(5, 128).Address(5), QStringLiteral("0x05"));
 }
 
-TEST(RamRead, GivesUpWhenThreeRepliesInARowAreMissing)
+// Only replies that do not come count towards "stopped answering": one that comes cut short is
+// an answer, marks its own address and breaks the row.
+TEST(RamRead, GivesUpOnlyWhenThreeRepliesInARowDoNotCome)
 {
     struct Row
     {
         const char* what;
         int setUp, words;
-        std::set<int> missed;
+        std::set<int> missed, cut;
         RamRead::State state;
         int frames; // sent
         int listed; // words listed
         const char* notice;
     } rows[] = {
-        {"three words", 3, 192, {13, 14, 15}, RamRead::State::Unanswered, 16, 13,
+        {"three words", 3, 192, {13, 14, 15}, {}, RamRead::State::Unanswered, 16, 13,
          "The dongle stopped answering at address 0x0A: 10 of the 192 words were read."},
-        {"two, an answer, two", 3, 192, {13, 14, 16, 17}, RamRead::State::Complete, 195, 192,
+        {"two, an answer, two", 3, 192, {13, 14, 16, 17}, {}, RamRead::State::Complete, 195, 192,
          "The read is not complete: 4 of its 195 replies were missing. The addresses whose word did not come show \"no reply\"."},
-        {"from the set-up on", 5, 128, {3, 4, 5}, RamRead::State::Unanswered, 6, 1,
+        {"from the set-up on", 5, 128, {3, 4, 5}, {}, RamRead::State::Unanswered, 6, 1,
          "The dongle stopped answering at address 0x00: 0 of the 128 words were read."},
-        {"a code RAM", 6, 1023, {506, 507, 508}, RamRead::State::Unanswered, 509, 503,
+        {"a code RAM", 6, 1023, {506, 507, 508}, {}, RamRead::State::Unanswered, 509, 503,
          "The dongle stopped answering at address 0x1F4: 500 of the 1023 words were read."},
-        {"the last three", 3, 192, {192, 193, 194}, RamRead::State::Unanswered, 195, 192,
+        {"the last three", 3, 192, {192, 193, 194}, {}, RamRead::State::Unanswered, 195, 192,
          "The dongle stopped answering at address 0xBD: 189 of the 192 words were read."},
+        {"three cut short in a row, five in all", 3, 192, {}, {13, 14, 15, 50, 194}, RamRead::State::Complete, 195, 192,
+         "The read is not complete: 5 of its 195 replies came cut short. The addresses whose reply came cut short show "
+         "\"reply cut short\"."},
+        {"the set-up cut short", 5, 128, {}, {0, 1, 2, 3, 4}, RamRead::State::Complete, 133, 128,
+         "The read is not complete: 5 of its 133 replies came cut short."},
+        {"missing and cut short taking turns", 3, 192, {20, 21, 23, 24, 26, 27}, {22, 25, 28, 29, 30},
+         RamRead::State::Complete, 195, 192,
+         "The read is not complete: 6 of its 195 replies were missing, 5 came cut short. The addresses whose word did not "
+         "come show \"no reply\". The addresses whose reply came cut short show \"reply cut short\"."},
+        {"cut short, then three missing", 3, 192, {41, 42, 43}, {38, 39, 40}, RamRead::State::Unanswered, 44, 41,
+         "The dongle stopped answering at address 0x26: 35 of the 192 words were read."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        RamRead read = makeRead(r.setUp, r.words, r.words > 192 ? r.words : 64);
-        const auto lines = play(read, r.missed);
+        const int perColumn = r.words > 192 ? r.words : 64;
+        RamRead read = makeRead(r.setUp, r.words, perColumn);
+        const auto lines = play(read, r.missed, {}, -1, RamRead::State::Stopped, r.cut);
         EXPECT_EQ(read.GetState(), r.state);
         EXPECT_EQ(read.Frames(), r.frames);
-        EXPECT_EQ(lines, expectedLines(r.setUp, r.listed, r.missed, r.words > 192 ? r.words : 64));
+        EXPECT_EQ(lines, expectedLines(r.setUp, r.listed, r.missed, perColumn, 0, r.cut));
         EXPECT_EQ(read.Notice(), QString::fromLatin1(r.notice));
         EXPECT_FALSE(read.EndLine());
     }

@@ -394,7 +394,7 @@ TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
     EXPECT_LE(lines->minimumWidth(), widest + 2 * lines->frameWidth() + lines->verticalScrollBar()->sizeHint().width());
 }
 
-TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
+TEST(MicrocodeHostTest, ADataRamReadWithLostOrCutShortRepliesShowsNoWordAtAnotherAddress)
 {
     TestEnvironment::reset();
     RecordingNotifier notes;
@@ -430,8 +430,9 @@ TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
     struct Listing
     {
         int words = 0;
-        int marked = 0;
-        QString last; // the line after the words, if any
+        int marked = 0; // "no reply"
+        int cut = 0;    // "reply cut short"
+        QString last;   // the line after the words, if any
     };
     const auto check = [&] {
         const QStringList shown = listLines(ram, 1074) + listLines(ram, 1078);
@@ -446,6 +447,8 @@ TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
             ++listing.words;
             if (shown[i] == number + QStringLiteral("no reply"))
                 ++listing.marked;
+            else if (shown[i] == number + QStringLiteral("reply cut short"))
+                ++listing.cut;
             else
                 EXPECT_EQ(shown[i], number + listed(data, std::size_t(i), 1).value(0).mid(5)) << i;
         }
@@ -463,6 +466,19 @@ TEST(MicrocodeHostTest, ADataRamReadWithLostRepliesShowsNoWordAtAnotherAddress)
     EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("The read is not complete: ")));
     EXPECT_TRUE(notes.texts().value(0).contains(QStringLiteral(" of its 133 replies were missing.")));
     EXPECT_TRUE(notes.texts().value(0).endsWith(QStringLiteral(" The addresses whose word did not come show \"no reply\".")));
+
+    // Every reply cut short (TAMBOR_SIM_FAULTS=short:1): the dongle answers every frame, if only
+    // in part, so the read goes to its end, marking every address, and never says that the
+    // dongle stopped answering.
+    SimFaults cutShort;
+    cutShort.shortEvery = 1;
+    host.Dongle().SetFaults(cutShort);
+    ASSERT_TRUE(runRead());
+    listing = check();
+    EXPECT_EQ(listing.words, 128);
+    EXPECT_EQ(listing.cut, 128);
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The read is not complete: 133 of its 133 replies came cut short. "
+                                                        "The addresses whose reply came cut short show \"reply cut short\".")});
 
     // Esc in the program's window stops a read, here one that waits for its lost replies.
     dropEvery(5);

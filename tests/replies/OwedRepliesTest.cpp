@@ -44,14 +44,23 @@ struct Handed
 {
     std::vector<std::string> tags;
     std::vector<std::string> lost;
-    void To(Queue& sender)
+    std::vector<Queue::Loss> why; // of each lost, when the sender asks why
+    // `askWhy`: the sender is told why each reply was lost.
+    void To(Queue& sender, bool askWhy = false)
     {
         sender.SetReceiver([this](const std::string& tag, const std::uint8_t* bits, std::size_t count) {
             EXPECT_EQ(bits, kBits);
             EXPECT_EQ(count, 3u);
             tags.push_back(tag);
         });
-        sender.SetLostReceiver([this](const std::string& tag) { lost.push_back(tag); });
+        if (askWhy) {
+            sender.SetLostReceiver([this](const std::string& tag, Queue::Loss loss) {
+                lost.push_back(tag);
+                why.push_back(loss);
+            });
+        } else {
+            sender.SetLostReceiver([this](const std::string& tag) { lost.push_back(tag); });
+        }
     }
 };
 } // namespace
@@ -145,7 +154,7 @@ TEST(WireLedger, ALostReplyCostsItsOwnFrameOnlyAndEndsItAtOnce)
     Queue view, runner;
     Handed toRunner, toView;
     toRunner.To(runner);
-    toView.To(view);
+    toView.To(view, true);
     std::vector<std::string> expired;
     runner.SetExpiredHandler([&](Queue::Id, const std::string& tag) { expired.push_back(tag); });
 
@@ -175,6 +184,21 @@ TEST(WireLedger, ALostReplyCostsItsOwnFrameOnlyAndEndsItAtOnce)
     EXPECT_EQ(ReplyTo(read4, view).tag, std::optional<std::string>("read 4"));
     EXPECT_TRUE(toView.tags.empty());
     EXPECT_EQ(view.Waiting() + runner.Waiting(), 0u);
+
+    // A sender that asks is told whether a reply came broken (the dongle answered) or did not
+    // come at all; one that does not ask hears of both alike.
+    SendFrame(view, "read 5"); // passed by a later reply
+    const auto step3 = SendFrame(runner, "step 3");
+    const auto read6 = SendFrame(view, "read 6");
+    const auto step4 = SendFrame(runner, "step 4");
+    FakeWire::ReplyTo(step3, kBits, 3, {}, false);
+    FakeWire::ReplyTo(read6, kBits, 3, {}, false);
+    FakeWire::ReplyTo(step4, kBits, 3);
+    EXPECT_EQ(toView.lost, (std::vector<std::string>{"read 3", "read 5", "read 6"}));
+    EXPECT_EQ(toView.why, (std::vector<Queue::Loss>{Queue::Loss::Broken, Queue::Loss::Missing, Queue::Loss::Broken}));
+    EXPECT_EQ(toRunner.lost, (std::vector<std::string>{"step 1", "step 3"}));
+    EXPECT_EQ(toRunner.tags, (std::vector<std::string>{"step 2", "step 4"}));
+    EXPECT_EQ(expired, (std::vector<std::string>{"step 1", "step 3"})) << "told of every lost entry, broken or not";
 }
 
 TEST(WireLedger, OnlyTheWordTheSenderHandsTheHostNextIsItsOwn)

@@ -99,10 +99,10 @@ void FakeWire::Reply(const std::uint8_t* bits, std::size_t count, const std::fun
 }
 
 void FakeWire::ReplyTo(std::uint64_t number, const std::uint8_t* bits, std::size_t count,
-                       const std::function<void()>& deliver)
+                       const std::function<void()>& deliver, bool intact)
 {
     AnsweredUpTo(number);
-    WireLedger::Dispatch dispatch(number);
+    WireLedger::Dispatch dispatch(number, intact);
     if (deliver)
         deliver();
     dispatch.Finish(bits, count);

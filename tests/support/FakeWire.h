@@ -24,8 +24,10 @@ public:
     // `deliver` hands it to the views, then its sender gets it unless a view took it.
     static void Reply(const std::uint8_t* bits, std::size_t count, const std::function<void()>& deliver = {});
     // The same for the word of `number`; words before it still owed have lost their replies.
+    // `intact` false: the reply came cut short, as the frame hands it on (its sender hears that
+    // it came broken).
     static void ReplyTo(std::uint64_t number, const std::uint8_t* bits, std::size_t count,
-                        const std::function<void()>& deliver = {});
+                        const std::function<void()>& deliver = {}, bool intact = true);
     // Sends `view` a WM_SPI_DATA with a copy of `data`, as the frame does: an SPI reply (a count
     // of 1 to 255 in wParam) is the reply to the oldest word not answered yet; a firmware record
     // (count 0) or a status packet (wParam from 0x10000) answers none. From another thread than

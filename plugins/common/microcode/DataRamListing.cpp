@@ -24,6 +24,11 @@ DataRamListing::Line DataRamListing::NoReply(int word) const
     return {ColumnOf(word), MissingLine(word % m_perColumn)};
 }
 
+DataRamListing::Line DataRamListing::CutShort(int word) const
+{
+    return {ColumnOf(word), CutShortLine(word % m_perColumn)};
+}
+
 int DataRamListing::ColumnOf(int word) const
 {
     return m_firstColumn + word / m_perColumn;
@@ -47,6 +52,11 @@ QString DataRamListing::Format(int lineNumber, const std::uint8_t* bits, std::si
 QString DataRamListing::MissingLine(int lineNumber)
 {
     return QString::asprintf("%02d - no reply", lineNumber);
+}
+
+QString DataRamListing::CutShortLine(int lineNumber)
+{
+    return QString::asprintf("%02d - reply cut short", lineNumber);
 }
 
 } // namespace microcode

@@ -41,31 +41,49 @@ void RamRead::Unsent()
 
 std::optional<DataRamListing::Line> RamRead::Answered(const std::uint8_t* bits, std::size_t count)
 {
-    if (!Running() || !m_owed || !bits || count == 0)
+    if (!bits || count == 0)
         return std::nullopt;
-    m_owed = false;
-    m_inARow = 0;
-    std::optional<DataRamListing::Line> line;
-    if (IsWordFrame()) {
-        line = m_listing.Word(WordAt(), bits, count);
-        ++m_wordsRead;
-    }
-    Advance();
-    return line;
+    return Settle(Reply::Came, bits, count);
 }
 
 std::optional<DataRamListing::Line> RamRead::Missed()
 {
+    return Settle(Reply::Missing);
+}
+
+std::optional<DataRamListing::Line> RamRead::CutShort()
+{
+    return Settle(Reply::CutShort);
+}
+
+std::optional<DataRamListing::Line> RamRead::Settle(Reply reply, const std::uint8_t* bits, std::size_t count)
+{
     if (!Running() || !m_owed)
         return std::nullopt;
     m_owed = false;
-    ++m_missing;
-    if (m_inARow++ == 0)
+    // Only silence counts towards giving up: a reply cut short still came.
+    if (reply != Reply::Missing)
+        m_inARow = 0;
+    else if (m_inARow++ == 0)
         m_silentFrom = WordAt();
+    m_missing += reply == Reply::Missing;
+    m_cut += reply == Reply::CutShort;
     std::optional<DataRamListing::Line> line;
     if (IsWordFrame()) {
-        line = m_listing.NoReply(WordAt());
-        ++m_missingWords;
+        switch (reply) {
+        case Reply::Came:
+            line = m_listing.Word(WordAt(), bits, count);
+            ++m_wordsRead;
+            break;
+        case Reply::CutShort:
+            line = m_listing.CutShort(WordAt());
+            ++m_cutWords;
+            break;
+        case Reply::Missing:
+            line = m_listing.NoReply(WordAt());
+            ++m_missingWords;
+            break;
+        }
     }
     Advance();
     // Also at the last frame: the words were read, but the dongle has stopped answering.
@@ -105,11 +123,23 @@ QString RamRead::Notice() const
 {
     if (m_state == State::Unanswered)
         return EndText(QStringLiteral("The dongle stopped answering at address %1: %2"), m_silentFrom);
-    if (m_state != State::Complete || m_missing == 0)
+    if (m_state != State::Complete || (m_missing == 0 && m_cut == 0))
         return {};
-    QString text = QStringLiteral("The read is not complete: %1 of its %2 replies were missing.").arg(m_missing).arg(m_frames);
+    // "4 of its 195 replies were missing, 2 came cut short."
+    QString text = QStringLiteral("The read is not complete: %1 of its %2 replies ")
+                       .arg(m_missing > 0 ? m_missing : m_cut)
+                       .arg(m_frames);
+    if (m_missing > 0)
+        text += QStringLiteral("were missing");
+    if (m_missing > 0 && m_cut > 0)
+        text += QStringLiteral(", %1 ").arg(m_cut);
+    if (m_cut > 0)
+        text += QStringLiteral("came cut short");
+    text += QLatin1Char('.');
     if (m_missingWords > 0)
         text += QStringLiteral(" The addresses whose word did not come show \"no reply\".");
+    if (m_cutWords > 0)
+        text += QStringLiteral(" The addresses whose reply came cut short show \"reply cut short\".");
     return text;
 }
 

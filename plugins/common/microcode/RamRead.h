@@ -15,10 +15,11 @@ namespace microcode {
 // One RAM read, without widgets or timers: the frames that set the chip up, then one clock word
 // per RAM word, whose reply carries the word. Each frame goes out only once the one before it
 // is settled (its reply came, or it will not come), so every reply lists the word of its own
-// address, and a reply that never comes marks its own address and moves no other word. Three
-// replies missing in a row mean that the dongle stopped answering: the read gives up rather
-// than wait for every word that is left. What the read lists, and what it tells at its end, is
-// decided here.
+// address, and a reply that never comes, or comes cut short, marks its own address and moves no
+// other word. Three replies missing in a row mean that the dongle stopped answering: the read
+// gives up rather than wait for every word that is left. A reply cut short is an answer all the
+// same: it breaks such a row. What the read lists, and what it tells at its end, is decided
+// here.
 class RamRead
 {
 public:
@@ -58,6 +59,9 @@ public:
     // The reply to the frame owed will not come (lost on the way, or its wait ran out): its
     // word's "no reply" line, when the frame was a word's.
     std::optional<DataRamListing::Line> Missed();
+    // The reply to the frame owed came cut short: the dongle answers, but there is no word to
+    // list. Its word's "reply cut short" line, when the frame was a word's.
+    std::optional<DataRamListing::Line> CutShort();
     // Ends a read that is still running (`why`: Stopped or Hidden).
     void Stop(State why);
 
@@ -80,10 +84,16 @@ public:
     QString Address(int word) const;
 
 private:
+    // How the reply to the frame owed settled it.
+    enum class Reply { Came, CutShort, Missing };
+
     int FrameCount() const { return int(m_setUp.size()) + m_words; }
     // The word the read is at: the one the next frame asks for, or the first during the set-up.
     int WordAt() const { return std::max(m_next - int(m_setUp.size()), 0); }
     bool IsWordFrame() const { return m_next >= int(m_setUp.size()); }
+    // The frame owed is settled by its reply (`bits` only when it came whole): its word's line,
+    // if any.
+    std::optional<DataRamListing::Line> Settle(Reply reply, const std::uint8_t* bits = nullptr, std::size_t count = 0);
     // The frame owed is settled: on to the next one, or the end.
     void Advance();
     // `pattern` with the address of word `at` (%1) and the words read (%2).
@@ -101,6 +111,8 @@ private:
     int m_frames = 0;
     int m_missing = 0;
     int m_missingWords = 0;
+    int m_cut = 0; // replies that came cut short, and the words among them
+    int m_cutWords = 0;
 };
 
 } // namespace microcode

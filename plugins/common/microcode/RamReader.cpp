@@ -15,7 +15,7 @@ RamReader::RamReader(HandToHost send, LineSink lines, EndHandler ended, QObject*
     m_wait.setSingleShot(true);
     m_wait.setTimerType(Qt::PreciseTimer);
     connect(&m_wait, &QTimer::timeout, this, &RamReader::OnWaitOver);
-    m_owed.SetLostReceiver([this](std::uint64_t tag) { OnLost(tag); });
+    m_owed.SetLostReceiver([this](std::uint64_t tag, Owed::Loss why) { OnLost(tag, why); });
 }
 
 void RamReader::Start(RamRead read, std::chrono::milliseconds wait)
@@ -93,10 +93,10 @@ void RamReader::OnReply(const std::uint8_t* bits, std::size_t count)
         Settle(m_read.Answered(bits, count));
 }
 
-void RamReader::OnLost(std::uint64_t tag)
+void RamReader::OnLost(std::uint64_t tag, Owed::Loss why)
 {
     if (tag == m_tag && m_read.Owed())
-        Settle(m_read.Missed());
+        Settle(why == Owed::Loss::Broken ? m_read.CutShort() : m_read.Missed());
 }
 
 void RamReader::OnWaitOver()

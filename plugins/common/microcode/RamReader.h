@@ -12,12 +12,12 @@
 namespace microcode {
 
 // Runs a RAM read on the wire, driven by events rather than waits: each frame goes out once the
-// one before it is settled (its reply came, its reply was lost, or its wait ran out), and
-// between frames the event loop runs, so the window stays in use while a read lasts. The read
-// claims each frame's reply under its own tag (a reply that comes after its frame was given up
-// is nobody's), and one frame is in flight at a time: within a burst of equal words a lost
-// reply could not be placed. Lines go to the line sink as they are settled; the end handler
-// hears once when the read is over, however it ended.
+// one before it is settled (its reply came, whole or cut short, its reply was lost, or its wait
+// ran out), and between frames the event loop runs, so the window stays in use while a read
+// lasts. The read claims each frame's reply under its own tag (a reply that comes after its
+// frame was given up is nobody's), and one frame is in flight at a time: within a burst of equal
+// words a lost reply could not be placed. Lines go to the line sink as they are settled; the end
+// handler hears once when the read is over, however it ended.
 class RamReader : public QObject
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
     bool Running() const { return m_active; }
 
 private:
+    using Owed = replies::OwedReplies<std::uint64_t>;
+
     // Sends frames while none is owed, for at most one screen refresh at a time; ends the read
     // once it is over.
     void Advance();
@@ -49,17 +51,17 @@ private:
     // from the event loop, not from inside the handler.
     void Continue();
     void Settle(const std::optional<DataRamListing::Line>& line);
-    void OnLost(std::uint64_t tag);
+    void OnLost(std::uint64_t tag, Owed::Loss why);
     void OnWaitOver();
     void Finish();
 
     HandToHost m_send;
     LineSink m_lines;
     EndHandler m_ended;
-    replies::OwedReplies<std::uint64_t> m_owed;
+    Owed m_owed;
     QTimer m_wait;
     RamRead m_read;
-    replies::OwedReplies<std::uint64_t>::Id m_id = 0; // entry of the frame owed
+    Owed::Id m_id = 0;                                 // entry of the frame owed
     std::uint64_t m_tag = 0;                           // tag of the frame owed; every frame gets a new one
     bool m_active = false;                             // from Start to the end handler
     bool m_advancing = false;

@@ -41,9 +41,16 @@ public:
     // Given a reply to one of this sender's frames that reached another sender's view (one byte
     // per bit), on the thread that handles replies, with nothing locked.
     using Receiver = std::function<void(const Tag&, const std::uint8_t* bits, std::size_t count)>;
+    // Why the reply to a frame is lost.
+    enum class Loss {
+        Missing, // it did not come: a later frame's reply came first, or the wire gave it up
+        Broken,  // it came cut short: the dongle answered, but the bits are partly missing
+    };
     // Told, with nothing locked, that the reply to one of its frames was lost: a later frame's
     // reply came first, or its own came broken (not for entries dropped for their age).
     using LostReceiver = std::function<void(const Tag&)>;
+    // The same, told which of the two.
+    using LossReceiver = std::function<void(const Tag&, Loss)>;
     static constexpr std::chrono::milliseconds kDefaultTimeout = ReplyBounds::kViewFrame;
 
     // Whose frame a reply answers.
@@ -252,10 +259,18 @@ public:
         m_receiver = std::move(receiver);
     }
 
-    void SetLostReceiver(LostReceiver receiver)
+    void SetLostReceiver(LossReceiver receiver)
     {
         std::lock_guard lock(m_ledger.Mutex());
         m_lostReceiver = std::move(receiver);
+    }
+
+    // A receiver that does not ask why hears of both kinds of loss alike.
+    void SetLostReceiver(LostReceiver receiver)
+    {
+        if (!receiver)
+            return SetLostReceiver(LossReceiver());
+        SetLostReceiver([receiver = std::move(receiver)](const Tag& tag, Loss) { receiver(tag); });
     }
 
 private:
@@ -338,7 +353,10 @@ private:
         };
     }
 
-    WireLedger::Action Lost(Id id) override
+    WireLedger::Action Lost(Id id) override { return Lose(id, Loss::Missing); }
+    WireLedger::Action Broken(Id id) override { return Lose(id, Loss::Broken); }
+
+    WireLedger::Action Lose(Id id, Loss why)
     {
         std::optional<Tag> tag = TakeOwn(id);
         if (!tag)
@@ -347,7 +365,9 @@ private:
             m_onExpired(id, *tag);
         if (!m_lostReceiver)
             return {};
-        return [receiver = m_lostReceiver, tag = std::move(*tag)](const std::uint8_t*, std::size_t) { receiver(tag); };
+        return [receiver = m_lostReceiver, tag = std::move(*tag), why](const std::uint8_t*, std::size_t) {
+            receiver(tag, why);
+        };
     }
 
     WireLedger& m_ledger;
@@ -357,7 +377,7 @@ private:
     Clock m_now;
     ExpiredHandler m_onExpired;
     Receiver m_receiver;
-    LostReceiver m_lostReceiver;
+    LossReceiver m_lostReceiver;
     bool m_shared = false;
 };
 
