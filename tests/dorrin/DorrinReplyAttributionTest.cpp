@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRamA = 0x01, kRamB = 0x02, kTimers = 0x05;
+constexpr int kRamA = 0x01, kRamB = 0x02, kTimers = 0x05, kRegulator = 0x0A;
 constexpr std::uint32_t kTimersValue = 0x0C0FFE;
 
 struct Tally
@@ -49,8 +49,9 @@ struct Pace
 };
 
 // What the program waits for a reply before it gives its frame up, and then for the wire to
-// drain: a read is settled by then.
-constexpr int kSettledMs = 1000 + 500 + 500;
+// drain, for the frames of both sequences ahead of a read and for its own: a read is settled by
+// then.
+constexpr int kSettledMs = 3 * (1000 + 500) + 500;
 
 // A sequence running in the background, and what each of its rows may show.
 struct Background
@@ -161,6 +162,49 @@ public:
         return tally;
     }
 
+    // Both Reads of the Regulator view, clicked `apartMs` apart: each row shows its own
+    // register's value, or what it showed before when its reply was lost.
+    Tally ReadBothRows(int pairs, int apartMs)
+    {
+        Tally tally;
+        std::mt19937 random(0xB07);
+        CFormView* view = m_host.Open(QStringLiteral("Dorrin"), QStringLiteral("Regulator"));
+        if (!view) {
+            ADD_FAILURE() << "no Regulator view";
+            return tally;
+        }
+        std::uint32_t regBefore = rowCells(view, QStringLiteral("REG"), 8);
+        std::uint32_t flagsBefore = rowCells(view, QStringLiteral("FLAGS"), 24);
+        for (int i = 0; i < pairs; ++i) {
+            // Only bits the rows have cells for; the register's fit in 8 bits, the flags' never do.
+            const std::uint32_t reg = 0x80u | (random() & 0x59u);
+            const std::uint32_t flags = 0x80000u | (random() & 0x7FF00u);
+            m_chip->SetRegister(kRegulator, reg);
+            m_chip->SetFlags(kRegulator, 0, flags);
+            clickChild(view, QStringLiteral("REG.Read"));
+            QTest::qWait(apartMs);
+            clickChild(view, QStringLiteral("FLAGS.Read"));
+            waitUntil([&] { return rowCells(view, QStringLiteral("REG"), 8) == reg &&
+                                   rowCells(view, QStringLiteral("FLAGS"), 24) == flags; },
+                      kSettledMs);
+            const auto tallyRow = [&](const char* row, std::uint32_t shown, std::uint32_t value, std::uint32_t& before) {
+                if (shown == value)
+                    ++tally.right;
+                else if (shown == before)
+                    ++tally.lost;
+                else {
+                    ++tally.wrong;
+                    tally.details << QStringLiteral("pair %1: %2 showed %3, not %4").arg(i).arg(QLatin1String(row))
+                                         .arg(shown, 6, 16).arg(value, 6, 16);
+                }
+                before = shown;
+            };
+            tallyRow("REG", rowCells(view, QStringLiteral("REG"), 8), reg, regBefore);
+            tallyRow("FLAGS", rowCells(view, QStringLiteral("FLAGS"), 24), flags, flagsBefore);
+        }
+        return tally;
+    }
+
 private:
     static QString DeviceOf(const QObject* view)
     {
@@ -262,7 +306,9 @@ TEST(DorrinReplyAttribution, OnOneCpuWithSendersHeldUpBetweenNumberAndWrite)
 
 // Two sequences loop while the user reads, with replies lost, cut short, late (a little, or past
 // the bound) or all slow: whatever is lost, nothing shows another frame's value. Loss is asserted
-// only where the faults make it certain.
+// only where the faults make it certain. A reply late past its bound comes 1.1 s after its word:
+// 0.4 s inside the 1.5 s after which no reply can be told from the next word's, a margin that a
+// thread held up on a busy machine does not use up.
 TEST(DorrinReplyAttribution, TwoSequencesAndReadsWithFaultsShowOnlyTheirOwnReplies)
 {
     struct Case
@@ -273,8 +319,8 @@ TEST(DorrinReplyAttribution, TwoSequencesAndReadsWithFaultsShowOnlyTheirOwnRepli
     };
     const Case cases[] = {
         {"drop:7", 14, false},      {"short:6", 14, false},    {"late:5:20", 14, false},
-        {"late:9:1200", 10, false}, {"latency:15", 14, false}, {"drop:11,late:4:300", 14, false},
-        {"late:1:1200", 3, true},
+        {"late:9:1100", 10, false}, {"latency:15", 14, false}, {"drop:11,late:4:300", 14, false},
+        {"late:1:1100", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -299,4 +345,22 @@ TEST(DorrinReplyAttribution, TwoSequencesAndReadsWithFaultsShowOnlyTheirOwnRepli
             EXPECT_GT(tally.right, 0);
         }
     }
+}
+
+// Two Reads of one view clicked quickly: each is a frame of its own, so the second waits until
+// the first is answered (or given up and drained), and a lost reply takes no other row's value.
+TEST(DorrinReplyAttribution, TwoReadsOfOneViewClickedQuicklyShowTheirOwnRegisters)
+{
+    TestEnvironment::reset();
+    RecordingNotifier notifier;
+    ScopedNotifier scoped(&notifier);
+    SimFaults faults;
+    QString problem;
+    ASSERT_TRUE(SimFaults::Parse(QStringLiteral("drop:3"), &faults, &problem)) << problem.toStdString();
+    ReplyAttribution session{faults};
+    ASSERT_TRUE(session.Started());
+    const Tally tally = session.ReadBothRows(12, 30);
+    EXPECT_EQ(tally.wrong, 0) << tally.details.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(tally.right, 0);
+    EXPECT_GT(tally.lost, 0) << "every third reply is lost";
 }

@@ -26,7 +26,7 @@ void RamReader::Start(RamRead read, std::chrono::milliseconds wait)
     m_active = true;
     // The entry and the timer give a frame up alike.
     m_owed.SetTimeout(wait);
-    m_wait.setInterval(int(wait.count()));
+    m_waitFor = wait;
     Advance();
 }
 
@@ -54,7 +54,7 @@ void RamReader::Advance()
             m_read.Unsent();
         } else if (m_read.Owed()) {
             // The wait starts once the frame has gone out, as its entry's bound does.
-            m_wait.start();
+            m_wait.start(int(m_waitFor.count()));
         }
         // The replies already queued, this frame's among them perhaps, as after every send.
         ReplyPump::Pump();
@@ -103,6 +103,12 @@ void RamReader::OnWaitOver()
 {
     if (!m_read.Owed())
         return;
+    // A frame that waited in the transport for its turn at the wire is waited for from its
+    // write on.
+    if (const auto left = m_owed.Remaining(m_id); left && *left > std::chrono::milliseconds(0)) {
+        m_wait.start(int(left->count()));
+        return;
+    }
     // Given up explicitly: whether or not its entry has expired by now, a reply that still
     // comes is nobody's.
     m_owed.Withdraw(m_id);

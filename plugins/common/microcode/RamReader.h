@@ -60,6 +60,7 @@ private:
     EndHandler m_ended;
     Owed m_owed;
     QTimer m_wait;
+    std::chrono::milliseconds m_waitFor{0}; // each frame's wait, from its write
     RamRead m_read;
     Owed::Id m_id = 0;                                 // entry of the frame owed
     std::uint64_t m_tag = 0;                           // tag of the frame owed; every frame gets a new one
