@@ -1,0 +1,225 @@
+// What a user feels of the wire: the program with the Dorrin and Lunmark plug-ins on the
+// simulated dongle with the Dorrin chip behind the pins, one or two sequences looping on their
+// workers (a Dorrin one, and a Lunmark one beside it) and the user clicking Read in Dorrin
+// RAM A every 100 to 300 ms, with every reply answered or with every 29th one lost. While the
+// window's event loop runs, a 1 ms timer on the interface thread notes the longest gap between
+// its ticks: however long a click, a reply's drawing or anything else held the loop. The
+// longest a click on Read took to return is noted on its own. The program is driven through its
+// views only, so the figures compare any two builds.
+#include "CColorStatic.h"
+#include "CFormView.h"
+#include "CMainFrame.h"
+#include "CTamborApp.h"
+#include "DorrinChip.h"
+#include "SimFaults.h"
+#include "SimulatedDongle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kRamA = 0x01;
+// How long the user goes on clicking in one iteration.
+constexpr int kClickingMs = 3000;
+// A stall the user cannot miss.
+constexpr qint64 kLongStallNs = 100'000'000;
+
+// A looping sequence: its device, and its steps as the sequence file holds them.
+struct Sequence
+{
+    const char* device;
+    const char* steps;
+};
+// A few register writes, a register read and a short Wait: its frames go out among the
+// user's reads as fast as the chip answers.
+constexpr Sequence kDorrinSequence{
+    "Dorrin", "AMUX Reg Write,46000011\r\nAMUX Reg Write,46000022\r\nTimers Reg Read,05000000\r\nWait,3\r\n"};
+// Another plug-in's sequence beside it: two register writes and a short Wait.
+constexpr Sequence kLunmarkSequence{"Lunmark", "Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n"};
+
+QAbstractButton* button(const CFormView* view, const char* name)
+{
+    return view ? view->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+}
+
+// Loads the steps into the device's sequence view as the user does (Load, a file chosen),
+// ticks Loop and clicks Run. False when the view or one of its buttons is missing.
+bool startLooping(CMainFrame* frame, SimulatedDongle& sim, const QTemporaryDir& files, const Sequence& sequence)
+{
+    const QString path = files.filePath(QLatin1String(sequence.device) + QStringLiteral(".txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(sequence.steps) < 0)
+        return false;
+    file.close();
+    CFormView* view = frame->ShowDeviceView(QLatin1String(sequence.device), QStringLiteral("Sequencial Commands"));
+    QAbstractButton* load = button(view, "sequence.load");
+    QAbstractButton* loop = button(view, "sequence.loop");
+    QAbstractButton* run = button(view, "sequence.run");
+    if (!load || !loop || !run)
+        return false;
+    sim.notes.queueFileName(path);
+    load->click();
+    loop->click();
+    run->click();
+    // Run stays disabled while the sequence runs.
+    return !run->isEnabled();
+}
+
+// The value the view's "Read Value" row shows, cell k = bit k.
+std::uint32_t readValueShown(const CFormView* view)
+{
+    static const QRegularExpression cellName(QStringLiteral("^READ\\.cell\\.(\\d+)$"));
+    std::uint32_t value = 0;
+    for (const CColorStatic* cell : view->findChildren<CColorStatic*>(cellName))
+        if (cell->IsSet())
+            value |= 1u << cellName.match(cell->objectName()).captured(1).toUInt();
+    return value;
+}
+
+// What one stretch of clicking saw.
+struct Stretch
+{
+    qint64 worstStallNs = 0;
+    qint64 worstClickNs = 0;
+    int stallsOver100Ms = 0;
+    qint64 stalledNs = 0; // in those stalls
+    qint64 lengthNs = 0;
+    int clicks = 0;
+    int readsShown = 0; // clicks whose value the row showed by the next click
+
+    void Add(const Stretch& other)
+    {
+        worstStallNs = std::max(worstStallNs, other.worstStallNs);
+        worstClickNs = std::max(worstClickNs, other.worstClickNs);
+        stallsOver100Ms += other.stallsOver100Ms;
+        stalledNs += other.stalledNs;
+        lengthNs += other.lengthNs;
+        clicks += other.clicks;
+        readsShown += other.readsShown;
+    }
+};
+
+// The user clicks Read in `view` every 100 to 300 ms for kClickingMs, each time with a fresh
+// value in RAM A, all of it from the window's own event loop.
+Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std::mt19937& random)
+{
+    Stretch seen;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    qint64 lastTick = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 gap = now - lastTick;
+        seen.worstStallNs = std::max(seen.worstStallNs, gap);
+        if (gap >= kLongStallNs) {
+            ++seen.stallsOver100Ms;
+            seen.stalledNs += gap;
+        }
+        lastTick = now;
+    });
+
+    // The value the last click asked for; bit 23 set, so no sequence step's reply carries it.
+    std::uint32_t asked = 0;
+    const auto tallyLastRead = [&] {
+        if (asked && readValueShown(view) == asked)
+            ++seen.readsShown;
+    };
+    QTimer pace;
+    pace.setSingleShot(true);
+    pace.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        tallyLastRead();
+        asked = 0x800000u | (random() & 0x7FFFFFu);
+        chip.SetRegister(kRamA, asked);
+        const qint64 start = clock.nsecsElapsed();
+        QTest::mouseClick(read, Qt::LeftButton);
+        seen.worstClickNs = std::max(seen.worstClickNs, clock.nsecsElapsed() - start);
+        ++seen.clicks;
+        pace.start(100 + int(random() % 201));
+    });
+
+    QTimer::singleShot(kClickingMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    lastTick = clock.nsecsElapsed();
+    tick.start();
+    pace.start(100 + int(random() % 201));
+    loop.exec();
+    tick.stop();
+    pace.stop();
+    tallyLastRead();
+    seen.lengthNs = clock.nsecsElapsed();
+    return seen;
+}
+
+// state.range(0): how many sequences loop, 1 (Dorrin) or 2 (Lunmark and Dorrin).
+// state.range(1): every how manyth reply the dongle loses, 0 = none.
+// state.range(2): 1 = the main window on the screen, 0 = hidden.
+void WindowStall(benchmark::State& state)
+{
+    SimulatedDongle sim;
+    auto chip = std::make_shared<DorrinChip>();
+    sim.dongle->SetChipModel(0, chip);
+    sim.dongle->SetChipModel(1, chip);
+    if (state.range(1) > 0) {
+        SimFaults faults;
+        faults.dropEvery = int(state.range(1));
+        sim.dongle->SetFaults(faults);
+    }
+    QTemporaryDir plugins;
+    for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
+        QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
+    CTamborApp app;
+    if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+        return;
+    CMainFrame* frame = app.GetMainFrame();
+    if (state.range(2) == 0)
+        frame->hide();
+    QTemporaryDir files;
+    const bool looping = (state.range(0) < 2 || startLooping(frame, sim, files, kLunmarkSequence)) &&
+                         startLooping(frame, sim, files, kDorrinSequence);
+    CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
+    QAbstractButton* read = button(ramA, "RAM.Read");
+    if (!looping || !read) {
+        state.SkipWithError("no sequence view or no RAM A view (are the Dorrin and Lunmark plug-ins built?)");
+        app.ExitInstance();
+        return;
+    }
+    // The view's first drawing and the sequences' start are not what is measured.
+    QTest::qWait(300);
+    std::mt19937 random(0x5EED);
+    Stretch all;
+    for (auto _ : state)
+        all.Add(clickRead(ramA, read, *chip, random));
+    state.counters["worst_stall_ms"] = double(all.worstStallNs) / 1e6;
+    state.counters["worst_click_ms"] = double(all.worstClickNs) / 1e6;
+    state.counters["stalls_over_100ms"] = all.stallsOver100Ms;
+    state.counters["stalled_pct"] = all.lengthNs ? 100.0 * double(all.stalledNs) / double(all.lengthNs) : 0.0;
+    state.counters["clicks"] = all.clicks;
+    state.counters["reads_shown"] = all.readsShown;
+    app.ExitInstance();
+}
+BENCHMARK(WindowStall)
+    ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}})
+    ->ArgNames({"sequences", "drop", "window"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
