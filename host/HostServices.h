@@ -16,8 +16,10 @@ public:
 
     // The single entry of every SPI word (see WordCode). False after the failure notice. The
     // word is the one its sender claimed on this thread, if any (see SendWordFunction): the
-    // claim is taken as the send starts, and the word may wait for the wire while another
-    // sender's replies are owed (at most their bound and drain).
+    // claim is taken as the send starts. From the interface thread it never waits: a word whose
+    // turn has not come waits in the transport. From a worker it waits for its turn while
+    // another owner's replies are owed (at most their bounds and drains), unless the worker is
+    // stopped (then false, with no notice).
     virtual bool SendSpiWord(const BitVector& bits, WordCode code) = 0;
     // The same for a word of the host's own (the generic view, the batch runner): its reply
     // reaches the generic views only, never a device view shown meanwhile as its read.

@@ -24,12 +24,17 @@ using WordCode = std::uint8_t;
 // Host callbacks handed to plug-ins.
 //
 // Sending a word whose reply the plug-in waits for: claim it first, on the thread that sends
-// (WireLedger::Arm, through replies::OwedReplies::Send, which also starts the wait's bound once
-// the send has succeeded); the host takes the claim as the send starts. The host lets one
-// sender's words on the wire at a time, so the call may wait (at most the bound and drain of the
-// words of another sender ahead of it) before the word goes out; it runs none of the plug-in's
-// code meanwhile. False: the word was not sent, nothing will answer it, and the host has told
-// the user why. A word sent without a claim is matched to no sender.
+// (WireLedger::Arm, through replies::OwedReplies::Send, which also says whose turn at the wire
+// the word takes and starts the wait's bound once the word has gone out); the host takes the
+// claim as the send starts. The host lets one owner's words be owed at a time (an owner is one
+// frame, or a whole burst that counts its own replies). On the interface thread the call never
+// waits: a word whose turn has not come waits in the host, in its place in the line, and is
+// written when its turn comes; true means it was taken, and should its write fail later, its
+// sender hears that the reply will not come and the host tells the user. On a worker thread the
+// call waits for the word's turn (at most the bounds and drains of the words ahead of it), and
+// a stopped worker's word is not sent. The call runs none of the plug-in's code meanwhile.
+// False: the word was not sent, nothing will answer it, and the host has told the user why
+// (unless the worker was stopped). A word sent without a claim is matched to no sender.
 using SendWordFunction = bool (*)(const BitVector* bits, WordCode code);
 using DigitalOutputFunction = void (*)(std::uint32_t values, std::uint32_t mask);
 using DataWordFunction = void (*)(std::uint8_t kind, std::uint32_t value);

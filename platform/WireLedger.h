@@ -25,8 +25,8 @@ struct WireTurnRule
     bool shared = false;
 };
 
-// Who waits for the reply to which SPI word. The transport numbers every word as it queues it
-// for the dongle, under its write lock, so the numbers run in the order the words reach the
+// Who waits for the reply to which SPI word. The transport numbers every word when its turn at
+// the wire is granted, one turn at a time, so the numbers run in the order the words reach the
 // dongle, and the frame learns the number of the word each reply answers. The ledger ties a
 // number to the sender (a view, a runner) whose word it was: a reply reaches its own sender
 // whatever view is shown, a view can tell its own replies from everybody else's, and an entry

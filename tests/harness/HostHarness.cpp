@@ -4,12 +4,14 @@
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
+#include "CTamborView.h"
 #include "CViewTree.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -132,6 +134,28 @@ CFormView* HostHarness::Open(const QString& device, const QString& group)
     clickTreeItem(Frame()->fileView()->tree(), item);
     QCoreApplication::processEvents();
     return Frame()->GetActiveView();
+}
+
+bool HostHarness::StartContinuousSend(int bits, const QString& hexWord)
+{
+    auto* single = qobject_cast<CTamborView*>(Open(QStringLiteral("Generic"), QStringLiteral("Single Command")));
+    if (!single)
+        return false;
+    clickChild(single, QStringLiteral("length%1").arg(bits));
+    clickChild(single, QStringLiteral("hex"));
+    auto* hex = single->findChild<QLineEdit*>(QStringLiteral("hexWord"));
+    if (!hex)
+        return false;
+    hex->selectAll();
+    QTest::keyClicks(hex, hexWord);
+    clickChild(single, QStringLiteral("sendContinuously"));
+    return waitUntil([single] { return !single->LogLines().isEmpty(); }, 10000);
+}
+
+void HostHarness::StopContinuousSend()
+{
+    if (auto* single = qobject_cast<CTamborView*>(Open(QStringLiteral("Generic"), QStringLiteral("Single Command"))))
+        single->StopWorkers();
 }
 
 QStringList HostHarness::OutPackets() const

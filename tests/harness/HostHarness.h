@@ -51,6 +51,11 @@ public:
     // Clicks the group in the device tree; the view then active, or null when the click
     // opened nothing.
     CFormView* Open(const QString& device, const QString& group);
+    // The user sends `hexWord` of `bits` bits continuously from the generic Single Command view,
+    // and waits until the first replies have come; false when it did not start.
+    bool StartContinuousSend(int bits, const QString& hexWord);
+    // Stops it (the Single Command view is shown again for that).
+    void StopContinuousSend();
     // Every packet written to the dongle so far, as lower-case hex lines ("09 30 00 ...").
     QStringList OutPackets() const;
 

@@ -69,6 +69,27 @@ protected:
     std::unique_ptr<HostHarness> host;
 };
 
+// The chip answers a read in the next frame: the read and the frame that fetches its answer go
+// out together, so a word the program sends continuously meanwhile never takes the answer.
+TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(host->StartContinuousSend(24, QStringLiteral("100000")));
+    CFormView* mode = host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    ASSERT_NE(mode, nullptr);
+    int wrong = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::uint16_t value = i % 2 ? 0x0301 : 0x0003;
+        chip->SetRegister(1, 0x00, value);
+        const QString expected = QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
+        click(mode, QStringLiteral("MODE1.Read"));
+        if (!waitUntil([&] { return label(mode, QStringLiteral("MODE1")) == expected; }, 3000))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "reads that showed another frame's answer";
+    host->StopContinuousSend();
+}
+
 TEST_F(JorvaneHostTest, ConfigurationAndModeRegistersRoundTripThroughTheChip)
 {
     ASSERT_TRUE(Start());

@@ -231,6 +231,29 @@ TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsR
     EXPECT_EQ(commandsSent(host.Dongle(), 2), atSwitch);
 }
 
+// The chip answers a frame during the next one: a read and the frame that fetches its answer go
+// out together, so a word the program sends continuously meanwhile never takes the answer.
+TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
+{
+    TestEnvironment::reset();
+    auto chip = std::make_shared<RendleChip>();
+    HostHarness host({QStringLiteral("ZelkorRendle")}, chip);
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(host.StartContinuousSend(16, QStringLiteral("2000")));
+    CFormView* view = host.Open(QStringLiteral("Sollan/Rendle"), QStringLiteral("Registers"));
+    ASSERT_NE(view, nullptr);
+    int wrong = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int value = i % 2 ? 0x1308 : 0x0300;
+        chip->SetRegister(3, std::uint16_t(value));
+        click(view, "1058");
+        if (!waitUntil([&] { return rowValue(view, 1045, 13) == value; }, 3000))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "reads that showed another frame's answer";
+    host.StopContinuousSend();
+}
+
 TEST(SmallHostTest, OrrickRunsItsPulseTestsAndPollsOnlyWhileShown)
 {
     TestEnvironment::reset();
