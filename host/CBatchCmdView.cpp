@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +31,29 @@ const char* const kDefaultPinNames[CBatchCmdView::PinCount] = {
 
 // Replies of a word carry at most this many bits; larger counts are status packets.
 constexpr WPARAM kMaxWordBits = 144;
+
+// The session log asks for a dozen lines at least: where the output pins stand under it, the
+// view scrolls down rather than squeeze the log to a few lines.
+class SessionLogList : public QListWidget
+{
+public:
+    static constexpr int kLeastLines = 12;
+
+    using QListWidget::QListWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        // A line as the list lays out an item, in the font and style of the moment.
+        QStyleOptionViewItem item;
+        item.initFrom(this);
+        item.font = font();
+        item.fontMetrics = fontMetrics();
+        item.features = QStyleOptionViewItem::HasDisplay;
+        item.text = QStringLiteral("0");
+        const int line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), this).height();
+        return QListWidget::minimumSizeHint().expandedTo(QSize(0, kLeastLines * line + 2 * frameWidth()));
+    }
+};
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -67,7 +92,7 @@ void CBatchCmdView::buildForm()
     auto* logBox = new QGroupBox(QStringLiteral("Batch Command Session Log"), this);
     m_logBox = logBox;
     auto* logLayout = new QVBoxLayout(logBox);
-    m_log = new QListWidget(logBox);
+    m_log = new SessionLogList(logBox);
     m_log->setObjectName(QStringLiteral("sessionLog"));
     // Every line since the last refresh in one insertion, and one scroll to the newest.
     m_logLines = std::make_unique<CoalescedList>(m_log, true);

@@ -9,12 +9,27 @@
 #include "UserNotifier.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QThread>
 
 namespace {
 const QString kNotDetected = QStringLiteral("The SPI dongle was not detected.");
+
+// The flash an update erases and programs: from kFlashStart up to kFlashEnd.
+constexpr int kFlashStart = 0x7000;
+constexpr int kFlashEnd = 0xEBFF;
+
+// The addresses of the flash's 64-byte blocks that the image holds data for.
+std::vector<int> blocksToProgram(const std::vector<std::uint8_t>& blockMap)
+{
+    std::vector<int> addresses;
+    for (int address = kFlashStart; address < kFlashEnd; address += SRecordReader::kBlockSize)
+        if (blockMap[std::size_t(address / SRecordReader::kBlockSize)])
+            addresses.push_back(address);
+    return addresses;
+}
 
 // The pauses the dongle needs between flash requests; the bar keeps painting meanwhile.
 void pause(int ms)
@@ -241,6 +256,14 @@ bool CTamborApp::LoadFirmwareImage(bool ask)
         userNotifier().message(QStringLiteral("Error in reading the S-Record file required to program the USB SPI dongle!"));
         return false;
     }
+    // The update erases the whole flash first: an image with nothing to program in it would
+    // leave the dongle without firmware.
+    if (blocksToProgram(blockMap).empty()) {
+        userNotifier().message(QStringLiteral("The S-Record file \"%1\" holds no data for the USB SPI dongle's flash "
+                                              "(0x7000 to 0xEBFF). Nothing was sent to the dongle.")
+                                   .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     // The firmware checks its own checksum byte over 0x7200..0x72FE.
     unsigned sum = 0;
     for (int a = 0x7200; a < 0x72FF; ++a)
@@ -301,8 +324,8 @@ void CTamborApp::UpdateFirmware()
         panes.setText(StatusPanes::kProgressText, QStringLiteral("Programming SPI Dongle"));
     }
     int step = 0;
-    for (int address = 0x7000; address < 0xEBFF; address += 0x200, ++step) {
-        const USBIO_STATUS status = m_writer.VendorOutRequest(0x82, std::uint16_t(address), 0xEBFF);
+    for (int address = kFlashStart; address < kFlashEnd; address += 0x200, ++step) {
+        const USBIO_STATUS status = m_writer.VendorOutRequest(0x82, std::uint16_t(address), kFlashEnd);
         if (frame)
             frame->panes().progress()->setValue(step);
         if (status != UsbStatus::Success) {
@@ -313,9 +336,7 @@ void CTamborApp::UpdateFirmware()
         }
         pause(m_eraseWaitMs);
     }
-    for (int address = 0x7000; address < 0xEBFF; address += SRecordReader::kBlockSize) {
-        if (!m_blockMap[std::size_t(address / SRecordReader::kBlockSize)])
-            continue;
+    for (int address : blocksToProgram(m_blockMap)) {
         const USBIO_STATUS status = m_writer.VendorOutRequest(0x81, std::uint16_t(address), std::uint16_t(address + 0x40),
                                                               m_image.data() + address, SRecordReader::kBlockSize);
         if (status != UsbStatus::Success) {

@@ -2,6 +2,8 @@
 #include "DownloadListFile.h"
 #include "FuzzInput.h"
 
+#include <algorithm>
+
 using microcode::DownloadListFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -9,9 +11,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr int kFields = 8;
     const QByteArray file = fuzz::placedInput(data, size);
     const QString path = fuzz::inputFile(file);
-    QStringList fields;
-    if (!DownloadListFile::Load(path, kFields, &fields))
+    // A control character other than tab, CR and LF makes the file no list: refused whole.
+    const bool text = std::none_of(file.cbegin(), file.cend(), [](char c) {
+        return c == 0x7F || (std::uint8_t(c) < 0x20 && c != '\t' && c != '\r' && c != '\n');
+    });
+    QStringList fields = {QStringLiteral("untouched")};
+    switch (DownloadListFile::Load(path, kFields, &fields)) {
+    case DownloadListFile::Status::Unopenable:
         fuzz::broken("an existing list could not be opened");
+    case DownloadListFile::Status::NotText:
+        if (text)
+            fuzz::broken("a text file was refused");
+        if (fields != QStringList{QStringLiteral("untouched")})
+            fuzz::broken("a refused file changed the fields");
+        return 0;
+    case DownloadListFile::Status::Ok:
+        if (!text)
+            fuzz::broken("a file with a control character was read");
+        break;
+    }
     if (fields.size() != kFields)
         fuzz::broken("not one path per field");
     // Field k is the path of line k as a whole-file split reads it, a missing line empty.
@@ -33,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!DownloadListFile::Save(copy, fields))
         fuzz::broken("a loaded list could not be saved");
     QStringList again;
-    if (!DownloadListFile::Load(copy, kFields, &again) || again != fields)
+    if (DownloadListFile::Load(copy, kFields, &again) != DownloadListFile::Status::Ok || again != fields)
         fuzz::broken("a saved list reads back differently");
     return 0;
 }

@@ -110,6 +110,14 @@ private:
     QString m_cwd;
 };
 
+// The refusal of an S-record file that has nothing to program.
+QString nothingForTheFlash(const QString& path)
+{
+    return QStringLiteral("The S-Record file \"%1\" holds no data for the USB SPI dongle's flash (0x7000 to 0xEBFF). "
+                          "Nothing was sent to the dongle.")
+        .arg(path);
+}
+
 int property(QObject* o, const char* name)
 {
     return o->property(name).toInt();
@@ -1245,7 +1253,8 @@ TEST_F(App, FirmwareUpdateOutcomesEachEndWithOneMessageAndNoProgressDisplay)
         std::size_t erases, programs;
     };
     const std::vector<Row> rows = {
-        {"no data records", empty, false, 0, programmedOk, 62, 0},
+        {"programmed", data, false, 0, programmedOk, 62, 1},
+        {"no data records", empty, false, 0, nothingForTheFlash(empty), 0, 0},
         {"erase fails", data, true, 0,
          QStringLiteral("Remove and reinsert the USB SPI dongle to continue the firmware update process."), 1, 0},
         // The stalled block request never reaches the dongle's log.
@@ -1277,13 +1286,85 @@ TEST_F(App, FirmwareUpdateOutcomesEachEndWithOneMessageAndNoProgressDisplay)
         EXPECT_EQ(erases, row.erases);
         EXPECT_EQ(programs, row.programs);
         EXPECT_EQ(app->DongleState(), 2);
-        EXPECT_EQ(frame()->panes().progress()->value(), 0);
+        // A refused image never brings the bar up.
+        if (row.erases > 0) {
+            EXPECT_EQ(frame()->panes().progress()->value(), 0);
+        }
         EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgress), 0);
         EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgressText), 0);
         EXPECT_EQ(frame()->panes().text(StatusPanes::kProgressText), QString());
         app.reset();
         notes.clear();
     }
+}
+
+// The flash is erased whole before anything is programmed: an image with no data for it is
+// refused before a word or a request goes out, and the dongle keeps its firmware.
+TEST_F(App, AnImageWithNoDataForTheFlashIsRefusedBeforeAnythingIsSent)
+{
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    struct Row
+    {
+        const char* name;
+        QStringList lines;
+    };
+    const Row rows[] = {
+        {"empty file", {}},
+        {"S0 and S9 only", sRecordLines(0x7000, {})},
+        {"data only below the flash", sRecordLines(0x6FC0, std::vector<std::uint8_t>(64, 0x11))},
+        {"data only above the flash", sRecordLines(0xEC00, std::vector<std::uint8_t>(64, 0x22))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = firmwareDir.filePath(QStringLiteral("nothing.s19"));
+        ASSERT_TRUE(writeLines(path, row.lines));
+        const std::size_t words = dongle->OutCount();
+        notes.clear();
+        notes.queueFileName(path);
+        app->UpdateFirmware();
+        EXPECT_EQ(notes.texts(), QStringList{nothingForTheFlash(path)});
+        EXPECT_TRUE(dongle->ControlLog().empty());
+        EXPECT_EQ(dongle->OutCount(), words);
+        EXPECT_FALSE(dongle->InUpdateMode());
+        EXPECT_EQ(app->DongleState(), 0);
+    }
+
+    // Data across either end of the flash: every erase, then only the two blocks inside it that
+    // hold data, each as the image has it.
+    std::vector<std::uint8_t> low(32), high(16);
+    for (std::size_t i = 0; i < low.size(); ++i)
+        low[i] = std::uint8_t(i + 1);
+    for (std::size_t i = 0; i < high.size(); ++i)
+        high[i] = std::uint8_t(0xA0 + i);
+    const QString edges = firmwareDir.filePath(QStringLiteral("edges.s19"));
+    ASSERT_TRUE(writeLines(edges, sRecordLines(0x6FF0, low) + sRecordLines(0xEBF0, high)));
+    notes.clear();
+    notes.queueFileName(edges);
+    app->UpdateFirmware();
+    EXPECT_EQ(notes.texts(), QStringList{QStringLiteral("The USB SPI dongle was programmed sucessfully.  Disconnect the "
+                                                        "dongle from your computer and reconnect it to activate the new "
+                                                        "firmware.")});
+    const auto control = dongle->ControlLog();
+    ASSERT_EQ(control.size(), 62u + 2u);
+    for (std::size_t i = 0; i < 62; ++i) {
+        EXPECT_EQ(control[i].request, 0x82);
+        EXPECT_EQ(control[i].value, 0x7000 + 0x200 * i);
+        EXPECT_EQ(control[i].index, 0xEBFF);
+    }
+    std::vector<std::uint8_t> first(low.begin() + 16, low.end());
+    first.resize(64, 0xFF);
+    std::vector<std::uint8_t> last(48, 0xFF);
+    last.insert(last.end(), high.begin(), high.end());
+    EXPECT_EQ(control[62].request, 0x81);
+    EXPECT_EQ(control[62].value, 0x7000);
+    EXPECT_EQ(control[62].index, 0x7040);
+    EXPECT_EQ(control[62].data, first);
+    EXPECT_EQ(control[63].request, 0x81);
+    EXPECT_EQ(control[63].value, 0xEBC0);
+    EXPECT_EQ(control[63].index, 0xEC00);
+    EXPECT_EQ(control[63].data, last);
 }
 
 TEST_F(App, BootLoaderUpdate)

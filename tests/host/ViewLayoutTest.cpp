@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -497,6 +498,37 @@ TEST_F(ViewLayoutTest, FormsWithLongLabelsFitTheWidthOfBothUsualWindows)
             const QStringList cut = cutLabels(frame);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
         }
+    }
+}
+
+// The Batch Commands session log shows a dozen lines whole at both sizes. In the smaller window
+// the output pins stand under it, and the view scrolls down for them rather than squeeze it.
+TEST_F(ViewLayoutTest, TheBatchSessionLogShowsADozenLinesAtBothSizes)
+{
+    constexpr int kLeastLines = 12;
+    for (const QSize& size : kSizes) {
+        SCOPED_TRACE((QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).toStdString());
+        resizeWindow(size);
+        CFormView* view = host->Open(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+        ASSERT_NE(view, nullptr);
+        auto* log = view->findChild<QListWidget*>(QStringLiteral("sessionLog"));
+        auto* pins = view->findChild<QWidget*>(QStringLiteral("outputPins"));
+        ASSERT_TRUE(log && pins);
+        log->clear();
+        for (int i = 0; i < 2 * kLeastLines; ++i)
+            log->addItem(QStringLiteral("Set Data %1 High").arg(i));
+        settle();
+        if (size == kSizes[1]) {
+            ASSERT_GE(pins->mapTo(view, QPoint(0, 0)).y(), log->mapTo(view, QPoint(0, log->height())).y())
+                << "the pins stand beside the log";
+        }
+        const QRect last = log->visualItemRect(log->item(kLeastLines - 1));
+        EXPECT_LE(last.bottom(), log->viewport()->rect().bottom())
+            << "the log is " << log->height() << " pixels high: line " << kLeastLines << " ends at " << last.bottom()
+            << ", below its " << log->viewport()->height() << " pixels of lines";
+        EXPECT_TRUE(scrollBarsOf(host->Frame()).horizontal.isEmpty()) << "scrolls sideways";
+        saveShot(host->Frame(), QStringLiteral("BatchLog-%1x%2").arg(size.width()).arg(size.height()));
+        log->clear();
     }
 }
 

@@ -457,15 +457,21 @@ TEST_F(MicrocodeDownload, TheListIsSavedAndLoadedThroughTheFileDialogs)
     EXPECT_EQ(notes.entries()[0].caption, folder.filePath(QStringLiteral("PallixDownload.txt")));
 
     // Failures say so and change nothing; a cancelled dialog does nothing.
+    const QString notText = QStringLiteral("The selected file is not a download list: it is not a text file. The file "
+                                           "names were not changed.");
     notes.clear();
     notes.queueFileName(folder.filePath(QStringLiteral("missing.txt")));
     click(v, 1053);
     notes.queueFileName(file(QStringLiteral("blocker"), "x") + QStringLiteral("/list.txt"));
     click(v, 1052);
+    notes.queueFileName(file(QStringLiteral("program"), QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11)));
+    click(v, 1053);
+    notes.queueFileName(file(QStringLiteral("nul.txt"), QByteArray("C:\\img\\cram1.txt\r\ncr\0am2.txt\r\n", 30)));
+    click(v, 1053);
     click(v, 1053);
     click(v, 1052);
     EXPECT_EQ(notes.texts(), (QStringList{QStringLiteral("The selected file could not be opened."),
-                                          QStringLiteral("The file could not be saved.")}));
+                                          QStringLiteral("The file could not be saved."), notText, notText}));
     EXPECT_EQ(panel->FieldTexts(), expected);
 
     // A browse button puts the chosen file into its field.

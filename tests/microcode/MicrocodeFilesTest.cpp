@@ -11,6 +11,7 @@
 #include "RamRead.h"
 #include "StartPulseWidth.h"
 #include "TestHelpers.h"
+#include "TextLineReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,12 +119,15 @@ TEST(DownloadListFile, LinesAreFullPathsOrLieInTheListsFolder)
         {"byte-order mark, more lines than fields", "\xEF\xBB\xBF" "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\ne.txt\r\n",
          {"~a.txt", "~b.txt", "~c.txt", "~d.txt"}},
         {"empty file", "", {"~", "~", "~", "~"}},
+        // Tabs, line ends and bytes of UTF-8 or Latin-1 (0x96 a Windows dash) are text.
+        {"tab, UTF-8 and Latin-1 bytes", "a\tb.txt\r\nM\xC3\xBCller.txt\r\nx\x96y.txt\rz\xE4.txt\n",
+         {"~a\tb.txt", QStringLiteral("~M\u00FCller.txt"), QStringLiteral("~x\u0096y.txt"), QStringLiteral("~z\u00E4.txt")}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const QString path = write(dir, QStringLiteral("list.txt"), r.bytes);
         QStringList fields = {QStringLiteral("old")};
-        ASSERT_TRUE(DownloadListFile::Load(path, 4, &fields));
+        ASSERT_EQ(DownloadListFile::Load(path, 4, &fields), DownloadListFile::Status::Ok);
         QStringList expected = r.fields;
         for (QString& f : expected)
             f.replace(QLatin1Char('~'), prefix);
@@ -140,7 +144,36 @@ TEST(DownloadListFile, LinesAreFullPathsOrLieInTheListsFolder)
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     for (const QString& p : {dir.filePath(QStringLiteral("missing.txt")), dir.filePath(QStringLiteral("folder"))}) {
         QStringList fields = {QStringLiteral("kept")};
-        EXPECT_FALSE(DownloadListFile::Load(p, 4, &fields));
+        EXPECT_EQ(DownloadListFile::Load(p, 4, &fields), DownloadListFile::Status::Unopenable);
+        EXPECT_EQ(fields, QStringList{QStringLiteral("kept")});
+    }
+}
+
+// Every line of a list is a path, so only a file that cannot be text is refused: one with a
+// control character other than tab and the line ends, wherever it stands.
+TEST(DownloadListFile, AFileThatIsNotTextIsRefusedAndTheFieldsStay)
+{
+    QTemporaryDir dir;
+    const QByteArray lines = "a.txt\r\nb.txt\r\n";
+    const struct Row
+    {
+        const char* what;
+        QByteArray bytes;
+    } rows[] = {
+        {"NUL in a path", lines + QByteArray("c\0.txt\r\n", 8)},
+        {"a program", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20)},
+        {"an image", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+        {"form feed", lines + "\f"},
+        {"escape", "\x1B[1m" + lines},
+        {"delete", lines + "d\x7F.txt"},
+        {"after the lines the fields take", lines + "c\r\nd\r\ne\r\n\x01"},
+        {"past the first piece read", lines + QByteArray(TextLineReader::kChunkBytes, 'x') + QByteArray(1, '\0')},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = write(dir, QStringLiteral("list.txt"), r.bytes);
+        QStringList fields = {QStringLiteral("kept")};
+        EXPECT_EQ(DownloadListFile::Load(path, 4, &fields), DownloadListFile::Status::NotText);
         EXPECT_EQ(fields, QStringList{QStringLiteral("kept")});
     }
 }
@@ -157,7 +190,7 @@ TEST(DownloadListFile, SavesWithCrLfAndRoundTrips)
     EXPECT_EQ(file.readAll(), ("C:\\img\\cram1.txt\r\n\r\n" + dir.filePath(QStringLiteral("ram.txt")) + "\r\nD:\\reg.txt\r\n").toUtf8());
     file.close();
     QStringList back;
-    ASSERT_TRUE(DownloadListFile::Load(path, 4, &back));
+    ASSERT_EQ(DownloadListFile::Load(path, 4, &back), DownloadListFile::Status::Ok);
     // Full paths come back as they were; the empty field comes back as the folder.
     EXPECT_EQ(back, (QStringList{fields[0], dir.path() + QLatin1Char('/'), fields[2], fields[3]}));
 

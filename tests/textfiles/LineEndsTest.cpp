@@ -83,7 +83,7 @@ std::vector<Reader> readers()
                     {"C:\\img\\cram1.txt", "", "/img/dram.txt", "D:\\reg.txt"},
                     [](const QString& path) {
                         QStringList fields;
-                        EXPECT_TRUE(microcode::DownloadListFile::Load(path, 5, &fields));
+                        EXPECT_EQ(microcode::DownloadListFile::Load(path, 5, &fields), microcode::DownloadListFile::Status::Ok);
                         // The empty line and the missing fifth line are the list's own folder.
                         for (QString& field : fields)
                             if (field == microcode::DownloadListFile::FolderPrefix(path))

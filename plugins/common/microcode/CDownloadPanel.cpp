@@ -229,8 +229,15 @@ void CDownloadPanel::OnLoadFilenames()
 bool CDownloadPanel::LoadDownloadList(const QString& path)
 {
     QStringList fields;
-    if (!DownloadListFile::Load(path, int(m_fields.size()), &fields)) {
+    switch (DownloadListFile::Load(path, int(m_fields.size()), &fields)) {
+    case DownloadListFile::Status::Ok:
+        break;
+    case DownloadListFile::Status::Unopenable:
         userNotifier().message(QStringLiteral("The selected file could not be opened."));
+        return false;
+    case DownloadListFile::Status::NotText:
+        userNotifier().message(QStringLiteral("The selected file is not a download list: it is not a text file. The "
+                                              "file names were not changed."));
         return false;
     }
     SetFieldTexts(fields);

@@ -12,10 +12,13 @@ namespace microcode {
 class DownloadListFile
 {
 public:
+    enum class Status { Ok, Unopenable, NotText };
+
     // Fills `fields` with `fieldCount` paths: line k for field k, a missing line counting as
-    // empty, lines after the last field ignored. False when the file cannot be opened;
-    // `fields` is then unchanged.
-    static bool Load(const QString& path, int fieldCount, QStringList* fields);
+    // empty, lines after the last field ignored. A file that holds a control character other
+    // than tab, CR and LF anywhere is no list of paths (a program, an image) and is refused
+    // as NotText. Unless Ok, `fields` is unchanged.
+    static Status Load(const QString& path, int fieldCount, QStringList* fields);
     // Every field's text as it is, one a line, through a save file (a failed save leaves the
     // old file whole). `error` gets the reason of a failure.
     static bool Save(const QString& path, const QStringList& fields, QString* error = nullptr);
