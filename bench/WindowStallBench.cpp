@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,12 +29,15 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr int kRamA = 0x01;
 // How long the user goes on clicking in one iteration.
 constexpr int kClickingMs = 3000;
+// A read whose value has not shown by then is given up: the user clicks again.
+constexpr qint64 kGiveUpMs = 5000;
 // A stall the user cannot miss.
 constexpr qint64 kLongStallNs = 100'000'000;
 
@@ -99,6 +103,7 @@ struct Stretch
     qint64 lengthNs = 0;
     int clicks = 0;
     int readsShown = 0; // clicks whose value the row showed by the next click
+    std::vector<qint64> readNs; // from each click to its value shown, for the reads shown
 
     void Add(const Stretch& other)
     {
@@ -109,11 +114,13 @@ struct Stretch
         lengthNs += other.lengthNs;
         clicks += other.clicks;
         readsShown += other.readsShown;
+        readNs.insert(readNs.end(), other.readNs.begin(), other.readNs.end());
     }
 };
 
-// The user clicks Read in `view` every 100 to 300 ms for kClickingMs, each time with a fresh
-// value in RAM A, all of it from the window's own event loop.
+// The user clicks Read in `view` for kClickingMs, each time with a fresh value in RAM A, 100 to
+// 300 ms after the last read's value showed (or after kGiveUpMs without it), all of it from the
+// window's own event loop.
 Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std::mt19937& random)
 {
     Stretch seen;
@@ -138,18 +145,35 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
 
     // The value the last click asked for; bit 23 set, so no sequence step's reply carries it.
     std::uint32_t asked = 0;
+    qint64 clickedAt = 0;
+    bool shown = false;
     const auto tallyLastRead = [&] {
         if (asked && readValueShown(view) == asked)
             ++seen.readsShown;
     };
+    QTimer watch; // when the read's value shows
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown && asked && readValueShown(view) == asked) {
+            shown = true;
+            seen.readNs.push_back(clock.nsecsElapsed() - clickedAt);
+        }
+    });
     QTimer pace;
     pace.setSingleShot(true);
     pace.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pace, &QTimer::timeout, [&] {
+        if (asked && !shown && clock.nsecsElapsed() - clickedAt < kGiveUpMs * 1000000LL) {
+            pace.start(10);
+            return;
+        }
         tallyLastRead();
         asked = 0x800000u | (random() & 0x7FFFFFu);
         chip.SetRegister(kRamA, asked);
+        shown = false;
         const qint64 start = clock.nsecsElapsed();
+        clickedAt = start;
         QTest::mouseClick(read, Qt::LeftButton);
         seen.worstClickNs = std::max(seen.worstClickNs, clock.nsecsElapsed() - start);
         ++seen.clicks;
@@ -159,9 +183,11 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     QTimer::singleShot(kClickingMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     lastTick = clock.nsecsElapsed();
     tick.start();
+    watch.start();
     pace.start(100 + int(random() % 201));
     loop.exec();
     tick.stop();
+    watch.stop();
     pace.stop();
     tallyLastRead();
     seen.lengthNs = clock.nsecsElapsed();
@@ -213,12 +239,86 @@ void WindowStall(benchmark::State& state)
     state.counters["stalled_pct"] = all.lengthNs ? 100.0 * double(all.stalledNs) / double(all.lengthNs) : 0.0;
     state.counters["clicks"] = all.clicks;
     state.counters["reads_shown"] = all.readsShown;
+    // What a Read costs the user beside the sequences: from the click to its value shown.
+    std::sort(all.readNs.begin(), all.readNs.end());
+    if (!all.readNs.empty()) {
+        state.counters["read_median_ms"] = double(all.readNs[all.readNs.size() / 2]) / 1e6;
+        state.counters["read_worst_ms"] = double(all.readNs.back()) / 1e6;
+    }
     app.ExitInstance();
 }
 BENCHMARK(WindowStall)
     ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}})
     ->ArgNames({"sequences", "drop", "window"})
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
+bool startContinuousSend(CMainFrame* frame)
+{
+    CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+    QAbstractButton* length = button(single, "length32");
+    QAbstractButton* hex = button(single, "hex");
+    QAbstractButton* send = button(single, "sendContinuously");
+    auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
+    if (!length || !hex || !send || !word)
+        return false;
+    length->click();
+    hex->click();
+    word->selectAll();
+    QTest::keyClicks(word, QStringLiteral("0E000000"));
+    send->click();
+    return true;
+}
+
+// How long File > Exit takes while two sequences loop, a continuous send runs and the user has
+// just clicked Read, with faults on. state.range(0): 0 every 3rd reply lost, 1 every 3rd reply
+// 1.4 s late.
+void CloseWhileEverythingRuns(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SimulatedDongle sim;
+        auto chip = std::make_shared<DorrinChip>();
+        sim.dongle->SetChipModel(0, chip);
+        sim.dongle->SetChipModel(1, chip);
+        SimFaults faults;
+        if (state.range(0) == 0) {
+            faults.dropEvery = 3;
+        } else {
+            faults.lateEvery = 3;
+            faults.lateMs = 1400;
+        }
+        sim.dongle->SetFaults(faults);
+        QTemporaryDir plugins;
+        for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
+            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
+        CTamborApp app;
+        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+            return;
+        CMainFrame* frame = app.GetMainFrame();
+        QTemporaryDir files;
+        const bool running = startLooping(frame, sim, files, kLunmarkSequence) &&
+                             startLooping(frame, sim, files, kDorrinSequence) && startContinuousSend(frame);
+        CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
+        QAbstractButton* read = button(ramA, "RAM.Read");
+        if (!running || !read) {
+            state.SkipWithError("a sender did not start");
+            app.ExitInstance();
+            return;
+        }
+        QTest::qWait(1000);
+        read->click();
+        state.ResumeTiming();
+        app.ExitInstance();
+    }
+}
+BENCHMARK(CloseWhileEverythingRuns)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"late"})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
