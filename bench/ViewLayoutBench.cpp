@@ -46,12 +46,15 @@ void WithDorrin(benchmark::State& state, const QString& group, Run run)
         return;
     CMainFrame* frame = app.GetMainFrame();
     frame->resize(1280, 820);
-    // Both views made once, so that a step measures showing a view, not creating it.
-    for (const QString& view : kViews)
+    // Both views made and laid out once, so that a step measures showing a view again, as a
+    // user switching between them sees it, not creating it.
+    for (const QString& view : kViews) {
         if (!frame->ShowDeviceView(kDevice, view)) {
             state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is %2 built?)").arg(view, module)));
             return;
         }
+        settle();
+    }
     frame->ShowDeviceView(kDevice, group);
     settle();
     if (frame->size() != QSize(1280, 820)) {
@@ -69,6 +72,17 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// Runs `step` and settles; returns the processor time that took. Kept out of line, so that a
+// profiler can count the timed steps alone (valgrind --toggle-collect='*timedStep*').
+template <class Step>
+[[gnu::noinline]] double timedStep(Step step)
+{
+    const double start = threadSeconds();
+    step();
+    settle();
+    return threadSeconds() - start;
+}
+
 // state.range(0): the view switched to, 0 = Init, 1 = Read All Flags; each step comes from the
 // other one, shown again (untimed) after it.
 void ViewSwitch(benchmark::State& state)
@@ -77,10 +91,7 @@ void ViewSwitch(benchmark::State& state)
     const QString& from = kViews[1 - state.range(0)];
     WithDorrin(state, from, [&](CMainFrame* frame) {
         for (auto _ : state) {
-            const double start = threadSeconds();
-            frame->ShowDeviceView(kDevice, to);
-            settle();
-            state.SetIterationTime(threadSeconds() - start);
+            state.SetIterationTime(timedStep([&] { frame->ShowDeviceView(kDevice, to); }));
             frame->ShowDeviceView(kDevice, from);
             settle();
         }
@@ -99,12 +110,8 @@ void WindowResize(benchmark::State& state)
         drag.emplace_back(w, 700 + (w - 1024) * 120 / 256);
     WithDorrin(state, kViews[state.range(0)], [&](CMainFrame* frame) {
         std::size_t step = 0;
-        for (auto _ : state) {
-            const double start = threadSeconds();
-            frame->resize(drag[step++ % drag.size()]);
-            settle();
-            state.SetIterationTime(threadSeconds() - start);
-        }
+        for (auto _ : state)
+            state.SetIterationTime(timedStep([&] { frame->resize(drag[step++ % drag.size()]); }));
     });
 }
 BENCHMARK(WindowResize)->DenseRange(0, 1)->ArgName("flags")->UseManualTime()->Unit(benchmark::kMillisecond);
