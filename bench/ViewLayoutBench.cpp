@@ -83,24 +83,32 @@ template <class Step>
     return threadSeconds() - start;
 }
 
-// state.range(0): the view switched to, 0 = Init, 1 = Read All Flags; each step comes from the
-// other one, shown again (untimed) after it.
+// Read All Flags shown, then Init, in turn: the time is that of both switches, and each is
+// counted on its own (to_flags_ms, to_init_ms), side by side under the same load.
 void ViewSwitch(benchmark::State& state)
 {
-    const QString& to = kViews[state.range(0)];
-    const QString& from = kViews[1 - state.range(0)];
-    WithDorrin(state, from, [&](CMainFrame* frame) {
+    WithDorrin(state, kViews[0], [&](CMainFrame* frame) {
+        double toFlags = 0;
+        double toInit = 0;
         for (auto _ : state) {
-            state.SetIterationTime(timedStep([&] { frame->ShowDeviceView(kDevice, to); }));
-            frame->ShowDeviceView(kDevice, from);
-            settle();
+            const double flags = timedStep([&] { frame->ShowDeviceView(kDevice, kViews[1]); });
+            const double init = timedStep([&] { frame->ShowDeviceView(kDevice, kViews[0]); });
+            toFlags += flags;
+            toInit += init;
+            state.SetIterationTime(flags + init);
         }
+        const auto perSwitch = [&](double seconds) {
+            return benchmark::Counter(seconds * 1e3 / double(state.iterations()));
+        };
+        state.counters["to_flags_ms"] = perSwitch(toFlags);
+        state.counters["to_init_ms"] = perSwitch(toInit);
     });
 }
-BENCHMARK(ViewSwitch)->DenseRange(0, 1)->ArgName("flags")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One step of a drag from 1280x820 to 1024x700 and back, 2 pixels wide at a time, with the view
-// of state.range(0) (as above) shown: every step is a size the view has not had just before.
+// of state.range(0) shown (0 = Init, 1 = Read All Flags): every step is a size the view has not
+// had just before.
 void WindowResize(benchmark::State& state)
 {
     std::vector<QSize> drag;
