@@ -326,7 +326,9 @@ void CWrapBitCell::CountSharedSize(const std::shared_ptr<SizePeers>& peers)
         const qreal own = peer->RowPointSize(peer->FontWidth(peer->contentsRect()));
         size = size > 0 ? qMin(size, own) : own;
     }
-    if (size == peers->pointSize)
+    // A view put away keeps its size, so that shown again at the same width it is not laid
+    // out again.
+    if (size == 0 || size == peers->pointSize)
         return;
     peers->pointSize = size;
     // Drawn in another size, the captions take other heights.
