@@ -10,7 +10,6 @@
 #include "SimulatedDongle.h"
 
 #include <QAbstractEventDispatcher>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -37,20 +36,16 @@ void settle()
 template <class Run>
 void WithDorrin(benchmark::State& state, const QString& group, Run run)
 {
-    SimulatedDongle sim;
-    QTemporaryDir plugins;
-    const QString module = QStringLiteral("Zelkor%1.so").arg(kDevice);
-    QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + module, plugins.filePath(module));
-    CTamborApp app;
-    if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+    OnePlugInProgram program;
+    if (!program.Start(QStringLiteral(TAMBOR_PLUGIN_DIR), kDevice, state))
         return;
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = program.app.GetMainFrame();
     frame->resize(1280, 820);
     // Both views made and laid out once, so that a step measures showing a view again, as a
     // user switching between them sees it, not creating it.
     for (const QString& view : kViews) {
         if (!frame->ShowDeviceView(kDevice, view)) {
-            state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is %2 built?)").arg(view, module)));
+            state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is Zelkor%2.so built?)").arg(view, kDevice)));
             return;
         }
         settle();
@@ -62,7 +57,7 @@ void WithDorrin(benchmark::State& state, const QString& group, Run run)
         return;
     }
     run(frame);
-    app.ExitInstance();
+    program.app.ExitInstance();
 }
 
 double threadSeconds()
