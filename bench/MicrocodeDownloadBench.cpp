@@ -48,25 +48,21 @@ template <class Run>
 void RunInView(benchmark::State& state, const QString& device, std::shared_ptr<MicrocodeChip> chip, const QString& group,
                int button, Run run)
 {
-    SimulatedDongle sim;
-    sim.dongle->SetChipModel(0, chip);
-    QTemporaryDir plugins;
-    const QString module = QStringLiteral("Zelkor%1.so").arg(device);
-    QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + module, plugins.filePath(module));
-    CTamborApp app;
-    if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+    OnePlugInProgram program;
+    program.sim.dongle->SetChipModel(0, chip);
+    if (!program.Start(QStringLiteral(TAMBOR_PLUGIN_DIR), device, state))
         return;
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = program.app.GetMainFrame();
     CFormView* view = frame->ShowDeviceView(device, group);
     auto* start = view ? view->findChild<QPushButton*>(QString::number(button)) : nullptr;
     if (!start) {
-        state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is %2 built?)").arg(group, module)));
+        state.SkipWithError(qPrintable(QStringLiteral("no %1 view (is Zelkor%2.so built?)").arg(group, device)));
         return;
     }
     if (state.range(1) == 0)
         frame->hide();
-    run(view, start, sim.notes);
-    app.ExitInstance();
+    run(view, start, program.sim.notes);
+    program.app.ExitInstance();
 }
 
 // The frames per iteration, per second and the time per frame.

@@ -6,6 +6,8 @@
 #include "SimBackend.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,5 +45,21 @@ struct SimulatedDongle
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         app.GetMainFrame()->show();
         return true;
+    }
+};
+
+// The program on a simulated dongle with the plug-in of one device alone.
+struct OnePlugInProgram
+{
+    SimulatedDongle sim;
+    QTemporaryDir plugins;
+    CTamborApp app;
+
+    // Copies Zelkor<device>.so from `pluginFolder` and starts the program as StartUp does.
+    bool Start(const QString& pluginFolder, const QString& device, benchmark::State& state)
+    {
+        const QString module = QStringLiteral("Zelkor%1.so").arg(device);
+        QFile::copy(pluginFolder + QLatin1Char('/') + module, plugins.filePath(module));
+        return SimulatedDongle::StartUp(app, plugins.path(), false, state);
     }
 };

@@ -48,13 +48,9 @@ QString CWrapBitCell::LaidOutText() const
     return text;
 }
 
-const CWrapBitCell::Measures& CWrapBitCell::Measured() const
+CWrapBitCell::Measures& CWrapBitCell::Measured() const
 {
-    // Widths seen while a window is resized are many; the ones of the last few passes are
-    // the ones asked for again.
-    constexpr int kWidthsKept = 64;
-    if (!m_measures.valid || m_measures.caption != GetWindowText() || m_measures.font != font() ||
-        m_measures.heights.size() > kWidthsKept || m_measures.pointSizes.size() > kWidthsKept) {
+    if (!m_measures.valid || m_measures.caption != GetWindowText() || m_measures.font != font()) {
         static const QRegularExpression kBreaks(QStringLiteral("[\\s\\x{200B}]+"));
         m_measures = Measures{};
         m_measures.valid = true;
@@ -93,11 +89,27 @@ QFont CWrapBitCell::CaptionFont() const
 // The widest piece of the caption that cannot break.
 int CWrapBitCell::WidestWord(const QFont& font) const
 {
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString& word : Measured().words)
-        widest = qMax(widest, metrics.horizontalAdvance(word));
-    return widest;
+    auto [at, added] = Measured().widestWords.try_emplace(font.pointSizeF(), 0);
+    if (added) {
+        const QFontMetrics metrics(font);
+        for (const QString& word : m_measures.words)
+            at->second = qMax(at->second, metrics.horizontalAdvance(word));
+    }
+    return at->second;
+}
+
+int CWrapBitCell::TextHeight(const QFont& font, int textWidth) const
+{
+    // Widths seen while a window is dragged to another size are many; the ones of the last
+    // few passes are the ones asked for again.
+    constexpr std::size_t kKept = 256;
+    std::map<std::pair<qreal, int>, int>& heights = Measured().textHeights;
+    if (heights.size() >= kKept)
+        heights.clear();
+    auto [at, added] = heights.try_emplace({font.pointSizeF(), textWidth}, 0);
+    if (added)
+        at->second = QFontMetrics(font).boundingRect(QRect(0, 0, textWidth, 4000), kFlags, m_measures.laidOut).height();
+    return at->second;
 }
 
 QFont CWrapBitCell::SmallestFont() const
@@ -138,7 +150,10 @@ qreal CWrapBitCell::RowPointSize(int textWidth) const
 // The size this caption alone needs for its widest word to fit `textWidth`.
 qreal CWrapBitCell::OwnPointSize(int textWidth) const
 {
-    const auto known = Measured().pointSizes.constFind(textWidth);
+    constexpr qsizetype kKept = 256; // as for the heights
+    if (Measured().pointSizes.size() >= kKept)
+        m_measures.pointSizes.clear();
+    const auto known = m_measures.pointSizes.constFind(textWidth);
     if (known != m_measures.pointSizes.cend())
         return *known;
     QFont caption = font();
@@ -154,8 +169,12 @@ qreal CWrapBitCell::OwnPointSize(int textWidth) const
 // a single word wider than that keeps its own line whole.
 int CWrapBitCell::NaturalWidth() const
 {
-    const int oneLine = fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, ShownText()).width();
-    return qMax(WidestWord(font()), qMin(oneLine, m_fixedWrapWidth.value_or(kDefaultWrapWidth)));
+    int& natural = Measured().naturalWidth;
+    if (natural < 0) {
+        const int oneLine = fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, ShownText()).width();
+        natural = qMax(WidestWord(font()), qMin(oneLine, m_fixedWrapWidth.value_or(kDefaultWrapWidth)));
+    }
+    return natural;
 }
 
 int CWrapBitCell::Padding() const
@@ -208,14 +227,8 @@ bool CWrapBitCell::hasHeightForWidth() const
 
 int CWrapBitCell::CaptionHeight(int width) const
 {
-    const auto known = Measured().heights.constFind(width);
-    if (known != m_measures.heights.cend())
-        return *known;
     const int inner = qMax(1, width - Padding());
-    const QRect text = QFontMetrics(CaptionFont(inner)).boundingRect(QRect(0, 0, inner, 4000), kFlags, m_measures.laidOut);
-    const int height = qMax(kMinHeight, text.height() + 2 * kPadY + 2 * frameWidth());
-    m_measures.heights.insert(width, height);
-    return height;
+    return qMax(kMinHeight, TextHeight(CaptionFont(inner), inner) + 2 * kPadY + 2 * frameWidth());
 }
 
 int CWrapBitCell::heightForWidth(int width) const
@@ -256,7 +269,9 @@ void CWrapBitCell::ShareWidth(const std::vector<CWrapBitCell*>& cells)
     peers->cells.assign(cells.begin(), cells.end());
     for (CWrapBitCell* cell : cells) {
         cell->m_widthPeers = peers;
-        cell->m_measures.heights.clear(); // measured in its own font, which may not be theirs
+        // Drawn in the row's font, which may not be its own: so may the cells sharing its height.
+        if (cell->m_heightPeers)
+            cell->m_heightPeers->heightAt.clear();
         cell->updateGeometry();
     }
 }
@@ -311,14 +326,15 @@ void CWrapBitCell::CountSharedSize(const std::shared_ptr<SizePeers>& peers)
         const qreal own = peer->RowPointSize(peer->FontWidth(peer->contentsRect()));
         size = size > 0 ? qMin(size, own) : own;
     }
-    if (size == peers->pointSize)
+    // A view put away keeps its size, so that shown again at the same width it is not laid
+    // out again.
+    if (size == 0 || size == peers->pointSize)
         return;
     peers->pointSize = size;
     // Drawn in another size, the captions take other heights.
     for (const QPointer<CWrapBitCell>& peer : peers->cells) {
         if (!peer)
             continue;
-        peer->m_measures.heights.clear();
         if (peer->m_heightPeers)
             peer->m_heightPeers->heightAt.clear();
         peer->updateGeometry();
@@ -373,11 +389,9 @@ void CWrapBitCell::UpdateSharedGeometry()
     }
     std::vector<HeightPeers*> heights;
     for (CWrapBitCell* cell : row) {
-        // A caption drawn in the row's font takes another height when that font changes.
-        if (cell->FitsLongWords()) {
-            cell->m_measures.heights.clear();
+        // A caption drawn in the row's font is drawn again when that font changes.
+        if (cell->FitsLongWords())
             cell->update();
-        }
         cell->updateGeometry();
         if (cell->m_heightPeers && std::find(heights.begin(), heights.end(), cell->m_heightPeers.get()) == heights.end())
             heights.push_back(cell->m_heightPeers.get());

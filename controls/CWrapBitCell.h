@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A bit cell whose caption wraps at spaces instead of being cut off at the cell's edge
@@ -82,20 +83,28 @@ private:
     bool Flexible() const { return !m_fixedWrapWidth.has_value(); }
     bool FitsLongWords() const { return Flexible() && m_smallestPointSize > 0; }
     QString LaidOutText() const;
-    // What the caption needs, worked out once for its text and font: layouts ask each cell
-    // for the height of every cell it shares its height with, many times a pass.
+    // What the caption needs, measured once for its text and font and kept: layouts ask each
+    // cell for the height of every cell it shares its height with, many times a pass, the
+    // view's fit asks again for each spacing it tries, and the size the view draws in changes
+    // as it is shown and resized. Sizes are kept by the point size they were measured in, so
+    // a change of that size measures nothing again.
     struct Measures
     {
         bool valid = false;
         QString caption;
         QFont font;
         QString laidOut;
-        QStringList words;              // pieces that cannot break
-        QHash<int, int> heights;        // cell width -> height of the caption
-        QHash<int, qreal> pointSizes;   // width left for the text -> size it is drawn in
+        QStringList words;                          // pieces that cannot break
+        int naturalWidth = -1;                      // -1: to be measured
+        std::map<qreal, int> widestWords;           // point size -> widest piece
+        std::map<std::pair<qreal, int>, int> textHeights; // (point size, text width) -> wrapped height
+        QHash<int, qreal> pointSizes;               // width left for the text -> size it is drawn in
     };
-    const Measures& Measured() const;
+    Measures& Measured() const;
+    // The widest piece in `font`: the cell's font, or that font in another point size.
     int WidestWord(const QFont& font) const;
+    // The height of the caption wrapped at `textWidth` in `font` (as for WidestWord).
+    int TextHeight(const QFont& font, int textWidth) const;
     QFont SmallestFont() const;
     qreal OwnPointSize(int textWidth) const;
     // The size the row draws in at `textWidth`, without regard to the rest of the view.

@@ -54,7 +54,9 @@ void CViewArea::FitView()
     if (view != m_fitted || room != m_room) {
         m_fitted = view;
         m_room = room;
-        m_steps = EstimateFit(view, room);
+        const auto known = m_fits.constFind(view);
+        m_steps = known != m_fits.cend() && known->room == room ? known->steps : EstimateFit(view, room);
+        KeepFit();
         return;
     }
     // The layouts have settled since: what the view scrolls by now tells whether the estimate
@@ -64,6 +66,17 @@ void CViewArea::FitView()
         FormSpacing::Tighten(view, ++m_steps);
     else if (range >= kLeastScroll && m_steps > 0)
         FormSpacing::Tighten(view, m_steps = 0); // grown taller: it scrolls anyway
+    else
+        return;
+    KeepFit();
+}
+
+void CViewArea::KeepFit()
+{
+    const QWidget* view = m_fitted;
+    if (!m_fits.contains(view))
+        connect(view, &QObject::destroyed, this, [this, view] { m_fits.remove(view); });
+    m_fits.insert(view, {m_room, m_steps});
 }
 
 int CViewArea::EstimateFit(QWidget* view, QSize room)

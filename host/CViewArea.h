@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -27,6 +28,8 @@ private:
     // The tightening at which the view should fit `room` by its layouts' own account (0 when
     // it fits as it is, or lacks too much); applied, and returned.
     int EstimateFit(QWidget* view, QSize room);
+    // Keeps the fit of the view last fitted for when it is shown again.
+    void KeepFit();
 
     QStackedWidget* m_views;
     bool m_fitScheduled = false;
@@ -34,4 +37,12 @@ private:
     QPointer<QWidget> m_fitted;
     QSize m_room;
     int m_steps = 0;
+    // The same for every view fitted so far: one shown again in the room it was fitted to
+    // keeps its spacing, without being measured again.
+    struct Fit
+    {
+        QSize room;
+        int steps = 0;
+    };
+    QHash<const QWidget*, Fit> m_fits;
 };

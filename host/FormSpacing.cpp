@@ -142,11 +142,30 @@ void FormSpacing::Tighten(QWidget* form, int steps)
 
 int FormSpacing::FitHeight(QWidget* form, int width, int height, int most)
 {
-    for (int steps = 1; steps <= most; ++steps) {
+    // A step takes a pixel from each gap and margin that still has more than the least, so
+    // a step never frees more height than the one before it: what the steps measured so far
+    // freed on average tells how many more are needed at least, and the steps in between are
+    // not measured.
+    Tighten(form, 0);
+    const int usual = NeededHeight(form, width);
+    int steps = 0;
+    int need = usual;
+    while (steps == 0 || need > height) {
+        int next = steps + 1;
+        if (steps > 0) {
+            const int freed = usual - need;
+            if (freed <= 0)
+                break; // nothing to take: no step ever frees any
+            next = steps + int((qint64(need - height) * steps + freed - 1) / freed);
+        }
+        if (next > most)
+            break;
+        steps = next;
         Tighten(form, steps);
-        if (NeededHeight(form, width) <= height)
-            return steps;
+        need = NeededHeight(form, width);
     }
+    if (steps > 0 && need <= height)
+        return steps;
     Tighten(form, 0);
     return 0;
 }

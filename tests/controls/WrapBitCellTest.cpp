@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -125,6 +126,57 @@ TEST(CWrapBitCell, SharedHeightIsTheTallestCaptionsAtEveryWidth)
     // The tall cell goes away: the others are back to their own captions.
     tall.reset();
     EXPECT_EQ(shortCell.heightForWidth(60), shortAlone.heightForWidth(60));
+}
+
+// A cell's sizes are measured once and kept: a new caption, font or style is measured afresh at
+// widths already asked for, and so are the heights of the cells sharing its height.
+TEST(CWrapBitCell, ANewCaptionFontOrStyleIsMeasuredAfresh)
+{
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    const QString thickFrame = QStringLiteral("CWrapBitCell { border: 6px solid black; }");
+    struct Case
+    {
+        const char* change;
+        std::function<void(CWrapBitCell&)> apply;
+    };
+    const Case cases[] = {
+        {"caption", [](CWrapBitCell& c) { c.SetWindowText(QStringLiteral("OL Current Sink Enable")); }},
+        {"font", [&](CWrapBitCell& c) { c.setFont(larger); }},
+        {"style", [&](CWrapBitCell& c) { c.setStyleSheet(thickFrame); }},
+    };
+    const int widths[] = {40, 60, 90, 200};
+    for (const bool fitting : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (fitting ? ", long words fitted" : ""));
+            const QString caption = QStringLiteral("HSD Mode Enable");
+            CWrapBitCell cell(caption);
+            CWrapBitCell peer(QStringLiteral("x"));
+            // What the changed cell needs, from a twin that never had the old sizes.
+            CWrapBitCell twin(caption);
+            for (CWrapBitCell* each : {&cell, &twin})
+                if (fitting)
+                    each->FitLongWords();
+            CWrapBitCell::ShareHeight({&cell, &peer});
+            std::vector<int> before;
+            for (const int width : widths)
+                before.push_back(cell.heightForWidth(width));
+            const QSize hint = cell.sizeHint();
+            c.apply(cell);
+            c.apply(twin);
+            bool changed = cell.sizeHint() != hint;
+            for (std::size_t i = 0; i < std::size(widths); ++i) {
+                SCOPED_TRACE(widths[i]);
+                const int expected = std::max(twin.heightForWidth(widths[i]), CWrapBitCell(QStringLiteral("x")).heightForWidth(widths[i]));
+                EXPECT_EQ(cell.heightForWidth(widths[i]), expected);
+                EXPECT_EQ(peer.heightForWidth(widths[i]), expected);
+                changed = changed || expected != before[i];
+            }
+            EXPECT_EQ(cell.sizeHint(), twin.sizeHint());
+            EXPECT_EQ(cell.minimumSizeHint(), twin.minimumSizeHint());
+            EXPECT_TRUE(changed) << "the change must alter some size for the case to tell";
+        }
+    }
 }
 
 TEST(CWrapBitCell, CellsSharingTheirWidthAskForTheWidestLeastWidthWhateverTheirCaptions)

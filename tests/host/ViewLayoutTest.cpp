@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 const QStringList kPlugins = {
@@ -351,6 +352,65 @@ TEST_F(ViewLayoutTest, EveryViewScrollsOnlyWhenItDoesNotFitAndThenInOneScrollAre
             checkView(size, device, group);
     }
     EXPECT_EQ(checked, int(2 * views.size()));
+}
+
+// Counts the layout requests that reach `root` or a widget inside it.
+class LayoutRequests : public QObject
+{
+public:
+    explicit LayoutRequests(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+            (watched == m_root || m_root->isAncestorOf(static_cast<QWidget*>(watched))))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_root;
+};
+
+// Where every widget of `view` stands.
+QList<QRect> placesIn(QWidget* view)
+{
+    QList<QRect> places;
+    for (const QWidget* w : view->findChildren<QWidget*>())
+        places << QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+    return places;
+}
+
+// A view shown again in the window it was laid out for comes back as it was, without being
+// laid out again: one of captioned cells, and ones whose spacing was tightened to fit the
+// window at one size or the other. In another window a view is laid out for that one.
+TEST_F(ViewLayoutTest, AViewShownAgainAtTheSameSizeIsNotLaidOutAgain)
+{
+    const QString device = QStringLiteral("Dorrin");
+    const QString views[] = {QStringLiteral("Read All Flags"), QStringLiteral("Regulator"), QStringLiteral("Timers")};
+    std::map<QString, std::vector<QList<QRect>>> placesAt;
+    for (const QSize& size : kSizes) {
+        resizeWindow(size);
+        for (const QString& group : views) {
+            SCOPED_TRACE((QStringLiteral("%1 at %2x%3").arg(group).arg(size.width()).arg(size.height())).toStdString());
+            CFormView* view = host->Open(device, group);
+            ASSERT_NE(view, nullptr);
+            settle();
+            const QList<QRect> places = placesIn(view);
+            ASSERT_NE(host->Open(device, QStringLiteral("Init")), nullptr);
+            settle();
+            LayoutRequests requests(view);
+            ASSERT_EQ(host->Open(device, group), view);
+            settle();
+            EXPECT_EQ(requests.count, 0) << "laid out again";
+            EXPECT_EQ(placesIn(view), places);
+            placesAt[group].push_back(places);
+        }
+    }
+    for (const QString& group : views)
+        EXPECT_NE(placesAt[group][0], placesAt[group][1]) << group.toStdString() << " not laid out for the other window";
 }
 
 // The screen of that available size, as the test platform sets them up (large-screen.json);

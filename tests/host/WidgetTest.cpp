@@ -8,13 +8,17 @@
 #include "CSpiWordBar.h"
 #include "CViewTree.h"
 #include "ExpandedDevicesFile.h"
+#include "FormSpacing.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QRadioButton>
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // ---- Word bar ---------------------------------------------------------------------------
 
@@ -387,4 +392,61 @@ TEST(ApplicationLook, DisabledControlsLookDisabledInEveryLook)
         }
     }
     ApplicationLook::apply(ApplicationLook::kDefault);
+}
+
+// The fewest steps of tighter spacing at which a form fits a height, for every height from
+// less than the tightest spacing gives to more than the usual one needs: the same as trying
+// every step in turn, with the form left at that spacing, or at its usual one when none will do.
+TEST(FormSpacing, FitHeightTightensByTheFewestStepsThatFit)
+{
+    const auto block = [](int height) {
+        auto* w = new QWidget;
+        w->setFixedSize(40, height);
+        return w;
+    };
+    // Gaps of different room, so that they run out at different steps and the later steps
+    // free less than the first.
+    QWidget form;
+    auto* outer = new QVBoxLayout(&form);
+    outer->setContentsMargins(9, 11, 9, 5);
+    outer->setSpacing(9);
+    outer->addWidget(block(20));
+    outer->addWidget(block(30));
+    auto* box = new QGroupBox(QStringLiteral("Box"));
+    auto* inner = new QVBoxLayout(box);
+    inner->setSpacing(4);
+    for (int i = 0; i < 3; ++i)
+        inner->addWidget(block(10));
+    outer->addWidget(box);
+    auto* side = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    for (int i = 0; i < 4; ++i)
+        left->addWidget(block(12));
+    auto* right = new QGridLayout;
+    right->setVerticalSpacing(7);
+    for (int i = 0; i < 3; ++i)
+        right->addWidget(block(14), i, 0);
+    side->addLayout(left);
+    side->addLayout(right);
+    outer->addLayout(side);
+
+    constexpr int kWidth = 300;
+    constexpr int kMost = 8;
+    std::vector<int> at; // the height needed, by steps
+    for (int steps = 0; steps <= kMost; ++steps) {
+        FormSpacing::Tighten(&form, steps);
+        at.push_back(FormSpacing::NeededHeight(&form, kWidth));
+    }
+    FormSpacing::Tighten(&form, 0);
+    ASSERT_GT(at[0] - at[1], at[kMost - 1] - at[kMost]) << "later steps must free less for the cases to tell";
+    for (int height = at[kMost] - 2; height <= at[0] + 1; ++height) {
+        SCOPED_TRACE(height);
+        int fewest = 0;
+        for (int steps = kMost; steps >= 1; --steps)
+            if (at[std::size_t(steps)] <= height)
+                fewest = steps;
+        EXPECT_EQ(FormSpacing::FitHeight(&form, kWidth, height, kMost), fewest);
+        EXPECT_EQ(FormSpacing::NeededHeight(&form, kWidth), at[std::size_t(fewest)]);
+    }
 }
