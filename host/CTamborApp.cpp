@@ -259,10 +259,10 @@ int CTamborApp::ExitInstance()
     if (m_notifier)
         m_notifier->Stop();
     CMainFrame* frame = GetMainFrame();
-    // Views stop and join their workers when they go; that must happen before the exit
-    // frame, so no word follows it.
     // Words that still wait for the wire go nowhere now; nothing may follow the exit frame.
     m_writer.DropQueuedWords();
+    // Views stop and join their workers when they go; that must happen before the exit
+    // frame, so no word follows it.
     if (frame)
         frame->DestroyViews();
     if (m_dongleState.load() == kOperational) {

@@ -475,17 +475,26 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
     }
     USBIO_STATUS status = buffer.Status;
     if (started) {
-        int timeouts = 0;
-        for (;;) {
-            status = m_pipe.WaitForCompletion(&buffer, m_waitStepMs);
-            if (status != UsbStatus::Timeout || ++timeouts >= m_waitSteps)
+        // A worker's write also ends with the worker's stop (a dongle that holds its words back
+        // must not hold up closing): it looks at it in short slices of the same total wait.
+        const bool stoppable = bool(WireWait::StopOfThisThread());
+        const int slice = stoppable ? std::min(m_waitStepMs, int(ReplyLengthQueue::kCancelLook.count())) : m_waitStepMs;
+        const long long slices = (long long)m_waitSteps * m_waitStepMs / slice;
+        bool stopped = false;
+        for (long long timeouts = 0;;) {
+            status = m_pipe.WaitForCompletion(&buffer, slice);
+            if (status != UsbStatus::Timeout || ++timeouts >= slices)
                 break;
+            if (stoppable && WireWait::Stopped()) {
+                stopped = true;
+                break;
+            }
         }
         if (status == UsbStatus::Timeout) {
             // Given up: the transfer must have ended before its buffer goes away.
             m_pipe.CancelTransfer(&buffer);
             m_pipe.WaitForCompletion(&buffer, -1);
-            status = UsbStatus::Timeout;
+            status = stopped ? UsbStatus::Cancelled : UsbStatus::Timeout;
         }
     }
     {
