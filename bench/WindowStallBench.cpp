@@ -1,7 +1,8 @@
 // What a user feels of the wire: the program with the Dorrin and Lunmark plug-ins on the
 // simulated dongle with the Dorrin chip behind the pins, one or two sequences looping on their
-// workers (a Dorrin one, and a Lunmark one beside it) and the user clicking Read in Dorrin
-// RAM A every 100 to 300 ms, with every reply answered or with every 29th one lost. While the
+// workers (a Dorrin one, and a Lunmark one beside it), in some cases a continuous send of the
+// generic view as well, and the user clicking Read in Dorrin RAM A 100 to 300 ms after the last
+// read showed, with every reply answered or with every 29th one lost. While the
 // window's event loop runs, a 1 ms timer on the interface thread notes the longest gap between
 // its ticks: however long a click, a reply's drawing or anything else held the loop. The
 // longest a click on Read took to return is noted on its own. The program is driven through its
@@ -194,9 +195,28 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     return seen;
 }
 
+// Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
+bool startContinuousSend(CMainFrame* frame)
+{
+    CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+    QAbstractButton* length = button(single, "length32");
+    QAbstractButton* hex = button(single, "hex");
+    QAbstractButton* send = button(single, "sendContinuously");
+    auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
+    if (!length || !hex || !send || !word)
+        return false;
+    length->click();
+    hex->click();
+    word->selectAll();
+    QTest::keyClicks(word, QStringLiteral("0E000000"));
+    send->click();
+    return true;
+}
+
 // state.range(0): how many sequences loop, 1 (Dorrin) or 2 (Lunmark and Dorrin).
 // state.range(1): every how manyth reply the dongle loses, 0 = none.
 // state.range(2): 1 = the main window on the screen, 0 = hidden.
+// state.range(3): 1 = a continuous send of the generic view runs as well.
 void WindowStall(benchmark::State& state)
 {
     SimulatedDongle sim;
@@ -219,11 +239,12 @@ void WindowStall(benchmark::State& state)
         frame->hide();
     QTemporaryDir files;
     const bool looping = (state.range(0) < 2 || startLooping(frame, sim, files, kLunmarkSequence)) &&
-                         startLooping(frame, sim, files, kDorrinSequence);
+                         startLooping(frame, sim, files, kDorrinSequence) &&
+                         (state.range(3) == 0 || startContinuousSend(frame));
     CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
     QAbstractButton* read = button(ramA, "RAM.Read");
     if (!looping || !read) {
-        state.SkipWithError("no sequence view or no RAM A view (are the Dorrin and Lunmark plug-ins built?)");
+        state.SkipWithError("a sender did not start, or no RAM A view (are the Dorrin and Lunmark plug-ins built?)");
         app.ExitInstance();
         return;
     }
@@ -248,29 +269,13 @@ void WindowStall(benchmark::State& state)
     app.ExitInstance();
 }
 BENCHMARK(WindowStall)
-    ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}})
-    ->ArgNames({"sequences", "drop", "window"})
+    ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}, {0}})
+    ->Args({2, 0, 1, 1})
+    ->Args({2, 29, 1, 1})
+    ->ArgNames({"sequences", "drop", "window", "send"})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-// Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
-bool startContinuousSend(CMainFrame* frame)
-{
-    CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
-    QAbstractButton* length = button(single, "length32");
-    QAbstractButton* hex = button(single, "hex");
-    QAbstractButton* send = button(single, "sendContinuously");
-    auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
-    if (!length || !hex || !send || !word)
-        return false;
-    length->click();
-    hex->click();
-    word->selectAll();
-    QTest::keyClicks(word, QStringLiteral("0E000000"));
-    send->click();
-    return true;
-}
 
 // How long File > Exit takes while two sequences loop, a continuous send runs and the user has
 // just clicked Read, with faults on. state.range(0): 0 every 3rd reply lost, 1 every 3rd reply

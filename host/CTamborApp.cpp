@@ -259,12 +259,12 @@ int CTamborApp::ExitInstance()
     if (m_notifier)
         m_notifier->Stop();
     CMainFrame* frame = GetMainFrame();
-    // Words that still wait for the wire go nowhere now; nothing may follow the exit frame.
-    m_writer.DropQueuedWords();
     // Views stop and join their workers when they go; that must happen before the exit
     // frame, so no word follows it.
     if (frame)
         frame->DestroyViews();
+    // Words that still wait for the wire go nowhere now; nothing may follow the exit frame.
+    m_writer.DropQueuedWords();
     if (m_dongleState.load() == kOperational) {
         // Chosen by the firmware generation (none while it is unknown); the frame is told as of
         // any word.

@@ -309,6 +309,54 @@ TEST_F(DongleTest, AWorkersNoticeComesBeforeItsReplyAndAlsoWithoutOne)
     EXPECT_EQ(replies, (QStringList{QStringLiteral("11"), QStringLiteral("33")}));
 }
 
+// The interface thread never waits for the wire: a word it sends while another sender's reply is
+// owed is taken at once and waits in the transport, in its place in the line; it is written, and
+// shown as sent, when its turn comes, and a write that fails there is told to its sender.
+TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
+        return writer.OwedReplies().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+    });
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    std::atomic<int> lost{0};
+    std::atomic<bool> failed{false};
+    writer.SetQueuedWordLost([&](const WireLedger::Claim&, bool writeFailed) {
+        failed = writeFailed;
+        ++lost;
+    });
+    // A worker's word whose reply is lost: the wire is its sender's until its bound and drain.
+    const auto workerWordLost = [&](std::uint32_t word) {
+        dongle->DropNextReplies(1);
+        SendOptions host;
+        host.hostWord = true;
+        std::thread([&] { EXPECT_TRUE(writer.SendWord(bitsOf(word, 16), host)); }).join();
+    };
+    workerWordLost(0x1111);
+    frame.Clear();
+    const std::size_t before = dongle->OutLog().size();
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16))) << "taken at once";
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));
+    EXPECT_EQ(writer.QueuedWords(), 2u);
+    EXPECT_EQ(dongle->OutLog().size(), before) << "not written yet";
+    EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty()) << "shown as sent only once written";
+    ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0 && frame.Messages(WM_SPI_WORD_SENT).size() == 2; }));
+    const auto log = dongle->OutLog();
+    ASSERT_EQ(log.size(), before + 2);
+    EXPECT_EQ(log[before].mosi.at(0), 0x22) << "in the order they were sent";
+    EXPECT_EQ(log[before + 1].mosi.at(0), 0x33);
+    EXPECT_EQ(lost, 0);
+
+    workerWordLost(0x4444);
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x5555, 16)));
+    dongle->StallNextWrite();
+    ASSERT_TRUE(WaitUntil([&] { return lost == 1; }));
+    EXPECT_TRUE(failed) << "its write failed";
+}
+
 TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
