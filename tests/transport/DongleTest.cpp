@@ -333,10 +333,13 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
         dongle->DropNextReplies(1);
         SendOptions host;
         host.hostWord = true;
+        frame.Clear();
         std::thread([&] { EXPECT_TRUE(writer.SendWord(bitsOf(word, 16), host)); }).join();
+        // Its notice is posted; it is in before anything else is looked at.
+        EXPECT_TRUE(WaitUntil([&] { return frame.Messages(WM_SPI_WORD_SENT).size() == 1; }));
+        frame.Clear();
     };
     workerWordLost(0x1111);
-    frame.Clear();
     const std::size_t before = dongle->OutLog().size();
     EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16))) << "taken at once";
     EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));

@@ -392,10 +392,10 @@ TEST(ReplyLengthQueue, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
     auto second = waitFor(Owner{&kView, 4});
     ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
     q.Clear(); // the dongle went away
-    ASSERT_TRUE(Ends(first));
-    // The second waits for the first's word, which is owed now: clear again.
-    ASSERT_TRUE(Eventually([&] { return q.Size() == 1; }));
+    // The one that came first goes; the other waits for its word, which is owed now: clear again.
+    ASSERT_TRUE(Eventually([&] { return q.Size() == 1 && q.Waiting() == 1; }));
     q.Clear();
+    ASSERT_TRUE(Ends(first));
     ASSERT_TRUE(Ends(second));
 
     q.Clear();
