@@ -195,6 +195,29 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     return seen;
 }
 
+// The program with the Dorrin and Lunmark plug-ins on the simulated dongle, the Dorrin chip
+// behind both of its ports and `faults` on.
+struct DorrinProgram
+{
+    DorrinProgram(const SimFaults& faults, benchmark::State& state)
+    {
+        sim.dongle->SetChipModel(0, chip);
+        sim.dongle->SetChipModel(1, chip);
+        sim.dongle->SetFaults(faults);
+        for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
+            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
+        started = SimulatedDongle::StartUp(app, plugins.path(), false, state);
+    }
+    CMainFrame* Frame() const { return app.GetMainFrame(); }
+
+    SimulatedDongle sim;
+    std::shared_ptr<DorrinChip> chip = std::make_shared<DorrinChip>();
+    QTemporaryDir plugins;
+    QTemporaryDir files;
+    CTamborApp app;
+    bool started = false;
+};
+
 // Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
 bool startContinuousSend(CMainFrame* frame)
 {
@@ -219,27 +242,18 @@ bool startContinuousSend(CMainFrame* frame)
 // state.range(3): 1 = a continuous send of the generic view runs as well.
 void WindowStall(benchmark::State& state)
 {
-    SimulatedDongle sim;
-    auto chip = std::make_shared<DorrinChip>();
-    sim.dongle->SetChipModel(0, chip);
-    sim.dongle->SetChipModel(1, chip);
-    if (state.range(1) > 0) {
-        SimFaults faults;
-        faults.dropEvery = int(state.range(1));
-        sim.dongle->SetFaults(faults);
-    }
-    QTemporaryDir plugins;
-    for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
-        QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
-    CTamborApp app;
-    if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+    SimFaults faults;
+    faults.dropEvery = int(state.range(1));
+    DorrinProgram program(faults, state);
+    if (!program.started)
         return;
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = program.Frame();
+    CTamborApp& app = program.app;
+    DorrinChip* chip = program.chip.get();
     if (state.range(2) == 0)
         frame->hide();
-    QTemporaryDir files;
-    const bool looping = (state.range(0) < 2 || startLooping(frame, sim, files, kLunmarkSequence)) &&
-                         startLooping(frame, sim, files, kDorrinSequence) &&
+    const bool looping = (state.range(0) < 2 || startLooping(frame, program.sim, program.files, kLunmarkSequence)) &&
+                         startLooping(frame, program.sim, program.files, kDorrinSequence) &&
                          (state.range(3) == 0 || startContinuousSend(frame));
     CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
     QAbstractButton* read = button(ramA, "RAM.Read");
@@ -284,10 +298,6 @@ void CloseWhileEverythingRuns(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        SimulatedDongle sim;
-        auto chip = std::make_shared<DorrinChip>();
-        sim.dongle->SetChipModel(0, chip);
-        sim.dongle->SetChipModel(1, chip);
         SimFaults faults;
         if (state.range(0) == 0) {
             faults.dropEvery = 3;
@@ -295,17 +305,14 @@ void CloseWhileEverythingRuns(benchmark::State& state)
             faults.lateEvery = 3;
             faults.lateMs = 1400;
         }
-        sim.dongle->SetFaults(faults);
-        QTemporaryDir plugins;
-        for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
-            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
-        CTamborApp app;
-        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+        DorrinProgram program(faults, state);
+        if (!program.started)
             return;
-        CMainFrame* frame = app.GetMainFrame();
-        QTemporaryDir files;
-        const bool running = startLooping(frame, sim, files, kLunmarkSequence) &&
-                             startLooping(frame, sim, files, kDorrinSequence) && startContinuousSend(frame);
+        CMainFrame* frame = program.Frame();
+        CTamborApp& app = program.app;
+        const bool running = startLooping(frame, program.sim, program.files, kLunmarkSequence) &&
+                             startLooping(frame, program.sim, program.files, kDorrinSequence) &&
+                             startContinuousSend(frame);
         CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
         QAbstractButton* read = button(ramA, "RAM.Read");
         if (!running || !read) {
