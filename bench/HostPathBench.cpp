@@ -259,7 +259,7 @@ void ReadBesideASequence(benchmark::State& state)
                 ++sequenceWords;
             }
         });
-        ReplyLengthQueue& owed = app.Writer().OwedReplies();
+        OwedWords& owed = app.Writer().Owed();
         long reads = 0;
         for (auto _ : state) {
             // Let the sequence run a little between two reads.

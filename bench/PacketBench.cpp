@@ -91,7 +91,7 @@ void BuildAndWrite(benchmark::State& state)
         // Nothing answers here: the words owed are forgotten before their bound would hold the
         // wire, as the reader does with replies that come.
         if (++words % 64 == 0)
-            c.writer.OwedReplies().Clear();
+            c.writer.Owed().Clear();
     }
     state.SetItemsProcessed(state.iterations());
 }

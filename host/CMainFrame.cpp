@@ -464,8 +464,8 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // The reader found out, as the reply arrived, whose word it answers: the word's number on
     // the wire, by which its sender is found, and the word's length, which a later word may
     // already have changed. The current word code serves a reply that answers no word.
-    ReplyLengthQueue* owed = m_app ? &m_app->Writer().OwedReplies() : nullptr;
-    const std::optional<ReplyLengthQueue::Answer> answer =
+    OwedWords* owed = m_app ? &m_app->Writer().Owed() : nullptr;
+    const std::optional<OwedWords::Answer> answer =
         owed ? owed->Collect(CDongleReader::AnswerTagOf(wParam)) : std::nullopt;
     int wordCode = m_app ? m_app->m_wordCode.load() : 0;
     if (answer && answer->length != 0)

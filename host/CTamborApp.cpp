@@ -66,18 +66,18 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
     m_writer.SetProductId(DeviceName::DongleProductId);
     // Each reply is marked with the newest word written when it arrived, and its word is found
     // on the reader thread, so that a sender waiting for the wire goes on as soon as it is in.
-    m_reader.SetWrittenWords(&m_writer.OwedReplies());
+    m_reader.SetWrittenWords(&m_writer.Owed());
     m_reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) -> std::uint32_t {
         const bool newProtocol = NewProtocol();
         const auto isSpiReply = [&](std::optional<std::uint32_t> owedLength) {
             const int wordCode = int(owedLength.value_or(m_wordCode.load()));
             return ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode) == ReplyDecoder::Kind::SpiReply;
         };
-        return m_writer.OwedReplies().Route(
+        return m_writer.Owed().Route(
             isSpiReply, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
     });
     // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
-    WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.OwedReplies().GiveUp(number); });
+    WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.Owed().GiveUp(number); });
     // A word of the interface thread that waited in the transport and was not written: its
     // sender hears it on the interface thread, and a failed write is reported as any other.
     m_writer.SetQueuedWordLost([this](const WireLedger::Claim& claim, bool failed) {

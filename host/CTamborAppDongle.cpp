@@ -72,7 +72,7 @@ void CTamborApp::ConnectDongle(bool wide)
     m_writer.SetProductId(DeviceName::DongleProductId);
     m_sendFailed = 0;
     // Replies owed on the old connection never reach the frame.
-    m_writer.OwedReplies().Clear();
+    m_writer.Owed().Clear();
 
     if (m_reader.FindDongle(wide)) {
         if (!m_reader.StartReader()) {

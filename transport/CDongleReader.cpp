@@ -164,14 +164,14 @@ void CSpiReader::TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status)
     }
 }
 
-void CDongleReader::SetWrittenWords(const ReplyLengthQueue* words)
+void CDongleReader::SetWrittenWords(const OwedWords* words)
 {
     m_writtenWords.store(words);
 }
 
 std::uint64_t CDongleReader::WrittenMark() const
 {
-    const ReplyLengthQueue* words = m_writtenWords.load();
+    const OwedWords* words = m_writtenWords.load();
     return words ? words->LastWritten() : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "CUsbIo.h"
 #include "CUsbIoThread.h"
 #include "DongleDevice.h"
-#include "ReplyLengthQueue.h"
+#include "OwedWords.h"
 #include "WindowMessage.h"
 
 #include <QObject>
@@ -42,7 +42,7 @@ private:
 // lParam = the copy's address, valid while the handler runs. The connection number
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
 // reply whose number is not Connection(). The answer tag (AnswerTagOf) names what the reader
-// found out about the reply as it arrived (whose word it answers, see ReplyLengthQueue), 0 when
+// found out about the reply as it arrived (whose word it answers, see OwedWords), 0 when
 // nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
@@ -80,7 +80,7 @@ public:
     std::uint32_t Connection() const { return m_connection.load(); }
 
     // Where the writer numbers its words, for the written mark of each reply (any thread).
-    void SetWrittenWords(const ReplyLengthQueue* words);
+    void SetWrittenWords(const OwedWords* words);
     // Finds out, on the reader thread as each reply arrives, whose word it answers: given the
     // bytes and the newest word written when they arrived, the tag of the answer to send along
     // (0: none). Set before the reader starts.
@@ -118,6 +118,6 @@ private:
     QPointer<QObject> m_mainWindow;
     std::atomic<std::uint32_t> m_connection{0};
     std::atomic<bool> m_stopping{false};
-    std::atomic<const ReplyLengthQueue*> m_writtenWords{nullptr};
+    std::atomic<const OwedWords*> m_writtenWords{nullptr};
     ReplyRouter m_router;
 };

@@ -21,7 +21,7 @@ enum Generation { ByFirmware = 0, Packet8 = 8, Packet16 = 16 };
 char kHostWords = 0;
 char kUnclaimedWords = 0;
 
-ReplyLengthQueue::Owner OwnerOf(const SendOptions& options)
+OwedWords::Owner OwnerOf(const SendOptions& options)
 {
     const WireLedger::Claim& claim = options.claim;
     if (claim) {
@@ -230,7 +230,7 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     // reply. Numbered in the turn, so that the numbers run in the order the words reach the
     // dongle, and bound to the sender before the write, so that the reply (which may be handled
     // before the write returns) finds its sender known.
-    const ReplyLengthQueue::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
+    const OwedWords::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
                                       options.claim ? options.claim.bound : WireLedger::kDefaultBound};
     if (!onInterface)
         return SendFromWorker(word, options.claim, packet, bits, target);
@@ -238,7 +238,7 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         return SendInOrder(word, options.claim, packet, bits, target);
     // The frame that fetches a read's answer takes the turn its read holds, ahead of the line.
     if (m_queued.load() == 0 || options.claim.turn.joins) {
-        ReplyLengthQueue::Turn turn(m_owedReplies, word, ReplyLengthQueue::Now{});
+        OwedWords::Turn turn(m_owedWords, word, OwedWords::Now{});
         if (turn.Granted()) {
             // Told before the write: the word is shown as sent before its reply.
             SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
@@ -248,12 +248,12 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     // The wire is another sender's: the word waits in its place in the line, not on this thread.
     Queued item{packet, true, std::nullopt, word, options.claim, bits, target};
     if (!options.claim.turn.joins)
-        item.ticket = m_owedReplies.Reserve();
+        item.ticket = m_owedWords.Reserve();
     WireLedger::Instance().Queue(options.claim);
     return Enqueue(std::move(item));
 }
 
-bool CDongleWriter::WriteInTurn(ReplyLengthQueue::Turn& turn, const WireLedger::Claim& claim,
+bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim,
                                 const BuiltPacket& packet)
 {
     const std::uint64_t number = turn.Number();
@@ -270,11 +270,11 @@ bool CDongleWriter::WriteInTurn(ReplyLengthQueue::Turn& turn, const WireLedger::
     return written;
 }
 
-bool CDongleWriter::SendFromWorker(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim,
+bool CDongleWriter::SendFromWorker(const OwedWords::Word& word, const WireLedger::Claim& claim,
                                    const BuiltPacket& packet, const BitVector& bits, QObject* target)
 {
     // A stopped worker writes nothing more, and its wait for the wire ends with its stop.
-    ReplyLengthQueue::Turn turn(m_owedReplies, word, WireWait::StopOfThisThread());
+    OwedWords::Turn turn(m_owedWords, word, WireWait::StopOfThisThread());
     if (!turn.Granted() || WireWait::Stopped()) {
         m_lastStatus = UsbStatus::Cancelled;
         return false;
@@ -290,7 +290,7 @@ bool CDongleWriter::SendFromWorker(const ReplyLengthQueue::Word& word, const Wir
     return written;
 }
 
-bool CDongleWriter::SendInOrder(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim,
+bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim,
                                 const BuiltPacket& packet, const BitVector& bits, QObject* target)
 {
     // Words of the interface thread sent meanwhile (a timer's) wait in the transport, behind
@@ -308,10 +308,10 @@ bool CDongleWriter::SendInOrder(const ReplyLengthQueue::Word& word, const WireLe
             lock.unlock();
             pump();
             lock.lock();
-            m_queueChanged.wait_for(lock, ReplyLengthQueue::kCancelLook, [this] { return m_queued.load() == 0; });
+            m_queueChanged.wait_for(lock, OwedWords::kCancelLook, [this] { return m_queued.load() == 0; });
         }
     }
-    ReplyLengthQueue::Turn turn(m_owedReplies, word, pump);
+    OwedWords::Turn turn(m_owedWords, word, pump);
     m_interfaceWaiting = false;
     SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     return WriteInTurn(turn, claim, packet);
@@ -324,7 +324,7 @@ bool CDongleWriter::Enqueue(Queued item)
     std::lock_guard lock(m_queueLock);
     if (m_closing) {
         if (item.ticket)
-            m_owedReplies.Abandon(*item.ticket);
+            m_owedWords.Abandon(*item.ticket);
         m_lastStatus = UsbStatus::DeviceNotOpen;
         return false;
     }
@@ -348,7 +348,7 @@ bool CDongleWriter::Enqueue(Queued item)
 
 void CDongleWriter::WriteQueued()
 {
-    const ReplyLengthQueue::Cancelled stopped = [this] { return m_queueStop.load(); };
+    const OwedWords::Cancelled stopped = [this] { return m_queueStop.load(); };
     for (;;) {
         Queued item;
         {
@@ -366,11 +366,11 @@ void CDongleWriter::WriteQueued()
                 WriteLocked(item.packet.bytes.data(), item.packet.size);
             }
         } else {
-            std::optional<ReplyLengthQueue::Turn> turn;
+            std::optional<OwedWords::Turn> turn;
             if (item.ticket)
-                turn.emplace(m_owedReplies, item.word, *item.ticket, stopped);
+                turn.emplace(m_owedWords, item.word, *item.ticket, stopped);
             else
-                turn.emplace(m_owedReplies, item.word, stopped);
+                turn.emplace(m_owedWords, item.word, stopped);
             if (!turn->Granted() || m_queueStop) {
                 lost = true;
             } else {
@@ -478,7 +478,7 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
         // A worker's write also ends with the worker's stop (a dongle that holds its words back
         // must not hold up closing): it looks at it in short slices of the same total wait.
         const bool stoppable = bool(WireWait::StopOfThisThread());
-        const int slice = stoppable ? std::min(m_waitStepMs, int(ReplyLengthQueue::kCancelLook.count())) : m_waitStepMs;
+        const int slice = stoppable ? std::min(m_waitStepMs, int(OwedWords::kCancelLook.count())) : m_waitStepMs;
         const long long slices = (long long)m_waitSteps * m_waitStepMs / slice;
         bool stopped = false;
         for (long long timeouts = 0;;) {
@@ -581,7 +581,7 @@ void CDongleWriter::CloseWriter()
     }
     // No reply of the words on their way will come: senders waiting for the wire go on (and
     // fail, the pipe being closed).
-    m_owedReplies.Clear();
+    m_owedWords.Clear();
     m_closing = false;
 }
 

@@ -5,7 +5,7 @@
 #include "DongleDevice.h"
 #include "DonglePackets.h"
 #include "PluginInterface.h"
-#include "ReplyLengthQueue.h"
+#include "OwedWords.h"
 #include "SpiSettings.h"
 
 #include <QPointer>
@@ -28,7 +28,7 @@ class QObject;
 // word-sent notice goes out between the two, with no lock held, so a handler that sends a
 // word of its own, or stops a worker that is sending, cannot dead-lock on the writer.
 //
-// Where a word waits for its turn at the wire (see ReplyLengthQueue): a worker waits on its own
+// Where a word waits for its turn at the wire (see OwedWords): a worker waits on its own
 // thread until its turn comes or it is stopped (WireWait). The interface thread never waits: a
 // word it sends while the wire is another sender's takes its place in the line and waits in the
 // transport, where a writer thread of its own writes it when its turn comes, after everything
@@ -87,9 +87,10 @@ public:
     // shown as sent.
     bool BuildWordPacket8(const BitVector& bits, const SendOptions& options = {});
     bool BuildWordPacket16(const BitVector& bits, const SendOptions& options = {});
-    // The lengths of the words written whose replies are still owed (every word that gets a
-    // word-sent notice), for the frame to unpack each reply with its own word's length.
-    ReplyLengthQueue& OwedReplies() { return m_owedReplies; }
+    // The words written whose replies are still owed (every word that gets a word-sent
+    // notice) and the turnstile they pass: the reader finds each reply's word there, the frame
+    // collects it, and senders that give a word up tell it.
+    OwedWords& Owed() { return m_owedWords; }
     // A 16-byte command packet (firmware 5 and up; the caller checks the generation).
     bool SendCommand(std::uint8_t kind, std::uint32_t value);
     // Stores the reference-clock code and writes its 16-byte command.
@@ -144,8 +145,8 @@ private:
     {
         BuiltPacket packet;
         bool takesTurn = false; // a word owed a reply; else written as soon as it is reached
-        std::optional<ReplyLengthQueue::Ticket> ticket; // none: it joins the turn held for it
-        ReplyLengthQueue::Word word;
+        std::optional<OwedWords::Ticket> ticket; // none: it joins the turn held for it
+        OwedWords::Word word;
         WireLedger::Claim claim;
         BitVector bits; // for the word-sent notice
         QPointer<QObject> target;
@@ -153,12 +154,12 @@ private:
 
     bool Send(int generation, const BitVector& bits, const SendOptions& options);
     // Writes a word in its granted turn; the notice is the caller's.
-    bool WriteInTurn(ReplyLengthQueue::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet);
+    bool WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet);
     // A word sent from a thread that does not run the window: waits for its turn there.
-    bool SendFromWorker(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
+    bool SendFromWorker(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                         const BitVector& bits, QObject* target);
     // A word of an in-order run on the interface thread: waits with the event loop running.
-    bool SendInOrder(const ReplyLengthQueue::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
+    bool SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
     bool Enqueue(Queued item);
     QObject* MainWindowOf() const;
@@ -167,7 +168,7 @@ private:
     bool WriteLocked(const std::uint8_t* bytes, int count);
 
     mutable std::mutex m_lock;      // the writer lock: state + build, and the write
-    ReplyLengthQueue m_owedReplies;
+    OwedWords m_owedWords;
     SpiSettings m_settings;
     std::uint8_t m_output8 = 0;
     std::uint8_t m_outputs = 0;

@@ -103,8 +103,8 @@ CSpiWordBar* drawnWordBar(CMainFrame* frame)
 void oweReply(CTamborApp& app, std::uint32_t length, bool hostWord)
 {
     static const char deviceWords = 0, hostWords = 0;
-    ReplyLengthQueue& owed = app.Writer().OwedReplies();
-    ReplyLengthQueue::Turn turn(owed, {length, hostWord, hostWord ? &hostWords : &deviceWords});
+    OwedWords& owed = app.Writer().Owed();
+    OwedWords::Turn turn(owed, {length, hostWord, hostWord ? &hostWords : &deviceWords});
     turn.Writing();
     turn.End(true);
 }

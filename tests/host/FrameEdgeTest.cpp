@@ -366,7 +366,7 @@ TEST_F(Frame, RepliesAreUnpackedWithTheLengthOfTheWordTheyAnswer)
     receive({0xFA, 5, 4, 1});
     auto* active = new RecorderView;
     frame()->SetActiveView(active);
-    ReplyLengthQueue& owed = app->Writer().OwedReplies();
+    OwedWords& owed = app->Writer().Owed();
     // A 16-bit word, then a 32-bit one; the second has made 32 the word length before the
     // first one's reply is handled.
     owe(16);

@@ -316,7 +316,7 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
-        return writer.OwedReplies().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+        return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
     });
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);

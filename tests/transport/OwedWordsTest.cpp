@@ -3,7 +3,7 @@
 // wire at a time, so that nothing has to be guessed from timing.
 
 #include "FakeClock.h"
-#include "ReplyLengthQueue.h"
+#include "OwedWords.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@ namespace {
 const char kView = 0, kSequence = 0, kHost = 0;
 
 // A word of `owner` that has gone out (its turn taken and its write ended).
-std::uint64_t Write(ReplyLengthQueue& q, std::uint32_t length, const void* owner = &kView,
+std::uint64_t Write(OwedWords& q, std::uint32_t length, const void* owner = &kView,
                     std::chrono::milliseconds bound = 1000ms, bool hostWord = false)
 {
-    ReplyLengthQueue::Turn turn(q, {length, hostWord, owner, bound});
+    OwedWords::Turn turn(q, {length, hostWord, owner, bound});
     turn.Writing();
     turn.End(true);
     return turn.Number();
 }
 
 // The number of the word a reply answers; 0 when it is nobody's.
-std::uint64_t Answered(ReplyLengthQueue& q, std::uint32_t echo, std::uint64_t mark = 0)
+std::uint64_t Answered(OwedWords& q, std::uint32_t echo, std::uint64_t mark = 0)
 {
     return q.Take(echo, mark).number;
 }
@@ -43,16 +43,16 @@ bool Eventually(Done done)
 }
 } // namespace
 
-TEST(ReplyLengthQueue, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
+TEST(OwedWords, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
 {
-    ReplyLengthQueue q;
+    OwedWords q;
     EXPECT_FALSE(q.Next());
     EXPECT_EQ(Answered(q, 16), 0u) << "nothing owed: nobody's";
 
     const auto first = Write(q, 32);
     std::uint64_t failed;
     {
-        ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
+        OwedWords::Turn turn(q, {16, false, &kView, 1000ms});
         failed = turn.Number();
         turn.End(false); // that write never went out
     }
@@ -81,10 +81,10 @@ TEST(ReplyLengthQueue, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
 }
 
 // A reply whose word cannot be proven is nobody's, and the words it casts doubt on are given up.
-TEST(ReplyLengthQueue, AnEchoThatMatchesNoWordOwedIsNobodysAndTheOldestDrains)
+TEST(OwedWords, AnEchoThatMatchesNoWordOwedIsNobodysAndTheOldestDrains)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     const auto word = Write(q, 16);
     const auto stray = q.Take(8);
     EXPECT_EQ(stray.number, 0u);
@@ -101,7 +101,7 @@ TEST(ReplyLengthQueue, AnEchoThatMatchesNoWordOwedIsNobodysAndTheOldestDrains)
 // What becomes of a word whose reply is late or never comes: before its bound the reply is its
 // own; after the bound, for half the bound more, a reply is nobody's and nothing else goes out;
 // after that the word is dropped.
-TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
+TEST(OwedWords, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
 {
     struct Case
     {
@@ -117,7 +117,7 @@ TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
     };
     for (const Case& c : cases) {
         FakeClock clock;
-        ReplyLengthQueue q(clock.Fn());
+        OwedWords q(clock.Fn());
         const auto word = Write(q, 16, &kSequence, 1000ms);
         clock.now += c.replyAfter;
         const auto answer = q.Take(16);
@@ -129,10 +129,10 @@ TEST(ReplyLengthQueue, AWordGivenUpAtItsBoundDrainsBeforeTheWireIsFree)
 
 // A sender that stops waiting (a download that counted its replies short, a read stopped) gives
 // its words up at once: the rest of its burst goes with them.
-TEST(ReplyLengthQueue, ASenderThatGivesUpTakesItsBurstWithIt)
+TEST(OwedWords, ASenderThatGivesUpTakesItsBurstWithIt)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     std::vector<std::uint64_t> burst;
     for (int i = 0; i < 4; ++i)
         burst.push_back(Write(q, 16, &kView, 1000ms));
@@ -147,9 +147,9 @@ TEST(ReplyLengthQueue, ASenderThatGivesUpTakesItsBurstWithIt)
     EXPECT_EQ(Answered(q, 16), 0u);
 }
 
-TEST(ReplyLengthQueue, AReplyNeverAnswersAWordWrittenAfterItArrived)
+TEST(OwedWords, AReplyNeverAnswersAWordWrittenAfterItArrived)
 {
-    ReplyLengthQueue q(nullptr, 100); // a mark of 0 would mean "not known"
+    OwedWords q(nullptr, 100); // a mark of 0 would mean "not known"
     // A reply that arrived before any word still owed went out answers none of them (it came
     // after its own word was dropped): it is nobody's, and the owed word stays owed.
     const std::uint64_t markBefore = q.LastWritten();
@@ -159,7 +159,7 @@ TEST(ReplyLengthQueue, AReplyNeverAnswersAWordWrittenAfterItArrived)
     EXPECT_EQ(Answered(q, 32, q.LastWritten()), word);
 
     // The mark is of words whose write has started, not of words only numbered.
-    ReplyLengthQueue::Turn turn(q, {16, false, &kView, 1000ms});
+    OwedWords::Turn turn(q, {16, false, &kView, 1000ms});
     EXPECT_LT(q.LastWritten(), turn.Number());
     EXPECT_EQ(Answered(q, 16, q.LastWritten()), 0u);
     turn.Writing();
@@ -167,10 +167,10 @@ TEST(ReplyLengthQueue, AReplyNeverAnswersAWordWrittenAfterItArrived)
     EXPECT_EQ(Answered(q, 16, q.LastWritten()), turn.Number());
 }
 
-TEST(ReplyLengthQueue, AnswersWaitForTheFrameUnderTheirTags)
+TEST(OwedWords, AnswersWaitForTheFrameUnderTheirTags)
 {
-    ReplyLengthQueue q;
-    ReplyLengthQueue::Answer a;
+    OwedWords q;
+    OwedWords::Answer a;
     a.number = 7;
     const auto first = q.Hand(a);
     a.number = 8;
@@ -188,12 +188,12 @@ TEST(ReplyLengthQueue, AnswersWaitForTheFrameUnderTheirTags)
 // waits, so no case depends on how fast a thread is scheduled.
 
 namespace {
-using Owner = ReplyLengthQueue::Owner;
+using Owner = OwedWords::Owner;
 
 // Whether `owner` would be granted the wire at once; the turn is ended as written when it is.
-bool GoesNow(ReplyLengthQueue& q, Owner owner, std::uint32_t length = 16, std::chrono::milliseconds bound = 1000ms)
+bool GoesNow(OwedWords& q, Owner owner, std::uint32_t length = 16, std::chrono::milliseconds bound = 1000ms)
 {
-    ReplyLengthQueue::Turn turn(q, {length, false, owner, bound}, ReplyLengthQueue::Now{});
+    OwedWords::Turn turn(q, {length, false, owner, bound}, OwedWords::Now{});
     if (!turn.Granted())
         return false;
     turn.Writing();
@@ -202,10 +202,10 @@ bool GoesNow(ReplyLengthQueue& q, Owner owner, std::uint32_t length = 16, std::c
 }
 } // namespace
 
-TEST(ReplyLengthQueue, AFrameIsItsOwnSenderAndOnlyABurstSharesTheWire)
+TEST(OwedWords, AFrameIsItsOwnSenderAndOnlyABurstSharesTheWire)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     const Owner read1{&kView, 1}, read2{&kView, 2}, download{&kHost, 0};
     ASSERT_TRUE(GoesNow(q, read1));
     EXPECT_FALSE(GoesNow(q, read2)) << "a view's second Read waits for its first";
@@ -214,18 +214,18 @@ TEST(ReplyLengthQueue, AFrameIsItsOwnSenderAndOnlyABurstSharesTheWire)
     EXPECT_EQ(Answered(q, 16), 2u);
 
     // A burst has as many words owed as the queue keeps, never more, and none is forgotten.
-    for (std::size_t i = 0; i < ReplyLengthQueue::kMaxOwed; ++i)
+    for (std::size_t i = 0; i < OwedWords::kMaxOwed; ++i)
         ASSERT_TRUE(GoesNow(q, download)) << i;
     EXPECT_FALSE(GoesNow(q, download)) << "the burst waits for its replies";
-    EXPECT_EQ(q.Size(), ReplyLengthQueue::kMaxOwed);
+    EXPECT_EQ(q.Size(), OwedWords::kMaxOwed);
     EXPECT_EQ(Answered(q, 16), 3u) << "the oldest is still owed";
     EXPECT_TRUE(GoesNow(q, download));
 }
 
-TEST(ReplyLengthQueue, AWaitingSenderIsServedFirstComeFirstServed)
+TEST(OwedWords, AWaitingSenderIsServedFirstComeFirstServed)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     const Owner sequence{&kSequence, 1}, view{&kView, 2};
     ASSERT_TRUE(GoesNow(q, sequence));
     EXPECT_FALSE(GoesNow(q, view)) << "the sequence's reply is owed";
@@ -236,7 +236,7 @@ TEST(ReplyLengthQueue, AWaitingSenderIsServedFirstComeFirstServed)
     EXPECT_FALSE(GoesNow(q, sequence)) << "the view waits ahead of it";
     std::uint64_t viewWord;
     {
-        ReplyLengthQueue::Turn turn(q, {16, false, view, 1000ms}, place); // free: does not wait
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place); // free: does not wait
         ASSERT_TRUE(turn.Granted());
         viewWord = turn.Number();
         turn.Writing();
@@ -256,13 +256,13 @@ TEST(ReplyLengthQueue, AWaitingSenderIsServedFirstComeFirstServed)
 
 // A chip that answers a read in the next frame: nobody else's word goes between the read and
 // the frame that fetches its answer.
-TEST(ReplyLengthQueue, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
+TEST(OwedWords, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     const Owner read{&kView, 7}, host{&kHost, 0};
     {
-        ReplyLengthQueue::Turn turn(q, {24, false, read, 1000ms}, ReplyLengthQueue::Now{});
+        OwedWords::Turn turn(q, {24, false, read, 1000ms}, OwedWords::Now{});
         ASSERT_TRUE(turn.Granted());
         turn.Writing();
         turn.End(true, true);
@@ -277,7 +277,7 @@ TEST(ReplyLengthQueue, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
     // A fetch that never comes holds the wire no longer than the read's bound.
     EXPECT_EQ(Answered(q, 16), 3u);
     {
-        ReplyLengthQueue::Turn turn(q, {24, false, read, 1000ms}, ReplyLengthQueue::Now{});
+        OwedWords::Turn turn(q, {24, false, read, 1000ms}, OwedWords::Now{});
         ASSERT_TRUE(turn.Granted());
         turn.Writing();
         turn.End(true, true);
@@ -292,7 +292,7 @@ TEST(ReplyLengthQueue, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
 // After a word is given up, nothing goes out, its own sender's next word included, until its
 // late reply came or half its bound passed, counted from its bound: a late reply is never handed
 // to the next word, and a lost reply costs bound and drain once.
-TEST(ReplyLengthQueue, AGivenUpWordDrainsFromItsBoundOnce)
+TEST(OwedWords, AGivenUpWordDrainsFromItsBoundOnce)
 {
     struct Case
     {
@@ -310,7 +310,7 @@ TEST(ReplyLengthQueue, AGivenUpWordDrainsFromItsBoundOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeClock clock;
-        ReplyLengthQueue q(clock.Fn());
+        OwedWords q(clock.Fn());
         const auto start = clock.now;
         ASSERT_TRUE(GoesNow(q, sequence));
         if (c.giveUpAt != 0ms) {
@@ -336,12 +336,12 @@ TEST(ReplyLengthQueue, AGivenUpWordDrainsFromItsBoundOnce)
     }
 }
 
-TEST(ReplyLengthQueue, ATurnLeftWithoutEndWithdrawsItsWord)
+TEST(OwedWords, ATurnLeftWithoutEndWithdrawsItsWord)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     {
-        ReplyLengthQueue::Turn turn(q, {16, false, Owner{&kView, 1}, 1000ms}, ReplyLengthQueue::Now{});
+        OwedWords::Turn turn(q, {16, false, Owner{&kView, 1}, 1000ms}, OwedWords::Now{});
         ASSERT_TRUE(turn.Granted());
         turn.Writing();
     } // an exception between numbering and writing
@@ -363,14 +363,14 @@ bool Ends(std::future<T>& f)
 }
 } // namespace
 
-TEST(ReplyLengthQueue, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
+TEST(OwedWords, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
 {
     FakeClock clock;
-    ReplyLengthQueue q(clock.Fn());
+    OwedWords q(clock.Fn());
     const Owner sequence{&kSequence, 1};
-    const auto waitFor = [&](Owner owner, ReplyLengthQueue::Cancelled cancelled = {}) {
+    const auto waitFor = [&](Owner owner, OwedWords::Cancelled cancelled = {}) {
         return std::async(std::launch::async, [&q, owner, cancelled] {
-            ReplyLengthQueue::Turn turn(q, {16, false, owner, 1000ms}, cancelled);
+            OwedWords::Turn turn(q, {16, false, owner, 1000ms}, cancelled);
             if (turn.Granted()) {
                 turn.Writing();
                 turn.End(true);

@@ -43,7 +43,7 @@
 // The reader takes the entry of each reply as it arrives (Route), so the turnstile opens without
 // the interface thread; the frame collects what the reader found (Collect). Every member may be
 // called from any thread.
-class ReplyLengthQueue
+class OwedWords
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -87,7 +87,7 @@ public:
     };
 
     // `lastNumber`: numbers start after it (tests of long runs).
-    explicit ReplyLengthQueue(Clock now = nullptr, std::uint64_t lastNumber = 0);
+    explicit OwedWords(Clock now = nullptr, std::uint64_t lastNumber = 0);
 
     struct Now
     {
@@ -100,11 +100,11 @@ public:
     {
     public:
         // Waits until the wire is free for `word` (first come, first served) or `cancelled`.
-        Turn(ReplyLengthQueue& queue, const Word& word, Cancelled cancelled = {});
+        Turn(OwedWords& queue, const Word& word, Cancelled cancelled = {});
         // Waits for the place taken with Reserve.
-        Turn(ReplyLengthQueue& queue, const Word& word, Ticket reserved, Cancelled cancelled = {});
+        Turn(OwedWords& queue, const Word& word, Ticket reserved, Cancelled cancelled = {});
         // Granted only if the wire is free for `word` now and nobody waits ahead: never waits.
-        Turn(ReplyLengthQueue& queue, const Word& word, Now);
+        Turn(OwedWords& queue, const Word& word, Now);
         // Ends the turn if End did not, as a write that failed.
         ~Turn();
         Turn(const Turn&) = delete;
@@ -121,7 +121,7 @@ public:
 
     private:
         void Wait(const Word& word, Ticket ticket, const Cancelled& cancelled);
-        ReplyLengthQueue& m_queue;
+        OwedWords& m_queue;
         Owner m_owner;
         std::uint64_t m_number = 0;
         bool m_ended = false;

@@ -1,8 +1,8 @@
-#include "ReplyLengthQueue.h"
+#include "OwedWords.h"
 
 #include <algorithm>
 
-ReplyLengthQueue::ReplyLengthQueue(Clock now, std::uint64_t lastNumber)
+OwedWords::OwedWords(Clock now, std::uint64_t lastNumber)
     : m_lastNumber(lastNumber), m_lastWritten(lastNumber),
       m_now(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
@@ -10,7 +10,7 @@ ReplyLengthQueue::ReplyLengthQueue(Clock now, std::uint64_t lastNumber)
 
 // ---- The turnstile ---------------------------------------------------------------------------
 
-ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Cancelled cancelled)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Cancelled cancelled)
     : m_queue(queue), m_owner(word.owner)
 {
     std::unique_lock lock(queue.m_lock);
@@ -24,13 +24,13 @@ ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Cancelle
     Wait(word, ticket, cancelled);
 }
 
-ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Ticket reserved, Cancelled cancelled)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Ticket reserved, Cancelled cancelled)
     : m_queue(queue), m_owner(word.owner)
 {
     Wait(word, reserved, cancelled);
 }
 
-ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Now) : m_queue(queue), m_owner(word.owner)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Now) : m_queue(queue), m_owner(word.owner)
 {
     std::lock_guard lock(queue.m_lock);
     if (!queue.MayGo(word.owner, std::nullopt, queue.m_now()))
@@ -40,9 +40,9 @@ ReplyLengthQueue::Turn::Turn(ReplyLengthQueue& queue, const Word& word, Now) : m
     m_number = queue.Grant(word);
 }
 
-void ReplyLengthQueue::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& cancelled)
+void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& cancelled)
 {
-    ReplyLengthQueue& queue = m_queue;
+    OwedWords& queue = m_queue;
     std::unique_lock lock(queue.m_lock);
     ++queue.m_waiting;
     for (;;) {
@@ -80,7 +80,7 @@ void ReplyLengthQueue::Turn::Wait(const Word& word, Ticket ticket, const Cancell
     m_number = queue.Grant(word);
 }
 
-bool ReplyLengthQueue::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now)
+bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now)
 {
     if (m_heldFor) {
         if (*m_heldFor == owner)
@@ -98,14 +98,14 @@ bool ReplyLengthQueue::MayGo(const Owner& owner, std::optional<Ticket> ticket, s
     return FreeFor(owner);
 }
 
-std::uint64_t ReplyLengthQueue::Grant(const Word& word)
+std::uint64_t OwedWords::Grant(const Word& word)
 {
     const std::uint64_t number = ++m_lastNumber;
     m_owed.push_back({number, word, std::nullopt, std::nullopt});
     return number;
 }
 
-void ReplyLengthQueue::Serve()
+void OwedWords::Serve()
 {
     ++m_serving;
     while (!m_abandoned.empty() && m_abandoned.front() <= m_serving) {
@@ -115,20 +115,20 @@ void ReplyLengthQueue::Serve()
     }
 }
 
-ReplyLengthQueue::Ticket ReplyLengthQueue::Reserve()
+OwedWords::Ticket OwedWords::Reserve()
 {
     std::lock_guard lock(m_lock);
     return m_nextTicket++;
 }
 
-void ReplyLengthQueue::Abandon(Ticket ticket)
+void OwedWords::Abandon(Ticket ticket)
 {
     std::unique_lock lock(m_lock);
     AbandonLocked(ticket);
     Changed(lock);
 }
 
-void ReplyLengthQueue::AbandonLocked(Ticket ticket)
+void OwedWords::AbandonLocked(Ticket ticket)
 {
     if (ticket == m_serving)
         Serve();
@@ -136,14 +136,14 @@ void ReplyLengthQueue::AbandonLocked(Ticket ticket)
         m_abandoned.insert(std::upper_bound(m_abandoned.begin(), m_abandoned.end(), ticket), ticket);
 }
 
-void ReplyLengthQueue::Turn::Writing()
+void OwedWords::Turn::Writing()
 {
     // Numbers are written in order, one turn at a time.
     if (m_number != 0)
         m_queue.m_lastWritten.store(m_number, std::memory_order_release);
 }
 
-void ReplyLengthQueue::Turn::End(bool written, bool holdForNext)
+void OwedWords::Turn::End(bool written, bool holdForNext)
 {
     if (m_ended || m_number == 0)
         return;
@@ -172,13 +172,13 @@ void ReplyLengthQueue::Turn::End(bool written, bool holdForNext)
     m_queue.Changed(lock);
 }
 
-ReplyLengthQueue::Turn::~Turn()
+OwedWords::Turn::~Turn()
 {
     // A turn left without End wrote nothing: no reply will come for its word.
     End(false);
 }
 
-void ReplyLengthQueue::Changed(std::unique_lock<std::mutex>& lock)
+void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
 {
     // Most words go out with nobody waiting for the wire: no wake-up to pay for then.
     const bool waiting = m_waiting != 0;
@@ -187,7 +187,7 @@ void ReplyLengthQueue::Changed(std::unique_lock<std::mutex>& lock)
         m_changed.notify_all();
 }
 
-bool ReplyLengthQueue::FreeFor(const Owner& owner) const
+bool OwedWords::FreeFor(const Owner& owner) const
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
     // another's reply is owed, and nothing of a burst that has as many words owed as are kept.
@@ -196,7 +196,7 @@ bool ReplyLengthQueue::FreeFor(const Owner& owner) const
                        [&owner](const Owed& o) { return !o.drainEnd && o.word.owner == owner; });
 }
 
-std::optional<std::chrono::steady_clock::time_point> ReplyLengthQueue::NextDeadline() const
+std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() const
 {
     std::optional<std::chrono::steady_clock::time_point> next;
     if (m_heldFor)
@@ -213,7 +213,7 @@ std::optional<std::chrono::steady_clock::time_point> ReplyLengthQueue::NextDeadl
 
 // ---- Giving up -------------------------------------------------------------------------------
 
-std::deque<ReplyLengthQueue::Owed>::iterator ReplyLengthQueue::Find(std::uint64_t number)
+std::deque<OwedWords::Owed>::iterator OwedWords::Find(std::uint64_t number)
 {
     // Numbers rise from the oldest to the newest, and the word looked for is nearly always the
     // newest (its write just ended): a burst with many replies owed pays nothing for them.
@@ -222,7 +222,7 @@ std::deque<ReplyLengthQueue::Owed>::iterator ReplyLengthQueue::Find(std::uint64_
     return it != m_owed.end() && it->number == number ? it : m_owed.end();
 }
 
-void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at)
+void OwedWords::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at)
 {
     // The words of the burst behind it went out before it was given up: once one reply is
     // missing, which of them a reply answers is no longer certain.
@@ -239,7 +239,7 @@ void ReplyLengthQueue::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::st
     }
 }
 
-std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now)
+std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
 {
     // Nothing can have passed its bound or drained before the earliest deadline.
     if (!m_nextCheck || now < *m_nextCheck)
@@ -261,7 +261,7 @@ std::uint64_t ReplyLengthQueue::Settle(std::chrono::steady_clock::time_point now
     return dropped;
 }
 
-void ReplyLengthQueue::GiveUp(std::uint64_t number)
+void OwedWords::GiveUp(std::uint64_t number)
 {
     std::unique_lock lock(m_lock);
     const auto now = m_now();
@@ -279,33 +279,33 @@ void ReplyLengthQueue::GiveUp(std::uint64_t number)
 
 // ---- Writing ---------------------------------------------------------------------------------
 
-void ReplyLengthQueue::EarlierCheck(std::chrono::steady_clock::time_point at)
+void OwedWords::EarlierCheck(std::chrono::steady_clock::time_point at)
 {
     if (!m_nextCheck || at < *m_nextCheck)
         m_nextCheck = at;
 }
 
-std::uint64_t ReplyLengthQueue::LastWritten() const
+std::uint64_t OwedWords::LastWritten() const
 {
     return m_lastWritten.load(std::memory_order_acquire);
 }
 
 // ---- Replies ---------------------------------------------------------------------------------
 
-std::optional<std::uint32_t> ReplyLengthQueue::Next() const
+std::optional<std::uint32_t> OwedWords::Next() const
 {
     std::lock_guard lock(m_lock);
     return NextLocked();
 }
 
-std::optional<std::uint32_t> ReplyLengthQueue::NextLocked() const
+std::optional<std::uint32_t> OwedWords::NextLocked() const
 {
     if (m_owed.empty())
         return std::nullopt;
     return m_owed.front().word.length;
 }
 
-ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std::uint64_t mark)
+OwedWords::Answer OwedWords::Take(std::uint32_t echoedLength, std::uint64_t mark)
 {
     std::unique_lock lock(m_lock);
     const Answer answer = TakeLocked(echoedLength, mark);
@@ -313,7 +313,7 @@ ReplyLengthQueue::Answer ReplyLengthQueue::Take(std::uint32_t echoedLength, std:
     return answer;
 }
 
-ReplyLengthQueue::Answer ReplyLengthQueue::TakeLocked(std::uint32_t echoedLength, std::uint64_t mark)
+OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_t mark)
 {
     Answer answer;
     answer.settled = Settle(m_now());
@@ -364,13 +364,13 @@ ReplyLengthQueue::Answer ReplyLengthQueue::TakeLocked(std::uint32_t echoedLength
     return answer;
 }
 
-std::uint32_t ReplyLengthQueue::Hand(const Answer& answer)
+std::uint32_t OwedWords::Hand(const Answer& answer)
 {
     std::lock_guard lock(m_lock);
     return HandLocked(answer);
 }
 
-std::uint32_t ReplyLengthQueue::HandLocked(const Answer& answer)
+std::uint32_t OwedWords::HandLocked(const Answer& answer)
 {
     if (++m_lastTag == 0)
         ++m_lastTag;
@@ -380,7 +380,7 @@ std::uint32_t ReplyLengthQueue::HandLocked(const Answer& answer)
     return m_lastTag;
 }
 
-std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Collect(std::uint32_t tag)
+std::optional<OwedWords::Answer> OwedWords::Collect(std::uint32_t tag)
 {
     if (tag == 0)
         return std::nullopt;
@@ -395,7 +395,7 @@ std::optional<ReplyLengthQueue::Answer> ReplyLengthQueue::Collect(std::uint32_t 
     return answer;
 }
 
-void ReplyLengthQueue::Clear()
+void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
     m_owed.clear();
@@ -407,13 +407,13 @@ void ReplyLengthQueue::Clear()
     Changed(lock);
 }
 
-std::size_t ReplyLengthQueue::Size() const
+std::size_t OwedWords::Size() const
 {
     std::lock_guard lock(m_lock);
     return m_owed.size();
 }
 
-std::size_t ReplyLengthQueue::Waiting() const
+std::size_t OwedWords::Waiting() const
 {
     std::lock_guard lock(m_lock);
     return m_waiting;
