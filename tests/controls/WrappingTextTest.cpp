@@ -98,26 +98,28 @@ TEST(CWrapRadioButton, ANewTextFontOrStyleIsMeasuredAfresh)
         {"style", [](CWrapRadioButton& b) { b.setStyleSheet(QStringLiteral("CWrapRadioButton { font-size: 20pt; }")); }},
     };
     const int widths[] = {60, 120, 240, 480, 2000};
+    // The height asked for at each width: the text's lines there.
+    const auto heights = [&](const CWrapRadioButton& button) {
+        std::vector<int> out;
+        for (const int width : widths)
+            out.push_back(button.heightForWidth(width));
+        return out;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         const QString text = QStringLiteral("Regulator ON, UV, OC and OV monitoring flags active");
         CWrapRadioButton button(text);
         // What the changed button needs, from a twin that never had the old sizes.
         CWrapRadioButton twin(text);
-        std::vector<int> before;
-        for (const int width : widths)
-            before.push_back(button.heightForWidth(width));
+        const std::vector<int> before = heights(button);
         const QSize least = button.minimumSizeHint();
         c.apply(button);
         c.apply(twin);
-        bool changed = button.minimumSizeHint() != least;
-        for (std::size_t i = 0; i < std::size(widths); ++i) {
-            SCOPED_TRACE(widths[i]);
-            EXPECT_EQ(button.heightForWidth(widths[i]), twin.heightForWidth(widths[i]));
-            changed = changed || twin.heightForWidth(widths[i]) != before[i];
-        }
+        const std::vector<int> expected = heights(twin);
+        EXPECT_EQ(heights(button), expected);
         EXPECT_EQ(button.sizeHint(), twin.sizeHint());
         EXPECT_EQ(button.minimumSizeHint(), twin.minimumSizeHint());
-        EXPECT_TRUE(changed) << "the change must alter some size for the case to tell";
+        EXPECT_TRUE(button.minimumSizeHint() != least || expected != before)
+            << "the change must alter some size for the case to tell";
     }
 }
