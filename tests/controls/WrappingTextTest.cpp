@@ -8,6 +8,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 const QString kLongText = QStringLiteral(
     "SG LPM Voltage Threshold Register (Clear to use LPM voltage threshold, highlighted blue to use Normal Mode "
@@ -75,4 +79,47 @@ TEST(CWrapRadioButton, TextWrapsAtTheWidthItGetsAndEveryLineTakesClicks)
     EXPECT_GE(radio->height(), radio->heightForWidth(radio->width())) << "the layout gives it the height of its lines";
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->width() / 2, radio->height() - 4));
     EXPECT_TRUE(radio->isChecked()) << "a click on the last line";
+}
+
+// A button's text is measured once for each width and kept: a new text, font or style is
+// measured afresh at widths already asked for.
+TEST(CWrapRadioButton, ANewTextFontOrStyleIsMeasuredAfresh)
+{
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    struct Case
+    {
+        const char* change;
+        std::function<void(CWrapRadioButton&)> apply;
+    };
+    const Case cases[] = {
+        {"text", [](CWrapRadioButton& b) { b.setText(kLongText); }},
+        {"font", [&](CWrapRadioButton& b) { b.setFont(larger); }},
+        {"style", [](CWrapRadioButton& b) { b.setStyleSheet(QStringLiteral("CWrapRadioButton { font-size: 20pt; }")); }},
+    };
+    const int widths[] = {60, 120, 240, 480, 2000};
+    // The height asked for at each width: the text's lines there.
+    const auto heights = [&](const CWrapRadioButton& button) {
+        std::vector<int> out;
+        for (const int width : widths)
+            out.push_back(button.heightForWidth(width));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString text = QStringLiteral("Regulator ON, UV, OC and OV monitoring flags active");
+        CWrapRadioButton button(text);
+        // What the changed button needs, from a twin that never had the old sizes.
+        CWrapRadioButton twin(text);
+        const std::vector<int> before = heights(button);
+        const QSize least = button.minimumSizeHint();
+        c.apply(button);
+        c.apply(twin);
+        const std::vector<int> expected = heights(twin);
+        EXPECT_EQ(heights(button), expected);
+        EXPECT_EQ(button.sizeHint(), twin.sizeHint());
+        EXPECT_EQ(button.minimumSizeHint(), twin.minimumSizeHint());
+        EXPECT_TRUE(button.minimumSizeHint() != least || expected != before)
+            << "the change must alter some size for the case to tell";
+    }
 }
