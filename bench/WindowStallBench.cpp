@@ -195,29 +195,6 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     return seen;
 }
 
-// The program with the Dorrin and Lunmark plug-ins on the simulated dongle, the Dorrin chip
-// behind both of its ports and `faults` on.
-struct DorrinProgram
-{
-    DorrinProgram(const SimFaults& faults, benchmark::State& state)
-    {
-        sim.dongle->SetChipModel(0, chip);
-        sim.dongle->SetChipModel(1, chip);
-        sim.dongle->SetFaults(faults);
-        for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
-            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
-        started = SimulatedDongle::StartUp(app, plugins.path(), false, state);
-    }
-    CMainFrame* Frame() const { return app.GetMainFrame(); }
-
-    SimulatedDongle sim;
-    std::shared_ptr<DorrinChip> chip = std::make_shared<DorrinChip>();
-    QTemporaryDir plugins;
-    QTemporaryDir files;
-    CTamborApp app;
-    bool started = false;
-};
-
 // Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
 bool startContinuousSend(CMainFrame* frame)
 {
@@ -236,6 +213,40 @@ bool startContinuousSend(CMainFrame* frame)
     return true;
 }
 
+// The program with the Dorrin and Lunmark plug-ins on the simulated dongle, the Dorrin chip
+// behind both of its ports and `faults` on.
+struct DorrinProgram
+{
+    DorrinProgram(const SimFaults& faults, benchmark::State& state)
+    {
+        sim.dongle->SetChipModel(0, chip);
+        sim.dongle->SetChipModel(1, chip);
+        sim.dongle->SetFaults(faults);
+        for (const char* module : {"ZelkorDorrin.so", "ZelkorLunmark.so"})
+            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
+        started = SimulatedDongle::StartUp(app, plugins.path(), false, state);
+    }
+    CMainFrame* Frame() const { return app.GetMainFrame(); }
+    // Starts one sequence looping (Dorrin) or two (Lunmark and Dorrin) and, with `send`, a
+    // continuous send as well, then shows Dorrin RAM A: that view, or null when something did
+    // not start.
+    CFormView* StartSenders(int sequences, bool send)
+    {
+        CMainFrame* frame = Frame();
+        const bool running = (sequences < 2 || startLooping(frame, sim, files, kLunmarkSequence)) &&
+                             startLooping(frame, sim, files, kDorrinSequence) && (!send || startContinuousSend(frame));
+        CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
+        return running && button(ramA, "RAM.Read") ? ramA : nullptr;
+    }
+
+    SimulatedDongle sim;
+    std::shared_ptr<DorrinChip> chip = std::make_shared<DorrinChip>();
+    QTemporaryDir plugins;
+    QTemporaryDir files;
+    CTamborApp app;
+    bool started = false;
+};
+
 // state.range(0): how many sequences loop, 1 (Dorrin) or 2 (Lunmark and Dorrin).
 // state.range(1): every how manyth reply the dongle loses, 0 = none.
 // state.range(2): 1 = the main window on the screen, 0 = hidden.
@@ -247,27 +258,20 @@ void WindowStall(benchmark::State& state)
     DorrinProgram program(faults, state);
     if (!program.started)
         return;
-    CMainFrame* frame = program.Frame();
-    CTamborApp& app = program.app;
-    DorrinChip* chip = program.chip.get();
     if (state.range(2) == 0)
-        frame->hide();
-    const bool looping = (state.range(0) < 2 || startLooping(frame, program.sim, program.files, kLunmarkSequence)) &&
-                         startLooping(frame, program.sim, program.files, kDorrinSequence) &&
-                         (state.range(3) == 0 || startContinuousSend(frame));
-    CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
-    QAbstractButton* read = button(ramA, "RAM.Read");
-    if (!looping || !read) {
+        program.Frame()->hide();
+    CFormView* ramA = program.StartSenders(int(state.range(0)), state.range(3) != 0);
+    if (!ramA) {
         state.SkipWithError("a sender did not start, or no RAM A view (are the Dorrin and Lunmark plug-ins built?)");
-        app.ExitInstance();
         return;
     }
+    QAbstractButton* read = button(ramA, "RAM.Read");
     // The view's first drawing and the sequences' start are not what is measured.
     QTest::qWait(300);
     std::mt19937 random(0x5EED);
     Stretch all;
     for (auto _ : state)
-        all.Add(clickRead(ramA, read, *chip, random));
+        all.Add(clickRead(ramA, read, *program.chip, random));
     state.counters["worst_stall_ms"] = double(all.worstStallNs) / 1e6;
     state.counters["worst_click_ms"] = double(all.worstClickNs) / 1e6;
     state.counters["stalls_over_100ms"] = all.stallsOver100Ms;
@@ -280,7 +284,6 @@ void WindowStall(benchmark::State& state)
         state.counters["read_median_ms"] = double(all.readNs[all.readNs.size() / 2]) / 1e6;
         state.counters["read_worst_ms"] = double(all.readNs.back()) / 1e6;
     }
-    app.ExitInstance();
 }
 BENCHMARK(WindowStall)
     ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}, {0}})
@@ -308,22 +311,15 @@ void CloseWhileEverythingRuns(benchmark::State& state)
         DorrinProgram program(faults, state);
         if (!program.started)
             return;
-        CMainFrame* frame = program.Frame();
-        CTamborApp& app = program.app;
-        const bool running = startLooping(frame, program.sim, program.files, kLunmarkSequence) &&
-                             startLooping(frame, program.sim, program.files, kDorrinSequence) &&
-                             startContinuousSend(frame);
-        CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
-        QAbstractButton* read = button(ramA, "RAM.Read");
-        if (!running || !read) {
+        CFormView* ramA = program.StartSenders(2, true);
+        if (!ramA) {
             state.SkipWithError("a sender did not start");
-            app.ExitInstance();
             return;
         }
         QTest::qWait(1000);
-        read->click();
+        button(ramA, "RAM.Read")->click();
         state.ResumeTiming();
-        app.ExitInstance();
+        program.app.ExitInstance();
     }
 }
 BENCHMARK(CloseWhileEverythingRuns)

@@ -29,9 +29,9 @@ bool WireWait::Stopped()
     return t_stopped && t_stopped();
 }
 
-std::function<bool()> WireWait::StopOfThisThread()
+bool WireWait::OnWorker()
 {
-    return t_stopped;
+    return bool(t_stopped);
 }
 
 bool WireWait::InOrderRun()

@@ -38,8 +38,8 @@ public:
 
     // The worker that runs on this thread has been stopped (false on any other thread).
     static bool Stopped();
-    // The stop of this thread's worker, to be asked while a word waits (empty: not a worker).
-    static std::function<bool()> StopOfThisThread();
+    // This thread runs a worker (inside a Worker scope).
+    static bool OnWorker();
     // The interface thread is inside an InOrder scope.
     static bool InOrderRun();
 };

@@ -222,7 +222,7 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     if (!packet.notify) {
         // Owed no reply, so no turn; but behind what the interface thread queued before it.
         if (onInterface && m_queued.load() != 0)
-            return Enqueue({packet, false, std::nullopt, {}, {}, {}, nullptr});
+            return EnqueuePacket(packet);
         std::lock_guard writeLock(m_writeLock);
         return WriteLocked(packet.bytes.data(), packet.size);
     }
@@ -239,23 +239,30 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     // The frame that fetches a read's answer takes the turn its read holds, ahead of the line.
     if (m_queued.load() == 0 || options.claim.turn.joins) {
         OwedWords::Turn turn(m_owedWords, word, OwedWords::Now{});
-        if (turn.Granted()) {
-            // Told before the write: the word is shown as sent before its reply.
-            SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-            return WriteInTurn(turn, options.claim, packet);
-        }
+        if (turn.Granted())
+            return WriteInTurn(turn, options.claim, packet, bits, target);
     }
     // The wire is another sender's: the word waits in its place in the line, not on this thread.
-    Queued item{packet, true, std::nullopt, word, options.claim, bits, target};
+    Queued item{packet, std::nullopt, word, options.claim, bits, target};
     if (!options.claim.turn.joins)
         item.ticket = m_owedWords.Reserve();
     WireLedger::Instance().Queue(options.claim);
     return Enqueue(std::move(item));
 }
 
-bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim,
-                                const BuiltPacket& packet)
+bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet,
+                                const BitVector& bits, QObject* target)
 {
+    // On the window's thread the notice is told at once, before the write: the word is shown
+    // as sent before its reply. From any other thread it waits for the word's reply or the end
+    // of its write, whichever comes first, so the interface thread is woken once for notice and
+    // reply; it is held only once the word's turn has come, so that it goes after the replies of
+    // the words ahead of it.
+    const bool handedOver = target && !OnThreadOf(target);
+    if (handedOver)
+        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
+    else if (target)
+        SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     const std::uint64_t number = turn.Number();
     WireLedger::Instance().Bind(claim, number);
     bool written;
@@ -267,6 +274,8 @@ bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& 
     turn.End(written, claim.turn.holdForNext);
     if (!written)
         WireLedger::Instance().Unbind(number);
+    if (handedOver)
+        NoticeHandOff::instance().WriteEnded();
     return written;
 }
 
@@ -274,20 +283,12 @@ bool CDongleWriter::SendFromWorker(const OwedWords::Word& word, const WireLedger
                                    const BuiltPacket& packet, const BitVector& bits, QObject* target)
 {
     // A stopped worker writes nothing more, and its wait for the wire ends with its stop.
-    OwedWords::Turn turn(m_owedWords, word, WireWait::StopOfThisThread());
+    OwedWords::Turn turn(m_owedWords, word, WireWait::OnWorker() ? OwedWords::Cancelled(&WireWait::Stopped) : nullptr);
     if (!turn.Granted() || WireWait::Stopped()) {
         m_lastStatus = UsbStatus::Cancelled;
         return false;
     }
-    // The notice waits for the word's reply or the end of its write, whichever comes first, so
-    // the interface thread is woken once for notice and reply; it is held only once the word's
-    // turn has come, so that it goes after the replies of the words ahead of it.
-    if (target)
-        NoticeHandOff::instance().Hold(target, packet.noticeLength, bits.data(), packet.noticeLength);
-    const bool written = WriteInTurn(turn, claim, packet);
-    if (target)
-        NoticeHandOff::instance().WriteEnded();
-    return written;
+    return WriteInTurn(turn, claim, packet, bits, target);
 }
 
 bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim,
@@ -313,8 +314,7 @@ bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::C
     }
     OwedWords::Turn turn(m_owedWords, word, pump);
     m_interfaceWaiting = false;
-    SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
-    return WriteInTurn(turn, claim, packet);
+    return WriteInTurn(turn, claim, packet, bits, target);
 }
 
 // ---- The interface thread's words that wait --------------------------------------------------
@@ -346,6 +346,13 @@ bool CDongleWriter::Enqueue(Queued item)
     return true;
 }
 
+bool CDongleWriter::EnqueuePacket(const BuiltPacket& packet)
+{
+    Queued item;
+    item.packet = packet;
+    return Enqueue(std::move(item));
+}
+
 void CDongleWriter::WriteQueued()
 {
     const OwedWords::Cancelled stopped = [this] { return m_queueStop.load(); };
@@ -360,7 +367,7 @@ void CDongleWriter::WriteQueued()
             m_queue.pop_front();
         }
         bool lost = false, failed = false;
-        if (!item.takesTurn) {
+        if (!item.packet.notify) {
             if (!m_queueStop) {
                 std::lock_guard writeLock(m_writeLock);
                 WriteLocked(item.packet.bytes.data(), item.packet.size);
@@ -371,16 +378,10 @@ void CDongleWriter::WriteQueued()
                 turn.emplace(m_owedWords, item.word, *item.ticket, stopped);
             else
                 turn.emplace(m_owedWords, item.word, stopped);
-            if (!turn->Granted() || m_queueStop) {
+            if (!turn->Granted() || m_queueStop)
                 lost = true;
-            } else {
-                if (item.target)
-                    NoticeHandOff::instance().Hold(item.target.data(), item.packet.noticeLength, item.bits.data(),
-                                                   item.packet.noticeLength);
-                failed = !WriteInTurn(*turn, item.claim, item.packet);
-                if (item.target)
-                    NoticeHandOff::instance().WriteEnded();
-            }
+            else
+                failed = !WriteInTurn(*turn, item.claim, item.packet, item.bits, item.target.data());
         }
         if (lost || failed) {
             if (m_queuedWordLost)
@@ -396,7 +397,7 @@ void CDongleWriter::WriteQueued()
     }
 }
 
-void CDongleWriter::StopQueueWriter()
+void CDongleWriter::DropQueuedWords()
 {
     {
         std::lock_guard lock(m_queueLock);
@@ -407,11 +408,6 @@ void CDongleWriter::StopQueueWriter()
         m_queueWriter.join();
     std::lock_guard lock(m_queueLock);
     m_queueStop = false;
-}
-
-void CDongleWriter::DropQueuedWords()
-{
-    StopQueueWriter();
 }
 
 void CDongleWriter::SetQueuedWordLost(QueuedWordLost handler)
@@ -446,10 +442,10 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
     }
     if (m_queued.load() != 0 && count <= int(BuiltPacket{}.bytes.size()) && OnThreadOf(MainWindowOf())) {
         // Behind the interface thread's words that wait for the wire.
-        Queued item;
-        std::memcpy(item.packet.bytes.data(), bytes, std::size_t(count));
-        item.packet.size = count;
-        return Enqueue(std::move(item));
+        BuiltPacket packet;
+        std::memcpy(packet.bytes.data(), bytes, std::size_t(count));
+        packet.size = count;
+        return EnqueuePacket(packet);
     }
     std::lock_guard writeLock(m_writeLock);
     return WriteLocked(bytes, count);
@@ -477,7 +473,7 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
     if (started) {
         // A worker's write also ends with the worker's stop (a dongle that holds its words back
         // must not hold up closing): it looks at it in short slices of the same total wait.
-        const bool stoppable = bool(WireWait::StopOfThisThread());
+        const bool stoppable = WireWait::OnWorker();
         const int slice = stoppable ? std::min(m_waitStepMs, int(OwedWords::kCancelLook.count())) : m_waitStepMs;
         const long long slices = (long long)m_waitSteps * m_waitStepMs / slice;
         bool stopped = false;
@@ -571,7 +567,7 @@ void CDongleWriter::CloseWriter()
             m_pipe.CancelTransfer(m_inFlight);
     }
     // What waits for the wire is dropped: its senders hear that no reply will come.
-    StopQueueWriter();
+    DropQueuedWords();
     {
         std::lock_guard writeLock(m_writeLock);
         m_pipe.ShutdownThread();

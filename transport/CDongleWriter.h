@@ -33,7 +33,7 @@ class QObject;
 // word it sends while the wire is another sender's takes its place in the line and waits in the
 // transport, where a writer thread of its own writes it when its turn comes, after everything
 // the interface thread queued before it. The send returns at once; the word-sent notice follows
-// the actual write, and a write that fails there is reported through SetQueuedWriteFailed. Only
+// the actual write, and a write that fails there is reported through SetQueuedWordLost. Only
 // inside a run that must keep its words in time (WireWait::InOrder) the interface thread waits,
 // with the event loop running (SetInterfaceWait).
 // The host's own frames (version request, exit frame, update mode, outputs-only) are options
@@ -143,8 +143,8 @@ private:
     // A packet of the interface thread waiting in the transport.
     struct Queued
     {
-        BuiltPacket packet;
-        bool takesTurn = false; // a word owed a reply; else written as soon as it is reached
+        BuiltPacket packet; // a word owed a reply takes its turn; anything else is written as
+                            // soon as it is reached
         std::optional<OwedWords::Ticket> ticket; // none: it joins the turn held for it
         OwedWords::Word word;
         WireLedger::Claim claim;
@@ -153,8 +153,9 @@ private:
     };
 
     bool Send(int generation, const BitVector& bits, const SendOptions& options);
-    // Writes a word in its granted turn; the notice is the caller's.
-    bool WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet);
+    // Writes a word in its granted turn, and tells `target` (if any) that it was sent.
+    bool WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet,
+                     const BitVector& bits, QObject* target);
     // A word sent from a thread that does not run the window: waits for its turn there.
     bool SendFromWorker(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                         const BitVector& bits, QObject* target);
@@ -162,9 +163,10 @@ private:
     bool SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
     bool Enqueue(Queued item);
+    // A packet owed no reply, behind the interface thread's words that wait.
+    bool EnqueuePacket(const BuiltPacket& packet);
     QObject* MainWindowOf() const;
     void WriteQueued();
-    void StopQueueWriter();
     bool WriteLocked(const std::uint8_t* bytes, int count);
 
     mutable std::mutex m_lock;      // the writer lock: state + build, and the write

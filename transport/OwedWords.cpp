@@ -10,12 +10,12 @@ OwedWords::OwedWords(Clock now, std::uint64_t lastNumber)
 
 // ---- The turnstile ---------------------------------------------------------------------------
 
-OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Cancelled cancelled)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, const Cancelled& cancelled)
     : m_queue(queue), m_owner(word.owner)
 {
     std::unique_lock lock(queue.m_lock);
     // The next word of a frame that holds the turn goes at once, ahead of the line.
-    if (queue.m_heldFor && *queue.m_heldFor == word.owner) {
+    if (queue.HeldFor(word.owner)) {
         m_number = queue.Grant(word);
         return;
     }
@@ -24,7 +24,7 @@ OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Cancelled cancelled)
     Wait(word, ticket, cancelled);
 }
 
-OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Ticket reserved, Cancelled cancelled)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Ticket reserved, const Cancelled& cancelled)
     : m_queue(queue), m_owner(word.owner)
 {
     Wait(word, reserved, cancelled);
@@ -35,7 +35,7 @@ OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Now) : m_queue(queue),
     std::lock_guard lock(queue.m_lock);
     if (!queue.MayGo(word.owner, std::nullopt, queue.m_now()))
         return;
-    if (!(queue.m_heldFor && *queue.m_heldFor == word.owner))
+    if (!queue.HeldFor(word.owner))
         ++queue.m_nextTicket; // its place, served at once
     m_number = queue.Grant(word);
 }
@@ -82,9 +82,9 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
 
 bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now)
 {
+    if (HeldFor(owner))
+        return true;
     if (m_heldFor) {
-        if (*m_heldFor == owner)
-            return true;
         if (now < m_heldUntil)
             return false;
         m_heldFor.reset();

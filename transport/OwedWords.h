@@ -100,9 +100,9 @@ public:
     {
     public:
         // Waits until the wire is free for `word` (first come, first served) or `cancelled`.
-        Turn(OwedWords& queue, const Word& word, Cancelled cancelled = {});
+        Turn(OwedWords& queue, const Word& word, const Cancelled& cancelled = {});
         // Waits for the place taken with Reserve.
-        Turn(OwedWords& queue, const Word& word, Ticket reserved, Cancelled cancelled = {});
+        Turn(OwedWords& queue, const Word& word, Ticket reserved, const Cancelled& cancelled = {});
         // Granted only if the wire is free for `word` now and nobody waits ahead: never waits.
         Turn(OwedWords& queue, const Word& word, Now);
         // Ends the turn if End did not, as a write that failed.
@@ -188,6 +188,8 @@ private:
     // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
     bool FreeFor(const Owner& owner) const;
+    // The turn is held for `owner`'s next word.
+    bool HeldFor(const Owner& owner) const { return m_heldFor && *m_heldFor == owner; }
     // Whether `owner` may go now, with the line's place `ticket` (none: a turn that would take a
     // place only if it were served at once).
     bool MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now);

@@ -49,10 +49,9 @@ protected:
     // `loop` is told to quit.
     static void RunWithoutInput(QEventLoop& loop, int ms);
 
-    // Marks the panel busy for its life: the panel's actions are disabled meanwhile.
-    // A run of the panel: its actions are off, and its frames are one burst whose replies the
-    // view counts, put on the wire in order and in time (with its pauses between them), the
-    // event loop running while one waits for the wire.
+    // Marks the panel busy for its life: the panel's actions are disabled meanwhile, and its
+    // frames are one burst whose replies the view counts, put on the wire in order and in time
+    // (with its pauses between them), the event loop running while one waits for the wire.
     class BusyScope
     {
     public:

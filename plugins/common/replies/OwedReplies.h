@@ -143,7 +143,7 @@ public:
     {
         std::lock_guard lock(m_ledger.Mutex());
         DropExpired();
-        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const OwnEntry& e) { return e.id == id; });
+        const auto it = FindOwnEntry(id);
         if (it == m_entries.end())
             return std::nullopt;
         if (it->queued)
@@ -287,7 +287,7 @@ private:
         return [] { return std::chrono::steady_clock::now(); };
     }
 
-    typename std::deque<OwnEntry>::iterator FindOwnEntry(Id id)
+    typename std::deque<OwnEntry>::iterator FindOwnEntry(Id id) const
     {
         return std::find_if(m_entries.begin(), m_entries.end(), [id](const OwnEntry& e) { return e.id == id; });
     }
