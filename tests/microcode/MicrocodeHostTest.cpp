@@ -382,7 +382,9 @@ TEST(MicrocodeHostTest, QuarrowPinsStartPulseAndACodeRamReadThroughTheProgram)
     CFormView* ram = host.Open(QStringLiteral("Quarrow"), QStringLiteral("Data Ram"));
     ASSERT_NE(ram, nullptr);
     click(ram, 1083);
-    ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1074).size() == 1023; }));
+    // A thousand frames, one at a time: a build with ThreadSanitizer on a busy machine takes
+    // its time over them.
+    ASSERT_TRUE(waitUntil([&] { return listLines(ram, 1074).size() == 1023; }, 60000));
     EXPECT_EQ(listLines(ram, 1074).mid(0, 500), listed(code, 0, 500));
     EXPECT_TRUE(listLines(ram, 1074).back().startsWith(QStringLiteral("1022 - ")));
     // The widest line shows whole beside the list's scroll bar, and the list asks for no more
