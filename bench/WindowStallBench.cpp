@@ -251,10 +251,17 @@ struct DorrinProgram
 // state.range(1): every how manyth reply the dongle loses, 0 = none.
 // state.range(2): 1 = the main window on the screen, 0 = hidden.
 // state.range(3): 1 = a continuous send of the generic view runs as well.
+// state.range(4): 1 = every 15th reply is cut short as well, 2 = every 7th comes 300 ms late.
 void WindowStall(benchmark::State& state)
 {
     SimFaults faults;
     faults.dropEvery = int(state.range(1));
+    if (state.range(4) == 1)
+        faults.shortEvery = 15;
+    if (state.range(4) == 2) {
+        faults.lateEvery = 7;
+        faults.lateMs = 300;
+    }
     DorrinProgram program(faults, state);
     if (!program.started)
         return;
@@ -286,10 +293,12 @@ void WindowStall(benchmark::State& state)
     }
 }
 BENCHMARK(WindowStall)
-    ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}, {0}})
-    ->Args({2, 0, 1, 1})
-    ->Args({2, 29, 1, 1})
-    ->ArgNames({"sequences", "drop", "window", "send"})
+    ->ArgsProduct({{1, 2}, {0, 29}, {1, 0}, {0}, {0}})
+    ->Args({2, 0, 1, 1, 0})
+    ->Args({2, 29, 1, 1, 0})
+    ->Args({2, 0, 1, 1, 1})
+    ->Args({2, 0, 1, 1, 2})
+    ->ArgNames({"sequences", "drop", "window", "send", "more"})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
