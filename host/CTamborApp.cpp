@@ -263,12 +263,14 @@ int CTamborApp::ExitInstance()
     // frame, so no word follows it.
     if (frame)
         frame->DestroyViews();
-    // Words that still wait for the wire go nowhere now; nothing may follow the exit frame.
-    m_writer.DropQueuedWords();
+    // Words that still wait for the wire go nowhere now and the replies owed are given up; the
+    // exit frame goes directly, whatever is owed, and nothing may follow it.
     if (m_dongleState.load() == kOperational) {
         // Chosen by the firmware generation (none while it is unknown); the frame is told as of
         // any word.
-        m_writer.SendWord(BitVector(16, 0), SendOptions::ExitFrame());
+        m_writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame());
+    } else {
+        m_writer.DropQueuedWords();
     }
     m_reader.StopReader();
     if (m_docTemplate)

@@ -32,6 +32,24 @@ OwedWords::Owner OwnerOf(const SendOptions& options)
     return options.hostWord ? &kHostWords : &kUnclaimedWords;
 }
 
+// The word as the turnstile sees it: its owner, its bound, and whether it is a read that holds
+// the wire for its fetch or that fetch (the turnstile keeps the rules of the two).
+OwedWords::Word WordOf(const BuiltPacket& packet, const SendOptions& options)
+{
+    const WireLedger::Claim& claim = options.claim;
+    OwedWords::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
+                         claim ? claim.bound : WireLedger::kDefaultBound};
+    if (claim && claim.turn.joins != 0)
+        word.link = OwedWords::Link::Fetch;
+    else if (claim && claim.turn.holdForNext)
+        word.link = OwedWords::Link::HoldsForNext;
+    return word;
+}
+
+// How long the last word (the exit frame) may take to go out: the program ends within a second
+// whatever the dongle does.
+constexpr int kLastWordWaitMs = 400;
+
 bool OnThreadOf(const QObject* target)
 {
     return target && target->thread() == QThread::currentThread();
@@ -188,10 +206,9 @@ bool CDongleWriter::BuildWordPacket16(const BitVector& bits, const SendOptions& 
     return Send(Packet16, bits, options);
 }
 
-bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOptions& options)
+bool CDongleWriter::Build(int generation, const BitVector& bits, const SendOptions& options, BuiltPacket& packet,
+                          QObject*& target)
 {
-    BuiltPacket packet;
-    QObject* target = nullptr;
     {
         std::lock_guard lock(m_lock);
         if (options.storeWordLength)
@@ -218,6 +235,15 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         m_lastStatus = UsbStatus::InvalidParameter;
         return false;
     }
+    return true;
+}
+
+bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOptions& options)
+{
+    BuiltPacket packet;
+    QObject* target = nullptr;
+    if (!Build(generation, bits, options, packet, target))
+        return false;
     const bool onInterface = OnThreadOf(target);
     if (!packet.notify) {
         // Owed no reply, so no turn; but behind what the interface thread queued before it.
@@ -230,21 +256,28 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
     // reply. Numbered in the turn, so that the numbers run in the order the words reach the
     // dongle, and bound to the sender before the write, so that the reply (which may be handled
     // before the write returns) finds its sender known.
-    const OwedWords::Word word{packet.noticeLength, options.hostWord, OwnerOf(options),
-                                      options.claim ? options.claim.bound : WireLedger::kDefaultBound};
+    const OwedWords::Word word = WordOf(packet, options);
     if (!onInterface)
         return SendFromWorker(word, options.claim, packet, bits, target);
     if (WireWait::InOrderRun() && !m_interfaceWaiting)
         return SendInOrder(word, options.claim, packet, bits, target);
-    // The frame that fetches a read's answer takes the turn its read holds, ahead of the line.
-    if (m_queued.load() == 0 || options.claim.turn.joins) {
+    const bool fetch = word.link == OwedWords::Link::Fetch;
+    // Asked before the turn: a read that was queued has set its hold by the time it left.
+    const bool wordsQueued = m_queued.load() != 0;
+    if (!wordsQueued || fetch) {
         OwedWords::Turn turn(m_owedWords, word, OwedWords::Now{});
         if (turn.Granted())
             return WriteInTurn(turn, options.claim, packet, bits, target);
+        if (fetch && !wordsQueued) {
+            // Its read is not on its way: it failed, or its hold lapsed. A fetch never goes alone.
+            m_lastStatus = UsbStatus::Cancelled;
+            return false;
+        }
     }
-    // The wire is another sender's: the word waits in its place in the line, not on this thread.
+    // The wire is another sender's: the word waits in its place in the line, not on this thread;
+    // a fetch waits right behind its read, with no place of its own.
     Queued item{packet, std::nullopt, word, options.claim, bits, target};
-    if (!options.claim.turn.joins)
+    if (!fetch)
         item.ticket = m_owedWords.Reserve();
     WireLedger::Instance().Queue(options.claim);
     return Enqueue(std::move(item));
@@ -271,7 +304,7 @@ bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& 
         turn.Writing();
         written = WriteLocked(packet.bytes.data(), packet.size);
     }
-    turn.End(written, claim.turn.holdForNext);
+    turn.End(written);
     if (!written)
         WireLedger::Instance().Unbind(number);
     if (handedOver)
@@ -368,11 +401,15 @@ void CDongleWriter::WriteQueued()
         }
         bool lost = false, failed = false;
         if (!item.packet.notify) {
-            if (!m_queueStop) {
+            if (m_queueStop) {
+                lost = true;
+            } else {
                 std::lock_guard writeLock(m_writeLock);
-                WriteLocked(item.packet.bytes.data(), item.packet.size);
+                failed = !WriteLocked(item.packet.bytes.data(), item.packet.size);
             }
         } else {
+            // Its own place, or (a fetch) its read's hold, taken at once or not at all: this
+            // thread never waits for a place that only it could serve.
             std::optional<OwedWords::Turn> turn;
             if (item.ticket)
                 turn.emplace(m_owedWords, item.word, *item.ticket, stopped);
@@ -408,6 +445,30 @@ void CDongleWriter::DropQueuedWords()
         m_queueWriter.join();
     std::lock_guard lock(m_queueLock);
     m_queueStop = false;
+}
+
+bool CDongleWriter::SendLastWord(const BitVector& bits, const SendOptions& options)
+{
+    // From here on nothing but this word goes out: later writes are refused, a write in flight
+    // is cancelled (it is looked at in short slices, and so is every wait for the wire), the
+    // words that wait are dropped and the replies owed are given up. Then this word is written
+    // directly, not through the line, with a short bound of its own.
+    m_sealed = true;
+    {
+        std::lock_guard lock(m_inFlightLock);
+        if (m_inFlight)
+            m_pipe.CancelTransfer(m_inFlight);
+    }
+    DropQueuedWords();
+    m_owedWords.Clear();
+    BuiltPacket packet;
+    QObject* target = nullptr;
+    if (!Build(ByFirmware, bits, options, packet, target))
+        return false;
+    if (packet.notify && OnThreadOf(target))
+        SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
+    std::lock_guard writeLock(m_writeLock);
+    return WriteLocked(packet.bytes.data(), packet.size, true);
 }
 
 void CDongleWriter::SetQueuedWordLost(QueuedWordLost handler)
@@ -451,7 +512,7 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
     return WriteLocked(bytes, count);
 }
 
-bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
+bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
 {
     CUsbIoBuffer buffer(static_cast<std::uint32_t>(count));
     std::memcpy(buffer.Buffer(), bytes, std::size_t(count));
@@ -462,7 +523,7 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
         // Started under this lock so that CloseWriter either sees the transfer or stops it
         // from starting.
         std::lock_guard lock(m_inFlightLock);
-        if (m_closing || m_pipe.Endpoint() == 0) {
+        if (m_closing || (m_sealed && !last) || m_pipe.Endpoint() == 0) {
             m_lastStatus = UsbStatus::DeviceNotOpen;
             return false;
         }
@@ -471,17 +532,19 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count)
     }
     USBIO_STATUS status = buffer.Status;
     if (started) {
-        // A worker's write also ends with the worker's stop (a dongle that holds its words back
-        // must not hold up closing): it looks at it in short slices of the same total wait.
+        // A worker's write also ends with the worker's stop, and every write with the end of the
+        // program (a dongle that holds its words back must not hold up closing): both are looked
+        // at in short slices of the same total wait.
         const bool stoppable = WireWait::OnWorker();
-        const int slice = stoppable ? std::min(m_waitStepMs, int(OwedWords::kCancelLook.count())) : m_waitStepMs;
-        const long long slices = (long long)m_waitSteps * m_waitStepMs / slice;
+        const int limitMs = last ? std::min(kLastWordWaitMs, m_waitSteps * m_waitStepMs) : m_waitSteps * m_waitStepMs;
+        const int slice = std::min({m_waitStepMs, int(OwedWords::kCancelLook.count()), limitMs});
+        const long long slices = std::max<long long>(1, limitMs / slice);
         bool stopped = false;
         for (long long timeouts = 0;;) {
             status = m_pipe.WaitForCompletion(&buffer, slice);
             if (status != UsbStatus::Timeout || ++timeouts >= slices)
                 break;
-            if (stoppable && WireWait::Stopped()) {
+            if ((stoppable && WireWait::Stopped()) || (!last && m_sealed.load())) {
                 stopped = true;
                 break;
             }
@@ -521,6 +584,7 @@ bool CDongleWriter::FindDongle(bool wide, const QString& sameDeviceAs)
 
 bool CDongleWriter::OpenWriter()
 {
+    m_sealed = false;
     if (m_device.deviceIndex < 0 || !m_device.deviceList)
         return false;
     const char* guid = DeviceName::InterfaceClassGuid;

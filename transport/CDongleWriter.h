@@ -23,21 +23,26 @@ class QObject;
 // The OUT side of the dongle: the SPI settings and output levels carried by every packet,
 // discovery and opening of endpoint 0x02, and the packet writer.
 //
-// Thread safety: every member may be called from any thread. One lock serialises the state
-// (settings, outputs, ...) with the building of a packet, and the writes to the dongle; the
-// word-sent notice goes out between the two, with no lock held, so a handler that sends a
-// word of its own, or stops a worker that is sending, cannot dead-lock on the writer.
+// Thread safety: every member may be called from any thread. Three locks, always taken in this
+// order and never two of the first kind at once: m_lock guards the state (settings, outputs,
+// ...) while a packet is built from it; m_writeLock is held for a write itself, so packets reach
+// the dongle whole and one at a time; m_inFlightLock guards the transfer in flight, so that
+// closing can cancel it. The queue of the interface thread's words has a lock of its own
+// (m_queueLock). The word-sent notice goes out with none of them held, so a handler that sends
+// a word of its own, or stops a worker that is sending, cannot dead-lock on the writer.
 //
 // Where a word waits for its turn at the wire (see OwedWords): a worker waits on its own
 // thread until its turn comes or it is stopped (WireWait). The interface thread never waits: a
 // word it sends while the wire is another sender's takes its place in the line and waits in the
 // transport, where a writer thread of its own writes it when its turn comes, after everything
-// the interface thread queued before it. The send returns at once; the word-sent notice follows
-// the actual write, and a write that fails there is reported through SetQueuedWordLost. Only
-// inside a run that must keep its words in time (WireWait::InOrder) the interface thread waits,
-// with the event loop running (SetInterfaceWait).
+// the interface thread queued before it (packets owed no reply included). The send returns at
+// once; the word-sent notice follows the actual write, and a write that fails there, of any
+// packet, is reported through SetQueuedWordLost. Only inside a run that must keep its words in
+// time (WireWait::InOrder) the interface thread waits, with the event loop running
+// (SetInterfaceWait).
 // The host's own frames (version request, exit frame, update mode, outputs-only) are options
-// of the send call (SendOptions), never temporary changes of the shared settings.
+// of the send call (SendOptions), never temporary changes of the shared settings. The exit frame
+// alone bypasses the line (SendLastWord): nothing may follow it.
 class CDongleWriter
 {
 public:
@@ -78,13 +83,16 @@ public:
     // The one send entry. Stores options.storeWordLength first (if set), then picks the packet:
     // a word length of 9 always goes as the 8-byte packet; otherwise firmware major 0 fails
     // without a packet, 1..4 take BuildWordPacket8, 5 and up BuildWordPacket16.
-    // True when the packet was written and completed.
+    // True when the packet was written, or (interface thread) taken into the queue to be
+    // written in its turn; a queued packet whose write then fails is reported through
+    // SetQueuedWordLost. False when it was not written: no packet could be built, the write
+    // failed, a worker was stopped, or (a fetch) its read is not on its way.
     bool SendWord(const BitVector& bits, const SendOptions& options = {});
     // The two generations, chosen by the caller (the built-in views call these directly).
     // The current settings apply, with `options` over them for this packet only.
-    // False: vector shorter than the word length, word too long for the packet, or the write
-    // failed. The notice (when due) precedes the write, so a word whose write fails is still
-    // shown as sent.
+    // False as SendWord, and for a vector shorter than the word length or a word too long for
+    // the packet. On the interface thread the notice (when due) is told just before the write,
+    // so a word whose write fails is still shown as sent; a queued word is shown when written.
     bool BuildWordPacket8(const BitVector& bits, const SendOptions& options = {});
     bool BuildWordPacket16(const BitVector& bits, const SendOptions& options = {});
     // The words written whose replies are still owed (every word that gets a word-sent
@@ -108,11 +116,17 @@ public:
     std::size_t QueuedWords() const { return m_queued.load(); }
     // Drops every word still waiting in the transport (the program ends).
     void DropQueuedWords();
+    // The program ends: `bits` (the exit frame) is the last word written. Drops the queued
+    // words, gives up every reply owed, cancels a write in flight and writes the frame directly,
+    // waiting at most 0.4 s; every send after it fails, until the writer is opened again.
+    bool SendLastWord(const BitVector& bits, const SendOptions& options);
 
     // Writes `count` (1..255) bytes to endpoint 0x02 and waits for completion in steps of
     // 100 ms, at most 50 steps (about 5 s); a write given up is cancelled and has completed
-    // before its buffer is released. False when not open or the transfer did not complete
-    // with status 0; LastStatus() then tells why.
+    // before its buffer is released. False when not open or the transfer failed or did not
+    // complete with status 0 in time; LastStatus() then tells why. On the interface thread,
+    // while its words wait in the transport, the packet waits behind them: true then means
+    // queued, and a failed write is reported through SetQueuedWordLost.
     bool WritePacket(const std::uint8_t* bytes, int count);
     USBIO_STATUS LastStatus() const;
     // Tests shorten the wait: `stepMs` per wait, `steps` time-outs before giving up.
@@ -145,7 +159,7 @@ private:
     {
         BuiltPacket packet; // a word owed a reply takes its turn; anything else is written as
                             // soon as it is reached
-        std::optional<OwedWords::Ticket> ticket; // none: it joins the turn held for it
+        std::optional<OwedWords::Ticket> ticket; // none: a fetch, which goes on its read's hold or not at all
         OwedWords::Word word;
         WireLedger::Claim claim;
         BitVector bits; // for the word-sent notice
@@ -153,6 +167,10 @@ private:
     };
 
     bool Send(int generation, const BitVector& bits, const SendOptions& options);
+    // Builds the packet from the settings (storing what `options` says to store) and tells
+    // where its notice goes; false (LastStatus set) when there is none to write.
+    bool Build(int generation, const BitVector& bits, const SendOptions& options, BuiltPacket& packet,
+               QObject*& target);
     // Writes a word in its granted turn, and tells `target` (if any) that it was sent.
     bool WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
@@ -167,9 +185,10 @@ private:
     bool EnqueuePacket(const BuiltPacket& packet);
     QObject* MainWindowOf() const;
     void WriteQueued();
-    bool WriteLocked(const std::uint8_t* bytes, int count);
+    // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound.
+    bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false);
 
-    mutable std::mutex m_lock;      // the writer lock: state + build, and the write
+    mutable std::mutex m_lock;      // the state, and a packet's build from it
     OwedWords m_owedWords;
     SpiSettings m_settings;
     std::uint8_t m_output8 = 0;
@@ -187,6 +206,7 @@ private:
     std::mutex m_inFlightLock;
     CUsbIoBuffer* m_inFlight = nullptr;
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_sealed{false}; // the exit frame is on its way: nothing else goes out
 
     // The interface thread's words waiting for the wire, and their writer.
     std::mutex m_queueLock;

@@ -11,12 +11,11 @@ OwedWords::OwedWords(Clock now, std::uint64_t lastNumber)
 // ---- The turnstile ---------------------------------------------------------------------------
 
 OwedWords::Turn::Turn(OwedWords& queue, const Word& word, const Cancelled& cancelled)
-    : m_queue(queue), m_owner(word.owner)
+    : m_queue(queue), m_owner(word.owner), m_link(word.link)
 {
     std::unique_lock lock(queue.m_lock);
-    // The next word of a frame that holds the turn goes at once, ahead of the line.
-    if (queue.HeldFor(word.owner)) {
-        m_number = queue.Grant(word);
+    if (word.link == Link::Fetch) {
+        m_number = queue.TakeHold(word);
         return;
     }
     const Ticket ticket = queue.m_nextTicket++;
@@ -25,18 +24,30 @@ OwedWords::Turn::Turn(OwedWords& queue, const Word& word, const Cancelled& cance
 }
 
 OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Ticket reserved, const Cancelled& cancelled)
-    : m_queue(queue), m_owner(word.owner)
+    : m_queue(queue), m_owner(word.owner), m_link(word.link)
 {
+    if (word.link == Link::Fetch) {
+        // A fetch takes no place: the one reserved for it is given back.
+        std::unique_lock lock(queue.m_lock);
+        m_number = queue.TakeHold(word);
+        queue.AbandonLocked(reserved);
+        queue.Changed(lock);
+        return;
+    }
     Wait(word, reserved, cancelled);
 }
 
-OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Now) : m_queue(queue), m_owner(word.owner)
+OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Now)
+    : m_queue(queue), m_owner(word.owner), m_link(word.link)
 {
     std::lock_guard lock(queue.m_lock);
+    if (word.link == Link::Fetch) {
+        m_number = queue.TakeHold(word);
+        return;
+    }
     if (!queue.MayGo(word.owner, std::nullopt, queue.m_now()))
         return;
-    if (!queue.HeldFor(word.owner))
-        ++queue.m_nextTicket; // its place, served at once
+    ++queue.m_nextTicket; // its place, served at once
     m_number = queue.Grant(word);
 }
 
@@ -63,12 +74,11 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
             if (queue.MayGo(word.owner, ticket, queue.m_now()))
                 break;
         }
+        // Every waiter looks again by the next deadline (a bound, a drain or a hold lapsing), on
+        // the queue's clock: whoever's place is served next, each finds out for itself.
         std::optional<std::chrono::steady_clock::duration> wait;
-        if (ticket == queue.m_serving || queue.m_heldFor) {
-            // Measured on the queue's clock: the bound of a word ahead, its drain, or a hold.
-            if (const auto deadline = queue.NextDeadline())
-                wait = std::max(*deadline - queue.m_now(), std::chrono::steady_clock::duration(0));
-        }
+        if (const auto deadline = queue.NextDeadline())
+            wait = std::max(*deadline - queue.m_now(), std::chrono::steady_clock::duration(0));
         if (cancelled && (!wait || *wait > kCancelLook))
             wait = kCancelLook;
         if (wait)
@@ -80,17 +90,30 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
     m_number = queue.Grant(word);
 }
 
+std::uint64_t OwedWords::TakeHold(const Word& word)
+{
+    LapseHold(m_now());
+    if (!m_hold || !(m_hold->owner == word.owner))
+        return 0;
+    // The held place is the fetch's turn now: it moves on when that turn ends, not at the
+    // read's bound.
+    m_hold.reset();
+    return Grant(word);
+}
+
+void OwedWords::LapseHold(std::chrono::steady_clock::time_point now)
+{
+    if (m_hold && now >= m_hold->until) {
+        m_hold.reset();
+        Serve();
+    }
+}
+
 bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now)
 {
-    if (HeldFor(owner))
-        return true;
-    if (m_heldFor) {
-        if (now < m_heldUntil)
-            return false;
-        m_heldFor.reset();
-        Serve();
-        m_changed.notify_all();
-    }
+    LapseHold(now);
+    if (m_hold)
+        return false;
     // Without a place of its own, a turn goes only when nobody waits in the line.
     if (ticket ? *ticket != m_serving : m_serving != m_nextTicket)
         return false;
@@ -101,7 +124,7 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
 std::uint64_t OwedWords::Grant(const Word& word)
 {
     const std::uint64_t number = ++m_lastNumber;
-    m_owed.push_back({number, word, std::nullopt, std::nullopt});
+    m_entries.push_back({number, word, std::nullopt, std::nullopt});
     return number;
 }
 
@@ -113,6 +136,9 @@ void OwedWords::Serve()
             ++m_serving;
         m_abandoned.pop_front();
     }
+    // The next place's holder looks again, even when it waits with no deadline.
+    if (m_waiting != 0)
+        m_changed.notify_all();
 }
 
 OwedWords::Ticket OwedWords::Reserve()
@@ -143,30 +169,28 @@ void OwedWords::Turn::Writing()
         m_queue.m_lastWritten.store(m_number, std::memory_order_release);
 }
 
-void OwedWords::Turn::End(bool written, bool holdForNext)
+void OwedWords::Turn::End(bool written)
 {
     if (m_ended || m_number == 0)
         return;
     m_ended = true;
     std::unique_lock lock(m_queue.m_lock);
     std::chrono::milliseconds bound = Word{}.bound;
-    if (const auto it = m_queue.Find(m_number); it != m_queue.m_owed.end()) {
+    if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end()) {
         bound = it->word.bound;
         if (!written) {
-            m_queue.m_owed.erase(it);
+            m_queue.m_entries.erase(it);
         } else if (!it->written) {
             it->written = m_queue.m_now();
             m_queue.EarlierCheck(*it->written + it->word.bound);
         }
     }
-    if (written && holdForNext) {
-        // The place stays served; should the next word never come, the hold lapses at the bound.
-        m_queue.m_heldFor = m_owner;
-        m_queue.m_heldUntil = m_queue.m_now() + bound;
-        m_queue.EarlierCheck(m_queue.m_heldUntil);
+    if (written && m_link == Link::HoldsForNext) {
+        // The place stays served for the fetch; should it never come, the hold lapses at the
+        // read's bound.
+        m_queue.m_hold = Hold{m_owner, m_queue.m_now() + bound};
+        m_queue.EarlierCheck(m_queue.m_hold->until);
     } else {
-        // A turn granted on a held one took no place of its own: the held place moves on now.
-        m_queue.m_heldFor.reset();
         m_queue.Serve();
     }
     m_queue.Changed(lock);
@@ -191,17 +215,17 @@ bool OwedWords::FreeFor(const Owner& owner) const
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
     // another's reply is owed, and nothing of a burst that has as many words owed as are kept.
-    return m_owed.size() < kMaxOwed &&
-           std::all_of(m_owed.begin(), m_owed.end(),
-                       [&owner](const Owed& o) { return !o.drainEnd && o.word.owner == owner; });
+    return m_entries.size() < kMaxOwed &&
+           std::all_of(m_entries.begin(), m_entries.end(),
+                       [&owner](const Entry& o) { return !o.drainEnd && o.word.owner == owner; });
 }
 
 std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() const
 {
     std::optional<std::chrono::steady_clock::time_point> next;
-    if (m_heldFor)
-        next = m_heldUntil;
-    for (const Owed& o : m_owed) {
+    if (m_hold)
+        next = m_hold->until;
+    for (const Entry& o : m_entries) {
         std::optional<std::chrono::steady_clock::time_point> at = o.drainEnd;
         if (!at && o.written)
             at = *o.written + o.word.bound;
@@ -213,22 +237,22 @@ std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() c
 
 // ---- Giving up -------------------------------------------------------------------------------
 
-std::deque<OwedWords::Owed>::iterator OwedWords::Find(std::uint64_t number)
+std::deque<OwedWords::Entry>::iterator OwedWords::Find(std::uint64_t number)
 {
     // Numbers rise from the oldest to the newest, and the word looked for is nearly always the
     // newest (its write just ended): a burst with many replies owed pays nothing for them.
-    const auto it = std::lower_bound(m_owed.begin(), m_owed.end(), number,
-                                     [](const Owed& o, std::uint64_t n) { return o.number < n; });
-    return it != m_owed.end() && it->number == number ? it : m_owed.end();
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                     [](const Entry& o, std::uint64_t n) { return o.number < n; });
+    return it != m_entries.end() && it->number == number ? it : m_entries.end();
 }
 
-void OwedWords::GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at)
+void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_clock::time_point at)
 {
     // The words of the burst behind it went out before it was given up: once one reply is
     // missing, which of them a reply answers is no longer certain.
     // A word given up before its bound (its sender stopped waiting) may still be answered up to
     // its bound: the drain counts from whichever comes later.
-    for (auto j = it; j != m_owed.end(); ++j) {
+    for (auto j = it; j != m_entries.end(); ++j) {
         if (j->drainEnd)
             continue;
         if (j != it && (!j->written || *j->written > at))
@@ -244,15 +268,15 @@ std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
     // Nothing can have passed its bound or drained before the earliest deadline.
     if (!m_nextCheck || now < *m_nextCheck)
         return 0;
-    for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (!it->drainEnd && it->written && now >= *it->written + it->word.bound)
             GiveUpFrom(it, *it->written + it->word.bound);
     }
     std::uint64_t dropped = 0;
-    for (auto it = m_owed.begin(); it != m_owed.end();) {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->drainEnd && now >= *it->drainEnd) {
             dropped = std::max(dropped, it->number);
-            it = m_owed.erase(it);
+            it = m_entries.erase(it);
         } else {
             ++it;
         }
@@ -269,7 +293,7 @@ void OwedWords::GiveUp(std::uint64_t number)
     // sender's late word of it starts no second drain.
     Settle(now);
     const auto it = Find(number);
-    if (it == m_owed.end() || it->drainEnd)
+    if (it == m_entries.end() || it->drainEnd)
         return;
     if (!it->written)
         it->written = now;
@@ -300,9 +324,9 @@ std::optional<std::uint32_t> OwedWords::Next() const
 
 std::optional<std::uint32_t> OwedWords::NextLocked() const
 {
-    if (m_owed.empty())
+    if (m_entries.empty())
         return std::nullopt;
-    return m_owed.front().word.length;
+    return m_entries.front().word.length;
 }
 
 OwedWords::Answer OwedWords::Take(std::uint32_t echoedLength, std::uint64_t mark)
@@ -318,26 +342,26 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     Answer answer;
     answer.settled = Settle(m_now());
     answer.length = echoedLength;
-    const auto answerable = [mark](const Owed& o) { return mark == 0 || o.number <= mark; };
+    const auto answerable = [mark](const Entry& o) { return mark == 0 || o.number <= mark; };
     // A reply that came before any word still owed went out is the late reply of a word given
     // up and dropped already.
-    if (m_owed.empty() || !answerable(m_owed.front()))
+    if (m_entries.empty() || !answerable(m_entries.front()))
         return answer;
-    const Owed& front = m_owed.front();
+    const Entry& front = m_entries.front();
     answer.length = front.word.length;
     if (front.drainEnd) {
         // The late reply of a given-up word, or of one behind it: nobody's.
         answer.settled = std::max(answer.settled, front.number);
-        m_owed.pop_front();
+        m_entries.pop_front();
         return answer;
     }
     // The oldest word, unless the echo names a slightly newer word of the burst: the replies in
     // between were lost on the way.
     std::size_t match = 0;
     if (echoedLength != 0 && front.word.length != echoedLength) {
-        const std::size_t window = std::min(kResyncWindow, m_owed.size());
-        for (std::size_t i = 1; i < window && answerable(m_owed[i]) && !m_owed[i].drainEnd; ++i) {
-            if (m_owed[i].word.length == echoedLength) {
+        const std::size_t window = std::min(kResyncWindow, m_entries.size());
+        for (std::size_t i = 1; i < window && answerable(m_entries[i]) && !m_entries[i].drainEnd; ++i) {
+            if (m_entries[i].word.length == echoedLength) {
                 match = i;
                 break;
             }
@@ -346,21 +370,21 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
             // An echo that matches no word owed: nobody's (shown as long as the word in whose
             // place it came). The oldest word's reply can no longer be told from a stray one, so
             // it is given up with the rest of its burst and drains.
-            GiveUpFrom(m_owed.begin(), m_now());
-            for (const Owed& o : m_owed) {
+            GiveUpFrom(m_entries.begin(), m_now());
+            for (const Entry& o : m_entries) {
                 if (o.drainEnd)
                     answer.settled = std::max(answer.settled, o.number);
             }
             return answer;
         }
-        answer.settled = std::max(answer.settled, m_owed[match - 1].number);
-        m_owed.erase(m_owed.begin(), m_owed.begin() + std::ptrdiff_t(match));
+        answer.settled = std::max(answer.settled, m_entries[match - 1].number);
+        m_entries.erase(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(match));
     }
-    const Owed& answered = m_owed.front();
+    const Entry& answered = m_entries.front();
     answer.number = answered.number;
     answer.length = answered.word.length;
     answer.hostWord = answered.word.hostWord;
-    m_owed.pop_front();
+    m_entries.pop_front();
     return answer;
 }
 
@@ -398,10 +422,10 @@ std::optional<OwedWords::Answer> OwedWords::Collect(std::uint32_t tag)
 void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
-    m_owed.clear();
+    m_entries.clear();
     m_nextCheck.reset();
-    if (m_heldFor) {
-        m_heldFor.reset();
+    if (m_hold) {
+        m_hold.reset();
         Serve();
     }
     Changed(lock);
@@ -410,11 +434,17 @@ void OwedWords::Clear()
 std::size_t OwedWords::Size() const
 {
     std::lock_guard lock(m_lock);
-    return m_owed.size();
+    return m_entries.size();
 }
 
 std::size_t OwedWords::Waiting() const
 {
     std::lock_guard lock(m_lock);
     return m_waiting;
+}
+
+bool OwedWords::Held() const
+{
+    std::lock_guard lock(m_lock);
+    return m_hold.has_value();
 }

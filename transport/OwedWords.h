@@ -15,30 +15,41 @@
 //
 // The dongle answers every word once and in order, and tags nothing; a reply can be lost or
 // late on the way. So the only certain way to know whose a reply is, is to make sure that
-// nobody else can be owed one. The rule the whole program rests on: every word owed belongs to
-// one owner. A word of another owner waits in the turnstile until every word still owed is
-// answered, or given up and drained. An owner is one frame (a Read, a Write, a sequence step, a
-// RAM read frame, a poll); only a burst whose sender counts and checks its own replies (a
-// download, the host's own words) is one owner for all its words, and a burst never has more
-// words owed than the queue keeps: it waits instead. That rule is what makes it safe to give up
-// a burst's words together and to look a few words ahead for an echoed length.
+// nobody else can be owed one. The rules callers rely on:
 //
-// The turnstile is first come, first served: a burst or a looping sequence lets a sender that
-// waits in between two of its words. A frame whose answer the chip puts into the reply of the
-// next frame holds the turn for that next frame (End with `holdForNext`), so that nobody else's
-// word goes between the two. Nothing is ever attributed by timing.
-//
-// A word is given up once its bound has passed since its write ended (or earlier, when its
-// sender says so); the words of the same burst written before that go with it. After that
-// nothing is written until the wire is quiet again: the given-up words' late replies came (they
-// answer nobody) or their drain time passed: half the bound, counted from the bound. A reply
-// that comes up to half its bound after its word's bound is therefore never handed to a later
-// word.
+// 1. Owners. Every word owed belongs to one owner. A word of another owner waits in the
+//    turnstile until every word still owed is answered, or given up and drained. An owner is
+//    one frame (a Read, a Write, a sequence step, a RAM read frame, a poll); only a burst whose
+//    sender counts and checks its own replies (a download, the host's own words) is one owner
+//    for all its words, and a burst never has more than kMaxOwed words owed: it waits instead.
+//    That is what makes it safe to give up a burst's words together and to look a few words
+//    ahead for an echoed length.
+// 2. The line. Every turn but a fetch's (rule 3) takes one place in the line, first come, first
+//    served, and the line moves on exactly once for each place: when the turn of that place
+//    ends, when the place is given back unused (Abandon, a stopped wait), or when a hold on it
+//    lapses. A waiting sender is therefore never skipped, and a burst or a looping sequence lets
+//    a sender that waits in between two of its words.
+// 3. The held turn. A chip that answers a read in the next frame: the read's word is marked
+//    `Link::HoldsForNext`, and when its write ends its place stays served, held for the fetch
+//    (the same owner's word marked `Link::Fetch`), so that nobody else's word goes between the
+//    two. The fetch never takes a place of its own: it is granted only on its owner's hold, at
+//    once, and the grant uses the hold up (the place is the fetch's turn now, and moves on when
+//    that turn ends, however long its write takes). A fetch with no hold to take (its read's
+//    write failed, was never made, or its hold lapsed) is not granted and never waits. A hold
+//    lapses at the read's bound, or on Clear; the line then moves on and waiting senders wake.
+// 4. Giving up. A word is given up once its bound has passed since its write ended (or earlier,
+//    when its sender says so); the words of the same burst written before that go with it.
+//    After that nothing is written until the wire is quiet again: the given-up words' late
+//    replies came (they answer nobody) or their drain time passed: half the bound, counted from
+//    the bound. A reply that comes up to half its bound after its word's bound is therefore
+//    never handed to a later word. Nothing is ever attributed by timing.
 //
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
-// free at once (Turn with Now), and otherwise takes a place in the line (Reserve) for a writer
-// of the transport, which waits for it.
+// free at once (Turn with Now), and otherwise takes a place in the line (Reserve) for the
+// transport's writer thread, which waits for it. A place is only ever waited for by the thread
+// that holds its ticket, and a fetch waits for nothing, so no thread waits for a place that only
+// it could serve.
 //
 // The reader takes the entry of each reply as it arrives (Route), so the turnstile opens without
 // the interface thread; the frame collects what the reader found (Collect). Every member may be
@@ -70,12 +81,21 @@ public:
     // Answers kept for the frame to collect.
     static constexpr std::size_t kMaxAnswers = 1024;
 
+    // How a word's turn is tied to its owner's next word (rule 3).
+    enum class Link : std::uint8_t
+    {
+        None,
+        HoldsForNext, // a read: its place stays held for its fetch once it is written
+        Fetch,        // goes only on its owner's hold, never in the line
+    };
+
     struct Word
     {
         std::uint32_t length = 0;
         bool hostWord = false; // sent by the host itself, see SendOptions
         Owner owner = nullptr;
         std::chrono::milliseconds bound{1000}; // how long its sender waits for the reply
+        Link link = Link::None;
     };
 
     struct Answer
@@ -95,13 +115,14 @@ public:
 
     // A sender's turn at the wire, numbered (never 0) once it is granted. The turn lasts until End
     // (or until the object goes), so words reach the dongle in the order of their numbers; end it
-    // only after the write.
+    // only after the write. A fetch's turn is granted by any of the three at once on its owner's
+    // hold, and by none of them without it.
     class Turn
     {
     public:
         // Waits until the wire is free for `word` (first come, first served) or `cancelled`.
         Turn(OwedWords& queue, const Word& word, const Cancelled& cancelled = {});
-        // Waits for the place taken with Reserve.
+        // Waits for the place taken with Reserve (given back when the wait is cancelled).
         Turn(OwedWords& queue, const Word& word, Ticket reserved, const Cancelled& cancelled = {});
         // Granted only if the wire is free for `word` now and nobody waits ahead: never waits.
         Turn(OwedWords& queue, const Word& word, Now);
@@ -115,14 +136,14 @@ public:
         // The write has started: a reply that arrives from now on may answer it.
         void Writing();
         // The write has ended (`written`: its bound counts from now) or failed (no reply will
-        // come for it); the next sender may go on, unless the turn is held for the same owner's
-        // next word (`holdForNext`, only for a word written).
-        void End(bool written, bool holdForNext = false);
+        // come for it); the line moves on, unless a read's place is now held for its fetch.
+        void End(bool written);
 
     private:
         void Wait(const Word& word, Ticket ticket, const Cancelled& cancelled);
         OwedWords& m_queue;
         Owner m_owner;
+        Link m_link;
         std::uint64_t m_number = 0;
         bool m_ended = false;
     };
@@ -163,39 +184,50 @@ public:
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
 
-    // Forgets every owed word (the dongle went away): senders waiting go on at once.
+    // Forgets every owed word and any hold (the dongle went away, the program ends): senders
+    // waiting go on at once.
     void Clear();
     std::size_t Size() const;
     // Senders waiting in the turnstile, a reserved place included (tests).
     std::size_t Waiting() const;
+    // A read's place is held for its fetch (tests).
+    bool Held() const;
 
 private:
-    struct Owed
+    struct Entry
     {
         std::uint64_t number;
         Word word;
         std::optional<std::chrono::steady_clock::time_point> written;
         std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
     };
+    // The place being served, held for `owner`'s fetch until `until` (rule 3).
+    struct Hold
+    {
+        Owner owner;
+        std::chrono::steady_clock::time_point until;
+    };
 
     // With m_lock held.
     std::optional<std::uint32_t> NextLocked() const;
-    std::deque<Owed>::iterator Find(std::uint64_t number);
+    std::deque<Entry>::iterator Find(std::uint64_t number);
     // Gives up what has passed its bound and drops what has drained; returns the newest
     // number dropped (0: none).
     std::uint64_t Settle(std::chrono::steady_clock::time_point now);
     // Gives up `it` and the words behind it already written by `at`; each drains for half its
     // bound from `at` or its bound, whichever is later.
-    void GiveUpFrom(std::deque<Owed>::iterator it, std::chrono::steady_clock::time_point at);
+    void GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_clock::time_point at);
     bool FreeFor(const Owner& owner) const;
-    // The turn is held for `owner`'s next word.
-    bool HeldFor(const Owner& owner) const { return m_heldFor && *m_heldFor == owner; }
+    // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.
+    std::uint64_t TakeHold(const Word& word);
+    // A hold past its time lapses: the line moves on.
+    void LapseHold(std::chrono::steady_clock::time_point now);
     // Whether `owner` may go now, with the line's place `ticket` (none: a turn that would take a
     // place only if it were served at once).
     bool MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now);
     // Numbers the word of a granted turn.
     std::uint64_t Grant(const Word& word);
-    // The line moves on to the next place not abandoned.
+    // The line moves on to the next place not given back, and waiting senders look again.
     void Serve();
     void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
@@ -209,14 +241,13 @@ private:
 
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<Owed> m_owed;
+    std::deque<Entry> m_entries;
     std::uint64_t m_lastNumber = 0;
     std::atomic<std::uint64_t> m_lastWritten{0}; // read by the reader as each reply arrives
     Ticket m_nextTicket = 0; // the turnstile's line, first come first served
     Ticket m_serving = 0;
     std::deque<Ticket> m_abandoned; // places given back before their turn, in order
-    std::optional<Owner> m_heldFor;   // the turn is kept for this owner's next word
-    std::chrono::steady_clock::time_point m_heldUntil{};
+    std::optional<Hold> m_hold;
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QThread>
 #include <csignal>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -156,6 +157,46 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
     EXPECT_EQ(out.last(), QStringLiteral("0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00"));
     EXPECT_FALSE(app->Reader().IsRunning());
     EXPECT_EQ(app->GetMainFrame(), nullptr);
+}
+
+// Whatever is owed or queued when the program ends, and however slow the dongle, the exit frame
+// is the last word on the wire and the program ends at once.
+TEST_F(App, TheExitFrameIsTheLastWordWhateverIsOwed)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SimDongle&)> fault;
+    };
+    const std::vector<Case> cases = {
+        {"a reply lost", [](SimDongle& d) { d.DropNextReplies(1); }},
+        {"a slow dongle", [](SimDongle& d) { d.SetReplyLatency(std::chrono::milliseconds(700)); }},
+        {"a reply 1.4 s late", [](SimDongle& d) { d.DelayNextReply(std::chrono::milliseconds(1400)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend = std::make_shared<SimBackend>();
+        UsbBackend::Install(backend);
+        auto dongle = backend->Attach(SimProfile::Larkspur547());
+        start();
+        ASSERT_TRUE(waitForVersion());
+        const int before = int(dongle->OutCount());
+        c.fault(*dongle);
+        // A word of the host whose reply is owed, and one of another sender queued behind it.
+        EXPECT_TRUE(app->SendHostWord(BitVector(16, 1), 16));
+        EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
+        EXPECT_EQ(app->Writer().QueuedWords(), 1u);
+        QElapsedTimer took;
+        took.start();
+        app->ExitInstance();
+        EXPECT_LT(took.elapsed(), 1000);
+        const QStringList out = outPackets(*dongle);
+        ASSERT_GE(out.size(), before + 1);
+        EXPECT_LE(out.size(), before + 2) << "the queued word was dropped";
+        EXPECT_EQ(out.last().toStdString(), "0e 30 02 00 00 00 00 00 00 00 00 00 00 00 00 00");
+        app.reset();
+        notes.clear();
+    }
 }
 
 TEST_F(App, ExitFramePerGeneration)

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace std::chrono_literals;
+
 namespace {
 // readerStoppedByErrors comes from the reader thread: queued to the test's thread and kept
 // there, so nothing reads the list while the reader adds to it (a QSignalSpy would).
@@ -49,10 +51,82 @@ protected:
         return result;
     }
 
+    // The words and packets of the interface thread that waited in the transport and were not
+    // written, as the writer tells them (on its own thread).
+    struct QueuedLoss
+    {
+        WireLedger::Key key;
+        bool failed;
+    };
+    void RecordQueuedLosses()
+    {
+        writer.SetQueuedWordLost([this](const WireLedger::Claim& claim, bool failed) {
+            std::lock_guard lock(lossLock);
+            losses.push_back({claim.key, failed});
+        });
+    }
+    std::vector<QueuedLoss> Losses()
+    {
+        std::lock_guard lock(lossLock);
+        return losses;
+    }
+    // Routes each reply to the word it answers, as the application does.
+    void RouteReplies()
+    {
+        reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
+            return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+        });
+    }
+    // A worker's word whose reply is lost: the wire is its sender's until its bound and drain
+    // (1.5 s), so the interface thread's words sent meanwhile wait in the transport.
+    void BusyTheWire(SimDongle& dongle, std::uint32_t word)
+    {
+        dongle.DropNextReplies(1);
+        SendOptions host;
+        host.hostWord = true;
+        frame.Clear();
+        bool sent = false;
+        std::thread([&] { sent = writer.SendWord(bitsOf(word, 16), host); }).join();
+        EXPECT_TRUE(sent);
+        // Its notice is posted; it is in before anything else is looked at.
+        EXPECT_TRUE(WaitUntil([&] { return frame.Messages(WM_SPI_WORD_SENT).size() == 1; }));
+        frame.Clear();
+    }
+
+    // Declared before the writer, which tells of losses until it goes.
+    std::mutex lossLock;
+    std::vector<QueuedLoss> losses;
     MessageRecorder frame;
     CDongleReader reader;
     CDongleWriter writer;
 };
+
+// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
+struct FrameSender : WireLedger::Sender
+{
+    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
+    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
+};
+
+SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
+{
+    SendOptions options;
+    options.claim.sender = &sender;
+    options.claim.key = key;
+    options.claim.turn = turn;
+    return options;
+}
+
+// The first byte of each SPI word packet written from `from` on (the word's low byte).
+std::vector<std::uint8_t> WordsWritten(const SimDongle& dongle, std::size_t from)
+{
+    std::vector<std::uint8_t> words;
+    const auto log = dongle.OutLog();
+    for (std::size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == SimOutRecord::Kind::Word)
+            words.push_back(log[i].mosi.at(0));
+    return words;
+}
 
 } // namespace
 
@@ -315,49 +389,159 @@ TEST_F(DongleTest, AWorkersNoticeComesBeforeItsReplyAndAlsoWithoutOne)
 TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
-    reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
-        return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
-    });
+    RouteReplies();
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
     writer.SetWordLength(16);
     ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
-    std::atomic<int> lost{0};
-    std::atomic<bool> failed{false};
-    writer.SetQueuedWordLost([&](const WireLedger::Claim&, bool writeFailed) {
-        failed = writeFailed;
-        ++lost;
-    });
-    // A worker's word whose reply is lost: the wire is its sender's until its bound and drain.
-    const auto workerWordLost = [&](std::uint32_t word) {
-        dongle->DropNextReplies(1);
-        SendOptions host;
-        host.hostWord = true;
-        frame.Clear();
-        std::thread([&] { EXPECT_TRUE(writer.SendWord(bitsOf(word, 16), host)); }).join();
-        // Its notice is posted; it is in before anything else is looked at.
-        EXPECT_TRUE(WaitUntil([&] { return frame.Messages(WM_SPI_WORD_SENT).size() == 1; }));
-        frame.Clear();
-    };
-    workerWordLost(0x1111);
+    RecordQueuedLosses();
+    BusyTheWire(*dongle, 0x1111);
     const std::size_t before = dongle->OutLog().size();
     EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16))) << "taken at once";
     EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));
     EXPECT_EQ(writer.QueuedWords(), 2u);
     EXPECT_EQ(dongle->OutLog().size(), before) << "not written yet";
     EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty()) << "shown as sent only once written";
+    // Its bound counts from its write, not from the send: it is still owed after the wait.
     ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0 && frame.Messages(WM_SPI_WORD_SENT).size() == 2; }));
-    const auto log = dongle->OutLog();
-    ASSERT_EQ(log.size(), before + 2);
-    EXPECT_EQ(log[before].mosi.at(0), 0x22) << "in the order they were sent";
-    EXPECT_EQ(log[before + 1].mosi.at(0), 0x33);
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(WordsWritten(*dongle, before), (std::vector<std::uint8_t>{0x22, 0x33})) << "in the order they were sent";
+    EXPECT_TRUE(Losses().empty());
 
-    workerWordLost(0x4444);
+    BusyTheWire(*dongle, 0x4444);
     EXPECT_TRUE(writer.SendWord(bitsOf(0x5555, 16)));
     dongle->StallNextWrite();
-    ASSERT_TRUE(WaitUntil([&] { return lost == 1; }));
-    EXPECT_TRUE(failed) << "its write failed";
+    ASSERT_TRUE(WaitUntil([&] { return Losses().size() == 1; }));
+    EXPECT_TRUE(Losses()[0].failed) << "its write failed";
+}
+
+// Packets owed no reply (outputs-only, commands) sent while the interface thread's words wait
+// keep their place behind them, and a failed write of one is told like a word's.
+TEST_F(DongleTest, APacketOwedNoReplyWaitsBehindTheQueuedWordsAndItsFailureIsTold)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    RouteReplies();
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    RecordQueuedLosses();
+    BusyTheWire(*dongle, 0x1111);
+    const std::size_t before = dongle->OutLog().size();
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));
+    EXPECT_TRUE(writer.SendWord(BitVector(16, 0), SendOptions::OutputsOnly()));
+    EXPECT_TRUE(writer.SendCommand(1, 0));
+    EXPECT_EQ(writer.QueuedWords(), 3u) << "none jumps the queue";
+    // The outputs-only packet's write fails.
+    std::atomic<int> outs{0};
+    dongle->SetSubmitHook([&outs, d = dongle.get()](const UsbBulkTransfer& t) {
+        if (t.endpoint == 0x02 && ++outs == 2)
+            d->StallNextWrite();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0; }));
+    dongle->SetSubmitHook(nullptr);
+    const auto log = dongle->OutLog();
+    ASSERT_GE(log.size(), before + 2);
+    EXPECT_EQ(log[before].mosi.at(0), 0x22) << "the word first";
+    ASSERT_EQ(Losses().size(), 1u);
+    EXPECT_EQ(Losses()[0].key, 0u) << "a packet nobody claimed";
+    EXPECT_TRUE(Losses()[0].failed) << "reported, not taken for sent";
+}
+
+// A read that holds the wire for its fetch, both queued: when the read's write fails, its fetch
+// is dropped and its sender told, and the line goes on: the words queued after them still go.
+TEST_F(DongleTest, AQueuedReadWhoseWriteFailsDropsItsFetchAndTheLineGoesOn)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    RouteReplies();
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    RecordQueuedLosses();
+    FrameSender view;
+    for (const bool readFails : {false, true}) {
+        SCOPED_TRACE(readFails ? "the read's write fails" : "all written");
+        {
+            std::lock_guard lock(lossLock);
+            losses.clear();
+        }
+        BusyTheWire(*dongle, 0x1111);
+        const std::size_t before = dongle->OutLog().size();
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16), Claimed(view, 1, {.holdForNext = true})));
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x3333, 16)));
+        // The view sends the fetch right after its read: it goes right behind the read.
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x2323, 16), Claimed(view, 2, {.joins = 1})));
+        EXPECT_EQ(writer.QueuedWords(), 3u);
+        if (readFails)
+            dongle->StallNextWrite();
+        ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0; })) << "the writer is not jammed";
+        ASSERT_TRUE(WaitUntil([&] { return writer.Owed().Size() == 0; }));
+        const auto written = WordsWritten(*dongle, before);
+        if (readFails) {
+            EXPECT_EQ(written, (std::vector<std::uint8_t>{0x33}));
+            const auto lost = Losses();
+            ASSERT_EQ(lost.size(), 2u);
+            EXPECT_EQ(lost[0].key, 1u);
+            EXPECT_TRUE(lost[0].failed) << "the read failed";
+            EXPECT_EQ(lost[1].key, 2u);
+            EXPECT_FALSE(lost[1].failed) << "its fetch was never written";
+        } else {
+            EXPECT_EQ(written, (std::vector<std::uint8_t>{0x22, 0x23, 0x33})) << "nothing between read and fetch";
+            EXPECT_TRUE(Losses().empty());
+        }
+        // The window's words that come next go at once again.
+        const std::size_t after = dongle->OutLog().size();
+        EXPECT_TRUE(writer.SendWord(bitsOf(0x4444, 16)));
+        EXPECT_EQ(writer.QueuedWords(), 0u);
+        EXPECT_EQ(WordsWritten(*dongle, after), (std::vector<std::uint8_t>{0x44}));
+        ASSERT_TRUE(WaitUntil([&] { return writer.Owed().Size() == 0; }));
+    }
+    // A fetch whose read failed at once is refused at once: it never goes alone.
+    const std::size_t before = dongle->OutLog().size();
+    dongle->StallNextWrite();
+    EXPECT_FALSE(writer.SendWord(bitsOf(0x2222, 16), Claimed(view, 3, {.holdForNext = true})));
+    EXPECT_FALSE(writer.SendWord(bitsOf(0x2323, 16), Claimed(view, 4, {.joins = 3})));
+    EXPECT_EQ(writer.QueuedWords(), 0u);
+    EXPECT_TRUE(WordsWritten(*dongle, before).empty());
+}
+
+// The program ends: whatever is owed, queued or being written, the exit frame is the last word
+// on the wire, and it goes at once.
+TEST_F(DongleTest, TheLastWordGoesLastWhateverIsOwedQueuedOrInFlight)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    RouteReplies();
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(16);
+    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
+    RecordQueuedLosses();
+    BusyTheWire(*dongle, 0x1111);                         // a reply owed, given up later
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));     // queued
+    dongle->HoldNextWrite();
+    std::atomic<bool> workerSent{true};
+    std::thread worker([&] {
+        // A worker's word whose write never completes; its sender is not a stoppable worker.
+        SendOptions host;
+        host.hostWord = true;
+        workerSent = writer.SendWord(bitsOf(0x1112, 16), host);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    const std::size_t before = dongle->OutLog().size();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
+    const auto took = std::chrono::steady_clock::now() - start;
+    worker.join();
+    EXPECT_FALSE(workerSent) << "the write in flight was cancelled";
+    EXPECT_LT(took, 1s);
+    EXPECT_EQ(writer.QueuedWords(), 0u);
+    EXPECT_EQ(writer.Owed().Size(), 0u) << "the replies owed were given up";
+    const auto log = dongle->OutLog();
+    ASSERT_EQ(log.size(), before + 1) << "the queued word was dropped, not written";
+    EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+    EXPECT_FALSE(writer.SendWord(bitsOf(0x3333, 16))) << "nothing follows it";
+    EXPECT_FALSE(writer.WritePacket(DonglePackets::BuildCommandPacket(1, 0).data(), 16));
+    EXPECT_EQ(dongle->OutLog().size(), before + 1);
 }
 
 TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)

@@ -256,37 +256,166 @@ TEST(OwedWords, AWaitingSenderIsServedFirstComeFirstServed)
 
 // A chip that answers a read in the next frame: nobody else's word goes between the read and
 // the frame that fetches its answer.
+namespace {
+using Link = OwedWords::Link;
+
+// A read of `owner` written now: its place stays held for its fetch.
+std::uint64_t WriteRead(OwedWords& q, Owner owner, std::chrono::milliseconds bound = 1000ms)
+{
+    OwedWords::Turn turn(q, {24, false, owner, bound, Link::HoldsForNext}, OwedWords::Now{});
+    EXPECT_TRUE(turn.Granted());
+    turn.Writing();
+    turn.End(true);
+    return turn.Number();
+}
+
+OwedWords::Word Fetch(Owner owner)
+{
+    return {24, false, owner, 1000ms, Link::Fetch};
+}
+} // namespace
+
 TEST(OwedWords, AReadHoldsTheWireForTheFrameThatFetchesItsAnswer)
 {
     FakeClock clock;
     OwedWords q(clock.Fn());
     const Owner read{&kView, 7}, host{&kHost, 0};
-    {
-        OwedWords::Turn turn(q, {24, false, read, 1000ms}, OwedWords::Now{});
-        ASSERT_TRUE(turn.Granted());
-        turn.Writing();
-        turn.End(true, true);
-    }
+    WriteRead(q, read);
+    EXPECT_TRUE(q.Held());
     EXPECT_EQ(Answered(q, 24), 1u) << "the read's own reply came";
     EXPECT_FALSE(GoesNow(q, host)) << "the wire is held for the fetch";
-    EXPECT_TRUE(GoesNow(q, read, 24)) << "the fetch goes at once";
+    {
+        OwedWords::Turn fetch(q, Fetch(read), OwedWords::Now{});
+        ASSERT_TRUE(fetch.Granted()) << "the fetch goes at once";
+        EXPECT_FALSE(q.Held()) << "and uses the hold up";
+        fetch.Writing();
+        fetch.End(true);
+    }
     EXPECT_FALSE(GoesNow(q, host)) << "the fetch's reply is owed";
     EXPECT_EQ(Answered(q, 24), 2u);
-    EXPECT_TRUE(GoesNow(q, host));
+    EXPECT_TRUE(GoesNow(q, host)) << "the line moved on once";
+    EXPECT_EQ(Answered(q, 16), 3u);
 
     // A fetch that never comes holds the wire no longer than the read's bound.
-    EXPECT_EQ(Answered(q, 16), 3u);
-    {
-        OwedWords::Turn turn(q, {24, false, read, 1000ms}, OwedWords::Now{});
-        ASSERT_TRUE(turn.Granted());
-        turn.Writing();
-        turn.End(true, true);
-    }
+    WriteRead(q, read);
     EXPECT_EQ(Answered(q, 24), 4u);
     clock.now += 999ms;
     EXPECT_FALSE(GoesNow(q, host));
     clock.now += 1ms;
     EXPECT_TRUE(GoesNow(q, host));
+    EXPECT_EQ(Answered(q, 16), 5u);
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), OwedWords::Now{}).Granted()) << "its hold lapsed: too late";
+    EXPECT_TRUE(GoesNow(q, host)) << "and it took no place";
+}
+
+// The hold lapses while the fetch granted on it is still being written: the fetch's place is its
+// own until its turn ends, and the line moves on once, so every place after it is served.
+TEST(OwedWords, AFetchWrittenPastItsReadsBoundMovesTheLineOnOnce)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner read{&kView, 7}, sequence{&kSequence, 1}, view{&kView, 8};
+    WriteRead(q, read);
+    EXPECT_EQ(Answered(q, 24), 1u);
+    const auto place = q.Reserve(); // the window's next word, queued in the transport
+    std::uint64_t fetchNumber;
+    {
+        OwedWords::Turn fetch(q, Fetch(read), OwedWords::Now{});
+        ASSERT_TRUE(fetch.Granted());
+        fetchNumber = fetch.Number();
+        fetch.Writing();
+        clock.now += 5s; // a slow write: the read's bound passes meanwhile
+        EXPECT_FALSE(GoesNow(q, sequence)) << "the wire is still the fetch's";
+        fetch.End(true);
+    }
+    EXPECT_EQ(Answered(q, 24), fetchNumber);
+    {
+        // The reserved place is served next; on a clock that stands still this never waits.
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place);
+        ASSERT_TRUE(turn.Granted()) << "the place after the fetch was not skipped";
+        turn.Writing();
+        turn.End(true);
+    }
+    EXPECT_FALSE(GoesNow(q, sequence));
+    EXPECT_EQ(Answered(q, 16), fetchNumber + 1);
+    EXPECT_TRUE(GoesNow(q, sequence)) << "nobody is left waiting in the line";
+}
+
+// A fetch with no hold to take (its read failed, was never made, or its hold lapsed) is not
+// granted by any way in, waits for nothing, and takes no place: the writer thread that holds it
+// can never wait for itself.
+TEST(OwedWords, AFetchWithoutItsReadsHoldNeverWaitsAndTakesNoPlace)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner read{&kView, 7}, other{&kView, 9}, sequence{&kSequence, 1};
+    // The wire is busy (another owner's reply owed), so any wait would last.
+    ASSERT_TRUE(GoesNow(q, sequence, 16, 1h));
+    std::atomic<bool> asked{false};
+    const OwedWords::Cancelled cancelled = [&asked] {
+        asked = true;
+        return true; // a wait ends at once, but it is seen
+    };
+    {
+        OwedWords::Turn failedRead(q, {24, false, read, 1000ms, Link::HoldsForNext}, OwedWords::Now{});
+        EXPECT_FALSE(failedRead.Granted()) << "the wire was busy";
+    }
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), OwedWords::Now{}).Granted());
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), cancelled).Granted());
+    const auto reserved = q.Reserve();
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), reserved, cancelled).Granted());
+    EXPECT_FALSE(asked) << "a fetch never waits";
+    EXPECT_EQ(q.Size(), 1u);
+    EXPECT_EQ(Answered(q, 16), 1u);
+    EXPECT_TRUE(GoesNow(q, other)) << "no place was left behind";
+
+    // A read whose write failed holds nothing.
+    EXPECT_EQ(Answered(q, 16), 2u);
+    {
+        OwedWords::Turn turn(q, {24, false, read, 1000ms, Link::HoldsForNext}, OwedWords::Now{});
+        ASSERT_TRUE(turn.Granted());
+        turn.Writing();
+        turn.End(false);
+    }
+    EXPECT_FALSE(q.Held());
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), OwedWords::Now{}).Granted());
+    // Another frame's hold is not this fetch's.
+    WriteRead(q, other);
+    EXPECT_FALSE(OwedWords::Turn(q, Fetch(read), OwedWords::Now{}).Granted());
+    EXPECT_TRUE(q.Held());
+}
+
+// Places given back anywhere in the line are skipped when the line reaches them, and a hold
+// that Clear ends moves the line on like one that lapses.
+TEST(OwedWords, PlacesGivenBackAndHoldsClearedMoveTheLineOnOnce)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner read{&kView, 7}, view{&kView, 8};
+    ASSERT_TRUE(GoesNow(q, Owner{&kSequence, 1}));
+    const auto first = q.Reserve(), second = q.Reserve(), third = q.Reserve();
+    q.Abandon(second); // behind the front
+    EXPECT_EQ(Answered(q, 16), 1u);
+    const auto take = [&](OwedWords::Ticket place) {
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place, [] { return true; });
+        if (turn.Granted()) {
+            turn.Writing();
+            turn.End(true);
+            EXPECT_EQ(Answered(q, 16), turn.Number());
+        }
+        return turn.Granted();
+    };
+    EXPECT_TRUE(take(first));
+    EXPECT_TRUE(take(third)) << "the place given back was skipped";
+    EXPECT_TRUE(GoesNow(q, view));
+    EXPECT_EQ(Answered(q, 16), 4u);
+
+    WriteRead(q, read, 1h);
+    const auto behind = q.Reserve();
+    q.Clear();
+    EXPECT_FALSE(q.Held());
+    EXPECT_TRUE(take(behind)) << "Clear moved the held place on";
+    EXPECT_TRUE(GoesNow(q, view));
 }
 
 // After a word is given up, nothing goes out, its own sender's next word included, until its
@@ -319,7 +448,8 @@ TEST(OwedWords, AGivenUpWordDrainsFromItsBoundOnce)
         }
         clock.now = start + 1200ms;
         EXPECT_FALSE(GoesNow(q, view));
-        EXPECT_FALSE(GoesNow(q, next)) << "its sender's next word waits too";
+        EXPECT_FALSE(GoesNow(q, next)) << "its sender's next frame waits too";
+        EXPECT_FALSE(GoesNow(q, sequence)) << "and so does the same owner's next word";
         if (c.lateReply) {
             const auto late = q.Take(16);
             EXPECT_EQ(late.number, 0u) << "nobody's";
@@ -359,7 +489,7 @@ constexpr auto kForever = std::chrono::duration_cast<std::chrono::milliseconds>(
 template <class T>
 bool Ends(std::future<T>& f)
 {
-    return f.wait_for(20s) == std::future_status::ready;
+    return f.wait_for(5s) == std::future_status::ready;
 }
 } // namespace
 
@@ -411,4 +541,45 @@ TEST(OwedWords, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
     EXPECT_EQ(Answered(q, 16), sequenceWord) << "the sequence's word is the only one owed";
     ASSERT_TRUE(Ends(behind)) << "the line moved on past the stopped worker";
     EXPECT_GT(behind.get(), 0u);
+}
+
+// A sender waiting behind a held read goes on when the hold lapses: by itself at the hold's
+// time, or at once when somebody else finds the hold lapsed first.
+TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::chrono::milliseconds bound; // the read's
+        bool othersLook;                 // another sender finds the hold lapsed
+    };
+    const Case cases[] = {
+        {"the waiter's own deadline is the hold's", 300ms, false},
+        {"the sender that ends the hold wakes the waiter", kForever, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        OwedWords q(clock.Fn());
+        const Owner read{&kView, 7}, sequence{&kSequence, 1}, view{&kView, 8};
+        const auto readWord = WriteRead(q, read, c.bound);
+        EXPECT_EQ(Answered(q, 24), readWord);
+        auto waiter = std::async(std::launch::async, [&q, sequence] {
+            OwedWords::Turn turn(q, {16, false, sequence, 1000ms});
+            if (turn.Granted()) {
+                turn.Writing();
+                turn.End(true);
+            }
+            return turn.Number();
+        });
+        ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+        clock.now += c.bound;
+        if (c.othersLook)
+            EXPECT_FALSE(GoesNow(q, view)) << "the waiter is ahead of it";
+        const bool woken = Ends(waiter);
+        if (!woken)
+            q.Clear(); // lets the waiter go, so that the case ends
+        EXPECT_TRUE(woken);
+        EXPECT_EQ(waiter.get(), readWord + 1);
+    }
 }
