@@ -304,16 +304,18 @@ BENCHMARK(WindowStall)
     ->UseRealTime();
 
 // How long File > Exit takes while two sequences loop, a continuous send runs and the user has
-// just clicked Read, with faults on. state.range(0): 0 every 3rd reply lost, 1 every 3rd reply
-// 1.4 s late.
+// just clicked Read, with faults on; and whether the exit frame was the last packet written
+// (exit_frame_last: the share of the closes). state.range(0): 0 every 3rd reply lost, 1 every
+// 3rd reply 1.4 s late, 2 no fault.
 void CloseWhileEverythingRuns(benchmark::State& state)
 {
+    int closes = 0, exitFrameLast = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SimFaults faults;
         if (state.range(0) == 0) {
             faults.dropEvery = 3;
-        } else {
+        } else if (state.range(0) == 1) {
             faults.lateEvery = 3;
             faults.lateMs = 1400;
         }
@@ -329,11 +331,18 @@ void CloseWhileEverythingRuns(benchmark::State& state)
         button(ramA, "RAM.Read")->click();
         state.ResumeTiming();
         program.app.ExitInstance();
+        state.PauseTiming();
+        const auto out = program.sim.dongle->OutLog();
+        ++closes;
+        exitFrameLast += !out.empty() && out.back().kind == SimOutRecord::Kind::ExitFrame;
+        state.ResumeTiming();
     }
+    state.counters["exit_frame_last"] = closes ? double(exitFrameLast) / closes : 0.0;
 }
 BENCHMARK(CloseWhileEverythingRuns)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->ArgNames({"late"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)

@@ -75,7 +75,9 @@ public:
     static constexpr std::chrono::milliseconds kCancelLook{10};
 
     // The most words one owner may have owed: a burst that has this many waits for its replies.
-    static constexpr std::size_t kMaxOwed = 256;
+    // The dongle keeps the replies of 64 packets; fewer owed than that leaves it room for the
+    // packets owed no reply and the exit frame, and a write never waits behind a late reply.
+    static constexpr std::size_t kMaxOwed = 56;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
     // Answers kept for the frame to collect.
