@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -88,8 +89,14 @@ protected:
         bool sent = false;
         std::thread([&] { sent = writer.SendWord(bitsOf(word, 16), host); }).join();
         EXPECT_TRUE(sent);
-        // Its notice is posted; it is in before anything else is looked at.
-        EXPECT_TRUE(WaitUntil([&] { return frame.Messages(WM_SPI_WORD_SENT).size() == 1; }));
+        // Its notice is posted; it is in before anything else is looked at (a notice of an
+        // earlier word may come with it).
+        const BitVector bits = bitsOf(word, 16);
+        const QByteArray shown(reinterpret_cast<const char*>(bits.data()), int(bits.size()));
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto notices = frame.Messages(WM_SPI_WORD_SENT);
+            return std::any_of(notices.begin(), notices.end(), [&](const auto& m) { return m.data == shown; });
+        }));
         frame.Clear();
     }
 
