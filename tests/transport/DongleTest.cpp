@@ -523,17 +523,24 @@ TEST_F(DongleTest, TheLastWordGoesLastWhateverIsOwedQueuedOrInFlight)
     writer.SetWordLength(16);
     ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
     RecordQueuedLosses();
-    BusyTheWire(*dongle, 0x1111);                         // a reply owed, given up later
-    EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));     // queued
+    // A frame of a worker whose reply is lost and waited for as long as the test runs, so that
+    // the window's word waits in the transport however slow the machine.
+    FrameSender sequence;
+    SendOptions step = Claimed(sequence, 1);
+    step.claim.bound = std::chrono::hours(1);
+    dongle->DropNextReplies(1);
+    std::thread([&] { EXPECT_TRUE(writer.SendWord(bitsOf(0x1111, 16), step)); }).join();
     dongle->HoldNextWrite();
     std::atomic<bool> workerSent{true};
     std::thread worker([&] {
-        // A worker's word whose write never completes; its sender is not a stoppable worker.
-        SendOptions host;
-        host.hostWord = true;
-        workerSent = writer.SendWord(bitsOf(0x1112, 16), host);
+        // The same frame's next word, whose write never completes; its sender is not a
+        // stoppable worker.
+        workerSent = writer.SendWord(bitsOf(0x1112, 16), step);
     });
-    ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    // Not an ASSERT: the worker is joined whatever happens (the exit frame ends its write).
+    EXPECT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));     // queued
+    EXPECT_EQ(writer.QueuedWords(), 1u);
     const std::size_t before = dongle->OutLog().size();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
