@@ -409,9 +409,17 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
     EXPECT_EQ(writer.QueuedWords(), 2u);
     EXPECT_EQ(dongle->OutLog().size(), before) << "not written yet";
     EXPECT_TRUE(frame.Messages(WM_SPI_WORD_SENT).empty()) << "shown as sent only once written";
-    // Its bound counts from its write, not from the send: it is still owed after the wait.
-    ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0 && frame.Messages(WM_SPI_WORD_SENT).size() == 2; }));
-    EXPECT_EQ(WordsWritten(*dongle, before), (std::vector<std::uint8_t>{0x22, 0x33})) << "in the order they were sent";
+    // A worker's frame that comes to the wire after them waits behind their places in the line.
+    FrameSender sequence;
+    bool workerSent = false;
+    std::thread worker([&] { workerSent = writer.SendWord(bitsOf(0x6666, 16), Claimed(sequence, 9)); });
+    const bool written = WaitUntil([&] { return writer.QueuedWords() == 0 && dongle->OutLog().size() >= before + 3; });
+    worker.join();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(workerSent);
+    EXPECT_EQ(WordsWritten(*dongle, before), (std::vector<std::uint8_t>{0x22, 0x33, 0x66}))
+        << "in the order they came to the wire";
+    EXPECT_TRUE(WaitUntil([&] { return frame.Messages(WM_SPI_WORD_SENT).size() == 3; }));
     EXPECT_TRUE(Losses().empty());
 
     BusyTheWire(*dongle, 0x4444);
