@@ -2,6 +2,7 @@
 #include "CDongleWriter.h"
 #include "SimFixture.h"
 #include "TestHelpers.h"
+#include "WireWait.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -412,8 +413,13 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
     // A worker's frame that comes to the wire after them waits behind their places in the line.
     FrameSender sequence;
     bool workerSent = false;
-    std::thread worker([&] { workerSent = writer.SendWord(bitsOf(0x6666, 16), Claimed(sequence, 9)); });
+    std::atomic<bool> stop{false}; // set only when the words are not written in time
+    std::thread worker([&] {
+        WireWait::Worker scope([&stop] { return stop.load(); });
+        workerSent = writer.SendWord(bitsOf(0x6666, 16), Claimed(sequence, 9));
+    });
     const bool written = WaitUntil([&] { return writer.QueuedWords() == 0 && dongle->OutLog().size() >= before + 3; });
+    stop = true;
     worker.join();
     ASSERT_TRUE(written);
     EXPECT_TRUE(workerSent);
