@@ -399,9 +399,28 @@ std::uint32_t OwedWords::HandLocked(const Answer& answer)
     if (++m_lastTag == 0)
         ++m_lastTag;
     m_answers.emplace_back(m_lastTag, answer);
-    while (m_answers.size() > kMaxAnswers)
-        m_answers.pop_front();
+    if (m_answers.size() > kMaxAnswers)
+        ForgetAnAnswer();
     return m_lastTag;
+}
+
+void OwedWords::ForgetAnAnswer()
+{
+    // A burst of the host's words can outrun the frame by far more answers than are kept, and
+    // the frame collects them in order: an answer a sender waits for must stay until its reply
+    // is handled, or the reply comes unproven and is never painted. What goes is the oldest
+    // answer nobody waits for (to a host word, or to no word known); the oldest of all only
+    // when every one is a sender's (no frame collects them). What it told (that its word and
+    // the words before it are over) passes on to the answer after it.
+    const auto waitedFor = [](const Answer& a) { return a.number != 0 && !a.hostWord; };
+    const auto last = std::prev(m_answers.end());
+    auto it = std::find_if(m_answers.begin(), last, [&](const auto& a) { return !waitedFor(a.second); });
+    if (it == last)
+        it = m_answers.begin();
+    const Answer& gone = it->second;
+    Answer& next = std::next(it)->second;
+    next.settled = std::max({next.settled, gone.settled, gone.number});
+    m_answers.erase(it);
 }
 
 std::optional<OwedWords::Answer> OwedWords::Collect(std::uint32_t tag)

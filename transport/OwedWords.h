@@ -80,7 +80,7 @@ public:
     static constexpr std::size_t kMaxOwed = 56;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
-    // Answers kept for the frame to collect.
+    // Answers kept for the frame to collect; past this many, those nobody waits for go first.
     static constexpr std::size_t kMaxAnswers = 1024;
 
     // How a word's turn is tied to its owner's next word (rule 3).
@@ -234,6 +234,8 @@ private:
     void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
     std::uint32_t HandLocked(const Answer& answer);
+    // More answers are kept than the frame may leave uncollected: one goes.
+    void ForgetAnAnswer();
     // The next look for bounds and drains is due no later than `at`.
     void EarlierCheck(std::chrono::steady_clock::time_point at);
     // Unlocks `lock` and wakes the senders waiting for the wire, if any.

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +71,9 @@ protected:
 };
 
 // The chip answers a read in the next frame: the read and the frame that fetches its answer go
-// out together, so a word the program sends continuously meanwhile never takes the answer.
+// out together, so a word the program sends continuously meanwhile never takes the answer. Every
+// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
+// of the continuous send's, and are still shown as its own.
 TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
 {
     ASSERT_TRUE(Start());
@@ -83,6 +86,8 @@ TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
         chip->SetRegister(1, 0x00, value);
         const QString expected = QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
         click(mode, QStringLiteral("MODE1.Read"));
+        if (i % 3 == 2)
+            QThread::msleep(300);
         if (!waitUntil([&] { return label(mode, QStringLiteral("MODE1")) == expected; }, 3000))
             ++wrong;
     }

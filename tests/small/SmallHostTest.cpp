@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,7 +233,9 @@ TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsR
 }
 
 // The chip answers a frame during the next one: a read and the frame that fetches its answer go
-// out together, so a word the program sends continuously meanwhile never takes the answer.
+// out together, so a word the program sends continuously meanwhile never takes the answer. Every
+// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
+// of the continuous send's, and are still shown as its own.
 TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
 {
     TestEnvironment::reset();
@@ -247,6 +250,8 @@ TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
         const int value = i % 2 ? 0x1308 : 0x0300;
         chip->SetRegister(3, std::uint16_t(value));
         click(view, "1058");
+        if (i % 3 == 2)
+            QThread::msleep(300);
         if (!waitUntil([&] { return rowValue(view, 1045, 13) == value; }, 3000))
             ++wrong;
     }

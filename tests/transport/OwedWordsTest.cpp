@@ -183,6 +183,56 @@ TEST(OwedWords, AnswersWaitForTheFrameUnderTheirTags)
     EXPECT_EQ(q.Collect(first), std::nullopt) << "one passed by a later one was dropped on the way";
 }
 
+// A burst of the host's words (a continuous send) can outrun the frame by many more replies
+// than answers are kept: a read and its fetch handed among them are still collected as theirs,
+// and what the forgotten answers told (that the words before them are over) is not lost.
+TEST(OwedWords, AnAnswerASenderWaitsForOutlastsABurstOfTheHostsWords)
+{
+    OwedWords q;
+    std::uint64_t number = 0;
+    const auto hand = [&](bool hostWord) {
+        OwedWords::Answer a;
+        a.number = ++number;
+        a.hostWord = hostWord;
+        return q.Hand(a);
+    };
+    const auto firstHost = hand(true);
+    const auto read = hand(false), fetch = hand(false);
+    std::uint32_t tag = 0;
+    for (std::size_t i = 0; i < 3 * OwedWords::kMaxAnswers; ++i)
+        tag = hand(true);
+    const std::uint64_t newest = number;
+
+    EXPECT_EQ(q.Collect(firstHost), std::nullopt) << "nobody waited for it: forgotten first";
+    const auto readAnswer = q.Collect(read), fetchAnswer = q.Collect(fetch);
+    ASSERT_TRUE(readAnswer && fetchAnswer) << "answers a sender waits for are kept";
+    EXPECT_EQ(readAnswer->number, 2u);
+    EXPECT_EQ(fetchAnswer->number, 3u);
+    // The oldest answer kept after them stands for every one forgotten before it.
+    const std::uint32_t oldestKept = tag - std::uint32_t(OwedWords::kMaxAnswers) + 3;
+    EXPECT_EQ(q.Collect(oldestKept - 1), std::nullopt);
+    const auto kept = q.Collect(oldestKept);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->number, newest - OwedWords::kMaxAnswers + 3);
+    EXPECT_EQ(kept->settled, kept->number - 1);
+
+    // Nobody collects at all (no frame): the table stays bounded, the oldest answer goes and
+    // the next one says that its word is over.
+    OwedWords idle;
+    OwedWords::Answer a;
+    std::uint32_t firstTag = 0;
+    for (std::size_t i = 0; i <= OwedWords::kMaxAnswers; ++i) {
+        a.number = i + 1;
+        const auto t = idle.Hand(a);
+        if (i == 0)
+            firstTag = t;
+    }
+    EXPECT_EQ(idle.Collect(firstTag), std::nullopt);
+    const auto second = idle.Collect(firstTag + 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->settled, 1u);
+}
+
 // ---- The turnstile ----------------------------------------------------------------------------
 // Every case runs on the queue's clock: whether a turn is granted is asked with Now, which never
 // waits, so no case depends on how fast a thread is scheduled.
