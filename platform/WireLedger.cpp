@@ -40,7 +40,7 @@ void WireLedger::Unregister(Sender* sender)
         GiveUp(it->second.number);
         it = m_live.erase(it);
     }
-    std::erase_if(m_owed, [sender](const auto& owed) { return owed.second.sender == sender; });
+    std::erase_if(m_bound, [sender](const auto& bound) { return bound.second.sender == sender; });
     for (Dispatch* d : m_dispatches) {
         if (d->m_sender == sender)
             d->m_sender = nullptr;
@@ -73,7 +73,7 @@ void WireLedger::Erase(Key key)
     m_live.erase(it);
     if (number == 0)
         return;
-    m_owed.erase(number);
+    m_bound.erase(number);
     GiveUp(number);
 }
 
@@ -132,7 +132,7 @@ void WireLedger::Bind(const Claim& claim, Number number)
     if (it == m_live.end() || it->second.sender != claim.sender || it->second.number != 0)
         return;
     it->second.number = number;
-    m_owed[number] = {claim.sender, claim.key};
+    m_bound[number] = {claim.sender, claim.key};
     claim.sender->Written(claim.key);
 }
 
@@ -157,7 +157,7 @@ void WireLedger::Failed(const Claim& claim)
         if (it == m_live.end() || it->second.sender != claim.sender)
             return;
         if (it->second.number != 0)
-            m_owed.erase(it->second.number);
+            m_bound.erase(it->second.number);
         m_live.erase(it);
         action = claim.sender->Lost(claim.key);
     }
@@ -168,18 +168,18 @@ void WireLedger::Failed(const Claim& claim)
 void WireLedger::Unbind(Number number)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_owed.find(number);
-    if (it == m_owed.end())
+    const auto it = m_bound.find(number);
+    if (it == m_bound.end())
         return;
     if (const auto live = m_live.find(it->second.key); live != m_live.end())
         live->second.number = 0;
-    m_owed.erase(it);
+    m_bound.erase(it);
 }
 
 std::size_t WireLedger::Size()
 {
     std::lock_guard lock(m_mutex);
-    return m_owed.size();
+    return m_bound.size();
 }
 
 // ---- Dispatch ---------------------------------------------------------------------------------
@@ -195,18 +195,18 @@ WireLedger::Dispatch::Dispatch(Number number, bool intact, Number settled)
         // and so did every word the transport settled as this reply came.
         const Number lostBelow = std::max(number, settled == 0 ? 0 : settled + 1);
         if (lostBelow != 0) {
-            for (auto it = ledger.m_owed.begin(); it != ledger.m_owed.end() && it->first < lostBelow;) {
+            for (auto it = ledger.m_bound.begin(); it != ledger.m_bound.end() && it->first < lostBelow;) {
                 if (it->first == number) {
                     ++it;
                     continue;
                 }
                 ledger.Over(it->second.key);
                 lost.push_back(it->second.sender->Lost(it->second.key));
-                it = ledger.m_owed.erase(it);
+                it = ledger.m_bound.erase(it);
             }
         }
         if (number != 0) {
-            if (const auto it = ledger.m_owed.find(number); it != ledger.m_owed.end()) {
+            if (const auto it = ledger.m_bound.find(number); it != ledger.m_bound.end()) {
                 ledger.Over(it->second.key);
                 if (intact) {
                     m_sender = it->second.sender;
@@ -214,7 +214,7 @@ WireLedger::Dispatch::Dispatch(Number number, bool intact, Number settled)
                 } else {
                     lost.push_back(it->second.sender->Broken(it->second.key));
                 }
-                ledger.m_owed.erase(it);
+                ledger.m_bound.erase(it);
             }
         }
         ledger.m_dispatches.push_back(this);

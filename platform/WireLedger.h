@@ -176,7 +176,8 @@ public:
     std::size_t Size();
 
 private:
-    struct Owed
+    // Whose a word on the wire is.
+    struct Binding
     {
         Sender* sender;
         Key key;
@@ -195,7 +196,7 @@ private:
     void Over(Key key);
 
     std::mutex m_mutex;
-    std::map<Number, Owed> m_owed;
+    std::map<Number, Binding> m_bound; // every word bound and not yet over, by number
     std::map<Key, Live> m_live; // every entry from Arm until it is over
     GiveUpHandler m_giveUp;
     std::unordered_set<Sender*> m_senders;
