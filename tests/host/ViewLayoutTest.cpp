@@ -206,8 +206,12 @@ void saveShot(QWidget* window, QString name)
 class ViewLayoutTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { startProgram(); }
+
+    // Starts the program afresh: no view of it has been shown yet.
+    void startProgram()
     {
+        host.reset();
         TestEnvironment::reset();
         makeMarkers();
         host = std::make_unique<HostHarness>(kPlugins);
@@ -387,17 +391,28 @@ QList<QRect> placesIn(QWidget* view)
     return places;
 }
 
-// What moved or changed its size in `view` since `before` (placesIn of it), for the failure
-// message: the first few.
+// Where every widget of `view` that it shows stands; an empty rectangle for each hidden one,
+// whose place shows nowhere (a list's scroll bar that is not needed keeps an old one).
+QList<QRect> shownPlacesIn(QWidget* view)
+{
+    QList<QRect> places;
+    for (const QWidget* w : view->findChildren<QWidget*>())
+        places << (w->isVisibleTo(view) ? QRect(w->mapTo(view, QPoint(0, 0)), w->size()) : QRect());
+    return places;
+}
+
+// What moved or changed its size in `view` since `before` (shownPlacesIn of it), for the
+// failure message: the first few.
 QString placementChanges(QWidget* view, const QList<QRect>& before)
 {
     const QList<QWidget*> widgets = view->findChildren<QWidget*>();
-    if (widgets.size() != before.size())
+    const QList<QRect> places = shownPlacesIn(view);
+    if (places.size() != before.size())
         return QStringLiteral("widgets came or went");
     QStringList out;
     for (qsizetype i = 0; i < widgets.size(); ++i) {
         const QWidget* w = widgets[i];
-        const QRect now(w->mapTo(view, QPoint(0, 0)), w->size());
+        const QRect now = places[i];
         if (now != before[i] && out.size() < 6)
             out << QStringLiteral("%1 %2 at %3,%4 %5x%6, was %7,%8 %9x%10")
                        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
@@ -437,43 +452,45 @@ TEST_F(ViewLayoutTest, AViewShownAgainAtTheSameSizeIsNotLaidOutAgain)
         EXPECT_NE(placesAt[group][0], placesAt[group][1]) << group.toStdString() << " not laid out for the other window";
 }
 
-// A view's layout depends on the window's size alone. Every view, first shown at the usual size,
-// is placed alike at that size after the window visited the smaller one with every view shown
-// there; and views whose spacing fits them to the window, or whose parts move with its width,
-// also after a drag down to the smaller size and back with the view shown.
+// A view's layout depends on the window's size alone. Every view is placed at each size as it
+// is when the program shows it first at that size, after the window was at the other size with
+// every view shown there; and views whose spacing fits them to the window, or whose parts move
+// with its width, also after a drag down to the smaller size and back with the view shown.
 TEST_F(ViewLayoutTest, EveryViewIsPlacedAsWhenFreshlyShownAfterTheWindowWasSmaller)
 {
-    const auto views = everyView();
-    ASSERT_GT(views.size(), std::size_t(100));
-    const auto trace = [](const QString& device, const QString& group) {
-        return (device + QStringLiteral(" / ") + group).toStdString();
+    using View = std::pair<QString, QString>;
+    const auto trace = [](const View& view) { return (view.first + QStringLiteral(" / ") + view.second).toStdString(); };
+    // Every view shown in turn at `size`; `seen` gets each, laid out, with its places.
+    const auto showEveryView = [&](const QSize& size, const std::function<void(const View&, CFormView*)>& seen) {
+        resizeWindow(size);
+        const auto views = everyView();
+        ASSERT_GT(views.size(), std::size_t(100));
+        for (const View& name : views) {
+            SCOPED_TRACE(trace(name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            CFormView* view = host->Open(name.first, name.second);
+            ASSERT_NE(view, nullptr);
+            settle();
+            seen(name, view);
+        }
     };
-    std::map<std::pair<QString, QString>, QList<QRect>> fresh;
-    resizeWindow(kSizes[0]);
-    for (const auto& [device, group] : views) {
-        SCOPED_TRACE(trace(device, group));
-        CFormView* view = host->Open(device, group);
-        ASSERT_NE(view, nullptr);
-        settle();
-        fresh[{device, group}] = placesIn(view);
+    // Fresh: the program shows every view first at one size; the smaller size first, then, in
+    // a program started again, the usual one.
+    std::map<View, QList<QRect>> fresh[2];
+    for (int size : {1, 0}) {
+        if (size == 0)
+            startProgram();
+        showEveryView(kSizes[size], [&](const View& name, CFormView* view) { fresh[size][name] = shownPlacesIn(view); });
     }
-    resizeWindow(kSizes[1]);
-    for (const auto& [device, group] : views) {
-        ASSERT_NE(host->Open(device, group), nullptr);
-        settle();
+    // The same program at the smaller size and back at the usual one.
+    for (int size : {1, 0}) {
+        int alike = 0;
+        showEveryView(kSizes[size], [&](const View& name, CFormView* view) {
+            const QString changes = placementChanges(view, fresh[size][name]);
+            EXPECT_TRUE(changes.isEmpty()) << changes.toStdString();
+            alike += changes.isEmpty();
+        });
+        EXPECT_EQ(alike, int(fresh[size].size()));
     }
-    resizeWindow(kSizes[0]);
-    int alike = 0;
-    for (const auto& [device, group] : views) {
-        SCOPED_TRACE(trace(device, group));
-        CFormView* view = host->Open(device, group);
-        ASSERT_NE(view, nullptr);
-        settle();
-        const QString changes = placementChanges(view, fresh[{device, group}]);
-        EXPECT_TRUE(changes.isEmpty()) << changes.toStdString();
-        alike += changes.isEmpty();
-    }
-    EXPECT_EQ(alike, int(views.size()));
 
     // Dragged down and up again, a few pixels at a time, with the view shown.
     const std::pair<const char*, const char*> dragged[] = {{"Dorrin", "Timers"},
@@ -483,8 +500,9 @@ TEST_F(ViewLayoutTest, EveryViewIsPlacedAsWhenFreshlyShownAfterTheWindowWasSmall
                                                            {"Generic", "Batch Commands"}};
     const QSize step((kSizes[0].width() - kSizes[1].width()) / 32, (kSizes[0].height() - kSizes[1].height()) / 32);
     for (const auto& [device, group] : dragged) {
-        SCOPED_TRACE(trace(QLatin1String(device), QLatin1String(group)) + " dragged");
-        CFormView* view = host->Open(QLatin1String(device), QLatin1String(group));
+        const View name{QLatin1String(device), QLatin1String(group)};
+        SCOPED_TRACE(trace(name) + " dragged");
+        CFormView* view = host->Open(name.first, name.second);
         ASSERT_NE(view, nullptr);
         settle();
         CMainFrame* frame = host->Frame();
@@ -495,7 +513,7 @@ TEST_F(ViewLayoutTest, EveryViewIsPlacedAsWhenFreshlyShownAfterTheWindowWasSmall
             resizeWindow(size);
         resizeWindow(kSizes[0]);
         ASSERT_EQ(frame->size(), kSizes[0]);
-        const QString changes = placementChanges(view, fresh[{QLatin1String(device), QLatin1String(group)}]);
+        const QString changes = placementChanges(view, fresh[0][name]);
         EXPECT_TRUE(changes.isEmpty()) << changes.toStdString();
     }
 }
@@ -518,7 +536,7 @@ TEST_F(ViewLayoutTest, BatchCommandsIsPlacedAlikeWhetherTheWindowWasWiderOrNarro
         SCOPED_TRACE(width);
         resizeWindow({kWider, kHeight});
         resizeWindow({width, kHeight});
-        const QList<QRect> narrowed = placesIn(view);
+        const QList<QRect> narrowed = shownPlacesIn(view);
         const int range = viewScroll(host->Frame())->verticalScrollBar()->maximum();
         pinsUnderLog << (pins->mapTo(view, QPoint(0, 0)).y() > log->mapTo(view, QPoint(0, 0)).y());
         resizeWindow({kNarrower, kHeight});
