@@ -170,7 +170,7 @@ void CBatchCmdView::buildForm()
     // The batch being edited, its name and the run controls.
     auto* sendLayout = new QVBoxLayout;
     sendLayout->addWidget(new QLabel(QStringLiteral("Commands To Send"), m_beside));
-    m_commands = new QListWidget(this);
+    m_commands = new QListWidget(m_beside);
     m_commands->setObjectName(QStringLiteral("commandsToSend"));
     sendLayout->addWidget(m_commands);
     auto* editButtons = new QGridLayout;
@@ -187,7 +187,7 @@ void CBatchCmdView::buildForm()
     sendLayout->addLayout(editButtons);
 
     sendLayout->addWidget(new QLabel(QStringLiteral("Batch Name"), m_beside));
-    m_batchName = new QComboBox(this);
+    m_batchName = new QComboBox(m_beside);
     m_batchName->setObjectName(QStringLiteral("batchName"));
     m_batchName->setEditable(true);
     // The typed name is only a name for Save and Delete, never a new entry by itself.
