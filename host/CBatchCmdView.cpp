@@ -8,6 +8,7 @@
 #include "TextFile.h"
 #include "UserNotifier.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
@@ -62,6 +64,37 @@ QPushButton* makeButton(const QString& text, const QString& name, QWidget* paren
     return button;
 }
 } // namespace
+
+// The columns beside the session log. Placed at the top of the form, they are as tall as the
+// height they are given to fill (the room the window shows), never less than they need: where
+// the pins stand under the log and the form is taller than the window, they do not stretch
+// with it, and what is left below the fold is only the pins.
+class CBatchCmdView::Beside : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void SetHeightToFill(int height)
+    {
+        height = std::max(height, minimumSizeHint().height());
+        if (height == m_fill)
+            return;
+        m_fill = height;
+        setMaximumHeight(height);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QWidget::sizeHint();
+        if (m_fill > 0)
+            hint.setHeight(m_fill);
+        return hint;
+    }
+
+private:
+    int m_fill = 0;
+};
 
 CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent)
 {
@@ -113,35 +146,39 @@ void CBatchCmdView::buildForm()
     m_logColumn->addWidget(logBox);
     top->addLayout(m_logColumn, 2);
 
+    m_beside = new Beside(this);
+    auto* beside = new QHBoxLayout(m_beside);
+    beside->setContentsMargins(0, 0, 0, 0);
+
     // Quick commands available.
     auto* availableLayout = new QVBoxLayout;
-    availableLayout->addWidget(new QLabel(QStringLiteral("Commands Available"), this));
-    m_available = new QListWidget(this);
+    availableLayout->addWidget(new QLabel(QStringLiteral("Commands Available"), m_beside));
+    m_available = new QListWidget(m_beside);
     m_available->setObjectName(QStringLiteral("commandsAvailable"));
     availableLayout->addWidget(m_available);
-    top->addLayout(availableLayout, 2);
+    beside->addLayout(availableLayout, 2);
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
-    auto* add = makeButton(QStringLiteral("----->"), QStringLiteral("addCommand"), this);
-    auto* remove = makeButton(QStringLiteral("<-----"), QStringLiteral("removeLine"), this);
+    auto* add = makeButton(QStringLiteral("----->"), QStringLiteral("addCommand"), m_beside);
+    auto* remove = makeButton(QStringLiteral("<-----"), QStringLiteral("removeLine"), m_beside);
     arrows->addWidget(add);
     arrows->addWidget(remove);
     arrows->addStretch();
-    top->addLayout(arrows);
+    beside->addLayout(arrows);
 
     // The batch being edited, its name and the run controls.
     auto* sendLayout = new QVBoxLayout;
-    sendLayout->addWidget(new QLabel(QStringLiteral("Commands To Send"), this));
-    m_commands = new QListWidget(this);
+    sendLayout->addWidget(new QLabel(QStringLiteral("Commands To Send"), m_beside));
+    m_commands = new QListWidget(m_beside);
     m_commands->setObjectName(QStringLiteral("commandsToSend"));
     sendLayout->addWidget(m_commands);
     auto* editButtons = new QGridLayout;
-    auto* moveUp = makeButton(QStringLiteral("Move Up"), QStringLiteral("moveUp"), this);
-    auto* moveDown = makeButton(QStringLiteral("Move Down"), QStringLiteral("moveDown"), this);
-    auto* addPause = makeButton(QStringLiteral("Add Pause"), QStringLiteral("addPause"), this);
-    auto* addWait = makeButton(QStringLiteral("Add Wait"), QStringLiteral("addWait"), this);
-    auto* clearAll = makeButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), this);
+    auto* moveUp = makeButton(QStringLiteral("Move Up"), QStringLiteral("moveUp"), m_beside);
+    auto* moveDown = makeButton(QStringLiteral("Move Down"), QStringLiteral("moveDown"), m_beside);
+    auto* addPause = makeButton(QStringLiteral("Add Pause"), QStringLiteral("addPause"), m_beside);
+    auto* addWait = makeButton(QStringLiteral("Add Wait"), QStringLiteral("addWait"), m_beside);
+    auto* clearAll = makeButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), m_beside);
     editButtons->addWidget(moveUp, 0, 0);
     editButtons->addWidget(moveDown, 0, 1);
     editButtons->addWidget(addPause, 1, 0);
@@ -149,31 +186,30 @@ void CBatchCmdView::buildForm()
     editButtons->addWidget(clearAll, 2, 0, 1, 2);
     sendLayout->addLayout(editButtons);
 
-    sendLayout->addWidget(new QLabel(QStringLiteral("Batch Name"), this));
-    m_batchName = new QComboBox(this);
+    sendLayout->addWidget(new QLabel(QStringLiteral("Batch Name"), m_beside));
+    m_batchName = new QComboBox(m_beside);
     m_batchName->setObjectName(QStringLiteral("batchName"));
     m_batchName->setEditable(true);
     // The typed name is only a name for Save and Delete, never a new entry by itself.
     m_batchName->setInsertPolicy(QComboBox::NoInsert);
     sendLayout->addWidget(m_batchName);
     auto* batchButtons = new QHBoxLayout;
-    auto* saveBatch = makeButton(QStringLiteral("Save"), QStringLiteral("saveBatch"), this);
-    auto* deleteBatch = makeButton(QStringLiteral("Delete"), QStringLiteral("deleteBatch"), this);
+    auto* saveBatch = makeButton(QStringLiteral("Save"), QStringLiteral("saveBatch"), m_beside);
+    auto* deleteBatch = makeButton(QStringLiteral("Delete"), QStringLiteral("deleteBatch"), m_beside);
     batchButtons->addWidget(saveBatch);
     batchButtons->addWidget(deleteBatch);
     sendLayout->addLayout(batchButtons);
 
     auto* runButtons = new QHBoxLayout;
-    m_sendOnce = makeButton(QStringLiteral("Send Once"), QStringLiteral("sendOnce"), this);
-    m_sendContinuously = makeButton(QStringLiteral("Send Continuously"), QStringLiteral("sendContinuously"), this);
+    m_sendOnce = makeButton(QStringLiteral("Send Once"), QStringLiteral("sendOnce"), m_beside);
+    m_sendContinuously = makeButton(QStringLiteral("Send Continuously"), QStringLiteral("sendContinuously"), m_beside);
     // The button reads "Stop" during a continuous run; a fixed width keeps the form still.
     m_sendContinuously->setMinimumWidth(m_sendContinuously->sizeHint().width());
     runButtons->addWidget(m_sendOnce);
     runButtons->addWidget(m_sendContinuously);
     sendLayout->addLayout(runButtons);
-    top->addLayout(sendLayout, 3);
-
-    m_otherColumns = {availableLayout, arrows, sendLayout};
+    beside->addLayout(sendLayout, 3);
+    top->addWidget(m_beside, 5, Qt::AlignTop);
 
     // One row per output: its label, then High and Low.
     m_pins = new QWidget(this);
@@ -586,10 +622,7 @@ void CBatchCmdView::OnClearLog()
 int CBatchCmdView::columnsWidth(int firstColumn) const
 {
     const QMargins margins = m_columns->contentsMargins();
-    int width = margins.left() + firstColumn + margins.right();
-    for (const QLayout* column : m_otherColumns)
-        width += m_columns->spacing() + column->minimumSize().width();
-    return width;
+    return margins.left() + firstColumn + m_columns->spacing() + m_beside->minimumSizeHint().width() + margins.right();
 }
 
 int CBatchCmdView::widthWithPinsUnderLog() const
@@ -610,19 +643,63 @@ QSize CBatchCmdView::minimumSizeHint() const
 void CBatchCmdView::resizeEvent(QResizeEvent* event)
 {
     CFormView::resizeEvent(event);
-    placePins();
+    arrange();
 }
 
-void CBatchCmdView::placePins()
+void CBatchCmdView::showEvent(QShowEvent* event)
 {
-    const bool ownColumn = width() >= widthWithPinColumn();
-    if (ownColumn == (m_columns->indexOf(m_pins) >= 0))
-        return;
-    if (ownColumn) {
-        m_logColumn->removeWidget(m_pins);
-        m_columns->addWidget(m_pins, 2, Qt::AlignTop);
-    } else {
-        m_columns->removeWidget(m_pins);
-        m_logColumn->addWidget(m_pins);
+    CFormView::showEvent(event);
+    // The room shown changes with the window also where the form, taller than it, keeps its size.
+    QAbstractScrollArea* area = enclosingArea();
+    QWidget* viewport = area ? area->viewport() : nullptr;
+    if (viewport != m_watchedViewport) {
+        if (m_watchedViewport)
+            m_watchedViewport->removeEventFilter(this);
+        m_watchedViewport = viewport;
+        if (viewport)
+            viewport->installEventFilter(this);
     }
+    arrange();
+}
+
+bool CBatchCmdView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedViewport && event->type() == QEvent::Resize)
+        arrange();
+    return CFormView::eventFilter(watched, event);
+}
+
+QAbstractScrollArea* CBatchCmdView::enclosingArea() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
+void CBatchCmdView::arrange()
+{
+    // Measured on the room the window gives, not on the view's own size: that is narrower by a
+    // scroll bar while the view scrolls, and a view placed by it would keep the pins wherever
+    // the size before had put them.
+    QAbstractScrollArea* area = enclosingArea();
+    const QSize room = area ? area->contentsRect().size() : size();
+    const QMargins margins = m_columns->contentsMargins();
+    const int tallestColumn = std::max({m_logBox->minimumSizeHint().height(), m_beside->minimumSizeHint().height(),
+                                        m_pins->minimumSizeHint().height()});
+    int pinColumnWidth = widthWithPinColumn();
+    if (area && margins.top() + tallestColumn + margins.bottom() > room.height())
+        pinColumnWidth += area->verticalScrollBar()->sizeHint().width(); // it would scroll
+    const bool ownColumn = room.width() >= pinColumnWidth;
+    if (ownColumn != (m_columns->indexOf(m_pins) >= 0)) {
+        if (ownColumn) {
+            m_logColumn->removeWidget(m_pins);
+            m_columns->addWidget(m_pins, 2, Qt::AlignTop);
+        } else {
+            m_columns->removeWidget(m_pins);
+            m_logColumn->addWidget(m_pins);
+        }
+    }
+    const int shown = area ? area->viewport()->height() : height();
+    m_beside->SetHeightToFill(shown - margins.top() - margins.bottom());
 }

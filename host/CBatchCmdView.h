@@ -3,6 +3,7 @@
 #include "CFormView.h"
 #include "CoalescedList.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class CBatchRunner;
+class QAbstractScrollArea;
 class CTamborDoc;
 class CWaitDialog;
 class QCheckBox;
@@ -77,13 +79,18 @@ protected:
     LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnWordSent(WPARAM wParam, LPARAM lParam) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CTamborDoc* document() const;
     void buildForm();
-    // The output pins stand in a column of their own where the view is wide enough for it,
-    // else under the session log.
-    void placePins();
+    // Places the parts for the room the window gives: the output pins in a column of their
+    // own where there is width for it, else under the session log; the columns beside the log
+    // no taller than the room shown, so that the view scrolls only for the pins under the log.
+    void arrange();
+    // The scroll area the view is shown in (the frame's), if any.
+    QAbstractScrollArea* enclosingArea() const;
     // The least width of the form with the pins in a column of their own, and under the log;
     // and of its columns but the pins', the first (the log's) `firstColumn` wide.
     int widthWithPinColumn() const;
@@ -113,7 +120,9 @@ private:
     QVBoxLayout* m_logColumn = nullptr;
     QWidget* m_logBox = nullptr;
     QWidget* m_pins = nullptr;
-    std::vector<QLayout*> m_otherColumns; // between the log and the pins
+    class Beside;
+    Beside* m_beside = nullptr; // the columns between the log and the pins
+    QPointer<QWidget> m_watchedViewport;
     QPushButton* m_sendOnce = nullptr;
     QPushButton* m_sendContinuously = nullptr;
     QCheckBox* m_logWords = nullptr;

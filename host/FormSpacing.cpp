@@ -79,15 +79,27 @@ int horizontalRoom(const QLayout* layout, int spacing)
 
 // A layout that was never given its spacing takes its parent layout's: the room beside the
 // buttons of a line, or between boxes side by side, would shrink with the room between the
-// lines round them. Such spacing is fixed at what it is before anything is tightened.
-void keepHorizontalSpacing(QLayout* layout)
+// lines round them. Such spacing is fixed at what it is before anything is tightened; -1 for
+// a layout with no room side by side to keep (a column).
+int horizontalSpacing(const QLayout* layout)
+{
+    if (const auto* grid = qobject_cast<const QGridLayout*>(layout))
+        return horizontalRoom(grid, grid->horizontalSpacing());
+    if (const auto* form = qobject_cast<const QFormLayout*>(layout))
+        return horizontalRoom(form, form->horizontalSpacing());
+    if (const auto* box = qobject_cast<const QBoxLayout*>(layout); box && !vertical(box))
+        return horizontalRoom(box, box->spacing());
+    return -1;
+}
+
+void setHorizontalSpacing(QLayout* layout, int spacing)
 {
     if (auto* grid = qobject_cast<QGridLayout*>(layout))
-        grid->setHorizontalSpacing(horizontalRoom(grid, grid->horizontalSpacing()));
+        grid->setHorizontalSpacing(spacing);
     else if (auto* form = qobject_cast<QFormLayout*>(layout))
-        form->setHorizontalSpacing(horizontalRoom(form, form->horizontalSpacing()));
+        form->setHorizontalSpacing(spacing);
     else if (auto* box = qobject_cast<QBoxLayout*>(layout); box && !vertical(box))
-        box->setSpacing(horizontalRoom(box, box->spacing()));
+        box->setSpacing(spacing);
 }
 } // namespace
 
@@ -100,25 +112,30 @@ int FormSpacing::NeededHeight(QWidget* form, int width)
 void FormSpacing::Tighten(QWidget* form, int steps)
 {
     const QList<QLayout*> layouts = form->findChildren<QLayout*>();
-    if (steps > 0)
-        for (QLayout* layout : layouts)
-            if (spaced(layout) && !layout->property(kUsualMargins).isValid())
-                keepHorizontalSpacing(layout);
+    // What every layout has before any is tightened, all taken before anything changes: a
+    // layout that was never given its spacing takes its parent layout's, which would be the
+    // tightened one if that parent came first, and its usual spacing would stay too tight.
+    if (steps > 0) {
+        QList<std::pair<QLayout*, int>> horizontal;
+        for (QLayout* layout : layouts) {
+            if (!spaced(layout) || layout->property(kUsualMargins).isValid())
+                continue;
+            const QMargins m = layout->contentsMargins();
+            layout->setProperty(kUsualMargins, QPoint(m.top(), m.bottom()));
+            layout->setProperty(kUsualSpacing, verticalSpacing(layout));
+            horizontal.append({layout, horizontalSpacing(layout)});
+        }
+        for (const auto& [layout, spacing] : horizontal)
+            setHorizontalSpacing(layout, spacing);
+    }
     QList<QLayout*> changed;
     for (QLayout* layout : layouts) {
         if (!spaced(layout))
             continue;
-        QVariant usualSpacing = layout->property(kUsualSpacing);
-        QVariant usualMargins = layout->property(kUsualMargins);
-        if (!usualMargins.isValid()) {
-            if (steps == 0)
-                continue; // never tightened
-            const QMargins m = layout->contentsMargins();
-            usualMargins = QPoint(m.top(), m.bottom());
-            usualSpacing = verticalSpacing(layout);
-            layout->setProperty(kUsualMargins, usualMargins);
-            layout->setProperty(kUsualSpacing, usualSpacing);
-        }
+        const QVariant usualSpacing = layout->property(kUsualSpacing);
+        const QVariant usualMargins = layout->property(kUsualMargins);
+        if (!usualMargins.isValid())
+            continue; // never tightened
         bool change = false;
         const int spacing = usualSpacing.toInt();
         if (spacing >= 0 && verticalSpacing(layout) != tighter(spacing, steps)) {

@@ -25,15 +25,19 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -202,8 +206,12 @@ void saveShot(QWidget* window, QString name)
 class ViewLayoutTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { startProgram(); }
+
+    // Starts the program afresh: no view of it has been shown yet.
+    void startProgram()
     {
+        host.reset();
         TestEnvironment::reset();
         makeMarkers();
         host = std::make_unique<HostHarness>(kPlugins);
@@ -383,6 +391,37 @@ QList<QRect> placesIn(QWidget* view)
     return places;
 }
 
+// Where every widget of `view` that it shows stands; an empty rectangle for each hidden one,
+// whose place shows nowhere (a list's scroll bar that is not needed keeps an old one).
+QList<QRect> shownPlacesIn(QWidget* view)
+{
+    QList<QRect> places;
+    for (const QWidget* w : view->findChildren<QWidget*>())
+        places << (w->isVisibleTo(view) ? QRect(w->mapTo(view, QPoint(0, 0)), w->size()) : QRect());
+    return places;
+}
+
+// What moved or changed its size in `view` since `before` (shownPlacesIn of it), for the
+// failure message: the first few.
+QString placementChanges(QWidget* view, const QList<QRect>& before)
+{
+    const QList<QWidget*> widgets = view->findChildren<QWidget*>();
+    const QList<QRect> places = shownPlacesIn(view);
+    if (places.size() != before.size())
+        return QStringLiteral("widgets came or went");
+    QStringList out;
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        const QWidget* w = widgets[i];
+        const QRect now = places[i];
+        if (now != before[i] && out.size() < 6)
+            out << QStringLiteral("%1 %2 at %3,%4 %5x%6, was %7,%8 %9x%10")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                       .arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())
+                       .arg(before[i].x()).arg(before[i].y()).arg(before[i].width()).arg(before[i].height());
+    }
+    return out.join(QStringLiteral("; "));
+}
+
 // A view shown again in the window it was laid out for comes back as it was, without being
 // laid out again: one of captioned cells, and ones whose spacing was tightened to fit the
 // window at one size or the other. In another window a view is laid out for that one.
@@ -411,6 +450,108 @@ TEST_F(ViewLayoutTest, AViewShownAgainAtTheSameSizeIsNotLaidOutAgain)
     }
     for (const QString& group : views)
         EXPECT_NE(placesAt[group][0], placesAt[group][1]) << group.toStdString() << " not laid out for the other window";
+}
+
+// A view's layout depends on the window's size alone. Every view is placed at each size as it
+// is when the program shows it first at that size, after the window was at the other size with
+// every view shown there; and views whose spacing fits them to the window, or whose parts move
+// with its width, also after a drag down to the smaller size and back with the view shown.
+TEST_F(ViewLayoutTest, EveryViewIsPlacedAsWhenFreshlyShownAfterTheWindowWasSmaller)
+{
+    using View = std::pair<QString, QString>;
+    const auto trace = [](const View& view) { return (view.first + QStringLiteral(" / ") + view.second).toStdString(); };
+    // Every view shown in turn at `size`; `seen` gets each, laid out, with its places.
+    const auto showEveryView = [&](const QSize& size, const std::function<void(const View&, CFormView*)>& seen) {
+        resizeWindow(size);
+        const auto views = everyView();
+        ASSERT_GT(views.size(), std::size_t(100));
+        for (const View& name : views) {
+            SCOPED_TRACE(trace(name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            CFormView* view = host->Open(name.first, name.second);
+            ASSERT_NE(view, nullptr);
+            settle();
+            seen(name, view);
+        }
+    };
+    // Fresh: the program shows every view first at one size; the smaller size first, then, in
+    // a program started again, the usual one.
+    std::map<View, QList<QRect>> fresh[2];
+    for (int size : {1, 0}) {
+        if (size == 0)
+            startProgram();
+        showEveryView(kSizes[size], [&](const View& name, CFormView* view) { fresh[size][name] = shownPlacesIn(view); });
+    }
+    // The same program at the smaller size and back at the usual one.
+    for (int size : {1, 0}) {
+        int alike = 0;
+        showEveryView(kSizes[size], [&](const View& name, CFormView* view) {
+            const QString changes = placementChanges(view, fresh[size][name]);
+            EXPECT_TRUE(changes.isEmpty()) << changes.toStdString();
+            alike += changes.isEmpty();
+        });
+        EXPECT_EQ(alike, int(fresh[size].size()));
+    }
+
+    // Dragged down and up again, a few pixels at a time, with the view shown.
+    const std::pair<const char*, const char*> dragged[] = {{"Dorrin", "Timers"},
+                                                           {"Dorrin", "Regulator"},
+                                                           {"Dorrin", "Read All Flags"},
+                                                           {"Lunmark", "Configuration"},
+                                                           {"Generic", "Batch Commands"}};
+    const QSize step((kSizes[0].width() - kSizes[1].width()) / 32, (kSizes[0].height() - kSizes[1].height()) / 32);
+    for (const auto& [device, group] : dragged) {
+        const View name{QLatin1String(device), QLatin1String(group)};
+        SCOPED_TRACE(trace(name) + " dragged");
+        CFormView* view = host->Open(name.first, name.second);
+        ASSERT_NE(view, nullptr);
+        settle();
+        CMainFrame* frame = host->Frame();
+        for (QSize size = kSizes[0]; size.width() > kSizes[1].width(); size -= step)
+            resizeWindow(size);
+        resizeWindow(kSizes[1]);
+        for (QSize size = kSizes[1]; size.width() < kSizes[0].width(); size += step)
+            resizeWindow(size);
+        resizeWindow(kSizes[0]);
+        ASSERT_EQ(frame->size(), kSizes[0]);
+        const QString changes = placementChanges(view, fresh[0][name]);
+        EXPECT_TRUE(changes.isEmpty()) << changes.toStdString();
+    }
+}
+
+// Near the width where Batch Commands moves its output pins beside the session log, a window
+// narrowed from a wider one and one widened from a narrower one give the view the same layout,
+// and switching to another view and back keeps it.
+TEST_F(ViewLayoutTest, BatchCommandsIsPlacedAlikeWhetherTheWindowWasWiderOrNarrower)
+{
+    constexpr int kHeight = 700;
+    constexpr int kWider = 1280;
+    constexpr int kNarrower = 1000;
+    CFormView* view = host->Open(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+    ASSERT_NE(view, nullptr);
+    auto* pins = view->findChild<QWidget*>(QStringLiteral("outputPins"));
+    auto* log = view->findChild<QWidget*>(QStringLiteral("sessionLog"));
+    ASSERT_TRUE(pins && log);
+    QSet<bool> pinsUnderLog;
+    for (int width = 1100; width <= 1250; width += 6) {
+        SCOPED_TRACE(width);
+        resizeWindow({kWider, kHeight});
+        resizeWindow({width, kHeight});
+        const QList<QRect> narrowed = shownPlacesIn(view);
+        const int range = viewScroll(host->Frame())->verticalScrollBar()->maximum();
+        pinsUnderLog << (pins->mapTo(view, QPoint(0, 0)).y() > log->mapTo(view, QPoint(0, 0)).y());
+        resizeWindow({kNarrower, kHeight});
+        resizeWindow({width, kHeight});
+        const QString widened = placementChanges(view, narrowed);
+        EXPECT_TRUE(widened.isEmpty()) << "widened from " << kNarrower << ": " << widened.toStdString();
+        EXPECT_EQ(viewScroll(host->Frame())->verticalScrollBar()->maximum(), range);
+        ASSERT_NE(host->Open(QStringLiteral("Generic"), QStringLiteral("Single Command")), nullptr);
+        settle();
+        ASSERT_EQ(host->Open(QStringLiteral("Generic"), QStringLiteral("Batch Commands")), view);
+        settle();
+        const QString shownAgain = placementChanges(view, narrowed);
+        EXPECT_TRUE(shownAgain.isEmpty()) << "shown again: " << shownAgain.toStdString();
+    }
+    EXPECT_EQ(pinsUnderLog.size(), 2) << "the widths must span the one where the pins move";
 }
 
 // The screen of that available size, as the test platform sets them up (large-screen.json);
@@ -561,14 +702,26 @@ TEST_F(ViewLayoutTest, FormsWithLongLabelsFitTheWidthOfBothUsualWindows)
     }
 }
 
-// The Batch Commands session log shows a dozen lines whole at both sizes. In the smaller window
-// the output pins stand under it, and the view scrolls down for them rather than squeeze it.
-TEST_F(ViewLayoutTest, TheBatchSessionLogShowsADozenLinesAtBothSizes)
+// Batch Commands opens with all but the output pins in view at both sizes, and in the larger
+// window also in a larger font: the session log showing a dozen lines whole, the Send buttons, the lists no taller than
+// the room shown. In the smaller window the pins stand under the log, and the view scrolls down
+// only for them.
+TEST_F(ViewLayoutTest, BatchCommandsOpensWithItsLogAndSendButtonsInViewAndScrollsOnlyForThePins)
 {
     constexpr int kLeastLines = 12;
-    for (const QSize& size : kSizes) {
-        SCOPED_TRACE((QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).toStdString());
+    const QFont usualFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(usualFont); });
+    const std::pair<QSize, qreal> cases[] = {{kSizes[0], 1.0}, {kSizes[1], 1.0}, {kSizes[0], 1.25}};
+    for (const auto& [size, scale] : cases) {
+        QFont font = usualFont;
+        font.setPointSizeF(usualFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        SCOPED_TRACE((QStringLiteral("%1x%2, font %3 pt").arg(size.width()).arg(size.height()).arg(font.pointSizeF()))
+                         .toStdString());
         resizeWindow(size);
+        ASSERT_NE(host->Open(QStringLiteral("Generic"), QStringLiteral("Single Command")), nullptr);
+        settle();
+        viewScroll(host->Frame())->verticalScrollBar()->setValue(0);
         CFormView* view = host->Open(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
         ASSERT_NE(view, nullptr);
         auto* log = view->findChild<QListWidget*>(QStringLiteral("sessionLog"));
@@ -578,16 +731,37 @@ TEST_F(ViewLayoutTest, TheBatchSessionLogShowsADozenLinesAtBothSizes)
         for (int i = 0; i < 2 * kLeastLines; ++i)
             log->addItem(QStringLiteral("Set Data %1 High").arg(i));
         settle();
-        if (size == kSizes[1]) {
-            ASSERT_GE(pins->mapTo(view, QPoint(0, 0)).y(), log->mapTo(view, QPoint(0, log->height())).y())
-                << "the pins stand beside the log";
-        }
+        saveShot(host->Frame(), QStringLiteral("Batch-%1x%2-font%3").arg(size.width()).arg(size.height()).arg(scale));
+        const bool pinsUnderLog = pins->mapTo(view, QPoint(0, 0)).y() >= log->mapTo(view, QPoint(0, log->height())).y();
+        if (size == kSizes[1] && scale == 1.0)
+            EXPECT_TRUE(pinsUnderLog) << "the pins stand beside the log";
         const QRect last = log->visualItemRect(log->item(kLeastLines - 1));
         EXPECT_LE(last.bottom(), log->viewport()->rect().bottom())
             << "the log is " << log->height() << " pixels high: line " << kLeastLines << " ends at " << last.bottom()
             << ", below its " << log->viewport()->height() << " pixels of lines";
-        EXPECT_TRUE(scrollBarsOf(host->Frame()).horizontal.isEmpty()) << "scrolls sideways";
-        saveShot(host->Frame(), QStringLiteral("BatchLog-%1x%2").arg(size.width()).arg(size.height()));
+        CMainFrame* frame = host->Frame();
+        EXPECT_TRUE(scrollBarsOf(frame).horizontal.isEmpty()) << "scrolls sideways";
+        // Opened at its top, everything but the pins is in view, whole.
+        QWidget* viewport = viewScroll(frame)->viewport();
+        QStringList hidden;
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(view) || w == pins || pins->isAncestorOf(w))
+                continue;
+            const QRect place(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            if (!viewport->rect().contains(place))
+                hidden << QStringLiteral("%1 %2 at y %3 to %4").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                                     w->objectName()).arg(place.top()).arg(place.bottom());
+        }
+        EXPECT_TRUE(hidden.isEmpty()) << "out of the " << viewport->height() << " pixels shown: "
+                                      << hidden.join(QStringLiteral("; ")).toStdString();
+        // What scrolls is the pins under the log, no more.
+        const int range = viewScroll(frame)->verticalScrollBar()->maximum();
+        if (range > 0) {
+            EXPECT_TRUE(pinsUnderLog) << "scrolls by " << range << " with the pins in a column of their own";
+            const int pinsBottom = pins->mapTo(viewport, QPoint(0, pins->height())).y();
+            EXPECT_LE(range, pinsBottom - viewport->height() + kMaxEmptyBand)
+                << "scrolls by " << range << " for pins that end " << pinsBottom - viewport->height() << " below the fold";
+        }
         log->clear();
     }
 }
@@ -631,3 +805,4 @@ TEST_F(ViewLayoutTest, ExpandingASmallWindowLeavesNothingToScrollSideways)
         }
     }
 }
+

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -448,5 +449,62 @@ TEST(FormSpacing, FitHeightTightensByTheFewestStepsThatFit)
                 fewest = steps;
         EXPECT_EQ(FormSpacing::FitHeight(&form, kWidth, height, kMost), fewest);
         EXPECT_EQ(FormSpacing::NeededHeight(&form, kWidth), at[std::size_t(fewest)]);
+    }
+}
+
+// Tightened by any steps and given back its usual spacing, a form is spaced as it was before it
+// was ever tightened, and its layouts side by side keep their room: also the layouts that were
+// never given a spacing and take their parent layout's.
+TEST(FormSpacing, UsualSpacingComesBackWholeAfterAnyTightening)
+{
+    QWidget form;
+    auto* outer = new QVBoxLayout(&form);
+    outer->setSpacing(7);
+    outer->addWidget(new QLabel(QStringLiteral("Title")));
+    auto* grid = new QGridLayout; // spacing of its own: none, so its parent's
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            grid->addWidget(new QPushButton(QStringLiteral("Button")), row, column);
+    outer->addLayout(grid);
+    auto* line = new QHBoxLayout; // the same, side by side
+    line->addWidget(new QPushButton(QStringLiteral("Left")));
+    line->addWidget(new QPushButton(QStringLiteral("Right")));
+    outer->addLayout(line);
+    auto* box = new QGroupBox(QStringLiteral("Box"));
+    auto* inner = new QVBoxLayout(box);
+    inner->addWidget(new QLabel(QStringLiteral("Inside")));
+    auto* nested = new QVBoxLayout;
+    nested->addWidget(new QLabel(QStringLiteral("Deeper")));
+    nested->addWidget(new QLabel(QStringLiteral("Deepest")));
+    inner->addLayout(nested);
+    outer->addWidget(box);
+
+    // Spacing between lines, side by side and round the contents of every layout.
+    const auto spacings = [&] {
+        QList<int> out;
+        for (QLayout* layout : form.findChildren<QLayout*>()) {
+            const QMargins m = layout->contentsMargins();
+            out << m.top() << m.bottom() << layout->spacing();
+            if (auto* g = qobject_cast<QGridLayout*>(layout))
+                out << g->verticalSpacing() << g->horizontalSpacing();
+        }
+        return out;
+    };
+    constexpr int kWidth = 300;
+    const QList<int> usual = spacings();
+    const int usualHeight = FormSpacing::NeededHeight(&form, kWidth);
+    ASSERT_EQ(grid->verticalSpacing(), 7) << "the grid must take its parent's spacing for the case to tell";
+    for (const QList<int>& steps : {QList<int>{1, 0}, QList<int>{3, 0}, QList<int>{1, 2, 5, 0}, QList<int>{4, 1, 0}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>(steps.begin(), steps.end())));
+        QList<int> heights;
+        for (int step : steps) {
+            FormSpacing::Tighten(&form, step);
+            heights << FormSpacing::NeededHeight(&form, kWidth);
+        }
+        EXPECT_LT(heights.first(), usualHeight) << "tightening frees no height";
+        EXPECT_EQ(heights.last(), usualHeight);
+        EXPECT_EQ(spacings(), usual);
+        EXPECT_EQ(grid->horizontalSpacing(), 7);
+        EXPECT_EQ(line->spacing(), 7);
     }
 }
