@@ -47,6 +47,11 @@ struct Connection
         UsbBackend::Install(backend);
         dongle = backend->Attach(SimProfile::Larkspur547());
         reader.SetMainWindow(&frame);
+        // Each reply takes its word off the words owed, as in the program: a burst that is never
+        // answered waits out its bound once it has as many words owed as it may.
+        reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
+            return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+        });
         reader.FindDongle(true);
         reader.StartReader();
         writer.FindDongle(true, reader.DeviceId());
@@ -90,7 +95,7 @@ void BuildAndWrite(benchmark::State& state)
             state.SkipWithError("write failed");
         // Nothing answers here: the words owed are forgotten before their bound would hold the
         // wire, as the reader does with replies that come.
-        if (++words % 64 == 0)
+        if (++words % long(OwedWords::kMaxOwed / 2) == 0)
             c.writer.Owed().Clear();
     }
     state.SetItemsProcessed(state.iterations());
