@@ -104,9 +104,11 @@ public:
     // Stores the reference-clock code and writes its 16-byte command.
     bool SendReferenceClock(std::uint8_t code);
 
-    // Told, on the writer thread, that a word that waited in the transport was not written:
-    // `failed` when its write failed (the user hears of it), else it was dropped (the dongle
-    // closed). The sender of `claim` has to hear that its reply will not come.
+    // Told, on the writer thread, that a packet that waited in the transport was not written:
+    // `failed` when its write failed (the user hears of it, whatever the packet), else it was
+    // dropped (the dongle closed, the program ends) or it was a fetch whose read never went out.
+    // The sender of `claim` (none for a packet owed no reply) has to hear that its reply will
+    // not come.
     using QueuedWordLost = std::function<void(const WireLedger::Claim& claim, bool failed)>;
     void SetQueuedWordLost(QueuedWordLost handler);
     // What the interface thread runs while it waits for the wire inside an in-order run: the
