@@ -154,7 +154,11 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
     EXPECT_FALSE(view->SendingContinuously());
     EXPECT_EQ(start->text(), QStringLiteral("Send Continuously"));
     const std::size_t stopped = dongle->OutCount();
-    EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8)); // the pipe is free again
+    // The pipe is free again: the word goes out (once the loop's last replies are in, it may
+    // wait for them in the transport), and the loop sends nothing more.
+    EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8));
+    EXPECT_TRUE(dongle->WaitForOutCount(stopped + 1, 5000));
+    QTest::qWait(100);
     EXPECT_EQ(dongle->OutCount(), stopped + 1);
 }
 
