@@ -294,12 +294,28 @@ bool CDongleWriter::SendFromWorker(const OwedWords::Word& word, const WireLedger
 bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim,
                                 const BuiltPacket& packet, const BitVector& bits, QObject* target)
 {
+    // A run stopped because the program closes writes nothing more: the exit frame is the last
+    // word on the wire.
+    if (WireWait::Stopped()) {
+        m_lastStatus = UsbStatus::Cancelled;
+        return false;
+    }
     // Words of the interface thread sent meanwhile (a timer's) wait in the transport, behind
     // this one: a second wait here would stand in front of this one's turn.
     m_interfaceWaiting = true;
-    const auto pump = [this] {
+    struct Waiting
+    {
+        bool& flag;
+        ~Waiting() { flag = false; }
+    } waiting{m_interfaceWaiting};
+    // Every wait here runs the event loop (without user input), and ends when the run is stopped.
+    const auto pumpUntilStopped = [this] {
         if (m_interfaceWait)
             m_interfaceWait();
+        return WireWait::Stopped();
+    };
+    const auto cancelled = [this] {
+        m_lastStatus = UsbStatus::Cancelled;
         return false;
     };
     {
@@ -307,12 +323,31 @@ bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::C
         std::unique_lock lock(m_queueLock);
         while (m_queued.load() != 0) {
             lock.unlock();
-            pump();
+            if (pumpUntilStopped())
+                return cancelled();
             lock.lock();
             m_queueChanged.wait_for(lock, OwedWords::kCancelLook, [this] { return m_queued.load() == 0; });
         }
     }
-    OwedWords::Turn turn(m_owedWords, word, pump);
+    // A write that the dongle cannot take (its replies held back behind a late one fill its
+    // room) would wait here without the event loop: the burst waits for its replies instead.
+    // Only this run adds words of its own meanwhile, so none is owed beyond the room when its
+    // turn comes. The turnstile gives up words past their bound (lost replies) and drops those
+    // drained only when asked; giving up no word asks it.
+    const auto roomFull = [this] {
+        if (m_owedWords.Size() < kDongleReplyRoom)
+            return false;
+        m_owedWords.GiveUp(0);
+        return m_owedWords.Size() >= kDongleReplyRoom;
+    };
+    while (roomFull()) {
+        if (pumpUntilStopped())
+            return cancelled();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    OwedWords::Turn turn(m_owedWords, word, pumpUntilStopped);
+    if (!turn.Granted())
+        return cancelled();
     m_interfaceWaiting = false;
     return WriteInTurn(turn, claim, packet, bits, target);
 }

@@ -140,6 +140,12 @@ public:
                                   const std::uint8_t* data = nullptr, std::uint16_t length = 0);
 
 private:
+    // The replies the dongle keeps for the host (behind a late one) before it takes no more
+    // words, less a few places for packets owed nobody (status packets, outputs-only frames):
+    // an in-order run of the interface thread never has more words owed, so its write never
+    // waits for the dongle.
+    static constexpr std::size_t kDongleReplyRoom = 64 - 4;
+
     // A packet of the interface thread waiting in the transport.
     struct Queued
     {
@@ -159,7 +165,8 @@ private:
     // A word sent from a thread that does not run the window: waits for its turn there.
     bool SendFromWorker(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                         const BitVector& bits, QObject* target);
-    // A word of an in-order run on the interface thread: waits with the event loop running.
+    // A word of an in-order run on the interface thread: waits with the event loop running, for
+    // the wire and for room in the dongle; false when the run was stopped meanwhile.
     bool SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
     bool Enqueue(Queued item);
