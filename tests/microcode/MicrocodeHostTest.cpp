@@ -6,6 +6,8 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "CTamborDoc.h"
+#include "CFileView.h"
+#include "CViewTree.h"
 #include "CWrapBitCell.h"
 #include "HostHarness.h"
 #include "LayoutChecks.h"
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -662,7 +665,8 @@ private:
 
 // The dongle keeps the replies behind a late one and takes no more words once it holds 64 of
 // them; a download that went on writing waited inside its write, the window standing still
-// until the late reply came (1.4 s here). It waits for its replies with the window running.
+// until the late reply came (1.4 s here). It waits for its replies with the window running,
+// clicks held back.
 TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWindow)
 {
     RecordingNotifier notes;
@@ -688,12 +692,26 @@ TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWind
         worst = std::max(worst, clock.elapsed() - last);
         last = clock.elapsed();
     });
+    // The user clicks another view in the device tree meanwhile: the download holds the click
+    // back, and nothing acts on it afterwards either.
+    QTreeWidget* tree = program.Host().Frame()->fileView()->tree();
+    const QList<QTreeWidgetItem*> dataRamItems = tree->findItems(QStringLiteral("Data RAM"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(dataRamItems.size(), 1);
+    tree->scrollToItem(dataRamItems[0]);
+    bool clickedDuring = false;
+    QTimer::singleShot(300, view, [&] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dataRamItems[0]).center());
+        clickedDuring = true;
+    });
     notes.clear();
     last = clock.elapsed();
     tick.start(1);
     click(view, 1042);
     tick.stop();
     worst = std::max(worst, clock.elapsed() - last);
+    QTest::qWait(50);
+    EXPECT_TRUE(clickedDuring);
+    EXPECT_EQ(program.Host().Frame()->GetActiveView(), view) << "a click during the download switched the view";
 
     EXPECT_LT(worst, 250) << "the window stood still for " << worst << " ms of a download of " << clock.elapsed() << " ms";
     EXPECT_GT(clock.elapsed(), 1400) << "no reply came late";
