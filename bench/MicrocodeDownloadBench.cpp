@@ -9,17 +9,25 @@
 #include "MicrocodeChip.h"
 #include "SimulatedDongle.h"
 
+#include "SimFaults.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -161,5 +169,171 @@ BENCHMARK(MicrocodeRead)
     ->ArgNames({"kind", "shown"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---- A download beside other senders, with faults on --------------------------------------
+
+// The Pallix chip behind the pins, and beside it a chip that echoes the other senders' words
+// (0x46......), so that they do not end the download's RAM stream.
+class SharedBus : public SimChipModel
+{
+public:
+    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
+    {
+        if (frame.Is(32) && frame.mosi[0] == 0x46)
+            return frame.mosi;
+        return chip->Exchange(frame);
+    }
+    std::shared_ptr<MicrocodeChip> chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
+};
+
+// The program with the Pallix and Lunmark plug-ins, a data RAM download of three files of 64
+// words ready in the Pallix "Micro Code" view, a Lunmark sequence (two writes and a short wait)
+// looping beside it and, with `send`, a continuous send of the generic view as well.
+struct DownloadBesideOthers
+{
+    SimulatedDongle sim;
+    QTemporaryDir plugins;
+    QTemporaryDir files;
+    std::shared_ptr<SharedBus> bus = std::make_shared<SharedBus>();
+    CTamborApp app;
+    CFormView* view = nullptr;
+    QPushButton* download = nullptr;
+
+    bool Start(const SimFaults& faults, bool send, benchmark::State& state)
+    {
+        sim.dongle->SetChipModel(0, bus);
+        sim.dongle->SetChipModel(1, bus);
+        for (const char* module : {"ZelkorPallix.so", "ZelkorLunmark.so"})
+            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
+        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
+            return false;
+        CMainFrame* frame = app.GetMainFrame();
+        view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+        download = view ? view->findChild<QPushButton*>(QString::number(kDownloadAll)) : nullptr;
+        if (!download || !StartSequence(frame) || (send && !StartSend(frame))) {
+            state.SkipWithError("a view or a sender is missing (are the Pallix and Lunmark plug-ins built?)");
+            return false;
+        }
+        view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+        for (int i = 0; i < 12; ++i)
+            view->findChild<QCheckBox*>(QString::number(kChecks[i]))->setChecked(i >= 3 && i <= 5);
+        for (int line = 3; line <= 5; ++line)
+            view->findChild<QLineEdit*>(QString::number(kFields[line]))
+                ->setText(writeImage(files.filePath(QStringLiteral("image%1.txt").arg(line)), 64));
+        sim.dongle->SetFaults(faults);
+        return true;
+    }
+    bool StartSequence(CMainFrame* frame)
+    {
+        const QString path = files.filePath(QStringLiteral("sequence.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n") < 0)
+            return false;
+        file.close();
+        CFormView* sequence = frame->ShowDeviceView(QStringLiteral("Lunmark"), QStringLiteral("Sequencial Commands"));
+        auto* load = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.load")) : nullptr;
+        auto* loop = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.loop")) : nullptr;
+        auto* run = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run")) : nullptr;
+        if (!load || !loop || !run)
+            return false;
+        sim.notes.queueFileName(path);
+        load->click();
+        loop->click();
+        run->click();
+        return !run->isEnabled();
+    }
+    static bool StartSend(CMainFrame* frame)
+    {
+        CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+        auto* length = single ? single->findChild<QAbstractButton*>(QStringLiteral("length32")) : nullptr;
+        auto* hex = single ? single->findChild<QAbstractButton*>(QStringLiteral("hex")) : nullptr;
+        auto* send = single ? single->findChild<QAbstractButton*>(QStringLiteral("sendContinuously")) : nullptr;
+        auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
+        if (!length || !hex || !send || !word)
+            return false;
+        length->click();
+        hex->click();
+        word->selectAll();
+        QTest::keyClicks(word, QStringLiteral("46000000"));
+        send->click();
+        return true;
+    }
+};
+
+// The data RAM download beside a looping sequence, every third reply 1.4 s late
+// (late:3:1400), the window shown: the longest the window's event loop stood still during the
+// download (a 1 ms timer of the loop notes the longest gap between its ticks), and the
+// download's length.
+void DownloadBesideASequence(benchmark::State& state)
+{
+    SimFaults faults;
+    faults.lateEvery = 3;
+    faults.lateMs = 1400;
+    DownloadBesideOthers program;
+    if (!program.Start(faults, false, state))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, worst = 0, downloads = 0, downloadMs = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    for (auto _ : state) {
+        const qint64 start = clock.elapsed();
+        last = start;
+        tick.start(1);
+        program.download->click();
+        tick.stop();
+        worst = std::max(worst, clock.elapsed() - last);
+        downloadMs += clock.elapsed() - start;
+        ++downloads;
+    }
+    state.counters["worst_stall_ms"] = double(worst);
+    state.counters["download_ms"] = downloads ? double(downloadMs) / double(downloads) : 0.0;
+    program.app.ExitInstance();
+}
+BENCHMARK(DownloadBesideASequence)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// File > Exit 0.8 s into the data RAM download while a continuous send and a looping sequence
+// starve it (every third reply lost, drop:3): from the close until the download let go
+// (`let_go_ms`) and until the program has ended (`ended_ms`, the exit frame written); whether
+// the exit frame was the last packet on the wire.
+void CloseDuringADownload(benchmark::State& state)
+{
+    double letGo = 0, ended = 0, exitLast = 0, runs = 0;
+    for (auto _ : state) {
+        SimFaults faults;
+        faults.dropEvery = 3;
+        DownloadBesideOthers program;
+        if (!program.Start(faults, true, state))
+            return;
+        CMainFrame* frame = program.app.GetMainFrame();
+        QElapsedTimer clock;
+        std::optional<qint64> closedAt;
+        QObject::connect(frame, &CMainFrame::closed, frame, [&] { closedAt = clock.elapsed(); });
+        QTimer::singleShot(800, frame, [frame] { frame->close(); });
+        clock.start();
+        program.download->click();
+        const qint64 returned = clock.elapsed();
+        program.app.ExitInstance();
+        if (!closedAt) {
+            state.SkipWithError("the window did not close");
+            return;
+        }
+        letGo += double(returned - *closedAt);
+        ended += double(clock.elapsed() - *closedAt);
+        const std::vector<SimOutRecord> out = program.sim.dongle->OutLog();
+        exitLast += !out.empty() && out.back().kind == SimOutRecord::Kind::ExitFrame ? 1 : 0;
+        ++runs;
+    }
+    state.counters["let_go_ms"] = runs ? letGo / runs : 0;
+    state.counters["ended_ms"] = runs ? ended / runs : 0;
+    state.counters["exit_frame_last"] = runs ? exitLast / runs : 0;
+}
+BENCHMARK(CloseDuringADownload)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

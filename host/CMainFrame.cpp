@@ -19,6 +19,7 @@
 #include "UserNotifier.h"
 #include "ViewResolver.h"
 #include "WireLedger.h"
+#include "WireWait.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -570,12 +571,17 @@ void CMainFrame::OnDeviceChange(DeviceChangeFilter::Event event, const QString& 
 
 void CMainFrame::closeEvent(QCloseEvent* e)
 {
+    // A download holds the user's clicks back, but not this: a close of the window, File >
+    // Exit, SIGTERM and the end of the session (which closes the windows) all come here, also
+    // while a download runs. The unsaved-changes question comes first.
     bool accept = true;
     Q_EMIT closeRequested(&accept);
     if (!accept) {
         e->ignore();
         return;
     }
+    // The download stops between two frames and the program ends once it has let go.
+    WireWait::StopHeldRun();
     SaveWindowState();
     e->accept();
     Q_EMIT closed();

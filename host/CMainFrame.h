@@ -79,8 +79,9 @@ public:
     static QString keyBatchCommands() { return QStringLiteral("GenericBatch Commands"); }
 
 Q_SIGNALS:
-    // The user asked to close the window (File > Exit, the close button, SIGTERM); the
-    // application decides whether it may close.
+    // The user asked to close the window (File > Exit, the close button, SIGTERM, the end of
+    // the session); the application decides whether it may close. Once it may, a download that
+    // runs is stopped.
     void closeRequested(bool* accept);
     void fileDropped(const QString& path);
     // The window was closed for good (the program ends).

@@ -2,6 +2,7 @@
 
 #include "FrameworkApi.h"
 
+#include <QEventLoop>
 #include <functional>
 
 // How the words of the running thread wait for their turn at the wire. A worker waits on its
@@ -36,10 +37,35 @@ public:
         InOrder& operator=(const InOrder&) = delete;
     };
 
-    // The worker that runs on this thread has been stopped (false on any other thread).
+    // For the life of the scope, the interface thread runs a burst that holds the user's clicks
+    // and keys back wherever it waits (a download), but not a request to close the window:
+    // the program's end stops the run (StopHeldRun) between two of its words. Clicks and keys
+    // that come meanwhile are not acted on, then or later; a modal box opened meanwhile (the
+    // unsaved-changes question) takes input as always. Scopes nest.
+    class TAMBOR_API HeldRun
+    {
+    public:
+        HeldRun();
+        ~HeldRun();
+        HeldRun(const HeldRun&) = delete;
+        HeldRun& operator=(const HeldRun&) = delete;
+    };
+
+    // The worker that runs on this thread has been stopped, or this is the interface thread in
+    // a held run that was stopped (false on any other thread).
     static bool Stopped();
     // This thread runs a worker (inside a Worker scope).
     static bool OnWorker();
     // The interface thread is inside an InOrder scope.
     static bool InOrderRun();
+
+    // The interface thread is inside a HeldRun scope.
+    static bool InHeldRun();
+    // The program is closing: a held run that is going on sends nothing more, and its waits
+    // end. False when none is going on. The stop lasts until the outermost held run ends.
+    static bool StopHeldRun();
+    static bool HeldRunStopped();
+    // How the interface thread runs its events while it waits: in a held run every event
+    // comes in (clicks and keys are kept out by the run), else everything but user input.
+    static QEventLoop::ProcessEventsFlags WaitingFlags();
 };

@@ -327,12 +327,28 @@ bool CDongleWriter::SendFromWorker(const OwedWords::Word& word, const WireLedger
 bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim,
                                 const BuiltPacket& packet, const BitVector& bits, QObject* target)
 {
+    // A run stopped because the program closes writes nothing more: the exit frame is the last
+    // word on the wire.
+    if (WireWait::Stopped()) {
+        m_lastStatus = UsbStatus::Cancelled;
+        return false;
+    }
     // Words of the interface thread sent meanwhile (a timer's) wait in the transport, behind
     // this one: a second wait here would stand in front of this one's turn.
     m_interfaceWaiting = true;
-    const auto pump = [this] {
+    struct Waiting
+    {
+        bool& flag;
+        ~Waiting() { flag = false; }
+    } waiting{m_interfaceWaiting};
+    // Every wait here runs the event loop (without user input), and ends when the run is stopped.
+    const auto pumpUntilStopped = [this] {
         if (m_interfaceWait)
             m_interfaceWait();
+        return WireWait::Stopped();
+    };
+    const auto cancelled = [this] {
+        m_lastStatus = UsbStatus::Cancelled;
         return false;
     };
     {
@@ -340,12 +356,18 @@ bool CDongleWriter::SendInOrder(const OwedWords::Word& word, const WireLedger::C
         std::unique_lock lock(m_queueLock);
         while (m_queued.load() != 0) {
             lock.unlock();
-            pump();
+            if (pumpUntilStopped())
+                return cancelled();
             lock.lock();
             m_queueChanged.wait_for(lock, OwedWords::kCancelLook, [this] { return m_queued.load() == 0; });
         }
     }
-    OwedWords::Turn turn(m_owedWords, word, pump);
+    // A burst never has more words owed than the dongle has room for replies (kMaxOwed), so its
+    // write never waits for the dongle: the wait for its replies is this turn's, with the event
+    // loop running.
+    OwedWords::Turn turn(m_owedWords, word, pumpUntilStopped);
+    if (!turn.Granted())
+        return cancelled();
     m_interfaceWaiting = false;
     return WriteInTurn(turn, claim, packet, bits, target);
 }

@@ -179,7 +179,8 @@ private:
     // A word sent from a thread that does not run the window: waits for its turn there.
     bool SendFromWorker(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                         const BitVector& bits, QObject* target);
-    // A word of an in-order run on the interface thread: waits with the event loop running.
+    // A word of an in-order run on the interface thread: waits with the event loop running, for
+    // the wire and for room in the dongle; false when the run was stopped meanwhile.
     bool SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
     bool Enqueue(Queued item);

@@ -4,16 +4,27 @@
 #include "CColorStatic.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
+#include "CTamborApp.h"
+#include "CTamborDoc.h"
+#include "CFileView.h"
+#include "CViewTree.h"
 #include "CWrapBitCell.h"
 #include "HostHarness.h"
 #include "LayoutChecks.h"
 #include "MicrocodeChip.h"
 #include "RecordingNotifier.h"
+#include "ShutdownSignals.h"
+#include "SimFaults.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
+#include "WireWait.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,10 +34,16 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
+#include <optional>
 
 namespace {
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -564,4 +581,234 @@ TEST(MicrocodeHostTest, ADownloadThatLostRepliesSaysSoAndTheReadsAfterItStayRigh
     ASSERT_EQ(notes.count(), 1) << notes.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("The read is not complete: ")))
         << notes.texts().value(0).toStdString();
+}
+
+namespace {
+// The Pallix chip behind the pins, and beside it on the bus a chip that echoes the other
+// senders' words (0x46......: the Lunmark sequence's and the continuous send's), so that they
+// do not end the download's RAM stream in the Pallix chip.
+class SharedBus : public SimChipModel
+{
+public:
+    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
+    {
+        if (frame.Is(32) && frame.mosi[0] == 0x46)
+            return frame.mosi;
+        return chip->Exchange(frame);
+    }
+    // The download's frames that reached the Pallix chip so far.
+    std::size_t Frames() const { return chip->Log().size(); }
+
+    std::shared_ptr<MicrocodeChip> chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
+};
+
+// The program with the Pallix and Lunmark plug-ins, a data RAM download ready in the Pallix
+// "Micro Code" view, and other senders on the wire beside it.
+class DownloadBesideOthers
+{
+public:
+    DownloadBesideOthers() : m_host({QStringLiteral("ZelkorPallix"), QStringLiteral("ZelkorLunmark")}, m_bus) {}
+    // Starts the program with the download ready; false when something is missing.
+    bool Start(RecordingNotifier& notes)
+    {
+        if (!m_host.Start())
+            return false;
+        m_view = m_host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
+        if (!m_view)
+            return false;
+        const int dataFields[] = {1046, 1047, 1055};
+        for (int n = 0; n < 3; ++n) {
+            const auto part = std::vector<std::uint16_t>(m_dataRam.begin() + 64 * n, m_dataRam.begin() + 64 * (n + 1));
+            qobject_cast<QLineEdit*>(child(m_view, dataFields[n]))
+                ->setText(writeImage(m_images.filePath(QStringLiteral("dram%1.txt").arg(n + 1)), part));
+        }
+        for (int box : {1056, 1057, 1065, 1061, 1062, 1068, 1058, 1059, 1060, 1066, 1063, 1067})
+            qobject_cast<QCheckBox*>(child(m_view, box))->setChecked(box == 1061);
+        m_notes = &notes;
+        return true;
+    }
+    // A Lunmark sequence of two writes and a short wait loops on its worker.
+    bool StartSequence()
+    {
+        const QString path = m_images.filePath(QStringLiteral("sequence.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n");
+        file.close();
+        CFormView* sequence = m_host.Open(QStringLiteral("Lunmark"), QStringLiteral("Sequencial Commands"));
+        if (!sequence)
+            return false;
+        m_notes->queueFileName(path);
+        clickChild(sequence, QStringLiteral("sequence.load"));
+        clickChild(sequence, QStringLiteral("sequence.loop"));
+        clickChild(sequence, QStringLiteral("sequence.run"));
+        return !sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run"))->isEnabled();
+    }
+    // Shows the download's view again, the others still running.
+    CFormView* View() { return m_host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code")); }
+
+    HostHarness& Host() { return m_host; }
+    SharedBus& Bus() { return *m_bus; }
+    const std::vector<std::uint16_t>& DataRam() const { return m_dataRam; }
+
+private:
+    bool m_fresh = (TestEnvironment::reset(), true); // before the program is made
+    std::shared_ptr<SharedBus> m_bus = std::make_shared<SharedBus>();
+    HostHarness m_host;
+    QTemporaryDir m_images;
+    std::vector<std::uint16_t> m_dataRam = someWords(192, 31);
+    CFormView* m_view = nullptr;
+    RecordingNotifier* m_notes = nullptr;
+};
+} // namespace
+
+// The dongle keeps the replies behind a late one and takes no more words once it holds 64 of
+// them; a download that went on writing waited inside its write, the window standing still
+// until the late reply came (1.4 s here). It waits for its replies with the window running,
+// clicks held back.
+TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWindow)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    DownloadBesideOthers program;
+    ASSERT_TRUE(program.Start(notes));
+    ASSERT_TRUE(program.StartSequence());
+    SimFaults faults;
+    faults.lateEvery = 3; // TAMBOR_SIM_FAULTS=late:3:1400
+    faults.lateMs = 1400;
+    program.Host().Dongle().SetFaults(faults);
+    CFormView* view = program.View();
+    ASSERT_NE(view, nullptr);
+
+    // A timer of the window's event loop: the longest gap between its ticks is the longest
+    // the window stood still.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    // The user clicks another view in the device tree meanwhile: the download holds the click
+    // back, and nothing acts on it afterwards either.
+    QTreeWidget* tree = program.Host().Frame()->fileView()->tree();
+    const QList<QTreeWidgetItem*> dataRamItems = tree->findItems(QStringLiteral("Data RAM"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(dataRamItems.size(), 1);
+    tree->scrollToItem(dataRamItems[0]);
+    bool clickedDuring = false;
+    QTimer::singleShot(300, view, [&] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dataRamItems[0]).center());
+        clickedDuring = true;
+    });
+    notes.clear();
+    last = clock.elapsed();
+    tick.start(1);
+    click(view, 1042);
+    tick.stop();
+    worst = std::max(worst, clock.elapsed() - last);
+    QTest::qWait(50);
+    EXPECT_TRUE(clickedDuring);
+    EXPECT_EQ(program.Host().Frame()->GetActiveView(), view) << "a click during the download switched the view";
+
+    EXPECT_LT(worst, 250) << "the window stood still for " << worst << " ms of a download of " << clock.elapsed() << " ms";
+    EXPECT_GT(clock.elapsed(), 1400) << "no reply came late";
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("Download"))) << notes.texts().value(0).toStdString();
+    // Every word reached the chip, in order, whatever the replies did.
+    EXPECT_EQ(program.Bus().chip->DataRam(), program.DataRam());
+}
+
+// A download that a continuous send and a looping sequence starve (every third reply lost)
+// takes minutes. Closing the program 0.8 s into it, in any of the ways it can be closed, stops
+// it between two frames: nothing more of it goes out, it is not reported as done, and the
+// program ends at once with the exit frame last on the wire. With unsaved changes the question
+// comes first, and a Cancel leaves the download running.
+TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFrames)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(CMainFrame*)> close;
+        bool unsaved = false; // the document has unsaved changes
+    };
+    // What each way of closing does to the window (main() turns SIGTERM into a close the same
+    // way; a session's end closes every window of the application).
+    const auto closeButton = [](CMainFrame* frame) {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::instance()->notify(frame->windowHandle(), &close);
+    };
+    const Way ways[] = {
+        {"the window's close button", closeButton},
+        {"File > Exit", [](CMainFrame* frame) { frame->findChild<QAction*>(QStringLiteral("actionExit"))->trigger(); }},
+        {"SIGTERM", [](CMainFrame*) { ::raise(SIGTERM); }},
+        {"the end of the session", [](CMainFrame* frame) { frame->windowHandle()->close(); }},
+        {"the window's close button, unsaved changes", closeButton, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        RecordingNotifier notes;
+        ScopedNotifier scoped(&notes);
+        DownloadBesideOthers program;
+        ASSERT_TRUE(program.Start(notes));
+        CMainFrame* frame = program.Host().Frame();
+        ShutdownSignals signals;
+        QObject::connect(&signals, &ShutdownSignals::shutdownRequested, frame,
+                         [frame] { QTimer::singleShot(0, frame, [frame] { frame->close(); }); });
+        SimFaults faults;
+        faults.dropEvery = 3; // TAMBOR_SIM_FAULTS=drop:3
+        program.Host().Dongle().SetFaults(faults);
+        ASSERT_TRUE(program.Host().StartContinuousSend(32, QStringLiteral("46000000")));
+        ASSERT_TRUE(program.StartSequence());
+        CFormView* view = program.View();
+        ASSERT_NE(view, nullptr);
+        if (way.unsaved)
+            program.Host().App().GetDocument()->SetModifiedFlag(true);
+
+        QElapsedTimer clock;
+        std::optional<qint64> closedAt;
+        std::size_t framesAtClose = 0;
+        QObject::connect(frame, &CMainFrame::closed, frame, [&] {
+            closedAt = clock.elapsed();
+            framesAtClose = program.Bus().Frames();
+        });
+        bool runningAfterCancel = false;
+        if (way.unsaved) {
+            // Cancel first: the download goes on; then No: the changes are dropped and it ends.
+            notes.queueAnswer(NoticeResult::Cancel);
+            notes.queueAnswer(NoticeResult::No);
+            QTimer::singleShot(800, frame, [&] {
+                way.close(frame);
+                runningAfterCancel = !closedAt && !WireWait::HeldRunStopped() && WireWait::InHeldRun();
+                QTimer::singleShot(400, frame, [&] { way.close(frame); });
+            });
+        } else {
+            QTimer::singleShot(800, frame, [&] { way.close(frame); });
+        }
+        clock.start();
+        click(view, 1042);
+        const qint64 returnedAt = clock.elapsed();
+
+        ASSERT_TRUE(closedAt) << "the window did not close";
+        EXPECT_LT(returnedAt - *closedAt, 1000) << "the download went on for " << returnedAt - *closedAt << " ms";
+        EXPECT_EQ(program.Bus().Frames(), framesAtClose) << "frames of the download went out after the close";
+        EXPECT_NE(program.Bus().chip->DataRam(), program.DataRam()) << "the download was not stopped";
+        EXPECT_EQ(listLines(view, 1054), QStringList{QStringLiteral("Data Ram download stopped")});
+        // Nobody is told of a download as if it were over.
+        for (const QString& text : notes.texts())
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Download"))) << text.toStdString();
+        if (way.unsaved) {
+            EXPECT_TRUE(runningAfterCancel);
+            EXPECT_EQ(notes.texts().filter(QStringLiteral("Save changes")).size(), 2);
+        }
+
+        program.Host().Stop();
+        EXPECT_LT(clock.elapsed() - *closedAt, 1000) << "the program took " << clock.elapsed() - *closedAt << " ms to end";
+        const std::vector<SimOutRecord> out = program.Host().Dongle().OutLog();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back().kind, SimOutRecord::Kind::ExitFrame) << "the exit frame is not the last word on the wire";
+    }
 }

@@ -290,7 +290,13 @@ std::uint64_t CDownloadPanel::MissingReplies() const
 
 void CDownloadPanel::SettleReplies()
 {
+    // Stopped, nothing is waited for (WaitForReplies gives up at once what is owed).
     WaitForReplies();
+}
+
+bool CDownloadPanel::Stopped() const
+{
+    return WireWait::HeldRunStopped();
 }
 
 void CDownloadPanel::AddStatusLine(const QString& text)
@@ -304,6 +310,7 @@ DownloadResult CDownloadPanel::DownloadAll()
     if (Busy())
         return {};
     BusyScope busy(this);
+    WireWait::HeldRun held;
     return RunDownload(false);
 }
 
@@ -321,6 +328,9 @@ DownloadResult CDownloadPanel::RunDownload(bool quiet)
     // The whole status before the closing message.
     m_statusLines->Flush();
     View()->Replies().SetSpiError(m_lastResult.spiError);
+    // Stopped, the program is closing: the status list says so, and nobody waits for a box.
+    if (m_lastResult.stopped)
+        return m_lastResult;
     if (!quiet || !m_lastResult.Succeeded())
         userNotifier().message(m_lastResult.finalText,
                                m_lastResult.Succeeded() ? NoticeIcon::Information : NoticeIcon::Exclamation);
@@ -335,6 +345,8 @@ void CDownloadPanel::EnableFlashAllChannels()
 
 void CDownloadPanel::Pause(int ms)
 {
+    if (Stopped())
+        return;
     if (m_pause) {
         m_pause(ms);
         return;
@@ -348,15 +360,21 @@ void CDownloadPanel::ResetDownloadEnable()
     if (Busy())
         return;
     BusyScope busy(this);
+    WireWait::HeldRun held;
+    // The program's end stops it between any two steps: nothing goes to the chip after that.
     SetOutput(kResetb, false);
     Pause(kResetPauseMs);
+    if (Stopped())
+        return;
     SetOutput(kResetb, true);
     Pause(kResetPauseMs);
+    if (Stopped())
+        return;
     SetOutput(kDrven, true);
     const DownloadResult result = RunDownload(true);
     Pause(kResetPauseMs);
     // A chip that did not get its whole program is not started.
-    if (result.Succeeded())
+    if (result.Succeeded() && !Stopped())
         EnableFlashAllChannels();
 }
 

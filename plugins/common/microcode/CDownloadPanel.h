@@ -20,7 +20,8 @@ class QPushButton;
 // The microcode group: one file-name field with a check box per image of the download list,
 // the "Download Status" list, Save and Load of the list, Download All, flash enable, the
 // RESETB and DRVEN pins, the start-pulse width and Reset, Download and Enable. A download list
-// handed over by the host (WM_LOAD_COMMAND_FILE) is loaded into the fields.
+// handed over by the host (WM_LOAD_COMMAND_FILE) is loaded into the fields. A download holds the
+// user's clicks and keys back while it runs; closing the program stops it between two frames.
 class CDownloadPanel : public CMicrocodeViewPanel, private microcode::DownloadLink
 {
     Q_OBJECT
@@ -67,6 +68,7 @@ private:
     std::uint64_t MissingReplies() const override;
     void SettleReplies() override;
     void AddStatusLine(const QString& text) override;
+    bool Stopped() const override;
 
     // `quiet`: the closing message only when something went wrong.
     microcode::DownloadResult RunDownload(bool quiet);

@@ -35,8 +35,8 @@ bool CMicrocodeViewPanel::WaitForReplies()
 {
     MicrocodeReplyState& replies = m_view->Replies();
     const std::uint64_t lostBefore = replies.Lost();
-    if (m_view->OutstandingReplies() > 0) {
-        // Ended early by the last reply owed (OnSpiData).
+    if (m_view->OutstandingReplies() > 0 && !WireWait::HeldRunStopped()) {
+        // Ended early by the last reply owed (OnSpiData), or by the program's end.
         QEventLoop loop;
         m_waiting = &loop;
         RunWithoutInput(loop, m_replyWaitMs);
@@ -58,7 +58,17 @@ void CMicrocodeViewPanel::RunWithoutInput(QEventLoop& loop, int ms)
     deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(ms);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // In a download the program's end stops the wait too.
+    QTimer stop;
+    if (WireWait::InHeldRun()) {
+        QObject::connect(&stop, &QTimer::timeout, &loop, [&loop] {
+            if (WireWait::HeldRunStopped())
+                loop.quit();
+        });
+        stop.start(kStopLookMs);
+    }
+    if (!WireWait::HeldRunStopped())
+        loop.exec(WireWait::WaitingFlags());
 }
 
 void CMicrocodeViewPanel::OnShow(bool shown)

@@ -46,8 +46,10 @@ protected:
     // when no reply was lost meanwhile.
     bool WaitForReplies();
     // Lets replies and painting in and keeps clicks and keys out for at most `ms`, or until
-    // `loop` is told to quit.
+    // `loop` is told to quit, or the download it is part of is stopped (WireWait::HeldRun).
     static void RunWithoutInput(QEventLoop& loop, int ms);
+    // How often such a wait looks whether the program's end stopped its download.
+    static constexpr int kStopLookMs = 10;
 
     // Marks the panel busy for its life: the panel's actions are disabled meanwhile, and its
     // frames are one burst whose replies the view counts, put on the wire in order and in time

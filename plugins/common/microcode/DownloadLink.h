@@ -22,6 +22,8 @@ public:
     // count as errors.
     virtual void SettleReplies() = 0;
     virtual void AddStatusLine(const QString& text) = 0;
+    // The program is closing: the download sends nothing more and waits for nothing more.
+    virtual bool Stopped() const = 0;
 };
 
 } // namespace microcode

@@ -8,6 +8,7 @@ const QString MicrocodeDownloader::kComplete = QStringLiteral("Download Complete
 const QString MicrocodeDownloader::kSpiWriteError = QStringLiteral("Download Failed due to a SPI write error.");
 const QString MicrocodeDownloader::kRepliesMissing =
     QStringLiteral("Download Failed: the dongle did not answer every frame.  See Download Status for details.");
+const QString MicrocodeDownloader::kStopped = QStringLiteral("Download Stopped: Tambor was closed.");
 const QString MicrocodeDownloader::kReadFailure =
     QStringLiteral("Download Failed.  Tambor was unable to read one or more of the code or register files.  See "
                    "Download Status for details.");
@@ -47,6 +48,8 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
     // Items skipped after a failure are told as that failure was.
     bool* skipped = &result.spiError;
     for (const DownloadItem& item : items) {
+        if (result.stopped)
+            break;
         // The item's own copy: nothing the view does meanwhile can touch it.
         std::vector<std::uint16_t> words;
         if (!LoadImageFile(item, &words)) {
@@ -63,7 +66,9 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
         if (!ok)
             skipped = result.repliesMissing && !missingBefore ? &result.repliesMissing : &result.spiError;
     }
-    if (result.readFailed)
+    if (result.stopped)
+        result.finalText = kStopped;
+    else if (result.readFailed)
         result.finalText = kReadFailure;
     else if (result.spiError)
         result.finalText = kSpiWriteError;
@@ -77,7 +82,7 @@ DownloadResult MicrocodeDownloader::Run(const std::vector<DownloadItem>& items)
 bool MicrocodeDownloader::SendAll(const std::vector<Frame>& frames, int* sent)
 {
     for (const Frame& f : frames) {
-        if (!m_link.Send(f.value, f.bits))
+        if (m_link.Stopped() || !m_link.Send(f.value, f.bits))
             return false;
         ++*sent;
     }
@@ -102,7 +107,17 @@ bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vec
     const std::uint64_t wrongBefore = m_link.WrongReplies();
     const std::uint64_t missingBefore = m_link.MissingReplies();
     int sent = 0;
+    const auto stopped = [&] {
+        if (!m_link.Stopped())
+            return false;
+        // Neither done nor failed: what the chip got is not known, and nothing more is sent.
+        result->stopped = true;
+        m_link.AddStatusLine(item.name + QStringLiteral(" download stopped"));
+        return true;
+    };
     if (!SendAll(DownloadPlan::Prologue(m_build), &sent)) {
+        if (stopped())
+            return false;
         // The host has told of the failed send; the item simply ends.
         m_link.SettleReplies();
         result->spiError = true;
@@ -116,6 +131,8 @@ bool MicrocodeDownloader::DownloadImage(const DownloadItem& item, const std::vec
     }
     const bool allSent = SendAll(DownloadPlan::Body(item, words), &sent);
     m_link.SettleReplies();
+    if (stopped())
+        return false;
     if (!allSent) {
         result->spiError = true;
         return false;

@@ -14,9 +14,10 @@ struct DownloadResult
     bool readFailed = false; // an image could not be read, was refused or was too large
     bool spiError = false;   // a frame not sent, a reply wrong, or items skipped after such a failure
     bool repliesMissing = false; // replies that never came, or items skipped after that
+    bool stopped = false;    // the program closed before the download was over
     QString finalText;
 
-    bool Succeeded() const { return !readFailed && !spiError && !repliesMissing; }
+    bool Succeeded() const { return !readFailed && !spiError && !repliesMissing && !stopped; }
 };
 
 // Download All without widgets: every checked item in order, each image read from its files
@@ -24,7 +25,8 @@ struct DownloadResult
 // only when every one of its frames was sent and answered with the chip's reply pattern; the
 // replies still on their way are waited for (within a bound) at the end of each item, and those
 // that never came are named as such, not as a write error. After an item fails, the later ones
-// are skipped, except that images which cannot be read are still reported.
+// are skipped, except that images which cannot be read are still reported. A download that the
+// program's end stops sends nothing after the frame on its way and is reported as stopped.
 class MicrocodeDownloader
 {
 public:
@@ -32,6 +34,7 @@ public:
     static const QString kSpiWriteError;
     static const QString kReadFailure;
     static const QString kRepliesMissing;
+    static const QString kStopped;
 
     MicrocodeDownloader(const MicrocodeBuild& build, DownloadLink& link);
 
@@ -48,7 +51,8 @@ public:
 private:
     // Both kinds alike: the prologue, the size check, the frames of the plan, the replies.
     bool DownloadImage(const DownloadItem& item, const std::vector<std::uint16_t>& words, DownloadResult* result);
-    // Sends the frames in order, counting them in `sent`; false at the first not sent.
+    // Sends the frames in order, counting them in `sent`; false at the first not sent, or when
+    // the download was stopped.
     bool SendAll(const std::vector<Frame>& frames, int* sent);
 
     const MicrocodeBuild& m_build;

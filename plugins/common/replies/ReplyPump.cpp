@@ -2,6 +2,7 @@
 
 #include "CoalescedRefresh.h"
 #include "WindowMessage.h"
+#include "WireWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@ void ReplyPump::Pump()
     static QElapsedTimer sinceLoop;
     if (!sinceLoop.isValid() || sinceLoop.hasExpired(CoalescedRefresh::kIntervalMs)) {
         sinceLoop.start();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // User input stays out (in a download by the run itself, which lets a request to close
+        // the window in).
+        QCoreApplication::processEvents(WireWait::WaitingFlags());
     }
 }

@@ -9,6 +9,6 @@ public:
     static bool OnInterfaceThread();
     // Handles the messages already queued (replies, status packets) and, once per screen
     // refresh, the rest of the event loop, keeping user input back so that a second click
-    // cannot re-enter a handler. Nothing on a worker thread, which has no queue to pump.
+    // cannot re-enter a handler (see WireWait::WaitingFlags). Nothing on a worker thread, which has no queue to pump.
     static void Pump();
 };
