@@ -24,7 +24,7 @@ using WordCode = std::uint8_t;
 // Host callbacks handed to plug-ins.
 //
 // Sending a word whose reply the plug-in waits for: claim it first, on the thread that sends
-// (WireLedger::Arm, through replies::OwedReplies::Send, which also says whose turn at the wire
+// (WireLedger::Arm, through replies::AwaitedReplies::Send, which also says whose turn at the wire
 // the word takes and starts the wait's bound once the word has gone out); the host takes the
 // claim as the send starts. The host lets one owner's words be owed at a time (an owner is one
 // frame, or a whole burst that counts its own replies). On the interface thread the call never

@@ -2,7 +2,7 @@
 
 #include "BrenlowRegisterTables.h"
 #include "CFormView.h"
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 #include "PluginInterface.h"
 
 #include <array>
@@ -68,7 +68,7 @@ protected:
     BitVector m_replyBits;
     // The Reads sent, each with its row code: only the reply to the latest Read is painted,
     // never one to an earlier Read or to another word that reaches this view.
-    replies::OwedReplies<int> m_reads;
+    replies::AwaitedReplies<int> m_reads;
     bool replyPending = false;
     int pendingGroup = -1;
     bool initialised = false;

@@ -375,7 +375,7 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
     // Only the reply to a read of this view is painted here; the reply to another view's word
     // is that view's business.
     const auto reply = m_owed.Receive();
-    if (reply.owner == replies::OwedReplies<bool>::Owner::Mine && reply.tag.value_or(false) &&
+    if (reply.owner == replies::AwaitedReplies<bool>::Owner::Mine && reply.tag.value_or(false) &&
         replyPending.exchange(false))
         PaintReply();
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CFormView.h"
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 #include "PluginInterface.h"
 #include "RegisterModel.h"
 #include "ViewSpec.h"
@@ -99,7 +99,7 @@ private:
     // so a reply to another view's word is never painted here; a reply with nothing owed by
     // anyone is taken for a late one to the pending read. Sends may come from the sequence
     // runner's thread.
-    replies::OwedReplies<bool> m_owed;
+    replies::AwaitedReplies<bool> m_owed;
     templatea::SequencePanel* m_sequence = nullptr;
     QVBoxLayout* m_content = nullptr;
     std::vector<std::vector<CColorStatic*>> m_cells;

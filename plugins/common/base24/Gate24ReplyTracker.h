@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 
 #include <chrono>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <utility>
 
 // Which frame an SPI reply belongs to, for chips that answer one frame late. The reply is
-// matched to its frame by the frame's number on the wire (see OwedReplies); what the chip put
+// matched to its frame by the frame's number on the wire (see AwaitedReplies); what the chip put
 // into that reply answers the frame sent just before it. One tracker serves all views of a plug-in (only the active view gets replies, and
 // it may get one owed to a view shown before it), so hiding a view clears nothing here.
 // Interface thread only.
@@ -67,7 +67,7 @@ private:
         std::optional<Frame> before;
     };
 
-    replies::OwedReplies<Entry> m_unanswered{kReplyTimeout};
+    replies::AwaitedReplies<Entry> m_unanswered{kReplyTimeout};
     std::optional<Frame> m_last;       // the most recent frame sent
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;

@@ -36,7 +36,7 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
     // A reply to another sender's frame (another view of the plug-in, or one given up here and
     // already counted as lost) says nothing of this view's frames.
     const auto reply = m_owed.Receive();
-    if (reply.owner != replies::OwedReplies<bool>::Owner::Mine)
+    if (reply.owner != replies::AwaitedReplies<bool>::Owner::Mine)
         return Outcome::Ignored;
     const bool answersRead = reply.id == m_readTicket;
     if (answersRead && m_readPending) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 
 #include <array>
 #include <chrono>
@@ -78,7 +78,7 @@ public:
 
 private:
     // Each owed frame tagged with whether it was a read; its id is the ticket.
-    replies::OwedReplies<bool> m_owed;
+    replies::AwaitedReplies<bool> m_owed;
     std::uint64_t m_readTicket = 0;
     bool m_readPending = false;
     bool m_spiError = false;

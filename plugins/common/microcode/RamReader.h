@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 #include "RamRead.h"
 
 #include <QObject>
@@ -42,7 +42,7 @@ public:
     bool Running() const { return m_active; }
 
 private:
-    using Owed = replies::OwedReplies<std::uint64_t>;
+    using Owed = replies::AwaitedReplies<std::uint64_t>;
 
     // Sends frames while none is owed, for at most one screen refresh at a time; ends the read
     // once it is over.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 
 namespace regrows {
 
@@ -18,10 +18,10 @@ struct ReplyTag
 };
 
 // The replies a register-row view is owed, each tagged with what to do with it.
-class ReplyQueue : public replies::OwedReplies<ReplyTag>
+class ReplyQueue : public replies::AwaitedReplies<ReplyTag>
 {
 public:
-    using OwedReplies::OwedReplies;
+    using AwaitedReplies::AwaitedReplies;
 
     // A live expectation with this action.
     bool Awaits(int action) const;

@@ -2,7 +2,7 @@
 
 #include "CFormView.h"
 #include "PluginInterface.h"
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 #include "SmallReplyDispatch.h"
 
 #include <QPointer>
@@ -76,7 +76,7 @@ protected:
 private:
     Format m_format;
     // The read each owed reply answers, or kNoRead; one sender on the plug-in's line of frames.
-    replies::OwedReplies<int> m_replies;
+    replies::AwaitedReplies<int> m_replies;
     int m_replyTag = kNoRead;
     bool m_dispatching = false;
 };

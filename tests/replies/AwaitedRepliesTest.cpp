@@ -6,7 +6,7 @@
 
 #include "FakeClock.h"
 #include "FakeWire.h"
-#include "OwedReplies.h"
+#include "AwaitedReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using Queue = replies::OwedReplies<std::string>;
+using Queue = replies::AwaitedReplies<std::string>;
 
 namespace {
 const std::uint8_t kBits[3] = {1, 0, 1};
@@ -65,7 +65,7 @@ struct Handed
 };
 } // namespace
 
-TEST(OwedReplies, AnEntryAgesFromItsSendAndEveryExpiredOneIsReported)
+TEST(AwaitedReplies, AnEntryAgesFromItsSendAndEveryExpiredOneIsReported)
 {
     FakeClock clock;
     Queue queue;
@@ -95,7 +95,7 @@ TEST(OwedReplies, AnEntryAgesFromItsSendAndEveryExpiredOneIsReported)
     EXPECT_FALSE(queue.Withdraw(lost)) << "an expired entry is owed no more";
 }
 
-TEST(OwedReplies, ClearingTellsHowManyWereOwedAndTheirRepliesAreNobodys)
+TEST(AwaitedReplies, ClearingTellsHowManyWereOwedAndTheirRepliesAreNobodys)
 {
     FakeClock clock;
     Queue queue(50ms);

@@ -39,11 +39,11 @@ struct Case
     bool pendingAfter;
 };
 
-class OwedRepliesTest : public ModuleFixture
+class AwaitedRepliesTest : public ModuleFixture
 {
 };
 
-TEST_F(OwedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
+TEST_F(AwaitedRepliesTest, AReadPaintsOnlyTheReplyToItsOwnReadWord)
 {
     const Case cases[] = {
         {"write, then read before the write's reply", {"SG.Write", "SP.Read", "reply FFFFFFFF"}, 0, true},

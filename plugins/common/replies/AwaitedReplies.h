@@ -19,7 +19,7 @@ namespace replies {
 // Where the queues read the time (tests put in their own).
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-// The replies one sender (a view, a runner) is owed. Each frame it sends is expected before it
+// The replies one sender (a view, a runner) awaits. Each frame it sends is expected before it
 // goes out (Expect); the host and the transport give the word its number on the wire, and the
 // frame hands each reply out with the number of the word it answers (see WireLedger). So a
 // reply is this sender's exactly when it answers one of its frames: the echo of a Write is never
@@ -30,7 +30,7 @@ using Clock = std::function<std::chrono::steady_clock::time_point()>;
 // carries a Tag: what the sender wants to know its reply by. Safe to use from a worker thread
 // that sends.
 template <class Tag>
-class OwedReplies : private WireLedger::Sender
+class AwaitedReplies : private WireLedger::Sender
 {
 public:
     using Clock = replies::Clock;
@@ -66,20 +66,20 @@ public:
         std::optional<Tag> tag;
     };
 
-    explicit OwedReplies(std::chrono::milliseconds timeout = kDefaultTimeout)
+    explicit AwaitedReplies(std::chrono::milliseconds timeout = kDefaultTimeout)
         : m_ledger(WireLedger::Instance()), m_timeout(timeout), m_now(SteadyClock())
     {
         std::lock_guard lock(m_ledger.Mutex());
         m_ledger.Register(this);
     }
     // Its frames leave the ledger: nothing is left to be told of their replies.
-    ~OwedReplies()
+    ~AwaitedReplies()
     {
         std::lock_guard lock(m_ledger.Mutex());
         m_ledger.Unregister(this);
     }
-    OwedReplies(const OwedReplies&) = delete;
-    OwedReplies& operator=(const OwedReplies&) = delete;
+    AwaitedReplies(const AwaitedReplies&) = delete;
+    AwaitedReplies& operator=(const AwaitedReplies&) = delete;
 
     // Just before the frame is handed to the host, on the thread that sends it: the next word
     // this thread sends is the one expected, and its sender waits `timeout` for the reply. Ids
