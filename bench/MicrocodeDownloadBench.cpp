@@ -7,6 +7,7 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "MicrocodeChip.h"
+#include "PallixBesideEchoChip.h"
 #include "SimulatedDongle.h"
 
 #include "SimFaults.h"
@@ -172,20 +173,6 @@ BENCHMARK(MicrocodeRead)
 
 // ---- A download beside other senders, with faults on --------------------------------------
 
-// The Pallix chip behind the pins, and beside it a chip that echoes the other senders' words
-// (0x46......), so that they do not end the download's RAM stream.
-class SharedBus : public SimChipModel
-{
-public:
-    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
-    {
-        if (frame.Is(32) && frame.mosi[0] == 0x46)
-            return frame.mosi;
-        return chip->Exchange(frame);
-    }
-    std::shared_ptr<MicrocodeChip> chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
-};
-
 // The program with the Pallix and Lunmark plug-ins, a data RAM download of three files of 64
 // words ready in the Pallix "Micro Code" view, a Lunmark sequence (two writes and a short wait)
 // looping beside it and, with `send`, a continuous send of the generic view as well.
@@ -194,7 +181,7 @@ struct DownloadBesideOthers
     SimulatedDongle sim;
     QTemporaryDir plugins;
     QTemporaryDir files;
-    std::shared_ptr<SharedBus> bus = std::make_shared<SharedBus>();
+    std::shared_ptr<PallixBesideEchoChip> bus = std::make_shared<PallixBesideEchoChip>();
     CTamborApp app;
     CFormView* view = nullptr;
     QPushButton* download = nullptr;
@@ -210,7 +197,7 @@ struct DownloadBesideOthers
         CMainFrame* frame = app.GetMainFrame();
         view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
         download = view ? view->findChild<QPushButton*>(QString::number(kDownloadAll)) : nullptr;
-        if (!download || !StartSequence(frame) || (send && !StartSend(frame))) {
+        if (!download || !StartSequence(frame) || (send && !StartContinuousSend(frame, QStringLiteral("46000000")))) {
             state.SkipWithError("a view or a sender is missing (are the Pallix and Lunmark plug-ins built?)");
             return false;
         }
@@ -225,39 +212,8 @@ struct DownloadBesideOthers
     }
     bool StartSequence(CMainFrame* frame)
     {
-        const QString path = files.filePath(QStringLiteral("sequence.txt"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write("Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n") < 0)
-            return false;
-        file.close();
-        CFormView* sequence = frame->ShowDeviceView(QStringLiteral("Lunmark"), QStringLiteral("Sequencial Commands"));
-        auto* load = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.load")) : nullptr;
-        auto* loop = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.loop")) : nullptr;
-        auto* run = sequence ? sequence->findChild<QAbstractButton*>(QStringLiteral("sequence.run")) : nullptr;
-        if (!load || !loop || !run)
-            return false;
-        sim.notes.queueFileName(path);
-        load->click();
-        loop->click();
-        run->click();
-        return !run->isEnabled();
-    }
-    static bool StartSend(CMainFrame* frame)
-    {
-        CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
-        auto* length = single ? single->findChild<QAbstractButton*>(QStringLiteral("length32")) : nullptr;
-        auto* hex = single ? single->findChild<QAbstractButton*>(QStringLiteral("hex")) : nullptr;
-        auto* send = single ? single->findChild<QAbstractButton*>(QStringLiteral("sendContinuously")) : nullptr;
-        auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
-        if (!length || !hex || !send || !word)
-            return false;
-        length->click();
-        hex->click();
-        word->selectAll();
-        QTest::keyClicks(word, QStringLiteral("46000000"));
-        send->click();
-        return true;
+        return StartLoopingSequence(frame, sim.notes, files.filePath(QStringLiteral("sequence.txt")), "Lunmark",
+                                    "Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n");
     }
 };
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,6 +51,49 @@ struct SimulatedDongle
         return true;
     }
 };
+
+// Writes `steps` (a sequence file's lines) to `path`, loads them into `device`'s sequence view as
+// the user does (Load, the file chosen), ticks Loop and clicks Run. False when the file could not
+// be written, the view or one of its buttons is missing, or the sequence did not start.
+inline bool StartLoopingSequence(CMainFrame* frame, RecordingNotifier& notes, const QString& path, const char* device,
+                                 const char* steps)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(steps) < 0)
+        return false;
+    file.close();
+    CFormView* view = frame->ShowDeviceView(QLatin1String(device), QStringLiteral("Sequencial Commands"));
+    auto* load = view ? view->findChild<QAbstractButton*>(QStringLiteral("sequence.load")) : nullptr;
+    auto* loop = view ? view->findChild<QAbstractButton*>(QStringLiteral("sequence.loop")) : nullptr;
+    auto* run = view ? view->findChild<QAbstractButton*>(QStringLiteral("sequence.run")) : nullptr;
+    if (!load || !loop || !run)
+        return false;
+    notes.queueFileName(path);
+    load->click();
+    loop->click();
+    run->click();
+    // Run stays disabled while the sequence runs.
+    return !run->isEnabled();
+}
+
+// Starts a continuous send of `hexWord` (32 bits) in the generic view as the user does. False
+// when the view or one of its controls is missing.
+inline bool StartContinuousSend(CMainFrame* frame, const QString& hexWord)
+{
+    CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+    auto* length = single ? single->findChild<QAbstractButton*>(QStringLiteral("length32")) : nullptr;
+    auto* hex = single ? single->findChild<QAbstractButton*>(QStringLiteral("hex")) : nullptr;
+    auto* send = single ? single->findChild<QAbstractButton*>(QStringLiteral("sendContinuously")) : nullptr;
+    auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
+    if (!length || !hex || !send || !word)
+        return false;
+    length->click();
+    hex->click();
+    word->selectAll();
+    QTest::keyClicks(word, hexWord);
+    send->click();
+    return true;
+}
 
 // The program on a simulated dongle with the plug-in of one device alone.
 struct OnePlugInProgram

@@ -60,29 +60,6 @@ QAbstractButton* button(const CFormView* view, const char* name)
     return view ? view->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
 }
 
-// Loads the steps into the device's sequence view as the user does (Load, a file chosen),
-// ticks Loop and clicks Run. False when the view or one of its buttons is missing.
-bool startLooping(CMainFrame* frame, SimulatedDongle& sim, const QTemporaryDir& files, const Sequence& sequence)
-{
-    const QString path = files.filePath(QLatin1String(sequence.device) + QStringLiteral(".txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sequence.steps) < 0)
-        return false;
-    file.close();
-    CFormView* view = frame->ShowDeviceView(QLatin1String(sequence.device), QStringLiteral("Sequencial Commands"));
-    QAbstractButton* load = button(view, "sequence.load");
-    QAbstractButton* loop = button(view, "sequence.loop");
-    QAbstractButton* run = button(view, "sequence.run");
-    if (!load || !loop || !run)
-        return false;
-    sim.notes.queueFileName(path);
-    load->click();
-    loop->click();
-    run->click();
-    // Run stays disabled while the sequence runs.
-    return !run->isEnabled();
-}
-
 // The value the view's "Read Value" row shows, cell k = bit k.
 std::uint32_t readValueShown(const CFormView* view)
 {
@@ -195,24 +172,6 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     return seen;
 }
 
-// Starts "Send Continuously" of a 32-bit word in the generic Single Command view.
-bool startContinuousSend(CMainFrame* frame)
-{
-    CFormView* single = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
-    QAbstractButton* length = button(single, "length32");
-    QAbstractButton* hex = button(single, "hex");
-    QAbstractButton* send = button(single, "sendContinuously");
-    auto* word = single ? single->findChild<QLineEdit*>(QStringLiteral("hexWord")) : nullptr;
-    if (!length || !hex || !send || !word)
-        return false;
-    length->click();
-    hex->click();
-    word->selectAll();
-    QTest::keyClicks(word, QStringLiteral("0E000000"));
-    send->click();
-    return true;
-}
-
 // The program with the Dorrin and Lunmark plug-ins on the simulated dongle, the Dorrin chip
 // behind both of its ports and `faults` on.
 struct DorrinProgram
@@ -233,8 +192,12 @@ struct DorrinProgram
     CFormView* StartSenders(int sequences, bool send)
     {
         CMainFrame* frame = Frame();
-        const bool running = (sequences < 2 || startLooping(frame, sim, files, kLunmarkSequence)) &&
-                             startLooping(frame, sim, files, kDorrinSequence) && (!send || startContinuousSend(frame));
+        const auto startLooping = [&](const Sequence& sequence) {
+            const QString path = files.filePath(QLatin1String(sequence.device) + QStringLiteral(".txt"));
+            return StartLoopingSequence(frame, sim.notes, path, sequence.device, sequence.steps);
+        };
+        const bool running = (sequences < 2 || startLooping(kLunmarkSequence)) && startLooping(kDorrinSequence) &&
+                             (!send || StartContinuousSend(frame, QStringLiteral("0E000000")));
         CFormView* ramA = frame->ShowDeviceView(QStringLiteral("Dorrin"), QStringLiteral("RAM A"));
         return running && button(ramA, "RAM.Read") ? ramA : nullptr;
     }

@@ -12,6 +12,7 @@
 #include "HostHarness.h"
 #include "LayoutChecks.h"
 #include "MicrocodeChip.h"
+#include "PallixBesideEchoChip.h"
 #include "RecordingNotifier.h"
 #include "ShutdownSignals.h"
 #include "SimFaults.h"
@@ -584,24 +585,6 @@ TEST(MicrocodeHostTest, ADownloadThatLostRepliesSaysSoAndTheReadsAfterItStayRigh
 }
 
 namespace {
-// The Pallix chip behind the pins, and beside it on the bus a chip that echoes the other
-// senders' words (0x46......: the Lunmark sequence's and the continuous send's), so that they
-// do not end the download's RAM stream in the Pallix chip.
-class SharedBus : public SimChipModel
-{
-public:
-    std::vector<std::uint8_t> Exchange(const SimSpiFrame& frame) override
-    {
-        if (frame.Is(32) && frame.mosi[0] == 0x46)
-            return frame.mosi;
-        return chip->Exchange(frame);
-    }
-    // The download's frames that reached the Pallix chip so far.
-    std::size_t Frames() const { return chip->Log().size(); }
-
-    std::shared_ptr<MicrocodeChip> chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
-};
-
 // The program with the Pallix and Lunmark plug-ins, a data RAM download ready in the Pallix
 // "Micro Code" view, and other senders on the wire beside it.
 class DownloadBesideOthers
@@ -649,12 +632,12 @@ public:
     CFormView* View() { return m_host.Open(QStringLiteral("Pallix"), QStringLiteral("Micro Code")); }
 
     HostHarness& Host() { return m_host; }
-    SharedBus& Bus() { return *m_bus; }
+    PallixBesideEchoChip& Bus() { return *m_bus; }
     const std::vector<std::uint16_t>& DataRam() const { return m_dataRam; }
 
 private:
     bool m_fresh = (TestEnvironment::reset(), true); // before the program is made
-    std::shared_ptr<SharedBus> m_bus = std::make_shared<SharedBus>();
+    std::shared_ptr<PallixBesideEchoChip> m_bus = std::make_shared<PallixBesideEchoChip>();
     HostHarness m_host;
     QTemporaryDir m_images;
     std::vector<std::uint16_t> m_dataRam = someWords(192, 31);

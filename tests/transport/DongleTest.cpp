@@ -79,6 +79,21 @@ protected:
             return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
         });
     }
+    // The dongle connected as the application has it: replies routed to their words, 16-bit
+    // words, the words lost in the transport recorded. Null when it did not connect.
+    std::shared_ptr<SimDongle> ConnectForQueuing()
+    {
+        auto dongle = backend->Attach(SimProfile::Larkspur547());
+        RouteReplies();
+        if (!Connect())
+            return nullptr;
+        writer.SetFirmwareMajor(5);
+        writer.SetWordLength(16);
+        if (!dongle->WaitForPendingReads(5, 5000))
+            return nullptr;
+        RecordQueuedLosses();
+        return dongle;
+    }
     // A worker's word whose reply is lost: the wire is its sender's until its bound and drain
     // (1.5 s), so the interface thread's words sent meanwhile wait in the transport.
     void BusyTheWire(SimDongle& dongle, std::uint32_t word)
@@ -396,13 +411,8 @@ TEST_F(DongleTest, AWorkersNoticeComesBeforeItsReplyAndAlsoWithoutOne)
 // shown as sent, when its turn comes, and a write that fails there is told to its sender.
 TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
 {
-    auto dongle = backend->Attach(SimProfile::Larkspur547());
-    RouteReplies();
-    ASSERT_TRUE(Connect());
-    writer.SetFirmwareMajor(5);
-    writer.SetWordLength(16);
-    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
-    RecordQueuedLosses();
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
     BusyTheWire(*dongle, 0x1111);
     const std::size_t before = dongle->OutLog().size();
     EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16))) << "taken at once";
@@ -439,13 +449,8 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
 // keep their place behind them, and a failed write of one is told like a word's.
 TEST_F(DongleTest, APacketOwedNoReplyWaitsBehindTheQueuedWordsAndItsFailureIsTold)
 {
-    auto dongle = backend->Attach(SimProfile::Larkspur547());
-    RouteReplies();
-    ASSERT_TRUE(Connect());
-    writer.SetFirmwareMajor(5);
-    writer.SetWordLength(16);
-    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
-    RecordQueuedLosses();
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
     BusyTheWire(*dongle, 0x1111);
     const std::size_t before = dongle->OutLog().size();
     EXPECT_TRUE(writer.SendWord(bitsOf(0x2222, 16)));
@@ -472,13 +477,8 @@ TEST_F(DongleTest, APacketOwedNoReplyWaitsBehindTheQueuedWordsAndItsFailureIsTol
 // is dropped and its sender told, and the line goes on: the words queued after them still go.
 TEST_F(DongleTest, AQueuedReadWhoseWriteFailsDropsItsFetchAndTheLineGoesOn)
 {
-    auto dongle = backend->Attach(SimProfile::Larkspur547());
-    RouteReplies();
-    ASSERT_TRUE(Connect());
-    writer.SetFirmwareMajor(5);
-    writer.SetWordLength(16);
-    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
-    RecordQueuedLosses();
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
     FrameSender view;
     for (const bool readFails : {false, true}) {
         SCOPED_TRACE(readFails ? "the read's write fails" : "all written");
@@ -530,13 +530,8 @@ TEST_F(DongleTest, AQueuedReadWhoseWriteFailsDropsItsFetchAndTheLineGoesOn)
 // on the wire, and it goes at once.
 TEST_F(DongleTest, TheLastWordGoesLastWhateverIsOwedQueuedOrInFlight)
 {
-    auto dongle = backend->Attach(SimProfile::Larkspur547());
-    RouteReplies();
-    ASSERT_TRUE(Connect());
-    writer.SetFirmwareMajor(5);
-    writer.SetWordLength(16);
-    ASSERT_TRUE(dongle->WaitForPendingReads(5, 5000));
-    RecordQueuedLosses();
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
     // A frame of a worker whose reply is lost and waited for as long as the test runs, so that
     // the window's word waits in the transport however slow the machine.
     FrameSender sequence;
