@@ -609,8 +609,9 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock clock;
-        OwedWords q(clock.Fn());
+        // Moved by this thread while the waiter reads it.
+        std::atomic<std::chrono::steady_clock::rep> ticks{0};
+        OwedWords q([&ticks] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks.load())); });
         const Owner read{&kView, 7}, sequence{&kSequence, 1}, view{&kView, 8};
         const auto readWord = WriteRead(q, read, c.bound);
         EXPECT_EQ(Answered(q, 24), readWord);
@@ -623,7 +624,7 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
             return turn.Number();
         });
         ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-        clock.now += c.bound;
+        ticks += std::chrono::duration_cast<std::chrono::steady_clock::duration>(c.bound).count();
         if (c.othersLook)
             EXPECT_FALSE(GoesNow(q, view)) << "the waiter is ahead of it";
         const bool woken = Ends(waiter);
