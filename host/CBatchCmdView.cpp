@@ -650,7 +650,7 @@ void CBatchCmdView::showEvent(QShowEvent* event)
 {
     CFormView::showEvent(event);
     // The room shown changes with the window also where the form, taller than it, keeps its size.
-    QAbstractScrollArea* area = enclosingArea();
+    QAbstractScrollArea* area = EnclosingScrollArea();
     QWidget* viewport = area ? area->viewport() : nullptr;
     if (viewport != m_watchedViewport) {
         if (m_watchedViewport)
@@ -669,20 +669,12 @@ bool CBatchCmdView::eventFilter(QObject* watched, QEvent* event)
     return CFormView::eventFilter(watched, event);
 }
 
-QAbstractScrollArea* CBatchCmdView::enclosingArea() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
-            return area;
-    return nullptr;
-}
-
 void CBatchCmdView::arrange()
 {
     // Measured on the room the window gives, not on the view's own size: that is narrower by a
     // scroll bar while the view scrolls, and a view placed by it would keep the pins wherever
     // the size before had put them.
-    QAbstractScrollArea* area = enclosingArea();
+    QAbstractScrollArea* area = EnclosingScrollArea();
     const QSize room = area ? area->contentsRect().size() : size();
     const QMargins margins = m_columns->contentsMargins();
     const int tallestColumn = std::max({m_logBox->minimumSizeHint().height(), m_beside->minimumSizeHint().height(),

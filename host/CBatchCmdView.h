@@ -11,7 +11,6 @@
 #include <memory>
 
 class CBatchRunner;
-class QAbstractScrollArea;
 class CTamborDoc;
 class CWaitDialog;
 class QCheckBox;
@@ -89,8 +88,6 @@ private:
     // own where there is width for it, else under the session log; the columns beside the log
     // no taller than the room shown, so that the view scrolls only for the pins under the log.
     void arrange();
-    // The scroll area the view is shown in (the frame's), if any.
-    QAbstractScrollArea* enclosingArea() const;
     // The least width of the form with the pins in a column of their own, and under the log;
     // and of its columns but the pins', the first (the log's) `firstColumn` wide.
     int widthWithPinColumn() const;

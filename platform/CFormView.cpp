@@ -2,6 +2,7 @@
 
 #include "CWrapBitCell.h"
 
+#include <QAbstractScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -45,6 +46,14 @@ LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CFormView::OnInitialUpdate() {}
+
+QAbstractScrollArea* CFormView::EnclosingScrollArea() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            return area;
+    return nullptr;
+}
 void CFormView::OnShowWindow(bool) {}
 LRESULT CFormView::OnSpiData(WPARAM, LPARAM) { return 0; }
 LRESULT CFormView::OnWordSent(WPARAM, LPARAM) { return 0; }

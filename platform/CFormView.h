@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CDocument;
+class QAbstractScrollArea;
 
 // Base of every form view: the generic views, the built-in device views and the plug-ins'
 // views. Views are created from their runtime class (a QMetaObject with a Q_INVOKABLE
@@ -47,6 +48,8 @@ protected:
     // scrolls a view that is wider or taller than the window, so its cells are not squeezed.
     // Call once, from the constructor.
     void SetScrollingPage(QWidget* page);
+    // The frame's scroll area that shows the view, if any.
+    QAbstractScrollArea* EnclosingScrollArea() const;
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -476,11 +476,7 @@ bool CDongleWriter::SendLastWord(const BitVector& bits, const SendOptions& optio
     // words that wait are dropped and the replies owed are given up. Then this word is written
     // directly, not through the line, with a short bound of its own.
     m_sealed = true;
-    {
-        std::lock_guard lock(m_inFlightLock);
-        if (m_inFlight)
-            m_pipe.CancelTransfer(m_inFlight);
-    }
+    CancelInFlight();
     DropQueuedWords();
     m_owedWords.Clear();
     BuiltPacket packet;
@@ -586,6 +582,13 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
     return status == UsbStatus::Success;
 }
 
+void CDongleWriter::CancelInFlight()
+{
+    std::lock_guard lock(m_inFlightLock);
+    if (m_inFlight)
+        m_pipe.CancelTransfer(m_inFlight);
+}
+
 // ---- Device --------------------------------------------------------------------------------
 
 void CDongleWriter::SetProductId(std::uint16_t productId)
@@ -647,11 +650,7 @@ QObject* CDongleWriter::MainWindowOf() const
 void CDongleWriter::CloseWriter()
 {
     m_closing = true;
-    {
-        std::lock_guard lock(m_inFlightLock);
-        if (m_inFlight)
-            m_pipe.CancelTransfer(m_inFlight);
-    }
+    CancelInFlight();
     // What waits for the wire is dropped: its senders hear that no reply will come.
     DropQueuedWords();
     {

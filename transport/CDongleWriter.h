@@ -188,6 +188,8 @@ private:
     bool EnqueuePacket(const BuiltPacket& packet);
     QObject* MainWindowOf() const;
     void WriteQueued();
+    // Ends the write in flight, if any (its writer sees the transfer cancelled).
+    void CancelInFlight();
     // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound.
     bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false);
 

@@ -302,9 +302,7 @@ void CJorvaneDaisyChainView::FitWindowToForm()
     // Grow the window by what the view lacks in the scroll area that holds it (the view itself
     // when it is a window of its own), as far as the screen has room; never shrink it.
     QWidget* top = window();
-    QAbstractScrollArea* scroll = nullptr;
-    for (QWidget* w = parentWidget(); w && !scroll; w = w->parentWidget())
-        scroll = qobject_cast<QAbstractScrollArea*>(w);
+    const QAbstractScrollArea* scroll = EnclosingScrollArea();
     const QSize room = scroll ? scroll->maximumViewportSize() : size();
     QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen* screen = top->screen())

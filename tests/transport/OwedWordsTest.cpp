@@ -490,7 +490,7 @@ TEST(OwedWords, AGivenUpWordDrainsFromItsBoundOnce)
         SCOPED_TRACE(c.what);
         FakeClock clock;
         OwedWords q(clock.Fn());
-        const auto start = clock.now;
+        const FakeClock::TimePoint start = clock.now;
         ASSERT_TRUE(GoesNow(q, sequence));
         if (c.giveUpAt != 0ms) {
             clock.now = start + c.giveUpAt;
@@ -609,9 +609,8 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Moved by this thread while the waiter reads it.
-        std::atomic<std::chrono::steady_clock::rep> ticks{0};
-        OwedWords q([&ticks] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks.load())); });
+        FakeClock clock;
+        OwedWords q(clock.Fn());
         const Owner read{&kView, 7}, sequence{&kSequence, 1}, view{&kView, 8};
         const auto readWord = WriteRead(q, read, c.bound);
         EXPECT_EQ(Answered(q, 24), readWord);
@@ -624,7 +623,7 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
             return turn.Number();
         });
         ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-        ticks += std::chrono::duration_cast<std::chrono::steady_clock::duration>(c.bound).count();
+        clock.now += c.bound;
         if (c.othersLook)
             EXPECT_FALSE(GoesNow(q, view)) << "the waiter is ahead of it";
         const bool woken = Ends(waiter);
