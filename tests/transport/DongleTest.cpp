@@ -27,6 +27,22 @@ struct StopNotices
     std::vector<quint32> connections;
 };
 
+// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
+struct FrameSender : WireLedger::Sender
+{
+    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
+    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
+};
+
+SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
+{
+    SendOptions options;
+    options.claim.sender = &sender;
+    options.claim.key = key;
+    options.claim.turn = turn;
+    return options;
+}
+
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
 {
@@ -94,16 +110,17 @@ protected:
         RecordQueuedLosses();
         return dongle;
     }
-    // A worker's word whose reply is lost: the wire is its sender's until its bound and drain
-    // (1.5 s), so the interface thread's words sent meanwhile wait in the transport.
+    // A worker's frame whose reply is lost and which waits for it as long as the test runs: the
+    // interface thread's words sent meanwhile wait in the transport until FreeTheWire, however
+    // slow the machine.
     void BusyTheWire(SimDongle& dongle, std::uint32_t word)
     {
         dongle.DropNextReplies(1);
-        SendOptions host;
-        host.hostWord = true;
+        SendOptions step = Claimed(m_busySender, ++m_busyKey);
+        step.claim.bound = std::chrono::hours(1);
         frame.Clear();
         bool sent = false;
-        std::thread([&] { sent = writer.SendWord(bitsOf(word, 16), host); }).join();
+        std::thread([&] { sent = writer.SendWord(bitsOf(word, 16), step); }).join();
         EXPECT_TRUE(sent);
         // Its notice is posted; it is in before anything else is looked at (a notice of an
         // earlier word may come with it).
@@ -115,7 +132,11 @@ protected:
         }));
         frame.Clear();
     }
+    // The busy frame's reply will not come: the line moves on.
+    void FreeTheWire() { writer.Owed().Clear(); }
 
+    FrameSender m_busySender;
+    WireLedger::Key m_busyKey = 0;
     // Declared before the writer, which tells of losses until it goes.
     std::mutex lossLock;
     std::vector<QueuedLoss> losses;
@@ -123,22 +144,6 @@ protected:
     CDongleReader reader;
     CDongleWriter writer;
 };
-
-// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
-struct FrameSender : WireLedger::Sender
-{
-    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
-    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
-};
-
-SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
-{
-    SendOptions options;
-    options.claim.sender = &sender;
-    options.claim.key = key;
-    options.claim.turn = turn;
-    return options;
-}
 
 // The first byte of each SPI word packet written from `from` on (the word's low byte).
 std::vector<std::uint8_t> WordsWritten(const SimDongle& dongle, std::size_t from)
@@ -428,6 +433,8 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
         WireWait::Worker scope([&stop] { return stop.load(); });
         workerSent = writer.SendWord(bitsOf(0x6666, 16), Claimed(sequence, 9));
     });
+    EXPECT_TRUE(WaitUntil([&] { return writer.Owed().Waiting() == 2; })) << "the writer thread and the worker";
+    FreeTheWire();
     const bool written = WaitUntil([&] { return writer.QueuedWords() == 0 && dongle->OutLog().size() >= before + 3; });
     stop = true;
     worker.join();
@@ -441,6 +448,7 @@ TEST_F(DongleTest, AWordOfTheInterfaceThreadWaitsInTheTransportForItsTurn)
     BusyTheWire(*dongle, 0x4444);
     EXPECT_TRUE(writer.SendWord(bitsOf(0x5555, 16)));
     dongle->StallNextWrite();
+    FreeTheWire();
     ASSERT_TRUE(WaitUntil([&] { return Losses().size() == 1; }));
     EXPECT_TRUE(Losses()[0].failed) << "its write failed";
 }
@@ -463,6 +471,7 @@ TEST_F(DongleTest, APacketOwedNoReplyWaitsBehindTheQueuedWordsAndItsFailureIsTol
         if (t.endpoint == 0x02 && ++outs == 2)
             d->StallNextWrite();
     });
+    FreeTheWire();
     ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0; }));
     dongle->SetSubmitHook(nullptr);
     const auto log = dongle->OutLog();
@@ -495,6 +504,7 @@ TEST_F(DongleTest, AQueuedReadWhoseWriteFailsDropsItsFetchAndTheLineGoesOn)
         EXPECT_EQ(writer.QueuedWords(), 3u);
         if (readFails)
             dongle->StallNextWrite();
+        FreeTheWire();
         ASSERT_TRUE(WaitUntil([&] { return writer.QueuedWords() == 0; })) << "the writer is not jammed";
         ASSERT_TRUE(WaitUntil([&] { return writer.Owed().Size() == 0; }));
         const auto written = WordsWritten(*dongle, before);
