@@ -54,9 +54,9 @@ CTemplateABaseView::CTemplateABaseView(const ViewSpec& spec, QWidget* parent)
       m_replyBits(32, 0),
       m_model(spec)
 {
-    m_owed.SetReceiver(
+    m_awaited.SetReceiver(
         [this](bool paints, const std::uint8_t* bits, std::size_t count) { TakeReply(paints, bits, count); });
-    m_owed.SetLostReceiver([this](bool paints) { LoseReply(paints); });
+    m_awaited.SetLostReceiver([this](bool paints) { LoseReply(paints); });
     BuildWidgets();
     if (spec.sequence)
         BuildSequencePanel();
@@ -347,7 +347,7 @@ void CTemplateABaseView::OnShowWindow(bool show)
         if (m_sequence && m_sequence->Running())
             return;
         // Replies now go to the view shown instead: nothing owed to this one will come.
-        m_owed.Clear();
+        m_awaited.Clear();
         for (int r = 0; r < m_model.RegisterCount(); ++r)
             m_model.SetPending(r, false);
         replyPending = false;
@@ -374,7 +374,7 @@ LRESULT CTemplateABaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
     std::copy_n(bytes, std::min(count, m_replyBits.size()), m_replyBits.begin());
     // Only the reply to a read of this view is painted here; the reply to another view's word
     // is that view's business.
-    const auto reply = m_owed.Receive();
+    const auto reply = m_awaited.Receive();
     if (reply.owner == replies::AwaitedReplies<bool>::Owner::Mine && reply.tag.value_or(false) &&
         replyPending.exchange(false))
         PaintReply();
@@ -396,7 +396,7 @@ void CTemplateABaseView::LoseReply(bool paints)
         m_sequence->OnLost();
     // The read whose reply was lost is over; no later reply paints it. While another read is
     // owed, its own reply paints what is pending.
-    if (m_owed.Any([](bool p) { return p; }))
+    if (m_awaited.Any([](bool p) { return p; }))
         return;
     for (int r = 0; r < m_model.RegisterCount(); ++r)
         m_model.SetPending(r, false);
@@ -422,9 +422,9 @@ bool CTemplateABaseView::SendReadWord(std::uint32_t word) { return Send(word, tr
 bool CTemplateABaseView::Send(std::uint32_t word, bool paints)
 {
     const BitVector bits = WordBits::Of(word, 32);
-    // Owed before the send: the reply may be handled before the send returns. Nothing answers
+    // Awaited before the send: the reply may be handled before the send returns. Nothing answers
     // a word that was not sent.
-    const bool ok = m_owed.Send(paints, [&] {
+    const bool ok = m_awaited.Send(paints, [&] {
         SendWordFunction send = Module().SendFunction();
         return send && send(&bits, 32);
     }) != 0;

@@ -57,7 +57,7 @@ public:
     bool ReplyPending() const { return replyPending.load(); }
     bool Initialised() const { return m_initialised; }
     // The clock that ages owed replies (tests put in their own).
-    void SetClock(replies::Clock now) { m_owed.SetClock(std::move(now)); }
+    void SetClock(replies::Clock now) { m_awaited.SetClock(std::move(now)); }
 
     // The engine's button actions, also reachable without clicks.
     void ReadRegister(int reg);
@@ -99,7 +99,7 @@ private:
     // so a reply to another view's word is never painted here; a reply with nothing owed by
     // anyone is taken for a late one to the pending read. Sends may come from the sequence
     // runner's thread.
-    replies::AwaitedReplies<bool> m_owed;
+    replies::AwaitedReplies<bool> m_awaited;
     templatea::SequencePanel* m_sequence = nullptr;
     QVBoxLayout* m_content = nullptr;
     std::vector<std::vector<CColorStatic*>> m_cells;

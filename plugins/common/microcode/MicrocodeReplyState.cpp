@@ -9,9 +9,9 @@ namespace microcode {
 
 MicrocodeReplyState::MicrocodeReplyState(Clock now)
 {
-    m_owed.SetClock(std::move(now));
+    m_awaited.SetClock(std::move(now));
     // A frame whose reply never came is lost; a read among them is over.
-    m_owed.SetExpiredHandler([this](std::uint64_t ticket, bool) {
+    m_awaited.SetExpiredHandler([this](std::uint64_t ticket, bool) {
         if (ticket == m_readTicket)
             m_readPending = false;
         ++m_lost;
@@ -20,7 +20,7 @@ MicrocodeReplyState::MicrocodeReplyState(Clock now)
 
 void MicrocodeReplyState::Forget()
 {
-    m_lost += m_owed.Clear();
+    m_lost += m_awaited.Clear();
     m_readPending = false;
 }
 
@@ -35,7 +35,7 @@ MicrocodeReplyState::Outcome MicrocodeReplyState::OnReply(const std::uint8_t* bi
 
     // A reply to another sender's frame (another view of the plug-in, or one given up here and
     // already counted as lost) says nothing of this view's frames.
-    const auto reply = m_owed.Receive();
+    const auto reply = m_awaited.Receive();
     if (reply.owner != replies::AwaitedReplies<bool>::Owner::Mine)
         return Outcome::Ignored;
     const bool answersRead = reply.id == m_readTicket;

@@ -39,7 +39,7 @@ public:
     {
         if (isRead)
             m_readPending = true;
-        const std::uint64_t ticket = m_owed.Send(isRead, [&](std::uint64_t id) {
+        const std::uint64_t ticket = m_awaited.Send(isRead, [&](std::uint64_t id) {
             // The read's ticket is known before its reply can be handled.
             if (isRead)
                 m_readTicket = id;
@@ -60,14 +60,14 @@ public:
 
     bool ReadPending() const { return m_readPending; }
     // A burst of the view's panel (a download): its frames share one turn at the wire.
-    void SetShared(bool shared) { m_owed.SetShared(shared); }
+    void SetShared(bool shared) { m_awaited.SetShared(shared); }
     // How long each frame's reply is waited for once it has gone out.
-    void SetTimeout(std::chrono::milliseconds timeout) { m_owed.SetTimeout(timeout); }
+    void SetTimeout(std::chrono::milliseconds timeout) { m_awaited.SetTimeout(timeout); }
     bool SpiError() const { return m_spiError; }
     void SetSpiError(bool error) { m_spiError = error; }
     // Replies still owed. A frame past the time-out is dropped (and counted as lost) when this
     // looks, as when a reply comes.
-    std::size_t Outstanding() const { return m_owed.Waiting(); }
+    std::size_t Outstanding() const { return m_awaited.Waiting(); }
     // Replies that differed from the pattern, and frames whose reply never came (taken as lost
     // after the time-out, or given up by Forget), since the state was made. They only grow, so
     // a download tells the errors of each item from the difference.
@@ -78,7 +78,7 @@ public:
 
 private:
     // Each owed frame tagged with whether it was a read; its id is the ticket.
-    replies::AwaitedReplies<bool> m_owed;
+    replies::AwaitedReplies<bool> m_awaited;
     std::uint64_t m_readTicket = 0;
     bool m_readPending = false;
     bool m_spiError = false;

@@ -15,7 +15,7 @@ RamReader::RamReader(HandToHost send, LineSink lines, EndHandler ended, QObject*
     m_wait.setSingleShot(true);
     m_wait.setTimerType(Qt::PreciseTimer);
     connect(&m_wait, &QTimer::timeout, this, &RamReader::OnWaitOver);
-    m_owed.SetLostReceiver([this](std::uint64_t tag, Owed::Loss why) { OnLost(tag, why); });
+    m_awaited.SetLostReceiver([this](std::uint64_t tag, Awaited::Loss why) { OnLost(tag, why); });
 }
 
 void RamReader::Start(RamRead read, std::chrono::milliseconds wait)
@@ -25,7 +25,7 @@ void RamReader::Start(RamRead read, std::chrono::milliseconds wait)
     m_read = std::move(read);
     m_active = true;
     // The entry and the timer give a frame up alike.
-    m_owed.SetTimeout(wait);
+    m_awaited.SetTimeout(wait);
     m_waitFor = wait;
     Advance();
 }
@@ -47,7 +47,7 @@ void RamReader::Advance()
         }
         const Frame frame = *m_read.Next();
         m_read.Expect();
-        m_id = m_owed.Send(++m_tag, [&] { return m_send(frame); });
+        m_id = m_awaited.Send(++m_tag, [&] { return m_send(frame); });
         if (m_id == 0) {
             // Not sent (the host has told the user why): the read ends here, rather than count
             // the frame as unanswered and send the next.
@@ -88,15 +88,15 @@ void RamReader::Settle(const std::optional<DataRamListing::Line>& line)
 
 void RamReader::OnReply(const std::uint8_t* bits, std::size_t count)
 {
-    const auto tag = m_owed.Take();
+    const auto tag = m_awaited.Take();
     if (tag && *tag == m_tag && m_read.Owed())
         Settle(m_read.Answered(bits, count));
 }
 
-void RamReader::OnLost(std::uint64_t tag, Owed::Loss why)
+void RamReader::OnLost(std::uint64_t tag, Awaited::Loss why)
 {
     if (tag == m_tag && m_read.Owed())
-        Settle(why == Owed::Loss::Broken ? m_read.CutShort() : m_read.Missed());
+        Settle(why == Awaited::Loss::Broken ? m_read.CutShort() : m_read.Missed());
 }
 
 void RamReader::OnWaitOver()
@@ -105,13 +105,13 @@ void RamReader::OnWaitOver()
         return;
     // A frame that waited in the transport for its turn at the wire is waited for from its
     // write on.
-    if (const auto left = m_owed.Remaining(m_id); left && *left > std::chrono::milliseconds(0)) {
+    if (const auto left = m_awaited.Remaining(m_id); left && *left > std::chrono::milliseconds(0)) {
         m_wait.start(int(left->count()));
         return;
     }
     // Given up explicitly: whether or not its entry has expired by now, a reply that still
     // comes is nobody's.
-    m_owed.Withdraw(m_id);
+    m_awaited.Withdraw(m_id);
     Settle(m_read.Missed());
 }
 
@@ -121,7 +121,7 @@ void RamReader::Stop(RamRead::State why)
         return;
     m_read.Stop(why);
     m_wait.stop();
-    m_owed.Clear();
+    m_awaited.Clear();
     if (!m_advancing)
         Finish();
 }
@@ -132,7 +132,7 @@ void RamReader::Finish()
         return;
     m_active = false;
     m_wait.stop();
-    m_owed.Clear();
+    m_awaited.Clear();
     if (m_ended)
         m_ended(m_read);
 }

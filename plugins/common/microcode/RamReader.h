@@ -42,7 +42,7 @@ public:
     bool Running() const { return m_active; }
 
 private:
-    using Owed = replies::AwaitedReplies<std::uint64_t>;
+    using Awaited = replies::AwaitedReplies<std::uint64_t>;
 
     // Sends frames while none is owed, for at most one screen refresh at a time; ends the read
     // once it is over.
@@ -51,18 +51,18 @@ private:
     // from the event loop, not from inside the handler.
     void Continue();
     void Settle(const std::optional<DataRamListing::Line>& line);
-    void OnLost(std::uint64_t tag, Owed::Loss why);
+    void OnLost(std::uint64_t tag, Awaited::Loss why);
     void OnWaitOver();
     void Finish();
 
     HandToHost m_send;
     LineSink m_lines;
     EndHandler m_ended;
-    Owed m_owed;
+    Awaited m_awaited;
     QTimer m_wait;
     std::chrono::milliseconds m_waitFor{0}; // each frame's wait, from its write
     RamRead m_read;
-    Owed::Id m_id = 0;                                 // entry of the frame owed
+    Awaited::Id m_id = 0;                                 // entry of the frame owed
     std::uint64_t m_tag = 0;                           // tag of the frame owed; every frame gets a new one
     bool m_active = false;                             // from Start to the end handler
     bool m_advancing = false;
