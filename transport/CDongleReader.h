@@ -41,9 +41,9 @@ private:
 //   wParam = byte count (bits 0-7) | connection number << 8 (24 bits) | answer tag << 32
 // lParam = the copy's address, valid while the handler runs. The connection number
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
-// reply whose number is not Connection(); a reply is never numbered 0. The answer tag (AnswerTagOf) names what the reader
-// found out about the reply as it arrived (whose word it answers, see OwedWords), 0 when
-// nothing. Interface thread only, except where said.
+// reply whose number is not Connection(); a reply is never numbered 0. The answer tag
+// (AnswerTagOf) names what the reader found out about the reply as it arrived (whose word it
+// answers, see OwedWords), 0 when nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT
