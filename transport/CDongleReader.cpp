@@ -29,7 +29,7 @@ void CSpiReader::ProcessData(CUsbIoBuffer* buffer)
 void CSpiReader::OnThreadExit()
 {
     if (m_endedByErrors && !m_owner.ShutdownRequested())
-        Q_EMIT m_owner.readerStoppedByErrors(m_owner.Connection());
+        Q_EMIT m_owner.readerStoppedByErrors(m_owner.m_readingFor.load());
 }
 
 CDongleReader::CDongleReader() : m_reader(*this)
@@ -102,6 +102,7 @@ bool CDongleReader::StartReader()
     if (connection == 0)
         connection = ++g_lastConnection & 0xFFFFFF;
     m_connection = connection;
+    m_readingFor = connection;
     if (!m_reader.StartThread(3)) {
         userNotifier().message(QStringLiteral("Unable to start worker thread.\n"));
         m_connection = 0;
@@ -194,7 +195,10 @@ void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t 
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
     // A word-sent notice still waiting goes first (see NoticeHandOff).
-    const WPARAM wParam = MakeDataWParam(count, m_connection.load(), tag);
+    // Numbered with the connection it was read on, not the one current now: a stop clears
+    // that while the reply is on its way, and a reply numbered 0 would pass for one of no
+    // connection and be read with whatever layout the frame has then.
+    const WPARAM wParam = MakeDataWParam(count, m_readingFor.load(), tag);
     NoticeHandOff::instance().PostReply([&] {
         if (target)
             PostMessageData(target, WM_SPI_DATA, wParam, data, std::size_t(count));

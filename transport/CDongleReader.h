@@ -41,9 +41,9 @@ private:
 //   wParam = byte count (bits 0-7) | connection number << 8 (24 bits) | answer tag << 32
 // lParam = the copy's address, valid while the handler runs. The connection number
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
-// reply whose number is not Connection(). The answer tag (AnswerTagOf) names what the reader
-// found out about the reply as it arrived (whose word it answers, see OwedWords), 0 when
-// nothing. Interface thread only, except where said.
+// reply whose number is not Connection(); a reply is never numbered 0. The answer tag
+// (AnswerTagOf) names what the reader found out about the reply as it arrived (whose word it
+// answers, see OwedWords), 0 when nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT
@@ -117,6 +117,9 @@ private:
     QString m_deviceId;
     QPointer<QObject> m_mainWindow;
     std::atomic<std::uint32_t> m_connection{0};
+    // The connection the reader thread reads for, set before it starts: its replies carry this
+    // number even while a stop clears m_connection under them, so none is taken for current.
+    std::atomic<std::uint32_t> m_readingFor{0};
     std::atomic<bool> m_stopping{false};
     std::atomic<const OwedWords*> m_writtenWords{nullptr};
     ReplyRouter m_router;

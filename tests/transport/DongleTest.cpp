@@ -734,15 +734,51 @@ TEST_F(DongleTest, ShutdownWhileRepliesFlowAndStaleRepliesAreMarked)
         return false;
     };
     ASSERT_TRUE(WaitUntil(current));
-    // Replies handed over before the stop carry the old number (or 0 during the shutdown),
-    // so the frame can tell them from the new connection's.
+    // Replies handed over before the stop carry the old number, so the frame can tell them
+    // from the new connection's.
     int stale = 0;
     for (const auto& m : frame.Messages(WM_SPI_DATA)) {
         const std::uint32_t tag = CDongleReader::ConnectionOf(m.wParam);
-        EXPECT_TRUE(tag == first || tag == 0 || tag == reader.Connection());
+        EXPECT_TRUE(tag == first || tag == reader.Connection());
         stale += tag != reader.Connection();
     }
     EXPECT_GE(stale, 20);
+}
+
+TEST_F(DongleTest, AReplyHandedOverWhileTheReaderStopsKeepsItsConnection)
+{
+    // The reader thread is caught between a reply's arrival and its hand-over, and the dongle
+    // goes (the frame stops the reader) right then. Nothing of the stopped connection may pass
+    // for current afterwards: the frame would read it with the layout of no dongle (the word
+    // 0x12345678 after outputs 0x0D showed as 0x0D123456).
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    std::atomic<bool> routing{false};
+    std::atomic<bool> sawTheStop{false};
+    reader.SetReplyRouter([&](const std::uint8_t*, int, std::uint64_t) {
+        if (!routing.exchange(true)) {
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (reader.Connection() != 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(1ms);
+            sawTheStop = reader.Connection() == 0;
+        }
+        return 0u;
+    });
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    writer.SetWordLength(32);
+    writer.SetOutputs(0x0D);
+    const std::uint32_t first = reader.Connection();
+    ASSERT_TRUE(writer.SendWord(bitsOf(0x12345678, 32)));
+    ASSERT_TRUE(WaitUntil([&] { return routing.load(); }));
+    reader.StopReader();
+    EXPECT_TRUE(sawTheStop) << "the reply was handed over only once the stop had begun";
+
+    ASSERT_TRUE(WaitUntil([&] { return !frame.Messages(WM_SPI_DATA).empty(); }));
+    const auto replies = frame.Messages(WM_SPI_DATA);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].data.mid(3, 5), QByteArray("\x0D\x12\x34\x56\x78", 5)) << "the echo itself";
+    EXPECT_EQ(CDongleReader::ConnectionOf(replies[0].wParam), first);
+    EXPECT_NE(CDongleReader::ConnectionOf(replies[0].wParam), reader.Connection()) << "the frame drops it";
 }
 
 TEST_F(DongleTest, UnplugDuringTransfersEndsCleanly)
