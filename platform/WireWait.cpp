@@ -15,10 +15,13 @@ thread_local int t_inOrder = 0;
 std::atomic<int> g_heldRuns{0};
 std::atomic<bool> g_heldRunStopped{false};
 
-// Keeps clicks and keys of a held run out. The toolkit's own way of keeping user input back
-// (ExcludeUserInputEvents) keeps a request to close the window back with it, so the run lets
-// every event in and drops these here instead. A click kept for later would act on whatever
-// the window shows once the run is over (a second Download All would start another download).
+// Keeps the user's input out of a held run: clicks, keys, the wheel, touch and pen, and files
+// or text dragged onto the window (a dropped file would be opened and its SPI settings given to
+// the writer in the middle of the run). The toolkit's own way of keeping user input back
+// (ExcludeUserInputEvents) keeps a request to close the window back with it, and lets drops
+// through, so the run lets every event in and drops these here instead. A click kept for later
+// would act on whatever the window shows once the run is over (a second Download All would
+// start another download).
 class InputFilter : public QObject
 {
 public:
@@ -42,6 +45,11 @@ public:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
+        // A drag refused on entering shows the user that the window takes nothing now; one that
+        // entered before the run began is refused where it would drop.
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             // A modal box (a question, a worker's notice) is answered as always: the toolkit
             // keeps input from every other window meanwhile.
             return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
