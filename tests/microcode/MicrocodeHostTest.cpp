@@ -21,7 +21,6 @@
 #include "TestHelpers.h"
 #include "WireWait.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -822,10 +821,11 @@ TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
 }
 
 // A download that a continuous send and a looping sequence starve (every third reply lost)
-// takes minutes. Closing the program 0.8 s into it, in any of the ways it can be closed, stops
-// it between two frames: nothing more of it goes out, it is not reported as done, and the
-// program ends at once with the exit frame last on the wire. With unsaved changes the question
-// comes first, and a Cancel leaves the download running.
+// takes minutes. Closing the program 0.8 s into it, in any of the ways that reach a download
+// (not File > Exit, whose clicks the download holds back like any other), stops it between two
+// frames: nothing more of it goes out, it is not reported as done, and the program ends at
+// once with the exit frame last on the wire. With unsaved changes the question comes first,
+// and a Cancel leaves the download running.
 TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFrames)
 {
     struct Way
@@ -843,7 +843,6 @@ TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFram
     };
     const Way ways[] = {
         {"the window's close button", closeButton},
-        {"File > Exit", [](CMainFrame* frame) { frame->findChild<QAction*>(QStringLiteral("actionExit"))->trigger(); }},
         {"SIGTERM", [](CMainFrame*) { ::raise(SIGTERM); }},
         {"the end of the session", [](CMainFrame* frame) { frame->windowHandle()->close(); }},
         {"the window's close button, unsaved changes", closeButton, true},
