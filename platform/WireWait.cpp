@@ -45,14 +45,17 @@ public:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
-        // A drag refused on entering shows the user that the window takes nothing now; one that
-        // entered before the run began is refused where it would drop.
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
             // A modal box (a question, a worker's notice) is answered as always: the toolkit
             // keeps input from every other window meanwhile.
             return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // No box of the run takes a drop, and a window behind a modal box may still be
+            // offered one: drags are refused everywhere. Refused on entering, a drag shows the
+            // user that nothing is taken now; one that entered before the run began is refused
+            // where it would drop.
+            return true;
         default:
             return QObject::eventFilter(target, event);
         }
