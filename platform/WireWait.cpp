@@ -16,12 +16,12 @@ std::atomic<int> g_heldRuns{0};
 std::atomic<bool> g_heldRunStopped{false};
 
 // Keeps the user's input out of a held run: clicks, keys, the wheel, touch and pen, and files
-// or text dragged onto the window (a dropped file would be opened and its SPI settings given to
-// the writer in the middle of the run). The toolkit's own way of keeping user input back
-// (ExcludeUserInputEvents) keeps a request to close the window back with it, and lets drops
-// through, so the run lets every event in and drops these here instead. A click kept for later
-// would act on whatever the window shows once the run is over (a second Download All would
-// start another download).
+// or text dragged onto the window (a dropped settings file would be opened and its SPI settings
+// given to the writer in the middle of the run). The toolkit's own way of keeping user input
+// back (ExcludeUserInputEvents) keeps a request to close the window back with it, so the run
+// lets every event in and drops these here instead. A click kept for later would act on
+// whatever the window shows once the run is over (a second Download All would start another
+// download).
 class InputFilter : public QObject
 {
 public:

@@ -41,7 +41,8 @@ public:
     // back wherever it waits (a download), but not a request to close the window: the
     // program's end stops the run (StopHeldRun) between two of its words. Clicks, keys and
     // files dropped on the window that come meanwhile are not acted on, then or later; a modal
-    // box opened meanwhile (the unsaved-changes question) takes input as always. Scopes nest.
+    // box opened meanwhile (the unsaved-changes question) takes clicks and keys as always, but
+    // no drop. Scopes nest.
     class TAMBOR_API HeldRun
     {
     public:
