@@ -254,8 +254,10 @@ void DownloadBesideASequence(benchmark::State& state)
 }
 BENCHMARK(DownloadBesideASequence)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// File > Exit 0.8 s into the data RAM download while a continuous send and a looping sequence
-// starve it (every third reply lost, drop:3): from the close until the download let go
+// The window closed 0.8 s into the data RAM download while a continuous send and a looping
+// sequence starve it (every third reply lost, drop:3), as SIGTERM and SIGINT close it (the
+// close button takes the same way; File > Exit cannot be reached while a download holds the
+// user's clicks back): from the close until the download let go
 // (`let_go_ms`) and until the program has ended (`ended_ms`, the exit frame written); whether
 // the exit frame was the last packet on the wire.
 void CloseDuringADownload(benchmark::State& state)

@@ -571,9 +571,9 @@ void CMainFrame::OnDeviceChange(DeviceChangeFilter::Event event, const QString& 
 
 void CMainFrame::closeEvent(QCloseEvent* e)
 {
-    // A download holds the user's clicks back, but not this: a close of the window, File >
-    // Exit, SIGTERM and the end of the session (which closes the windows) all come here, also
-    // while a download runs. The unsaved-changes question comes first.
+    // A download holds the user's clicks back, File > Exit with them, but not this: the
+    // window's close button, SIGTERM, SIGINT and the end of the session (which closes the
+    // windows) come here also while a download runs. The unsaved-changes question comes first.
     bool accept = true;
     Q_EMIT closeRequested(&accept);
     if (!accept) {

@@ -15,10 +15,13 @@ thread_local int t_inOrder = 0;
 std::atomic<int> g_heldRuns{0};
 std::atomic<bool> g_heldRunStopped{false};
 
-// Keeps clicks and keys of a held run out. The toolkit's own way of keeping user input back
-// (ExcludeUserInputEvents) keeps a request to close the window back with it, so the run lets
-// every event in and drops these here instead. A click kept for later would act on whatever
-// the window shows once the run is over (a second Download All would start another download).
+// Keeps the user's input out of a held run: clicks, keys, the wheel, touch and pen, and files
+// or text dragged onto the window (a dropped settings file would be opened and its SPI settings
+// given to the writer in the middle of the run). The toolkit's own way of keeping user input
+// back (ExcludeUserInputEvents) keeps a request to close the window back with it, so the run
+// lets every event in and drops these here instead. A click kept for later would act on
+// whatever the window shows once the run is over (a second Download All would start another
+// download).
 class InputFilter : public QObject
 {
 public:
@@ -45,6 +48,14 @@ public:
             // A modal box (a question, a worker's notice) is answered as always: the toolkit
             // keeps input from every other window meanwhile.
             return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // No box of the run takes a drop, and a window behind a modal box may still be
+            // offered one: drags are refused everywhere. Refused on entering, a drag shows the
+            // user that nothing is taken now; one that entered before the run began is refused
+            // where it would drop.
+            return true;
         default:
             return QObject::eventFilter(target, event);
         }

@@ -37,11 +37,12 @@ public:
         InOrder& operator=(const InOrder&) = delete;
     };
 
-    // For the life of the scope, the interface thread runs a burst that holds the user's clicks
-    // and keys back wherever it waits (a download), but not a request to close the window:
-    // the program's end stops the run (StopHeldRun) between two of its words. Clicks and keys
-    // that come meanwhile are not acted on, then or later; a modal box opened meanwhile (the
-    // unsaved-changes question) takes input as always. Scopes nest.
+    // For the life of the scope, the interface thread runs a burst that holds the user's input
+    // back wherever it waits (a download), but not a request to close the window: the
+    // program's end stops the run (StopHeldRun) between two of its words. Clicks, keys and
+    // files dropped on the window that come meanwhile are not acted on, then or later; a modal
+    // box opened meanwhile (the unsaved-changes question) takes clicks and keys as always, but
+    // no drop. Scopes nest.
     class TAMBOR_API HeldRun
     {
     public:
@@ -66,6 +67,6 @@ public:
     static bool StopHeldRun();
     static bool HeldRunStopped();
     // How the interface thread runs its events while it waits: in a held run every event
-    // comes in (clicks and keys are kept out by the run), else everything but user input.
+    // comes in (the user's input is kept out by the run), else everything but user input.
     static QEventLoop::ProcessEventsFlags WaitingFlags();
 };

@@ -15,12 +15,12 @@
 #include "PallixBesideEchoChip.h"
 #include "RecordingNotifier.h"
 #include "ShutdownSignals.h"
+#include "SpiConfigFile.h"
 #include "SimFaults.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 #include "WireWait.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,12 +31,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -704,11 +708,124 @@ TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWind
     EXPECT_EQ(program.Bus().chip->DataRam(), program.DataRam());
 }
 
+namespace {
+// A file dragged from a file manager and dropped on the window, delivered as the toolkit
+// delivers a drop from the desktop: to the window, which hands it to the widget under `at`.
+// True when the window accepted it.
+bool dropFile(QWidget* window, QPoint at, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&enter);
+    QApplication::instance()->notify(window->windowHandle(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&drop);
+    QApplication::instance()->notify(window->windowHandle(), &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+// Nothing the user does reaches a download: a ".spi" file dropped on the window is not opened
+// (its SPI settings would go to the writer in the middle of the download), and File > Exit
+// cannot be reached (a click on the File menu and Alt+F are held back like any click). The
+// download's words reach the chip as they were. After the download the same inputs act again.
+TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
+{
+    RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    DownloadBesideOthers program;
+    ASSERT_TRUE(program.Start(notes));
+    CMainFrame* frame = program.Host().Frame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CTamborApp& app = program.Host().App();
+    CFormView* view = program.View();
+    ASSERT_NE(view, nullptr);
+
+    // A settings file that would change everything a download's frames depend on.
+    SpiSettings before = app.GetSpiSettings();
+    SpiSettings other = before;
+    other.spiType = (before.spiType + 2) % 4;
+    other.clockCode = 3;
+    other.csPolarity = 1 - before.csPolarity;
+    other.lsbFirst = std::uint8_t(1 - before.lsbFirst);
+    QTemporaryDir dir;
+    const QString spiFile = dir.filePath(QStringLiteral("other.spi"));
+    {
+        QFile file(spiFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SpiConfigFile::write(SpiDocumentContent(), other, 16, {}));
+    }
+    const QString pathBefore = app.GetDocument()->GetPathName();
+    ASSERT_NE(pathBefore, spiFile);
+
+    QStatusBar* statusBar = frame->statusBar();
+    const QPoint dropAt = statusBar->mapTo(frame, statusBar->rect().center());
+    QMenuBar* menuBar = frame->menuBar();
+    const QPoint fileMenuAt = menuBar->actionGeometry(menuBar->actions().value(0)).center();
+    ASSERT_EQ(menuBar->actions().value(0)->text(), QStringLiteral("&File"));
+    // What the user does, and whether each was done while the download ran.
+    bool closed = false, droppedDuring = false, clickedDuring = false, keyedDuring = false;
+    QObject user; // its timers and connections go before the flags they set
+    QObject::connect(frame, &CMainFrame::closed, &user, [&] { closed = true; });
+    QTimer::singleShot(300, &user, [&] {
+        droppedDuring = WireWait::InHeldRun();
+        EXPECT_FALSE(dropFile(frame, dropAt, spiFile)) << "the window took the drop";
+    });
+    QTimer::singleShot(500, &user, [&] {
+        clickedDuring = WireWait::InHeldRun();
+        QTest::mouseClick(menuBar, Qt::LeftButton, {}, fileMenuAt);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the File menu opened";
+    });
+    QTimer::singleShot(700, &user, [&] {
+        keyedDuring = WireWait::InHeldRun();
+        QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
+    });
+    SimFaults faults;
+    faults.lateEvery = 3; // TAMBOR_SIM_FAULTS=late:3:700, so the download lasts; no reply is lost
+    faults.lateMs = 700;
+    program.Host().Dongle().SetFaults(faults);
+    notes.clear();
+    click(view, 1042);
+    ASSERT_TRUE(droppedDuring && clickedDuring && keyedDuring) << "the download ended before the user was done";
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QTest::qWait(50);
+
+    EXPECT_EQ(app.GetDocument()->GetPathName(), pathBefore) << "the dropped file was opened";
+    SpiSettings after = app.GetSpiSettings();
+    after.wordLength = before.wordLength; // the frame length of the last word sent
+    EXPECT_EQ(after, before) << "the SPI settings changed during the download";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_EQ(notes.texts().value(0), QStringLiteral("Download Complete"));
+    EXPECT_EQ(program.Bus().chip->DataRam(), program.DataRam());
+
+    // The same inputs reach the window once the download is over.
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, fileMenuAt);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "a click on File opens nothing at all";
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opens nothing at all";
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_TRUE(dropFile(frame, dropAt, spiFile));
+    EXPECT_EQ(app.GetDocument()->GetPathName(), QFileInfo(spiFile).absoluteFilePath());
+    SpiSettings opened = app.GetSpiSettings();
+    opened.wordLength = other.wordLength;
+    EXPECT_EQ(opened, other);
+}
+
 // A download that a continuous send and a looping sequence starve (every third reply lost)
-// takes minutes. Closing the program 0.8 s into it, in any of the ways it can be closed, stops
-// it between two frames: nothing more of it goes out, it is not reported as done, and the
-// program ends at once with the exit frame last on the wire. With unsaved changes the question
-// comes first, and a Cancel leaves the download running.
+// takes minutes. Closing the program 0.8 s into it, in any of the ways that reach a download
+// (not File > Exit, whose clicks the download holds back like any other), stops it between two
+// frames: nothing more of it goes out, it is not reported as done, and the program ends at
+// once with the exit frame last on the wire. With unsaved changes the question comes first,
+// and a Cancel leaves the download running.
 TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFrames)
 {
     struct Way
@@ -726,7 +843,6 @@ TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFram
     };
     const Way ways[] = {
         {"the window's close button", closeButton},
-        {"File > Exit", [](CMainFrame* frame) { frame->findChild<QAction*>(QStringLiteral("actionExit"))->trigger(); }},
         {"SIGTERM", [](CMainFrame*) { ::raise(SIGTERM); }},
         {"the end of the session", [](CMainFrame* frame) { frame->windowHandle()->close(); }},
         {"the window's close button, unsaved changes", closeButton, true},
