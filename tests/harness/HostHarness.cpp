@@ -9,10 +9,12 @@
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
@@ -156,6 +158,21 @@ void HostHarness::StopContinuousSend()
 {
     if (auto* single = qobject_cast<CTamborView*>(Open(QStringLiteral("Generic"), QStringLiteral("Single Command"))))
         single->StopWorkers();
+}
+
+bool HostHarness::BusyUntilTheAnswersOverflow()
+{
+    // Of the words written from now on, all but the most that may be owed at once have been
+    // answered; a word the window sent just before goes out within the first few of them.
+    const OwedWords& owed = m_app->Writer().Owed();
+    const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
+    QDeadlineTimer deadline(20000);
+    while (owed.LastWritten() < enough) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 QStringList HostHarness::OutPackets() const

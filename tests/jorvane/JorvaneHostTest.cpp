@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,8 +71,9 @@ protected:
 
 // The chip answers a read in the next frame: the read and the frame that fetches its answer go
 // out together, so a word the program sends continuously meanwhile never takes the answer. Every
-// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
-// of the continuous send's, and are still shown as its own.
+// third read finds the window busy (a slow paint) until more of the continuous send's replies
+// have come than answers are kept: its own replies wait behind them, and are still shown as its
+// own.
 TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
 {
     ASSERT_TRUE(Start());
@@ -86,8 +86,9 @@ TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
         chip->SetRegister(1, 0x00, value);
         const QString expected = QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
         click(mode, QStringLiteral("MODE1.Read"));
-        if (i % 3 == 2)
-            QThread::msleep(300);
+        if (i % 3 == 2) {
+            EXPECT_TRUE(host->BusyUntilTheAnswersOverflow());
+        }
         if (!waitUntil([&] { return label(mode, QStringLiteral("MODE1")) == expected; }, 3000))
             ++wrong;
     }

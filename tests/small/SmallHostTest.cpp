@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,8 +233,9 @@ TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsR
 
 // The chip answers a frame during the next one: a read and the frame that fetches its answer go
 // out together, so a word the program sends continuously meanwhile never takes the answer. Every
-// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
-// of the continuous send's, and are still shown as its own.
+// third read finds the window busy (a slow paint) until more of the continuous send's replies
+// have come than answers are kept: its own replies wait behind them, and are still shown as its
+// own.
 TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
 {
     TestEnvironment::reset();
@@ -250,8 +250,9 @@ TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
         const int value = i % 2 ? 0x1308 : 0x0300;
         chip->SetRegister(3, std::uint16_t(value));
         click(view, "1058");
-        if (i % 3 == 2)
-            QThread::msleep(300);
+        if (i % 3 == 2) {
+            EXPECT_TRUE(host.BusyUntilTheAnswersOverflow());
+        }
         if (!waitUntil([&] { return rowValue(view, 1045, 13) == value; }, 3000))
             ++wrong;
     }
