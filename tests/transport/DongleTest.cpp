@@ -27,22 +27,6 @@ struct StopNotices
     std::vector<quint32> connections;
 };
 
-// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
-struct FrameSender : WireLedger::Sender
-{
-    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
-    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
-};
-
-SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
-{
-    SendOptions options;
-    options.claim.sender = &sender;
-    options.claim.key = key;
-    options.claim.turn = turn;
-    return options;
-}
-
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
 {

@@ -20,22 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
-struct View : WireLedger::Sender
-{
-    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
-    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
-};
-
-SendOptions Frame(View& view, WireLedger::Key key, WireLedger::TurnRule turn = {})
-{
-    SendOptions options;
-    options.claim.sender = &view;
-    options.claim.key = key;
-    options.claim.turn = turn;
-    return options;
-}
-
 // A simulated dongle on a bus of its own, connected as the program connects it: the reader
 // marks each reply with the newest word written and routes it to its word, 16-bit words.
 class Bench
@@ -203,13 +187,13 @@ TEST(WriterRules, AFetchGoesRightBehindItsReadWhereverTheReadIs)
         std::atomic<bool> writing{false}, fetchSent{false}; // outlive the dongle's hook
         Bench bench;
         ASSERT_TRUE(bench.Connect());
-        View view;
+        FrameSender view;
         bench.BusyTheWire();
         const std::size_t before = bench.dongle->OutLog().size();
-        EXPECT_TRUE(bench.writer.SendWord(bitsOf(0x2222, 16), Frame(view, 1, {.holdForNext = true})));
+        EXPECT_TRUE(bench.writer.SendWord(bitsOf(0x2222, 16), Claimed(view, 1, {.holdForNext = true})));
         EXPECT_TRUE(bench.writer.SendWord(bitsOf(0x3333, 16)));
         const auto sendFetch = [&] {
-            EXPECT_TRUE(bench.writer.SendWord(bitsOf(0x2323, 16), Frame(view, 2, {.joins = 1})));
+            EXPECT_TRUE(bench.writer.SendWord(bitsOf(0x2323, 16), Claimed(view, 2, {.joins = 1})));
         };
         if (!c.readBeingWritten) {
             sendFetch();
