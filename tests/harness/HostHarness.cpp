@@ -160,12 +160,17 @@ void HostHarness::StopContinuousSend()
         single->StopWorkers();
 }
 
-bool HostHarness::BusyUntilTheAnswersOverflow()
+bool HostHarness::BusyUntilTheAnswersOverflow(const std::function<void()>& act)
 {
-    // Of the words written from now on, all but the most that may be owed at once have been
-    // answered; a word the window sent just before goes out within the first few of them.
-    const OwedWords& owed = m_app->Writer().Owed();
+    // A place in the line is taken first: what `act` sends waits behind it in the transport, and
+    // goes out only once the window is busy.
+    OwedWords& owed = m_app->Writer().Owed();
+    const OwedWords::Ticket place = owed.Reserve();
+    act();
+    // Of the words written from now on, all but the most that may be owed at once are answered
+    // by the time the last of them goes out; what `act` sent goes out within the first few.
     const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
+    owed.Abandon(place);
     QDeadlineTimer deadline(20000);
     while (owed.LastWritten() < enough) {
         if (deadline.hasExpired())
