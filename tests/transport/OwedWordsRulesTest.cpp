@@ -18,7 +18,7 @@ using Word = OwedWords::Word;
 const char kView = 0, kHost = 0;
 const Owner kBurst{&kHost, 0};
 
-// A word of `owner` that has gone out now.
+// A word that has gone out now.
 std::uint64_t Write(OwedWords& q, const Word& word)
 {
     OwedWords::Turn turn(q, word, OwedWords::Now{});
