@@ -9,10 +9,12 @@
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
@@ -156,6 +158,26 @@ void HostHarness::StopContinuousSend()
 {
     if (auto* single = qobject_cast<CTamborView*>(Open(QStringLiteral("Generic"), QStringLiteral("Single Command"))))
         single->StopWorkers();
+}
+
+bool HostHarness::BusyUntilTheAnswersOverflow(const std::function<void()>& act)
+{
+    // A place in the line is taken first: what `act` sends waits behind it in the transport, and
+    // goes out only once the window is busy.
+    OwedWords& owed = m_app->Writer().Owed();
+    const OwedWords::Ticket place = owed.Reserve();
+    act();
+    // Of the words written from now on, all but the most that may be owed at once are answered
+    // by the time the last of them goes out; what `act` sent goes out within the first few.
+    const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
+    owed.Abandon(place);
+    QDeadlineTimer deadline(20000);
+    while (owed.LastWritten() < enough) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 QStringList HostHarness::OutPackets() const

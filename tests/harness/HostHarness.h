@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class CFormView;
@@ -56,6 +57,12 @@ public:
     bool StartContinuousSend(int bits, const QString& hexWord);
     // Stops it (the Single Command view is shown again for that).
     void StopContinuousSend();
+    // The user's `act` (a click that sends words) finds the window busy (a slow paint) while a
+    // continuous send goes on: what it sends goes out once the window is busy, and the window
+    // handles nothing until more words have been answered than the program keeps answers for, so
+    // that the answers nobody waits for have to make room. False when that did not happen
+    // within 20 s.
+    bool BusyUntilTheAnswersOverflow(const std::function<void()>& act);
     // Every packet written to the dongle so far, as lower-case hex lines ("09 30 00 ...").
     QStringList OutPackets() const;
 

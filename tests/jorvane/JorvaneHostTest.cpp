@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,9 +70,10 @@ protected:
 };
 
 // The chip answers a read in the next frame: the read and the frame that fetches its answer go
-// out together, so a word the program sends continuously meanwhile never takes the answer. Every
-// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
-// of the continuous send's, and are still shown as its own.
+// out together, so a word the program sends continuously meanwhile never takes the answer. The
+// last read goes out while the window is busy (a slow paint), which handles nothing until more of
+// the continuous send's replies have come than answers are kept: its own came first, and are
+// still shown as its own. (A read after it would wait for the window to work through them all.)
 TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
 {
     ASSERT_TRUE(Start());
@@ -85,9 +85,12 @@ TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
         const std::uint16_t value = i % 2 ? 0x0301 : 0x0003;
         chip->SetRegister(1, 0x00, value);
         const QString expected = QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
-        click(mode, QStringLiteral("MODE1.Read"));
-        if (i % 3 == 2)
-            QThread::msleep(300);
+        const auto read = [&] { click(mode, QStringLiteral("MODE1.Read")); };
+        if (i < 11) {
+            read();
+        } else {
+            EXPECT_TRUE(host->BusyUntilTheAnswersOverflow(read));
+        }
         if (!waitUntil([&] { return label(mode, QStringLiteral("MODE1")) == expected; }, 3000))
             ++wrong;
     }

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,9 +232,10 @@ TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsR
 }
 
 // The chip answers a frame during the next one: a read and the frame that fetches its answer go
-// out together, so a word the program sends continuously meanwhile never takes the answer. Every
-// third read finds the window busy for a while (a slow paint): its replies wait behind thousands
-// of the continuous send's, and are still shown as its own.
+// out together, so a word the program sends continuously meanwhile never takes the answer. The
+// last read goes out while the window is busy (a slow paint), which handles nothing until more of
+// the continuous send's replies have come than answers are kept: its own came first, and are
+// still shown as its own. (A read after it would wait for the window to work through them all.)
 TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
 {
     TestEnvironment::reset();
@@ -249,9 +249,12 @@ TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
     for (int i = 0; i < 12; ++i) {
         const int value = i % 2 ? 0x1308 : 0x0300;
         chip->SetRegister(3, std::uint16_t(value));
-        click(view, "1058");
-        if (i % 3 == 2)
-            QThread::msleep(300);
+        const auto read = [&] { click(view, "1058"); };
+        if (i < 11) {
+            read();
+        } else {
+            EXPECT_TRUE(host.BusyUntilTheAnswersOverflow(read));
+        }
         if (!waitUntil([&] { return rowValue(view, 1045, 13) == value; }, 3000))
             ++wrong;
     }

@@ -27,22 +27,6 @@ struct StopNotices
     std::vector<quint32> connections;
 };
 
-// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
-struct FrameSender : WireLedger::Sender
-{
-    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
-    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
-};
-
-SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
-{
-    SendOptions options;
-    options.claim.sender = &sender;
-    options.claim.key = key;
-    options.claim.turn = turn;
-    return options;
-}
-
 // The application's connection order: reader first, then the writer on the same device.
 class DongleTest : public SimTest
 {
@@ -634,7 +618,8 @@ TEST_F(DongleTest, ConcurrentSendersNeverMixTheirFrames)
         writer.SendWord(BitVector(32, 0), SendOptions::OutputsOnly());
         writer.SendWord(BitVector(16, 0), SendOptions::VersionRequest());
     }
-    ASSERT_TRUE(dongle->WaitForOutCount(std::size_t(400 + 50), 5000));
+    // Not an ASSERT: the worker is joined whatever happens.
+    EXPECT_TRUE(dongle->WaitForOutCount(std::size_t(400 + 50), 5000));
     stop = true;
     worker.join();
     int seen = 0;
@@ -678,7 +663,8 @@ TEST_F(DongleTest, CloseWriterEndsAWriteInFlight)
     dongle->HoldNextWrite();
     std::atomic<bool> result{true};
     std::thread sender([&] { result = writer.SendWord(bitsOf(0xAA, 8)); });
-    ASSERT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
+    // Not an ASSERT: the sender is joined whatever happens (the close ends its write).
+    EXPECT_TRUE(WaitUntil([&] { return dongle->HeldWrites() == 1; }));
     writer.CloseWriter();
     sender.join();
     EXPECT_FALSE(result);

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,11 +19,15 @@ using namespace std::chrono_literals;
 namespace {
 const char kView = 0, kSequence = 0, kHost = 0;
 
+// A turn taken on the test's own thread is granted at once or not at all: a case that finds the
+// wire busy fails there instead of waiting for ever.
+const OwedWords::Cancelled kAtOnce = [] { return true; };
+
 // A word of `owner` that has gone out (its turn taken and its write ended).
 std::uint64_t Write(OwedWords& q, std::uint32_t length, const void* owner = &kView,
                     std::chrono::milliseconds bound = 1000ms, bool hostWord = false)
 {
-    OwedWords::Turn turn(q, {length, hostWord, owner, bound});
+    OwedWords::Turn turn(q, {length, hostWord, owner, bound}, kAtOnce);
     turn.Writing();
     turn.End(true);
     return turn.Number();
@@ -52,7 +58,7 @@ TEST(OwedWords, OldestFirstWithdrawnOnFailureAndResynchronisedByTheEcho)
     const auto first = Write(q, 32);
     std::uint64_t failed;
     {
-        OwedWords::Turn turn(q, {16, false, &kView, 1000ms});
+        OwedWords::Turn turn(q, {16, false, &kView, 1000ms}, kAtOnce);
         failed = turn.Number();
         turn.End(false); // that write never went out
     }
@@ -159,7 +165,7 @@ TEST(OwedWords, AReplyNeverAnswersAWordWrittenAfterItArrived)
     EXPECT_EQ(Answered(q, 32, q.LastWritten()), word);
 
     // The mark is of words whose write has started, not of words only numbered.
-    OwedWords::Turn turn(q, {16, false, &kView, 1000ms});
+    OwedWords::Turn turn(q, {16, false, &kView, 1000ms}, kAtOnce);
     EXPECT_LT(q.LastWritten(), turn.Number());
     EXPECT_EQ(Answered(q, 16, q.LastWritten()), 0u);
     turn.Writing();
@@ -286,7 +292,7 @@ TEST(OwedWords, AWaitingSenderIsServedFirstComeFirstServed)
     EXPECT_FALSE(GoesNow(q, sequence)) << "the view waits ahead of it";
     std::uint64_t viewWord;
     {
-        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place); // free: does not wait
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place, kAtOnce); // free: does not wait
         ASSERT_TRUE(turn.Granted());
         viewWord = turn.Number();
         turn.Writing();
@@ -381,7 +387,7 @@ TEST(OwedWords, AFetchWrittenPastItsReadsBoundMovesTheLineOnOnce)
     EXPECT_EQ(Answered(q, 24), fetchNumber);
     {
         // The reserved place is served next; on a clock that stands still this never waits.
-        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place);
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place, kAtOnce);
         ASSERT_TRUE(turn.Granted()) << "the place after the fetch was not skipped";
         turn.Writing();
         turn.End(true);
@@ -447,7 +453,7 @@ TEST(OwedWords, PlacesGivenBackAndHoldsClearedMoveTheLineOnOnce)
     q.Abandon(second); // behind the front
     EXPECT_EQ(Answered(q, 16), 1u);
     const auto take = [&](OwedWords::Ticket place) {
-        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place, [] { return true; });
+        OwedWords::Turn turn(q, {16, false, view, 1000ms}, place, kAtOnce);
         if (turn.Granted()) {
             turn.Writing();
             turn.End(true);
@@ -536,61 +542,100 @@ TEST(OwedWords, ATurnLeftWithoutEndWithdrawsItsWord)
 namespace {
 constexpr auto kForever = std::chrono::duration_cast<std::chrono::milliseconds>(1h);
 
-template <class T>
-bool Ends(std::future<T>& f)
-{
-    return f.wait_for(5s) == std::future_status::ready;
-}
-} // namespace
-
-TEST(OwedWords, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
+// The queue and its clock, shared with the senders that wait on it.
+struct Wire
 {
     FakeClock clock;
-    OwedWords q(clock.Fn());
-    const Owner sequence{&kSequence, 1};
-    const auto waitFor = [&](Owner owner, OwedWords::Cancelled cancelled = {}) {
-        return std::async(std::launch::async, [&q, owner, cancelled] {
-            OwedWords::Turn turn(q, {16, false, owner, 1000ms}, cancelled);
+    OwedWords q{clock.Fn()};
+};
+
+// A sender waiting for the wire on a thread of its own, woken by the queue (or stopped, when it
+// has a stop). Should a case fail while it still waits, it is left behind with the queue it waits
+// on, so that the case fails by its own deadline instead of hanging the program.
+class Waiter
+{
+public:
+    Waiter(std::shared_ptr<Wire> wire, Owner owner, OwedWords::Cancelled cancelled = {})
+    {
+        std::promise<std::uint64_t> granted;
+        m_number = granted.get_future().share();
+        m_thread = std::thread([wire, owner, cancelled, granted = std::move(granted)]() mutable {
+            OwedWords::Turn turn(wire->q, {16, false, owner, 1000ms}, cancelled);
             if (turn.Granted()) {
                 turn.Writing();
                 turn.End(true);
             }
-            return turn.Number();
+            granted.set_value(turn.Number());
         });
-    };
+    }
+    ~Waiter()
+    {
+        if (m_number.wait_for(0s) == std::future_status::ready)
+            m_thread.join();
+        else
+            m_thread.detach();
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+    // Whether its wait has ended, given a few seconds.
+    bool Ends() const { return m_number.wait_for(5s) == std::future_status::ready; }
+    // The number of its word (0: not granted); none while it still waits.
+    std::optional<std::uint64_t> Number() const
+    {
+        if (m_number.wait_for(0s) != std::future_status::ready)
+            return std::nullopt;
+        return m_number.get();
+    }
+
+private:
+    std::shared_future<std::uint64_t> m_number;
+    std::thread m_thread;
+};
+} // namespace
+
+TEST(OwedWords, AWaitingSenderIsWokenByTheReplyByClearAndByItsStop)
+{
+    const auto wire = std::make_shared<Wire>();
+    OwedWords& q = wire->q;
+    const Owner sequence{&kSequence, 1};
 
     ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
-    auto view = waitFor(Owner{&kView, 2});
-    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-    EXPECT_EQ(Answered(q, 16), 1u);
-    ASSERT_TRUE(Ends(view)) << "the reply opened the turnstile";
-    EXPECT_EQ(view.get(), 2u);
-    EXPECT_EQ(Answered(q, 16), 2u);
+    {
+        Waiter view(wire, Owner{&kView, 2});
+        ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+        EXPECT_EQ(Answered(q, 16), 1u);
+        ASSERT_TRUE(view.Ends()) << "the reply opened the turnstile";
+        EXPECT_EQ(view.Number(), 2u);
+        EXPECT_EQ(Answered(q, 16), 2u);
+    }
 
     ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
-    auto first = waitFor(Owner{&kView, 3});
-    auto second = waitFor(Owner{&kView, 4});
-    ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
-    q.Clear(); // the dongle went away
-    // The one that came first goes; the other waits for its word, which is owed now: clear again.
-    ASSERT_TRUE(Eventually([&] { return q.Size() == 1 && q.Waiting() == 1; }));
-    q.Clear();
-    ASSERT_TRUE(Ends(first));
-    ASSERT_TRUE(Ends(second));
+    {
+        Waiter first(wire, Owner{&kView, 3});
+        Waiter second(wire, Owner{&kView, 4});
+        ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
+        q.Clear(); // the dongle went away
+        // The one that came first goes; the other waits for its word, which is owed now: clear
+        // again.
+        ASSERT_TRUE(Eventually([&] { return q.Size() == 1 && q.Waiting() == 1; }));
+        q.Clear();
+        ASSERT_TRUE(first.Ends());
+        ASSERT_TRUE(second.Ends());
+    }
 
     q.Clear();
     ASSERT_TRUE(GoesNow(q, sequence, 16, kForever));
     const auto sequenceWord = q.LastWritten();
-    std::atomic<bool> stopped{false};
-    auto worker = waitFor(Owner{&kView, 5}, [&] { return stopped.load(); });
-    auto behind = waitFor(Owner{&kSequence, 6}, [] { return false; });
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    Waiter worker(wire, Owner{&kView, 5}, [stopped] { return stopped->load(); });
+    Waiter behind(wire, Owner{&kSequence, 6}, [] { return false; });
     ASSERT_TRUE(Eventually([&] { return q.Waiting() == 2; }));
-    stopped = true;
-    ASSERT_TRUE(Ends(worker));
-    EXPECT_EQ(worker.get(), 0u) << "a stopped worker writes nothing";
+    *stopped = true;
+    ASSERT_TRUE(worker.Ends());
+    EXPECT_EQ(worker.Number(), 0u) << "a stopped worker writes nothing";
     EXPECT_EQ(Answered(q, 16), sequenceWord) << "the sequence's word is the only one owed";
-    ASSERT_TRUE(Ends(behind)) << "the line moved on past the stopped worker";
-    EXPECT_GT(behind.get(), 0u);
+    ASSERT_TRUE(behind.Ends()) << "the line moved on past the stopped worker";
+    EXPECT_GT(behind.Number(), 0u);
 }
 
 // A sender waiting behind a held read goes on when the hold lapses: by itself at the hold's
@@ -609,27 +654,18 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock clock;
-        OwedWords q(clock.Fn());
+        const auto wire = std::make_shared<Wire>();
+        OwedWords& q = wire->q;
         const Owner read{&kView, 7}, sequence{&kSequence, 1}, view{&kView, 8};
         const auto readWord = WriteRead(q, read, c.bound);
         EXPECT_EQ(Answered(q, 24), readWord);
-        auto waiter = std::async(std::launch::async, [&q, sequence] {
-            OwedWords::Turn turn(q, {16, false, sequence, 1000ms});
-            if (turn.Granted()) {
-                turn.Writing();
-                turn.End(true);
-            }
-            return turn.Number();
-        });
+        Waiter waiter(wire, sequence);
         ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
-        clock.now += c.bound;
-        if (c.othersLook)
+        wire->clock.now += c.bound;
+        if (c.othersLook) {
             EXPECT_FALSE(GoesNow(q, view)) << "the waiter is ahead of it";
-        const bool woken = Ends(waiter);
-        if (!woken)
-            q.Clear(); // lets the waiter go, so that the case ends
-        EXPECT_TRUE(woken);
-        EXPECT_EQ(waiter.get(), readWord + 1);
+        }
+        EXPECT_TRUE(waiter.Ends());
+        EXPECT_EQ(waiter.Number(), readWord + 1);
     }
 }

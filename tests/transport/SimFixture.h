@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DonglePackets.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 #include "UsbBackend.h"
 #include "WindowMessage.h"
+#include "WireLedger.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -67,6 +69,22 @@ private:
     mutable std::mutex m_lock;
     std::vector<Message> m_messages;
 };
+
+// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
+struct FrameSender : WireLedger::Sender
+{
+    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
+    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
+};
+
+inline SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})
+{
+    SendOptions options;
+    options.claim.sender = &sender;
+    options.claim.key = key;
+    options.claim.turn = turn;
+    return options;
+}
 
 // Runs the event loop until `done` holds (bounded); the condition, not a sleep, ends the wait.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
