@@ -465,17 +465,18 @@ void OwedWords::ForgetAnAnswer()
     // A burst of the host's words can outrun the frame by far more answers than are kept, and
     // the frame collects them in order: an answer a sender waits for must stay until its reply
     // is handled, or the reply comes unproven and is never painted. What goes is the oldest
-    // answer nobody waits for (to a host word, or to no word known); the oldest of all only
-    // when every one is a sender's (no frame collects them). What it told (that its word and
-    // the words before it are over) passes on to the answer after it.
+    // answer nobody waits for (to a host word, or to no word known), the newest included. Only
+    // when every one is a sender's (no frame collects them) the oldest goes: its sender has
+    // waited longest, and is the first to give its word up. What the answer told (that its word
+    // and the words before it are over) passes on to the answer after it, or, for the newest,
+    // to the one before it, which the frame collects last now.
     const auto waitedFor = [](const Answer& a) { return a.number != 0 && !a.hostWord; };
-    const auto last = std::prev(m_answers.end());
-    auto it = std::find_if(m_answers.begin(), last, [&](const auto& a) { return !waitedFor(a.second); });
-    if (it == last)
+    auto it = std::find_if(m_answers.begin(), m_answers.end(), [&](const auto& a) { return !waitedFor(a.second); });
+    if (it == m_answers.end())
         it = m_answers.begin();
     const Answer& gone = it->second;
-    Answer& next = std::next(it)->second;
-    next.settled = std::max({next.settled, gone.settled, gone.number});
+    Answer& heir = std::next(it) != m_answers.end() ? std::next(it)->second : std::prev(it)->second;
+    heir.settled = std::max({heir.settled, gone.settled, gone.number});
     m_answers.erase(it);
 }
 

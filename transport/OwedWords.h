@@ -268,7 +268,7 @@ private:
     // A drained word is forgotten: its reply is held, or it and what was held ahead are over.
     void Forget(const Entry& entry);
     std::uint32_t HandLocked(const Answer& answer);
-    // More answers are kept than the frame may leave uncollected: one goes.
+    // More answers are kept than the frame may leave uncollected: one goes (see the definition).
     void ForgetAnAnswer();
     // The next look for bounds and drains is due no later than `at`.
     void EarlierCheck(std::chrono::steady_clock::time_point at);
