@@ -719,6 +719,23 @@ TEST(OwedWords, NoRoomIsKeptForRepliesTheDongleCannotHold)
     }
 }
 
+// A reply is judged by when it arrived, not by when it was routed: one that arrived before a
+// burst's words went out is not the dongle answering them, and their late replies keep room.
+TEST(OwedWords, AReplyRoutedAfterABurstWentOutDoesNotAnswerIt)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner burst{&kHost, 0};
+    ASSERT_TRUE(GoesNow(q, burst));
+    const std::uint64_t arrived = q.LastWritten(); // its reply arrives now
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(GoesNow(q, burst));
+    EXPECT_NE(Answered(q, 16, arrived), 0u);
+    clock.now += 1500ms;
+    EXPECT_EQ(q.InTheDongle(), 3u);
+    EXPECT_EQ(q.Size(), 0u) << "given up and drained";
+}
+
 // The frame falls far behind: of the answers kept, those nobody waits for go first, the newest
 // among them; only when every answer is a sender's the oldest goes (its sender has waited
 // longest). What a forgotten answer told reaches the frame all the same.
