@@ -737,18 +737,13 @@ TEST(OwedWords, AReplyRoutedAfterABurstWentOutDoesNotAnswerIt)
 }
 
 // The frame falls far behind: of the answers kept, those nobody waits for go first, the newest
-// among them; only when every answer is a sender's the oldest goes (its sender has waited
-// longest). What a forgotten answer told reaches the frame all the same.
+// among them (only when every answer is a sender's the oldest goes, see above). What the
+// forgotten answer told reaches the frame all the same.
 TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
 {
     OwedWords q;
     std::uint64_t number = 0;
-    const auto hand = [&](bool hostWord) {
-        OwedWords::Answer a;
-        a.number = ++number;
-        a.hostWord = hostWord;
-        return q.Hand(a);
-    };
+    const auto hand = [&](bool hostWord) { return q.Hand(OwedWords::Answer{++number, 16, hostWord}); };
     std::vector<std::uint32_t> waited;
     for (std::size_t i = 0; i < OwedWords::kMaxAnswers; ++i)
         waited.push_back(hand(false));
@@ -761,13 +756,4 @@ TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->number, OwedWords::kMaxAnswers);
     EXPECT_EQ(last->settled, number) << "the host word's is over, as the forgotten answer told";
-
-    // Every one a sender's: the oldest goes, and the next says that its word is over.
-    const std::uint32_t oldest = hand(false);
-    for (std::size_t i = 0; i < OwedWords::kMaxAnswers; ++i)
-        hand(false);
-    EXPECT_EQ(q.Collect(oldest), std::nullopt);
-    const auto next = q.Collect(oldest + 1);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->settled, next->number - 1);
 }
