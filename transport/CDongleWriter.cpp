@@ -473,7 +473,7 @@ bool CDongleWriter::SendLastWord(const BitVector& bits, const SendOptions& optio
 {
     // From here on nothing but this word goes out: later writes are refused, a write in flight
     // is cancelled (it is looked at in short slices, and so is every wait for the wire), the
-    // words that wait are dropped and the replies owed are given up. Then this word is written
+    // words that wait are dropped and the replies owed are forgotten. Then this word is written
     // directly, not through the line, with a short bound of its own.
     m_sealed = true;
     CancelInFlight();

@@ -23,13 +23,13 @@ class QObject;
 // The OUT side of the dongle: the SPI settings and output levels carried by every packet,
 // discovery and opening of endpoint 0x02, and the packet writer.
 //
-// Thread safety: every member may be called from any thread. Three locks, always taken in this
-// order and never two of the first kind at once: m_lock guards the state (settings, outputs,
-// ...) while a packet is built from it; m_writeLock is held for a write itself, so packets reach
-// the dongle whole and one at a time; m_inFlightLock guards the transfer in flight, so that
-// closing can cancel it. The queue of the interface thread's words has a lock of its own
-// (m_queueLock). The word-sent notice goes out with none of them held, so a handler that sends
-// a word of its own, or stops a worker that is sending, cannot dead-lock on the writer.
+// Thread safety: every member may be called from any thread. Four locks, none taken while
+// another is held but m_inFlightLock inside m_writeLock: m_lock guards the state (settings,
+// outputs, ...) while a packet is built from it; m_writeLock is held for a write itself, so
+// packets reach the dongle whole and one at a time; m_inFlightLock guards the transfer in flight,
+// so that closing can cancel it; m_queueLock guards the queue of the interface thread's words.
+// The word-sent notice goes out with none of them held, so a handler that sends a word of its
+// own, or stops a worker that is sending, cannot dead-lock on the writer.
 //
 // Where a word waits for its turn at the wire (see OwedWords): a worker waits on its own
 // thread until its turn comes or it is stopped (WireWait). The interface thread never waits: a
@@ -119,8 +119,10 @@ public:
     // Drops every word still waiting in the transport (the program ends).
     void DropQueuedWords();
     // The program ends: `bits` (the exit frame) is the last word written. Drops the queued
-    // words, gives up every reply owed, cancels a write in flight and writes the frame directly,
-    // waiting at most 0.4 s; every send after it fails, until the writer is opened again.
+    // words, forgets every reply owed (no sender waits for one any more), cancels a write in
+    // flight and writes the frame directly, waiting at most 0.4 s: the dongle has room for it,
+    // since no more replies are ever owed than it keeps. Every send after it fails, until the
+    // writer is opened again.
     bool SendLastWord(const BitVector& bits, const SendOptions& options);
 
     // Writes `count` (1..255) bytes to endpoint 0x02 and waits for completion in steps of

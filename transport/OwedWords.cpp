@@ -124,7 +124,10 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
 std::uint64_t OwedWords::Grant(const Word& word)
 {
     const std::uint64_t number = ++m_lastNumber;
-    m_entries.push_back({number, word, std::nullopt, std::nullopt});
+    Entry entry{number, word, std::nullopt, std::nullopt};
+    entry.repliesBefore = m_replies;
+    entry.heldBefore = m_held.size();
+    m_entries.push_back(entry);
     return number;
 }
 
@@ -214,8 +217,8 @@ void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
 bool OwedWords::FreeFor(const Owner& owner) const
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
-    // another's reply is owed, and nothing of a burst that has as many words owed as are kept.
-    return m_entries.size() < kMaxOwed &&
+    // another's reply is owed, and nothing while the dongle may hold as many replies as are kept.
+    return m_entries.size() + m_held.size() < kMaxOwed &&
            std::all_of(m_entries.begin(), m_entries.end(),
                        [&owner](const Entry& o) { return !o.drainEnd && o.word.owner == owner; });
 }
@@ -231,6 +234,10 @@ std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() c
             at = *o.written + o.word.bound;
         if (at && (!next || *at < *next))
             next = at;
+    }
+    for (const HeldReply& h : m_held) {
+        if (!next || h.until < *next)
+            next = h.until;
     }
     return next;
 }
@@ -252,6 +259,10 @@ void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_c
     // missing, which of them a reply answers is no longer certain.
     // A word given up before its bound (its sender stopped waiting) may still be answered up to
     // its bound: the drain counts from whichever comes later.
+    // Whether the dongle answered the burst is judged from its first word given up (rule 5).
+    const std::uint64_t repliesBefore = it->repliesBefore;
+    const std::size_t heldBefore = it->heldBefore;
+    const std::uint64_t first = it->number;
     for (auto j = it; j != m_entries.end(); ++j) {
         if (j->drainEnd)
             continue;
@@ -259,6 +270,9 @@ void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_c
             continue;
         const auto from = j->written ? std::max(at, *j->written + j->word.bound) : at;
         j->drainEnd = from + j->word.bound / 2;
+        j->repliesBefore = repliesBefore;
+        j->heldBefore = heldBefore;
+        j->burstFirst = first;
         EarlierCheck(*j->drainEnd);
     }
 }
@@ -276,13 +290,49 @@ std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->drainEnd && now >= *it->drainEnd) {
             dropped = std::max(dropped, it->number);
+            Forget(*it);
             it = m_entries.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(m_held, [now](const HeldReply& h) { return now >= h.until; });
     m_nextCheck = NextDeadline();
     return dropped;
+}
+
+void OwedWords::Forget(const Entry& entry)
+{
+    if (m_replies - entry.repliesBefore > entry.heldBefore) {
+        // More replies came after the burst's first given-up word than late ones were held ahead
+        // of it: the dongle answered the burst, so what it still owes was lost, and what was held
+        // ahead of it is out.
+        std::erase_if(m_held, [&entry](const HeldReply& h) { return h.number < entry.burstFirst; });
+        return;
+    }
+    // A frame alone cannot fill the dongle: the wire waits out its drain before the next goes.
+    if (entry.word.owner.frame != 0 || !entry.written)
+        return;
+    m_held.push_back({entry.number, *entry.written + kSlowestReply});
+    EarlierCheck(m_held.back().until);
+}
+
+void OwedWords::ReplyCame(const Entry* taken, std::chrono::steady_clock::time_point now, std::uint64_t mark)
+{
+    ++m_replies;
+    // It arrived before the words granted since were written: it came before them.
+    for (auto it = m_entries.rbegin(); mark != 0 && it != m_entries.rend() && it->number > mark; ++it)
+        ++it->repliesBefore;
+    if (m_held.empty())
+        return;
+    // The dongle answers in order: a held word's late reply comes before any later word's. The
+    // reply is counted as the oldest held one's; a word owed that took it may still have its own
+    // reply to come, and is held in its place.
+    m_held.pop_front();
+    if (taken) {
+        m_held.push_back({taken->number, taken->written.value_or(now) + kSlowestReply});
+        EarlierCheck(m_held.back().until);
+    }
 }
 
 void OwedWords::GiveUp(std::uint64_t number)
@@ -340,18 +390,22 @@ OwedWords::Answer OwedWords::Take(std::uint32_t echoedLength, std::uint64_t mark
 OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_t mark)
 {
     Answer answer;
-    answer.settled = Settle(m_now());
+    const auto now = m_now();
+    answer.settled = Settle(now);
     answer.length = echoedLength;
     const auto answerable = [mark](const Entry& o) { return mark == 0 || o.number <= mark; };
     // A reply that came before any word still owed went out is the late reply of a word given
     // up and dropped already.
-    if (m_entries.empty() || !answerable(m_entries.front()))
+    if (m_entries.empty() || !answerable(m_entries.front())) {
+        ReplyCame(nullptr, now, mark);
         return answer;
+    }
     const Entry& front = m_entries.front();
     answer.length = front.word.length;
     if (front.drainEnd) {
         // The late reply of a given-up word, or of one behind it: nobody's.
         answer.settled = std::max(answer.settled, front.number);
+        ReplyCame(&front, now, mark);
         m_entries.pop_front();
         return answer;
     }
@@ -370,11 +424,12 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
             // An echo that matches no word owed: nobody's (shown as long as the word in whose
             // place it came). The oldest word's reply can no longer be told from a stray one, so
             // it is given up with the rest of its burst and drains.
-            GiveUpFrom(m_entries.begin(), m_now());
+            GiveUpFrom(m_entries.begin(), now);
             for (const Entry& o : m_entries) {
                 if (o.drainEnd)
                     answer.settled = std::max(answer.settled, o.number);
             }
+            ReplyCame(nullptr, now, mark);
             return answer;
         }
         answer.settled = std::max(answer.settled, m_entries[match - 1].number);
@@ -384,6 +439,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     answer.number = answered.number;
     answer.length = answered.word.length;
     answer.hostWord = answered.word.hostWord;
+    ReplyCame(&answered, now, mark);
     m_entries.pop_front();
     return answer;
 }
@@ -409,17 +465,18 @@ void OwedWords::ForgetAnAnswer()
     // A burst of the host's words can outrun the frame by far more answers than are kept, and
     // the frame collects them in order: an answer a sender waits for must stay until its reply
     // is handled, or the reply comes unproven and is never painted. What goes is the oldest
-    // answer nobody waits for (to a host word, or to no word known); the oldest of all only
-    // when every one is a sender's (no frame collects them). What it told (that its word and
-    // the words before it are over) passes on to the answer after it.
+    // answer nobody waits for (to a host word, or to no word known), the newest included. Only
+    // when every one is a sender's (no frame collects them) the oldest goes: its sender has
+    // waited longest, and is the first to give its word up. What the answer told (that its word
+    // and the words before it are over) passes on to the answer after it, or, for the newest,
+    // to the one before it, which the frame collects last now.
     const auto waitedFor = [](const Answer& a) { return a.number != 0 && !a.hostWord; };
-    const auto last = std::prev(m_answers.end());
-    auto it = std::find_if(m_answers.begin(), last, [&](const auto& a) { return !waitedFor(a.second); });
-    if (it == last)
+    auto it = std::find_if(m_answers.begin(), m_answers.end(), [&](const auto& a) { return !waitedFor(a.second); });
+    if (it == m_answers.end())
         it = m_answers.begin();
     const Answer& gone = it->second;
-    Answer& next = std::next(it)->second;
-    next.settled = std::max({next.settled, gone.settled, gone.number});
+    Answer& heir = std::next(it) != m_answers.end() ? std::next(it)->second : std::prev(it)->second;
+    heir.settled = std::max({heir.settled, gone.settled, gone.number});
     m_answers.erase(it);
 }
 
@@ -442,6 +499,7 @@ void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
     m_entries.clear();
+    m_held.clear();
     m_nextCheck.reset();
     if (m_hold) {
         m_hold.reset();
@@ -454,6 +512,13 @@ std::size_t OwedWords::Size() const
 {
     std::lock_guard lock(m_lock);
     return m_entries.size();
+}
+
+std::size_t OwedWords::InTheDongle()
+{
+    std::lock_guard lock(m_lock);
+    Settle(m_now());
+    return m_entries.size() + m_held.size();
 }
 
 std::size_t OwedWords::Waiting() const

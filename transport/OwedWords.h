@@ -43,6 +43,17 @@
 //    replies came (they answer nobody) or their drain time passed: half the bound, counted from
 //    the bound. A reply that comes up to half its bound after its word's bound is therefore
 //    never handed to a later word. Nothing is ever attributed by timing.
+// 5. Room in the dongle. The dongle keeps the replies of 64 packets and takes no packet while
+//    it holds that many, so every word whose reply may still be in it counts against kMaxOwed,
+//    whoever's it is: the words owed, and the words of a burst given up and drained whose
+//    replies may only be late. Those are held until kSlowestReply after their write. A reply
+//    that takes no word owed frees the oldest held; one that a word owed takes counts as the
+//    oldest held one's all the same (the dongle answers in order), and the word is held in its
+//    place. Nothing is held when the dongle answered the burst: when more replies came after
+//    its first word given up than were held ahead of it, what it still owes was lost, and what
+//    was held ahead of it is out. A frame's word is never held: the wire waits out each frame's
+//    drain, so frames alone cannot fill the dongle. So every write, the exit frame's included,
+//    finds room however late the replies come, up to kSlowestReply.
 //
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
@@ -74,10 +85,13 @@ public:
     // How often a wait that can be cancelled looks whether it was.
     static constexpr std::chrono::milliseconds kCancelLook{10};
 
-    // The most words one owner may have owed: a burst that has this many waits for its replies.
-    // The dongle keeps the replies of 64 packets; fewer owed than that leaves it room for the
-    // packets owed no reply and the exit frame, and a write never waits behind a late reply.
+    // The most words whose replies may be in the dongle (rule 5): a burst that has this many
+    // owed waits for its replies. The dongle keeps the replies of 64 packets; fewer than that
+    // leaves it room for the packets owed no reply and the exit frame, and a write never waits
+    // behind a late reply.
     static constexpr std::size_t kMaxOwed = 56;
+    // How long a reply given up may still be in the dongle (rule 5).
+    static constexpr std::chrono::milliseconds kSlowestReply{10000};
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
     // Answers kept for the frame to collect; past this many, those nobody waits for go first.
@@ -190,6 +204,9 @@ public:
     // waiting go on at once.
     void Clear();
     std::size_t Size() const;
+    // The words counted against kMaxOwed now (rule 5): those owed (granted, on their way or
+    // written) and those held.
+    std::size_t InTheDongle();
     // Senders waiting in the turnstile, a reserved place included (tests).
     std::size_t Waiting() const;
     // A read's place is held for its fetch (tests).
@@ -202,6 +219,18 @@ private:
         Word word;
         std::optional<std::chrono::steady_clock::time_point> written;
         std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
+        // What the wire had seen when it was written (rule 5): the replies that arrived before
+        // and how many were held ahead of it; once given up, what its burst's first given-up
+        // word had.
+        std::uint64_t repliesBefore = 0;
+        std::size_t heldBefore = 0;
+        std::uint64_t burstFirst = 0;
+    };
+    // A word given up and forgotten whose reply may still be in the dongle (rule 5).
+    struct HeldReply
+    {
+        std::uint64_t number;
+        std::chrono::steady_clock::time_point until;
     };
     // The place being served, held for `owner`'s fetch until `until` (rule 3).
     struct Hold
@@ -233,8 +262,13 @@ private:
     void Serve();
     void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
+    // A reply came, arrived when `mark` was the newest word written (0: not known): `taken` is
+    // the word owed it took (none: it took no word owed).
+    void ReplyCame(const Entry* taken, std::chrono::steady_clock::time_point now, std::uint64_t mark);
+    // A drained word is forgotten: its reply is held, or it and what was held ahead are over.
+    void Forget(const Entry& entry);
     std::uint32_t HandLocked(const Answer& answer);
-    // More answers are kept than the frame may leave uncollected: one goes.
+    // More answers are kept than the frame may leave uncollected: one goes (see the definition).
     void ForgetAnAnswer();
     // The next look for bounds and drains is due no later than `at`.
     void EarlierCheck(std::chrono::steady_clock::time_point at);
@@ -252,6 +286,8 @@ private:
     Ticket m_serving = 0;
     std::deque<Ticket> m_abandoned; // places given back before their turn, in order
     std::optional<Hold> m_hold;
+    std::deque<HeldReply> m_held; // oldest first
+    std::uint64_t m_replies = 0;  // SPI replies taken since the start
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;

@@ -833,3 +833,48 @@ TEST_F(DongleTest, TraceHasOneLinePerTransferInOrder)
     EXPECT_EQ(lines[1], QStringLiteral("IN 10 30 02 00 be ef 00 00 00 00 00 00 00 00 00 00"));
     EXPECT_EQ(lines[2], QStringLiteral("CTRL 40 88 0000 0000"));
 }
+
+// A dongle that never takes the exit frame holds up the end no longer than the frame's own
+// bound, not the 5 s any other write waits.
+TEST_F(DongleTest, TheExitFrameWaitsForTheDongleOnlyAsLongAsClosingMay)
+{
+    auto dongle = backend->Attach(SimProfile::Larkspur547());
+    ASSERT_TRUE(Connect());
+    writer.SetFirmwareMajor(5);
+    dongle->HoldNextWrite();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(writer.LastStatus(), UsbStatus::Timeout);
+    EXPECT_EQ(dongle->HeldWrites(), 0) << "given up and collected";
+    EXPECT_LT(took, 2s);
+}
+
+// A burst whose replies come later than its bound and drain (a continuous send, the dongle's
+// replies 4 s late): the dongle keeps them, so nothing more goes out until they come, and the
+// exit frame finds room and goes last.
+TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
+{
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
+    dongle->SetReplyLatency(4s);
+    const std::size_t before = dongle->OutCount();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        WireWait::Worker scope([&stop] { return stop.load(); });
+        SendOptions host;
+        host.hostWord = true;
+        while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
+        }
+    });
+    // Given up at its bound and drained, the burst waits for room in the dongle.
+    const bool waits = WaitUntil([&] { return writer.Owed().Size() == 0 && writer.Owed().Waiting() == 1; });
+    stop = true;
+    worker.join();
+    EXPECT_TRUE(waits);
+    EXPECT_EQ(dongle->OutCount(), before + OwedWords::kMaxOwed) << "nothing more went out";
+    EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
+    const auto log = dongle->OutLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+}

@@ -669,3 +669,127 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
         EXPECT_EQ(waiter.Number(), readWord + 1);
     }
 }
+
+// ---- Room in the dongle ----------------------------------------------------------------------
+
+// The dongle keeps the replies of a burst given up until they come, late: so long as it may be
+// full of them nothing else goes out, and the exit frame and every write find room. A late reply
+// taken by a later word leaves that word's own to come. Past the slowest a reply comes, what is
+// still missing was lost.
+TEST(OwedWords, ABurstsLateRepliesKeepTheirRoomInTheDongle)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner burst{&kHost, 0}, read{&kView, 1};
+    // A few words answered at once, then the dongle falls silent with as many owed as it keeps.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(GoesNow(q, burst));
+        ASSERT_NE(Answered(q, 16), 0u);
+    }
+    for (std::size_t i = 0; i < OwedWords::kMaxOwed; ++i)
+        ASSERT_TRUE(GoesNow(q, burst));
+    EXPECT_FALSE(GoesNow(q, burst)) << "as many owed as the dongle keeps";
+    clock.now += 1500ms; // their bound and their drain
+    EXPECT_FALSE(GoesNow(q, read)) << "the dongle may be full of their replies";
+    EXPECT_EQ(q.Size(), 0u) << "given up and drained";
+    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed);
+
+    // A late one comes: nobody's, and one place is free.
+    EXPECT_EQ(Answered(q, 16), 0u);
+    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed - 1);
+    OwedWords::Turn turn(q, {16, false, read, 1000ms}, OwedWords::Now{});
+    ASSERT_TRUE(turn.Granted());
+    turn.Writing();
+    turn.End(true);
+    // The next late one is taken for the read's (nothing tells them apart): the read's own
+    // reply may still come, and keeps its place.
+    EXPECT_EQ(Answered(q, 16, turn.Number()), turn.Number());
+    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed - 1);
+
+    // The burst's replies can no longer come once the slowest reply's time has passed since
+    // they went out; the read's still can until its own.
+    clock.now += OwedWords::kSlowestReply - 1500ms;
+    EXPECT_EQ(q.InTheDongle(), 1u);
+    clock.now += 1500ms;
+    EXPECT_EQ(q.InTheDongle(), 0u);
+}
+
+// What a burst given up still owes keeps room only while the dongle may hold it: once more
+// replies came after its first word given up than late ones were held ahead of it, the dongle
+// answered the burst and what is missing was lost (every third reply lost costs the wire one
+// drain, as before), and so were the late ones held ahead of it. A frame alone never fills the
+// dongle (the wire waits out its drain): its late reply keeps no room.
+TEST(OwedWords, NoRoomIsKeptForRepliesTheDongleCannotHold)
+{
+    const Owner burst{&kHost, 0}, read{&kView, 1};
+    struct Case
+    {
+        const char* what;
+        Owner owner;
+        std::size_t words, answered;
+        std::size_t held; // late replies held ahead of it
+        std::size_t inTheDongle; // once it drained
+    };
+    const std::vector<Case> cases = {
+        {"a burst the dongle answered, every third reply lost", burst, 30, 20, 0, 0},
+        {"a burst the dongle answered past the late replies held ahead of it", burst, 30, 20, 10, 0},
+        {"a burst the dongle answered no further than the replies held", burst, 30, 10, 10, 30},
+        {"a frame", read, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        OwedWords q(clock.Fn());
+        // Late replies held ahead: a silent burst given up and drained.
+        for (std::size_t i = 0; i < c.held; ++i)
+            ASSERT_TRUE(GoesNow(q, burst));
+        clock.now += 1500ms;
+        for (std::size_t i = 0; i < c.words; ++i)
+            ASSERT_TRUE(GoesNow(q, c.owner));
+        for (std::size_t i = 0; i < c.answered; ++i)
+            q.Take(16);
+        EXPECT_EQ(q.InTheDongle(), c.words - c.answered + c.held);
+        clock.now += 1500ms;
+        EXPECT_TRUE(GoesNow(q, read)) << "the wire is free after the drain";
+        EXPECT_EQ(q.InTheDongle(), c.inTheDongle + 1) << "and the read's word";
+    }
+}
+
+// A reply is judged by when it arrived, not by when it was routed: one that arrived before a
+// burst's words went out is not the dongle answering them, and their late replies keep room.
+TEST(OwedWords, AReplyRoutedAfterABurstWentOutDoesNotAnswerIt)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner burst{&kHost, 0};
+    ASSERT_TRUE(GoesNow(q, burst));
+    const std::uint64_t arrived = q.LastWritten(); // its reply arrives now
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(GoesNow(q, burst));
+    EXPECT_NE(Answered(q, 16, arrived), 0u);
+    clock.now += 1500ms;
+    EXPECT_EQ(q.InTheDongle(), 3u);
+    EXPECT_EQ(q.Size(), 0u) << "given up and drained";
+}
+
+// The frame falls far behind: of the answers kept, those nobody waits for go first, the newest
+// among them (only when every answer is a sender's the oldest goes, see above). What the
+// forgotten answer told reaches the frame all the same.
+TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
+{
+    OwedWords q;
+    std::uint64_t number = 0;
+    const auto hand = [&](bool hostWord) { return q.Hand(OwedWords::Answer{++number, 16, hostWord}); };
+    std::vector<std::uint32_t> waited;
+    for (std::size_t i = 0; i < OwedWords::kMaxAnswers; ++i)
+        waited.push_back(hand(false));
+    const std::uint32_t host = hand(true);
+    EXPECT_EQ(q.Collect(host), std::nullopt) << "nobody waited for it";
+    const auto first = q.Collect(waited.front());
+    ASSERT_TRUE(first) << "the oldest a sender waits for is kept";
+    EXPECT_EQ(first->number, 1u);
+    const auto last = q.Collect(waited.back());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->number, OwedWords::kMaxAnswers);
+    EXPECT_EQ(last->settled, number) << "the host word's is over, as the forgotten answer told";
+}
