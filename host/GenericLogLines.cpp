@@ -20,7 +20,7 @@ void GenericLogLines::append(const char* text, int length)
 
 void GenericLogLines::append(const QString& line)
 {
-    const QByteArray text = line.toLatin1();
+    const QByteArray text = line.toUtf8();
     append(text.constData(), int(text.size()));
 }
 
@@ -32,18 +32,25 @@ void GenericLogLines::clear()
     m_longest = 0;
 }
 
-QLatin1String GenericLogLines::line(std::size_t row) const
+QString GenericLogLines::line(std::size_t row) const
 {
     if (row >= m_lines.size())
         return {};
     const Entry& e = m_lines[row];
-    return QLatin1String(m_blocks[e.block].get() + e.offset, qsizetype(e.length));
+    return QString::fromUtf8(m_blocks[e.block].get() + e.offset, qsizetype(e.length));
+}
+
+int GenericLogLines::length(std::size_t row) const
+{
+    return row < m_lines.size() ? int(m_lines[row].length) : 0;
 }
 
 bool GenericLogLines::save(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full) shows in write()'s count rather than being
+    // dropped by a buffered flush at commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // Written in large pieces: a log of millions of lines must not become one huge string.
     QByteArray buffer;
@@ -52,12 +59,16 @@ bool GenericLogLines::save(const QString& path) const
         buffer.append(m_blocks[e.block].get() + e.offset, qsizetype(e.length));
         buffer.append("\r\n", 2);
         if (buffer.size() >= kBlockSize) {
-            if (file.write(buffer) != buffer.size())
+            if (file.write(buffer) != buffer.size()) {
+                file.cancelWriting();
                 return false;
+            }
             buffer.clear();
         }
     }
-    if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
+    if (!buffer.isEmpty() && file.write(buffer) != buffer.size()) {
+        file.cancelWriting();
         return false;
+    }
     return file.commit();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
 
 #include <cstdint>
@@ -8,9 +7,10 @@
 #include <memory>
 #include <vector>
 
-// The lines of the session log, kept whole for the file save however long a continuous
-// send runs. Lines are short ASCII texts; they are packed into large blocks, so adding one
-// costs no allocation of its own and never moves the lines already there.
+// The lines of a session log, kept whole for the file save however long a continuous run
+// lasts. Lines are short texts, kept as UTF-8 (word lines are plain ASCII; a batch line may
+// carry any name the document holds); they are packed into large blocks, so adding one costs
+// no allocation of its own and never moves the lines already there.
 class GenericLogLines
 {
 public:
@@ -20,8 +20,9 @@ public:
 
     std::size_t count() const { return m_lines.size(); }
     bool empty() const { return m_lines.empty(); }
-    // Valid until the next clear().
-    QLatin1String line(std::size_t row) const;
+    QString line(std::size_t row) const;
+    // In bytes: the width of a line follows its length closely enough to find the widest.
+    int length(std::size_t row) const;
     int longestLine() const { return m_longest; }
 
     // Every line followed by CR LF through a save file; false when it could not be written
