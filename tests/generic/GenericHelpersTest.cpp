@@ -80,6 +80,36 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     EXPECT_EQ(lines.count(), 0u);
     EXPECT_TRUE(QString(lines.line(0)).isEmpty());
 
+    // Lines of every length the store packs differently (empty, the last short length, long
+    // ones, one that crosses into a new block), and text beyond Latin-1, each read back whole,
+    // in order, and saved as UTF-8.
+    QStringList reference;
+    for (int i = 0; i < 3000; ++i) {
+        const int length = (i * 37) % 600;
+        QString text = QString(length, QLatin1Char('a' + i % 26));
+        if (i % 7 == 0)
+            text += QStringLiteral(" \u2192 \u03A9");
+        reference << text;
+        lines.append(text);
+    }
+    for (int length : {253, 254, 255, 0}) {
+        reference << QString(length, QLatin1Char('z'));
+        lines.append(reference.last());
+    }
+    ASSERT_EQ(lines.count(), std::size_t(reference.size()));
+    int longest = 0;
+    for (qsizetype row = 0; row < reference.size(); ++row) {
+        ASSERT_EQ(lines.line(std::size_t(row)), reference[row]) << row;
+        const int bytes = int(reference[row].toUtf8().size());
+        ASSERT_EQ(lines.length(std::size_t(row)), bytes) << row;
+        longest = std::max(longest, bytes);
+    }
+    EXPECT_EQ(lines.longestLine(), longest);
+    ASSERT_TRUE(lines.save(path));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), (reference.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
 }
