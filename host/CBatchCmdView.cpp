@@ -81,9 +81,11 @@ CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent)
 
     CBatchRunner::Ports ports;
     // The worker only reports; the interface thread shows (events to a deleted view are
-    // dropped, and the view joins the worker before it goes away).
+    // dropped, and the view joins the worker before it goes away). Its lines wait in the
+    // hand-off, and one event takes all those that came meanwhile.
     ports.log = [this](const QString& line) {
-        QMetaObject::invokeMethod(this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
+        if (m_runLines.add(line))
+            QMetaObject::invokeMethod(this, [this] { takeRunLines(); }, Qt::QueuedConnection);
     };
     ports.finished = [this] { QMetaObject::invokeMethod(this, [this] { runEnded(); }, Qt::QueuedConnection); };
     m_runner = std::make_unique<CBatchRunner>(ports);
@@ -537,6 +539,7 @@ void CBatchCmdView::runEnded()
     if (m_runner->isRunning())
         return;
     m_runner->join();
+    takeRunLines(); // the whole run is in the log when the buttons come back
     m_sendOnce->setEnabled(true);
     m_sendContinuously->setText(QStringLiteral("Send Continuously"));
     m_sendContinuously->setEnabled(true);
@@ -546,14 +549,15 @@ void CBatchCmdView::runEnded()
 
 // --- Log ----------------------------------------------------------------------------------------------
 
-QStringList CBatchCmdView::LogLines() const
+QStringList CBatchCmdView::LogLines()
 {
+    takeRunLines();
     return m_log->allLines();
 }
 
-void CBatchCmdView::appendLog(const QString& line)
+void CBatchCmdView::takeRunLines()
 {
-    m_log->appendLine(line);
+    m_runLines.takeAll([this](const char* text, int length) { m_log->appendLine(text, length); });
 }
 
 void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const char* suffix)
@@ -563,6 +567,8 @@ void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const char* suffix)
         return;
     if (!m_logWords->isChecked() || !m_runner->continuousRun())
         return;
+    // The line that sent a word was logged before the word went out: it comes first.
+    takeRunLines();
     // Formatted in place: a continuous run logs every word, with no string of its own.
     char line[GenericLog::kMaxLineLength];
     m_log->appendLine(line, GenericLog::formatLine(int(count), reinterpret_cast<const std::uint8_t*>(bits), suffix, line));
@@ -594,6 +600,7 @@ void CBatchCmdView::OnSaveLog()
 
 void CBatchCmdView::OnClearLog()
 {
+    m_runLines.clear();
     m_log->clear();
 }
 

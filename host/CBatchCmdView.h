@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFormView.h"
+#include "GenericLogHandOff.h"
 
 #include <QPointer>
 #include <QString>
@@ -64,8 +65,9 @@ public:
     void OnSaveLog();
     void OnClearLog();
     void OnDisableLogging();
-    // Every line of the session log, first to last, those not drawn yet included.
-    QStringList LogLines() const;
+    // Every line of the session log, first to last, those not drawn yet included (the
+    // runner's lines on their way too).
+    QStringList LogLines();
 
 Q_SIGNALS:
     // A run ended and the controls are restored.
@@ -101,7 +103,8 @@ private:
     void appendCommandLine(const QString& line);
     // Hands the list to the runner and the document; marks the document modified.
     void commandsChanged(bool markModified);
-    void appendLog(const QString& line);
+    // Puts the runner's lines waiting in the hand-off into the log, in order.
+    void takeRunLines();
     void logWord(WPARAM count, LPARAM bits, const char* suffix);
     void startRun(bool continuous);
     void runEnded();
@@ -109,6 +112,7 @@ private:
     QListWidget* m_available = nullptr;  // "Commands Available"
     QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
     GenericLogView* m_log = nullptr;     // "Batch Command Session Log"
+    GenericLogHandOff m_runLines;        // the runner's lines on their way to m_log
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
     QHBoxLayout* m_columns = nullptr;

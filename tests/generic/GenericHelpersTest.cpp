@@ -1,5 +1,6 @@
 #include "GenericAdc.h"
 #include "GenericLog.h"
+#include "GenericLogHandOff.h"
 #include "GenericLogLines.h"
 #include "GenericWord.h"
 #include "QuickCommandOrder.h"
@@ -7,7 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 GenericWord::Bits bitsOf(std::uint64_t value)
@@ -112,6 +118,50 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
 
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
+}
+
+// A worker's lines reach the taker whole and in order while it goes on adding; the taker is
+// asked to come only when the hand-off was empty; a cleared hand-off gives nothing.
+TEST(GenericLogTest, HandOffKeepsAWorkersLinesInOrder)
+{
+    GenericLogHandOff handOff;
+    QStringList taken;
+    const auto take = [&] {
+        handOff.takeAll([&](const char* text, int length) { taken << QString::fromUtf8(text, length); });
+    };
+    EXPECT_TRUE(handOff.add(QStringLiteral("Reset")));
+    EXPECT_FALSE(handOff.add(QString()));
+    EXPECT_FALSE(handOff.add(QStringLiteral("\u03A9 gain")));
+    take();
+    EXPECT_EQ(taken, QStringList({"Reset", "", QStringLiteral("\u03A9 gain")}));
+    EXPECT_TRUE(handOff.empty());
+    EXPECT_TRUE(handOff.add(QStringLiteral("dropped")));
+    handOff.clear();
+    taken.clear();
+    take();
+    EXPECT_TRUE(taken.isEmpty());
+
+    // The taker takes only when asked, as the view does on its event: no line may be left
+    // waiting with nobody asked to take it.
+    constexpr int kLines = 20000;
+    std::atomic<int> asked{0};
+    std::thread worker([&] {
+        for (int i = 0; i < kLines; ++i)
+            if (handOff.add(QString::number(i)))
+                ++asked;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (taken.size() < kLines && std::chrono::steady_clock::now() < deadline) {
+        if (asked.exchange(0) > 0)
+            take();
+        else
+            std::this_thread::yield();
+    }
+    worker.join();
+    ASSERT_EQ(taken.size(), kLines);
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_EQ(taken[i], QString::number(i)) << i;
+    EXPECT_TRUE(handOff.empty());
 }
 
 TEST(GenericWordTest, LengthsLimitsAndText)
