@@ -324,9 +324,10 @@ BitVector bitsOf(std::uint32_t value, int count)
 // figures compare any two builds; run one case per process for the memory figure.
 // state.range(0): 0 = "Single Command" sends one 32-bit word over and over, 1 = "Batch
 // Commands" runs a list of three quick commands (8, 1 and 16 bits) over and over.
-// state.range(1): 1 = every word logged ("Log SPI Words Sent and Received" ticked in the batch
-// view; the Single Command log as it starts, which also logs the batch run's words), 0 = not
-// (the batch view then logs only its own lines; the Single Command log disabled).
+// state.range(1): 1 = every word logged (the Single Command log as it starts; "Log SPI Words Sent
+// and Received" ticked in the batch view), 0 = not (the Single Command log disabled; the batch
+// view then logs only its own lines). In a batch run the Single Command log, which hears every
+// word too, is disabled, so that the memory per word is the batch log's own.
 // state.range(2): 1 = the main window on the screen, 0 = hidden.
 constexpr int kRunMs = 3000;
 constexpr qint64 kStopGiveUpMs = 30000;
@@ -338,7 +339,7 @@ void ContinuousRun(benchmark::State& state)
         GenericHost host;
         const bool batch = state.range(0) == 1;
         const bool logging = state.range(1) == 1;
-        if (!host.Start(false, logging || batch, state))
+        if (!host.Start(false, logging && !batch, state))
             return;
         CMainFrame* frame = host.frame;
         if (state.range(2) == 0)
