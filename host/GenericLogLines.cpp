@@ -27,8 +27,11 @@ void GenericLogLines::append(const char* text, int length)
     }
     std::memcpy(at + header, text, std::size_t(length));
     m_used += header + length;
+    if (length >= m_longest) {
+        m_longest = length;
+        m_longestRow = m_count;
+    }
     ++m_count;
-    m_longest = std::max(m_longest, length);
 }
 
 void GenericLogLines::append(const QString& line)
@@ -44,6 +47,7 @@ void GenericLogLines::clear()
     m_used = kBlockSize;
     m_count = 0;
     m_longest = 0;
+    m_longestRow = 0;
 }
 
 GenericLogLines::Place GenericLogLines::step(Place place, int* length, const char** text) const

@@ -26,6 +26,8 @@ public:
     // In bytes: the width of a line follows its length closely enough to find the widest.
     int length(std::size_t row) const;
     int longestLine() const { return m_longest; }
+    // The last line of that length.
+    std::size_t longestRow() const { return m_longestRow; }
 
     // Every line followed by CR LF through a save file; false when it could not be written
     // (an existing file then stays as it was).
@@ -55,4 +57,5 @@ private:
     std::deque<Place> m_strides; // the place of lines 0, kStride, 2 * kStride, ...
     std::size_t m_count = 0;
     int m_longest = 0;
+    std::size_t m_longestRow = 0;
 };

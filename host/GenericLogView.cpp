@@ -98,13 +98,7 @@ void GenericLogView::updateScrollRanges()
 
     // Only a line longer than any measured before can widen the list.
     if (m_lines.longestLine() > m_measuredLength) {
-        const QFontMetrics metrics = fontMetrics();
-        for (int row = count() - 1; row >= 0; --row) {
-            if (m_lines.length(std::size_t(row)) == m_lines.longestLine()) {
-                m_widest = std::max(m_widest, metrics.horizontalAdvance(m_lines.line(std::size_t(row))));
-                break;
-            }
-        }
+        m_widest = std::max(m_widest, fontMetrics().horizontalAdvance(m_lines.line(m_lines.longestRow())));
         m_measuredLength = m_lines.longestLine();
     }
     QScrollBar* horizontal = horizontalScrollBar();

@@ -104,13 +104,18 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     }
     ASSERT_EQ(lines.count(), std::size_t(reference.size()));
     int longest = 0;
+    qsizetype longestRow = 0;
     for (qsizetype row = 0; row < reference.size(); ++row) {
         ASSERT_EQ(lines.line(std::size_t(row)), reference[row]) << row;
         const int bytes = int(reference[row].toUtf8().size());
         ASSERT_EQ(lines.length(std::size_t(row)), bytes) << row;
-        longest = std::max(longest, bytes);
+        if (bytes >= longest) {
+            longest = bytes;
+            longestRow = row;
+        }
     }
     EXPECT_EQ(lines.longestLine(), longest);
+    EXPECT_EQ(lines.longestRow(), std::size_t(longestRow));
     ASSERT_TRUE(lines.save(path));
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
