@@ -5,18 +5,28 @@
 // the difference between the two.
 #include "CMainFrame.h"
 #include "CTamborApp.h"
+#include "CTamborDoc.h"
 #include "GenericLogView.h"
 #include "SimulatedDongle.h"
 #include "SyncEvent.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -283,6 +293,145 @@ void ReadBesideASequence(benchmark::State& state)
     }
 }
 BENCHMARK(ReadBesideASequence)->Arg(1)->Arg(0)->ArgNames({"window"})->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The memory the process holds (resident set), after handing freed memory back.
+double residentBytes()
+{
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// A BitVector of `count` bits holding `value`, bit i in element i.
+BitVector bitsOf(std::uint32_t value, int count)
+{
+    BitVector bits(std::size_t(count), 0);
+    for (int i = 0; i < count; ++i)
+        bits[std::size_t(i)] = (value >> i) & 1u;
+    return bits;
+}
+
+// What a user meets during a continuous run: the run is started with its button, the window's
+// event loop runs for kRunMs while a 1 ms timer notes the longest gap between its ticks (however
+// long anything held the loop), then Stop is clicked and the time until "Send Once" is enabled
+// again is taken, the loop running meanwhile. The resident memory grown during the run is set
+// against the words the dongle took. The program is driven through its widgets only, so the
+// figures compare any two builds; run one case per process for the memory figure.
+// state.range(0): 0 = "Single Command" sends one 32-bit word over and over, 1 = "Batch
+// Commands" runs a list of three quick commands (8, 1 and 16 bits) over and over.
+// state.range(1): 1 = every word logged (the Single Command log as it starts; "Log SPI Words Sent
+// and Received" ticked in the batch view), 0 = not (the Single Command log disabled; the batch
+// view then logs only its own lines). In a batch run the Single Command log, which hears every
+// word too, is disabled, so that the memory per word is the batch log's own.
+// state.range(2): 1 = the main window on the screen, 0 = hidden.
+constexpr int kRunMs = 3000;
+constexpr qint64 kStopGiveUpMs = 30000;
+
+void ContinuousRun(benchmark::State& state)
+{
+    SimulatedDongle dongle;
+    {
+        GenericHost host;
+        const bool batch = state.range(0) == 1;
+        const bool logging = state.range(1) == 1;
+        if (!host.Start(false, logging && !batch, state))
+            return;
+        CMainFrame* frame = host.frame;
+        if (state.range(2) == 0)
+            frame->hide();
+        CFormView* view = nullptr;
+        if (batch) {
+            CTamborDoc* doc = host.app.GetDocument();
+            doc->SetQuickCommand(QStringLiteral("Reset"), bitsOf(0xA5, 8));
+            doc->SetQuickCommand(QStringLiteral("One bit"), bitsOf(1, 1));
+            doc->SetQuickCommand(QStringLiteral("Alpha"), bitsOf(0x1234, 16));
+            view = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+            auto* available = view ? view->findChild<QListWidget*>(QStringLiteral("commandsAvailable")) : nullptr;
+            auto* add = view ? view->findChild<QAbstractButton*>(QStringLiteral("addCommand")) : nullptr;
+            auto* logWords = view ? view->findChild<QAbstractButton*>(QStringLiteral("logWords")) : nullptr;
+            if (!available || !add || !logWords) {
+                state.SkipWithError("no batch view");
+                return;
+            }
+            for (const char* name : {"Reset", "One bit", "Alpha"}) {
+                available->setCurrentItem(available->findItems(QLatin1String(name), Qt::MatchExactly).value(0));
+                add->click();
+            }
+            if (logging)
+                logWords->click();
+        } else {
+            view = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+        }
+        auto* sendOnce = view ? view->findChild<QAbstractButton*>(QStringLiteral("sendOnce")) : nullptr;
+        auto* sendContinuously = view ? view->findChild<QAbstractButton*>(QStringLiteral("sendContinuously")) : nullptr;
+        if (!sendOnce || !sendContinuously) {
+            state.SkipWithError("no send buttons");
+            return;
+        }
+        QTest::qWait(300); // the window's first drawing is not what is measured
+
+        qint64 worstStallNs = 0, worstStopNs = 0;
+        double grownBytes = 0, words = 0, runSeconds = 0;
+        QElapsedTimer clock;
+        for (auto _ : state) {
+            const double residentBefore = residentBytes();
+            const std::size_t wordsBefore = dongle.dongle->OutCount();
+            QEventLoop loop;
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            tick.setInterval(1);
+            clock.start();
+            qint64 lastTick = 0;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                worstStallNs = std::max(worstStallNs, now - lastTick);
+                lastTick = now;
+            });
+            tick.start();
+            if (batch)
+                sendContinuously->click();
+            else if (!StartContinuousSend(frame, QStringLiteral("0E000000"))) {
+                state.SkipWithError("no word entry");
+                break;
+            }
+            QTimer::singleShot(kRunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+            runSeconds += double(clock.nsecsElapsed()) / 1e9; // longer than kRunMs when the loop stalled
+            const std::size_t wordsRun = dongle.dongle->OutCount() - wordsBefore;
+            grownBytes += residentBytes() - residentBefore;
+            words += double(wordsRun);
+            const qint64 stopAt = clock.nsecsElapsed();
+            sendContinuously->click(); // Stop
+            while (!sendOnce->isEnabled() && clock.nsecsElapsed() - stopAt < kStopGiveUpMs * 1000000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            worstStopNs = std::max(worstStopNs, clock.nsecsElapsed() - stopAt);
+            tick.stop();
+            if (!sendOnce->isEnabled()) {
+                state.SkipWithError("Stop did not give Send Once back");
+                break;
+            }
+            // The words still on their way are not the next run's.
+            QTest::qWait(500);
+        }
+        state.counters["worst_stall_ms"] = double(worstStallNs) / 1e6;
+        state.counters["stop_ms"] = double(worstStopNs) / 1e6;
+        state.counters["words_per_s"] = runSeconds > 0 ? words / runSeconds : 0.0;
+        state.counters["bytes_per_word"] = words > 0 ? grownBytes / words : 0.0;
+        host.app.ExitInstance();
+    }
+}
+BENCHMARK(ContinuousRun)
+    ->ArgsProduct({{0, 1}, {1, 0}, {1}})
+    ->Args({1, 1, 0})
+    ->ArgNames({"batch", "log", "window"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -4,15 +4,15 @@
 #include "CBatchRunner.h"
 #include "CTamborDoc.h"
 #include "CWaitDialog.h"
+#include "GenericLog.h"
+#include "GenericLogView.h"
 #include "QuickCommandOrder.h"
-#include "TextFile.h"
 #include "UserNotifier.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,8 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,30 +30,11 @@ const char* const kDefaultPinNames[CBatchCmdView::PinCount] = {
     "Data 0", "Data 1", "Data 2", "Data 3", "Data 4", "Control 0", "Control 1", "Control 2", "Control 3"};
 
 // Replies of a word carry at most this many bits; larger counts are status packets.
-constexpr WPARAM kMaxWordBits = 144;
+constexpr WPARAM kMaxWordBits = GenericLog::kMaxBits;
 
 // The session log asks for a dozen lines at least: where the output pins stand under it, the
 // view scrolls down rather than squeeze the log to a few lines.
-class SessionLogList : public QListWidget
-{
-public:
-    static constexpr int kLeastLines = 12;
-
-    using QListWidget::QListWidget;
-
-    QSize minimumSizeHint() const override
-    {
-        // A line as the list lays out an item, in the font and style of the moment.
-        QStyleOptionViewItem item;
-        item.initFrom(this);
-        item.font = font();
-        item.fontMetrics = fontMetrics();
-        item.features = QStyleOptionViewItem::HasDisplay;
-        item.text = QStringLiteral("0");
-        const int line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), this).height();
-        return QListWidget::minimumSizeHint().expandedTo(QSize(0, kLeastLines * line + 2 * frameWidth()));
-    }
-};
+constexpr int kLeastLogLines = 12;
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -102,9 +81,11 @@ CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent)
 
     CBatchRunner::Ports ports;
     // The worker only reports; the interface thread shows (events to a deleted view are
-    // dropped, and the view joins the worker before it goes away).
+    // dropped, and the view joins the worker before it goes away). Its lines wait in the
+    // hand-off, and one event takes all those that came meanwhile.
     ports.log = [this](const QString& line) {
-        QMetaObject::invokeMethod(this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
+        if (m_runLines.add(line))
+            QMetaObject::invokeMethod(this, [this] { takeRunLines(); }, Qt::QueuedConnection);
     };
     ports.finished = [this] { QMetaObject::invokeMethod(this, [this] { runEnded(); }, Qt::QueuedConnection); };
     m_runner = std::make_unique<CBatchRunner>(ports);
@@ -125,10 +106,9 @@ void CBatchCmdView::buildForm()
     auto* logBox = new QGroupBox(QStringLiteral("Batch Command Session Log"), this);
     m_logBox = logBox;
     auto* logLayout = new QVBoxLayout(logBox);
-    m_log = new SessionLogList(logBox);
+    m_log = new GenericLogView(logBox);
     m_log->setObjectName(QStringLiteral("sessionLog"));
-    // Every line since the last refresh in one insertion, and one scroll to the newest.
-    m_logLines = std::make_unique<CoalescedList>(m_log, true);
+    m_log->setLeastLines(kLeastLogLines);
     logLayout->addWidget(m_log);
     auto* logButtons = new QHBoxLayout;
     auto* saveLog = makeButton(QStringLiteral("Save"), QStringLiteral("saveLog"), logBox);
@@ -559,6 +539,7 @@ void CBatchCmdView::runEnded()
     if (m_runner->isRunning())
         return;
     m_runner->join();
+    takeRunLines(); // the whole run is in the log when the buttons come back
     m_sendOnce->setEnabled(true);
     m_sendContinuously->setText(QStringLiteral("Send Continuously"));
     m_sendContinuously->setEnabled(true);
@@ -568,30 +549,40 @@ void CBatchCmdView::runEnded()
 
 // --- Log ----------------------------------------------------------------------------------------------
 
-void CBatchCmdView::appendLog(const QString& line)
+QStringList CBatchCmdView::LogLines()
 {
-    m_logLines->Append(line);
+    takeRunLines();
+    return m_log->allLines();
 }
 
-void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const QString& suffix)
+void CBatchCmdView::takeRunLines()
+{
+    m_runLines.takeAll([this](const char* text, int length) { m_log->appendLine(text, length); });
+}
+
+void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const char* suffix)
 {
     // Status packets (count in the upper half) and the firmware record (count 0) are no words.
     if (count == 0 || count > kMaxWordBits || !bits)
         return;
     if (!m_logWords->isChecked() || !m_runner->continuousRun())
         return;
-    appendLog(BatchLine::formatWordLogLine(int(count), reinterpret_cast<const std::uint8_t*>(bits), suffix));
+    // The line that sent a word was logged before the word went out: it comes first.
+    takeRunLines();
+    // Formatted in place: a continuous run logs every word, with no string of its own.
+    char line[GenericLog::kMaxLineLength];
+    m_log->appendLine(line, GenericLog::formatLine(int(count), reinterpret_cast<const std::uint8_t*>(bits), suffix, line));
 }
 
 LRESULT CBatchCmdView::OnSpiData(WPARAM wParam, LPARAM lParam)
 {
-    logWord(wParam, lParam, QStringLiteral("Received"));
+    logWord(wParam, lParam, "Received");
     return 0;
 }
 
 LRESULT CBatchCmdView::OnWordSent(WPARAM wParam, LPARAM lParam)
 {
-    logWord(wParam, lParam, QStringLiteral("Sent"));
+    logWord(wParam, lParam, "Sent");
     return 0;
 }
 
@@ -604,19 +595,13 @@ void CBatchCmdView::OnDisableLogging()
 
 void CBatchCmdView::OnSaveLog()
 {
-    QString path = userNotifier().saveFileName(QStringLiteral("Save As"), QStringLiteral("TamborLog.txt"),
-                                               QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    if (!TextFile::writeLines(path, m_logLines->Lines()))
-        userNotifier().message(QStringLiteral("Unable to open log file\n"));
+    m_log->saveAs();
 }
 
 void CBatchCmdView::OnClearLog()
 {
-    m_logLines->Clear();
+    m_runLines.clear();
+    m_log->clear();
 }
 
 int CBatchCmdView::columnsWidth(int firstColumn) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CFormView.h"
-#include "CoalescedList.h"
+#include "GenericLogHandOff.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,6 +13,7 @@
 class CBatchRunner;
 class CTamborDoc;
 class CWaitDialog;
+class GenericLogView;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -64,9 +65,9 @@ public:
     void OnSaveLog();
     void OnClearLog();
     void OnDisableLogging();
-    // The session log takes new lines at most once per screen refresh; this puts the lines
-    // waiting now into the list (tests, and the log's own Save).
-    void FlushLog() { m_logLines->Flush(); }
+    // Every line of the session log, first to last, those not drawn yet included (the
+    // runner's lines on their way too).
+    QStringList LogLines();
 
 Q_SIGNALS:
     // A run ended and the controls are restored.
@@ -102,15 +103,16 @@ private:
     void appendCommandLine(const QString& line);
     // Hands the list to the runner and the document; marks the document modified.
     void commandsChanged(bool markModified);
-    void appendLog(const QString& line);
-    void logWord(WPARAM count, LPARAM bits, const QString& suffix);
+    // Puts the runner's lines waiting in the hand-off into the log, in order.
+    void takeRunLines();
+    void logWord(WPARAM count, LPARAM bits, const char* suffix);
     void startRun(bool continuous);
     void runEnded();
 
     QListWidget* m_available = nullptr;  // "Commands Available"
     QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
-    QListWidget* m_log = nullptr;        // "Batch Command Session Log"
-    std::unique_ptr<CoalescedList> m_logLines; // what reaches m_log, once per refresh
+    GenericLogView* m_log = nullptr;     // "Batch Command Session Log"
+    GenericLogHandOff m_runLines;        // the runner's lines on their way to m_log
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
     QHBoxLayout* m_columns = nullptr;

@@ -583,20 +583,12 @@ void CTamborView::AppendLogLine(int count, const std::uint8_t* bits, const char*
 
 QStringList CTamborView::LogLines() const
 {
-    QStringList lines;
-    for (int row = 0; row < m_log->count(); ++row)
-        lines << m_log->line(row);
-    return lines;
+    return m_log->allLines();
 }
 
 void CTamborView::OnSaveLog()
 {
-    const QString chosen = userNotifier().saveFileName(QStringLiteral("Save As"), GenericLog::defaultFileName(),
-                                                       GenericLog::fileFilter());
-    if (chosen.isEmpty())
-        return;
-    if (!m_log->lines().save(GenericLog::withDefaultExtension(chosen)))
-        userNotifier().message(QStringLiteral("Unable to open log file\n"));
+    m_log->saveAs();
 }
 
 // --- Digital outputs -------------------------------------------------------------------------------

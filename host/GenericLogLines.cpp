@@ -7,57 +7,125 @@
 
 void GenericLogLines::append(const char* text, int length)
 {
-    length = std::clamp(length, 0, kBlockSize);
-    if (m_used + length > kBlockSize) {
+    length = std::clamp(length, 0, kLongestLine);
+    const int header = length < kLongLine ? 1 : 5;
+    if (m_used + header + length > kBlockSize) {
+        if (m_used < kBlockSize)
+            m_blocks.back()[m_used] = char(kNextBlock);
         m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
         m_used = 0;
     }
-    std::memcpy(m_blocks.back().get() + m_used, text, std::size_t(length));
-    m_lines.push_back({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used), std::uint32_t(length)});
-    m_used += length;
-    m_longest = std::max(m_longest, length);
+    char* at = m_blocks.back().get() + m_used;
+    if (m_count % kStride == 0)
+        m_strides.push_back({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used)});
+    if (header == 1) {
+        *at = char(length);
+    } else {
+        *at = char(kLongLine);
+        const std::uint32_t longLength = std::uint32_t(length);
+        std::memcpy(at + 1, &longLength, 4);
+    }
+    std::memcpy(at + header, text, std::size_t(length));
+    m_used += header + length;
+    if (length >= m_longest) {
+        m_longest = length;
+        m_longestRow = m_count;
+    }
+    ++m_count;
 }
 
 void GenericLogLines::append(const QString& line)
 {
-    const QByteArray text = line.toLatin1();
+    const QByteArray text = line.toUtf8();
     append(text.constData(), int(text.size()));
 }
 
 void GenericLogLines::clear()
 {
-    m_lines.clear();
     m_blocks.clear();
+    m_strides.clear();
     m_used = kBlockSize;
+    m_count = 0;
     m_longest = 0;
+    m_longestRow = 0;
 }
 
-QLatin1String GenericLogLines::line(std::size_t row) const
+GenericLogLines::Place GenericLogLines::step(Place place, int* length, const char** text) const
 {
-    if (row >= m_lines.size())
+    const char* block = m_blocks[place.block].get();
+    if (place.offset >= std::uint32_t(kBlockSize) || static_cast<unsigned char>(block[place.offset]) == kNextBlock) {
+        place = {place.block + 1, 0};
+        block = m_blocks[place.block].get();
+    }
+    const unsigned char first = static_cast<unsigned char>(block[place.offset]);
+    int header = 1;
+    *length = first;
+    if (first == kLongLine) {
+        std::uint32_t longLength = 0;
+        std::memcpy(&longLength, block + place.offset + 1, 4);
+        *length = int(longLength);
+        header = 5;
+    }
+    *text = block + place.offset + header;
+    return {place.block, place.offset + std::uint32_t(header + *length)};
+}
+
+int GenericLogLines::find(std::size_t row, const char** text) const
+{
+    Place place = m_strides[row / kStride];
+    int length = 0;
+    for (std::size_t i = row % kStride;; --i) {
+        place = step(place, &length, text);
+        if (i == 0)
+            return length;
+    }
+}
+
+QString GenericLogLines::line(std::size_t row) const
+{
+    if (row >= m_count)
         return {};
-    const Entry& e = m_lines[row];
-    return QLatin1String(m_blocks[e.block].get() + e.offset, qsizetype(e.length));
+    const char* text = nullptr;
+    const int length = find(row, &text);
+    return QString::fromUtf8(text, length);
+}
+
+int GenericLogLines::length(std::size_t row) const
+{
+    const char* text = nullptr;
+    return row < m_count ? find(row, &text) : 0;
 }
 
 bool GenericLogLines::save(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full) shows in write()'s count rather than being
+    // dropped by a buffered flush at commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // Written in large pieces: a log of millions of lines must not become one huge string.
     QByteArray buffer;
-    buffer.reserve(kBlockSize + 256);
-    for (const Entry& e : m_lines) {
-        buffer.append(m_blocks[e.block].get() + e.offset, qsizetype(e.length));
+    buffer.reserve(2 * kBlockSize);
+    const auto flush = [&] {
+        const bool written = file.write(buffer) == buffer.size();
+        buffer.clear();
+        return written;
+    };
+    Place place{0, 0};
+    for (std::size_t row = 0; row < m_count; ++row) {
+        int length = 0;
+        const char* text = nullptr;
+        place = step(place, &length, &text);
+        buffer.append(text, length);
         buffer.append("\r\n", 2);
-        if (buffer.size() >= kBlockSize) {
-            if (file.write(buffer) != buffer.size())
-                return false;
-            buffer.clear();
+        if (buffer.size() >= kBlockSize && !flush()) {
+            file.cancelWriting();
+            return false;
         }
     }
-    if (!buffer.isEmpty() && file.write(buffer) != buffer.size())
+    if (!buffer.isEmpty() && !flush()) {
+        file.cancelWriting();
         return false;
+    }
     return file.commit();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
 
 #include <cstdint>
@@ -8,9 +7,12 @@
 #include <memory>
 #include <vector>
 
-// The lines of the session log, kept whole for the file save however long a continuous
-// send runs. Lines are short ASCII texts; they are packed into large blocks, so adding one
-// costs no allocation of its own and never moves the lines already there.
+// The lines of a session log, kept whole for the file save however long a continuous run
+// lasts. Lines are short texts, kept as UTF-8 (word lines are plain ASCII; a batch line may
+// carry any name the document holds). They are packed into large blocks, each behind a length
+// byte, and only every kStride-th line's place is noted: a line costs its text and little
+// more, adding one costs no allocation of its own and never moves the lines already there,
+// and reading one (the few in sight, or all of them for the file) walks at most kStride lines.
 class GenericLogLines
 {
 public:
@@ -18,11 +20,14 @@ public:
     void append(const QString& line);
     void clear();
 
-    std::size_t count() const { return m_lines.size(); }
-    bool empty() const { return m_lines.empty(); }
-    // Valid until the next clear().
-    QLatin1String line(std::size_t row) const;
+    std::size_t count() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    QString line(std::size_t row) const;
+    // In bytes: the width of a line follows its length closely enough to find the widest.
+    int length(std::size_t row) const;
     int longestLine() const { return m_longest; }
+    // The last line of that length.
+    std::size_t longestRow() const { return m_longestRow; }
 
     // Every line followed by CR LF through a save file; false when it could not be written
     // (an existing file then stays as it was).
@@ -30,15 +35,27 @@ public:
 
 private:
     static constexpr int kBlockSize = 64 * 1024;
-    struct Entry
+    static constexpr std::size_t kStride = 32;
+    // A length byte below kLongLine is the length; kLongLine is followed by four bytes of it;
+    // kNextBlock says the lines go on at the start of the next block.
+    static constexpr unsigned char kLongLine = 0xFE;
+    static constexpr unsigned char kNextBlock = 0xFF;
+    static constexpr int kLongestLine = kBlockSize - 5;
+
+    struct Place
     {
         std::uint32_t block;
         std::uint32_t offset;
-        std::uint32_t length;
     };
+    // The place of `row` and the length of its text, which follows at `*text`.
+    int find(std::size_t row, const char** text) const;
+    // From the line at `place` (its length read into *length, its text into *text) on to the next.
+    Place step(Place place, int* length, const char** text) const;
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     int m_used = kBlockSize; // bytes used in the last block; a full "block" forces the first one
-    std::deque<Entry> m_lines;
+    std::deque<Place> m_strides; // the place of lines 0, kStride, 2 * kStride, ...
+    std::size_t m_count = 0;
     int m_longest = 0;
+    std::size_t m_longestRow = 0;
 };

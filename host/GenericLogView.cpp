@@ -1,5 +1,8 @@
 #include "GenericLogView.h"
 
+#include "GenericLog.h"
+#include "UserNotifier.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,6 +47,25 @@ void GenericLogView::clear()
     refresh(false);
 }
 
+QStringList GenericLogView::allLines() const
+{
+    QStringList all;
+    all.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        all << line(row);
+    return all;
+}
+
+void GenericLogView::saveAs() const
+{
+    const QString chosen = userNotifier().saveFileName(QStringLiteral("Save As"), GenericLog::defaultFileName(),
+                                                       GenericLog::fileFilter());
+    if (chosen.isEmpty())
+        return;
+    if (!m_lines.save(GenericLog::withDefaultExtension(chosen)))
+        userNotifier().message(QStringLiteral("Unable to open log file\n"));
+}
+
 void GenericLogView::scheduleRefresh()
 {
     // A hidden list has nothing to show: it catches up when it is shown.
@@ -76,14 +98,7 @@ void GenericLogView::updateScrollRanges()
 
     // Only a line longer than any measured before can widen the list.
     if (m_lines.longestLine() > m_measuredLength) {
-        const QFontMetrics metrics = fontMetrics();
-        for (int row = count() - 1; row >= 0; --row) {
-            const QLatin1String text = m_lines.line(std::size_t(row));
-            if (int(text.size()) == m_lines.longestLine()) {
-                m_widest = std::max(m_widest, metrics.horizontalAdvance(QString(text)));
-                break;
-            }
-        }
+        m_widest = std::max(m_widest, fontMetrics().horizontalAdvance(m_lines.line(m_lines.longestRow())));
         m_measuredLength = m_lines.longestLine();
     }
     QScrollBar* horizontal = horizontalScrollBar();
@@ -144,7 +159,7 @@ void GenericLogView::paintEvent(QPaintEvent* event)
             painter.setPen(pal.color(QPalette::Text));
         }
         painter.drawText(QRect(x, rect.top(), width, height), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString(m_lines.line(std::size_t(row))));
+                         m_lines.line(std::size_t(row)));
     }
 }
 
@@ -188,5 +203,17 @@ void GenericLogView::keyPressEvent(QKeyEvent* event)
 
 QSize GenericLogView::sizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * 40, rowHeight() * 8};
+    const QSize hint(fontMetrics().averageCharWidth() * 40, rowHeight() * 8);
+    return m_leastLines > 0 ? hint.expandedTo(minimumSizeHint()) : hint;
+}
+
+void GenericLogView::setLeastLines(int lines)
+{
+    m_leastLines = std::max(0, lines);
+    updateGeometry();
+}
+
+QSize GenericLogView::minimumSizeHint() const
+{
+    return QAbstractScrollArea::minimumSizeHint().expandedTo(QSize(0, m_leastLines * rowHeight() + 2 * frameWidth()));
 }

@@ -7,9 +7,12 @@
 
 class QListWidget;
 
-// The lines of a list that follows the traffic (a log, a download's status, a RAM listing):
-// they reach the list at most once per screen refresh, all in one insertion, and the list then
-// shows the newest when it follows them. No line is lost: those not in the list yet are kept.
+// The lines of a list that fills while the traffic goes on but is bounded by its content (a
+// download's status, a listing of one RAM): they reach the list at most once per screen
+// refresh, all in one insertion, and the list then shows the newest when it follows them. No
+// line is lost: those not in the list yet are kept. A log that grows with the traffic for as
+// long as a run lasts is no list widget: its cost would grow with every line (see the generic
+// device's session log, GenericLogView).
 class TAMBOR_API CoalescedList
 {
 public:

@@ -2,6 +2,7 @@
 #include "CTamborDoc.h"
 #include "CWaitDialog.h"
 #include "FakeHost.h"
+#include "GenericLogView.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -83,12 +85,9 @@ protected:
     }
     QListWidget* list(const char* name) const { return child<QListWidget>(name); }
     QStringList lines() const { return itemTexts(list("commandsToSend")); }
-    // The session log as shown, once the lines waiting for the next screen refresh are in.
-    QStringList logLines() const
-    {
-        view->FlushLog();
-        return itemTexts(list("sessionLog"));
-    }
+    // Every line of the session log, those not drawn yet included.
+    QStringList logLines() const { return view->LogLines(); }
+    GenericLogView* log() const { return child<GenericLogView>("sessionLog"); }
     QComboBox* batchCombo() const { return child<QComboBox>("batchName"); }
 
     void typeBatchName(const QString& name)
@@ -416,7 +415,10 @@ TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
     EXPECT_EQ(logLines(), QStringList{"Reset"});
 }
 
-TEST_F(BatchViewFixture, ABurstOfWordsReachesTheLogInOneInsertion)
+// A continuous run logging every word: the log takes them as they come and draws them once per
+// screen refresh, following the newest line, with every line kept in order; a picked line stays
+// picked; Save writes every line; Clear also drops the lines not drawn yet.
+TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
 {
     setLines({"Reset"});
     answerWaitPrompt("2", 3); // hrs
@@ -426,23 +428,64 @@ TEST_F(BatchViewFixture, ABurstOfWordsReachesTheLogInOneInsertion)
     click("sendContinuously");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 10000)); // in the wait
 
-    QListWidget* log = list("sessionLog");
-    QSignalSpy inserted(log->model(), &QAbstractItemModel::rowsInserted);
+    GenericLogView* list = log();
+    QScrollBar* scroll = list->verticalScrollBar();
     QStringList expected = logLines();
-    constexpr int kWords = 50;
-    for (int i = 0; i < kWords; ++i) {
-        const BitVector word = bitsOf(std::uint64_t(i), 8);
-        SendMessageData(view.get(), WM_SPI_WORD_SENT, 8, word.data(), word.size());
-        SendMessageData(view.get(), WM_SPI_DATA, 8, word.data(), word.size());
-        const QString hex = QString::asprintf("0x%02X ", i);
-        expected << hex + QStringLiteral("Sent") << hex + QStringLiteral("Received");
+    ASSERT_EQ(expected, QStringList({"Reset", "* Wait 2 hrs"}));
+    const auto deliverWords = [&](int from, int words) {
+        for (int i = from; i < from + words; ++i) {
+            const BitVector word = bitsOf(std::uint64_t(i), 16);
+            SendMessageData(view.get(), WM_SPI_WORD_SENT, 16, word.data(), word.size());
+            SendMessageData(view.get(), WM_SPI_DATA, 16, word.data(), word.size());
+            const QString hex = QString::asprintf("0x%02X %02X ", (i >> 8) & 0xFF, i & 0xFF);
+            expected << hex + QStringLiteral("Sent") << hex + QStringLiteral("Received");
+        }
+    };
+    constexpr int kBurst = 1500;
+    int picked = -1;
+    for (int burst = 0; burst < 4; ++burst) {
+        SCOPED_TRACE(burst);
+        const int topBefore = list->topRow();
+        deliverWords(burst * kBurst, kBurst);
+        // Kept at once, drawn at the next screen refresh, scrolled to the newest line.
+        EXPECT_EQ(list->count(), expected.size());
+        EXPECT_TRUE(list->RefreshPending());
+        EXPECT_EQ(list->topRow(), topBefore);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->RefreshPending(); }, 10000));
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        EXPECT_EQ(list->topRow() + list->rowsInSight(), expected.size());
+        if (burst == 1) {
+            // The user picks the second line in sight; it stays picked as the log grows.
+            const int rowHeight = list->fontMetrics().height() + 2;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, rowHeight + rowHeight / 2));
+            picked = list->topRow() + 1;
+            EXPECT_EQ(list->currentRow(), picked);
+        }
     }
-    // Nothing is drawn while the words come; the next screen refresh adds them all at once.
-    EXPECT_EQ(inserted.count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inserted.count() > 0; }, 10000));
-    ASSERT_EQ(inserted.count(), 1);
-    EXPECT_EQ(inserted.at(0).at(2).toInt() - inserted.at(0).at(1).toInt() + 1, 2 * kWords);
-    EXPECT_EQ(itemTexts(log), expected);
+    EXPECT_EQ(list->currentRow(), picked);
+    EXPECT_EQ(logLines(), expected);
+
+    // Save writes every line, in order, each with CR LF.
+    const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("burst.txt"));
+    notifier.queueFileName(path);
+    click("saveLog");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), (expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_EQ(notifier.texts(), QStringList());
+
+    // Clear while lines wait to be drawn: they go too, and only later lines come.
+    deliverWords(0, 10);
+    ASSERT_TRUE(list->RefreshPending());
+    click("clearLog");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->currentRow(), -1);
+    QTest::qWait(3 * CoalescedRefresh::kIntervalMs);
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(scroll->maximum(), 0);
+    expected.clear();
+    deliverWords(7, 1);
+    EXPECT_EQ(logLines(), expected);
 
     click("sendContinuously"); // Stop
     ASSERT_TRUE(ended.wait(10000));
@@ -507,15 +550,20 @@ TEST_F(BatchViewFixture, ClosingTheViewDuringALongWaitJoinsTheRun)
 
 TEST_F(BatchViewFixture, SessionLogIsSavedWithCrLf)
 {
-    setLines({"Reset", "Config"});
+    // Names of any script are written as they are shown, in UTF-8.
+    const QString accented = QStringLiteral("Temp\u00E9rature");
+    const QString greek = QStringLiteral("\u03A9 gain \u2192 2");
+    setLines({"Reset", accented, greek, "Config"});
     ASSERT_TRUE(runToEnd("sendOnce"));
+    const QStringList ran = {QStringLiteral("Reset"), accented, greek, QStringLiteral("Config")};
+    EXPECT_EQ(logLines(), ran);
 
     const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("session"));
     notifier.queueFileName(path); // no suffix: ".txt" is added
     click("saveLog");
     QFile file(path + QStringLiteral(".txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Reset\r\nConfig\r\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("Reset\r\nTemp\xC3\xA9rature\r\n\xCE\xA9 gain \xE2\x86\x92 2\r\nConfig\r\n"));
     const auto entries = notifier.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].kind, RecordingNotifier::Kind::SaveFile);
@@ -527,7 +575,7 @@ TEST_F(BatchViewFixture, SessionLogIsSavedWithCrLf)
     notifier.queueFileName(QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("missing/log.txt")));
     click("saveLog");
     EXPECT_EQ(notifier.texts(), QStringList{"Unable to open log file\n"});
-    EXPECT_EQ(logLines(), QStringList({"Reset", "Config"}));
+    EXPECT_EQ(logLines(), ran);
     click("clearLog");
     EXPECT_TRUE(logLines().isEmpty());
 }

@@ -104,16 +104,8 @@ protected:
         waitUnits = units;
         click("addWait");
     }
-    // The session log as shown, once the lines waiting for the next screen refresh are in.
-    QStringList logLines() const
-    {
-        view->FlushLog();
-        QStringList lines;
-        const QListWidget* log = child<QListWidget>("sessionLog");
-        for (int i = 0; i < log->count(); ++i)
-            lines << log->item(i)->text();
-        return lines;
-    }
+    // Every line of the session log, those not drawn yet included.
+    QStringList logLines() const { return view->LogLines(); }
     // The packets written since `from`.
     QStringList packetsSince(std::size_t from) const
     {
@@ -185,6 +177,53 @@ TEST_F(BatchOnDongle, ContinuousRunLogsWordsAndStopsInTheMiddleOfAWait)
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(packetsSince(before), QStringList{"word 8 a5"});
     EXPECT_EQ(child("sendContinuously")->text(), QStringLiteral("Send Continuously"));
+}
+
+// Three quick commands over and over as fast as the dongle takes them, every word logged: each
+// pass's lines come in order, each word's Sent after its line and its Received after its Sent,
+// every command written is logged, and Stop gives the buttons back.
+TEST_F(BatchOnDongle, FastContinuousRunLogsEveryLineInOrderAndStops)
+{
+    doc->SetQuickCommand(QStringLiteral("One bit"), bitsOf(0x1, 1));
+    view->hide(); // shown again, the view lists the new quick command
+    view->show();
+    const QStringList names = {QStringLiteral("Reset"), QStringLiteral("One bit"), QStringLiteral("Status")};
+    const QStringList sent = {QStringLiteral("0xA5 Sent"), QStringLiteral("0x01 Sent"), QStringLiteral("0x3C Sent")};
+    for (const QString& name : names)
+        addCommand(name);
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    const std::size_t before = dongle->OutCount();
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 3000; }, 20000));
+    click("sendContinuously"); // Stop
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(child("sendOnce")->isEnabled());
+    EXPECT_EQ(child("sendContinuously")->text(), QStringLiteral("Send Continuously"));
+    // The run's lines reach the view before its end does.
+    const std::size_t words = dongle->OutCount() - before;
+    ASSERT_GE(words, 1000u);
+
+    // The k-th command line comes before the k-th Sent, which is of that command, and that
+    // before the k-th Received. (Replies still on their way at the Stop are not logged: the run
+    // has ended.)
+    const QStringList lines = logLines();
+    int commands = 0, sentWords = 0, received = 0;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QString& line = lines[row];
+        if (line.endsWith(QLatin1String(" Sent"))) {
+            ASSERT_LT(sentWords, commands) << "row " << row;
+            ASSERT_EQ(line, sent[sentWords++ % 3]) << "row " << row;
+        } else if (line.endsWith(QLatin1String(" Received"))) {
+            ASSERT_LT(received++, sentWords) << "row " << row;
+        } else {
+            ASSERT_EQ(line, names[commands++ % 3]) << "row " << row;
+        }
+    }
+    // Every word written was logged; the Stop may cut the send of the last line logged.
+    EXPECT_GE(commands, qsizetype(words));
+    EXPECT_LE(commands, qsizetype(words) + 1);
+    EXPECT_GT(received, 0);
 }
 
 TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)

@@ -1,5 +1,6 @@
 #include "GenericAdc.h"
 #include "GenericLog.h"
+#include "GenericLogHandOff.h"
 #include "GenericLogLines.h"
 #include "GenericWord.h"
 #include "QuickCommandOrder.h"
@@ -7,7 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 GenericWord::Bits bitsOf(std::uint64_t value)
@@ -80,8 +86,87 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     EXPECT_EQ(lines.count(), 0u);
     EXPECT_TRUE(QString(lines.line(0)).isEmpty());
 
+    // Lines of every length the store packs differently (empty, the last short length, long
+    // ones, one that crosses into a new block), and text beyond Latin-1, each read back whole,
+    // in order, and saved as UTF-8.
+    QStringList reference;
+    for (int i = 0; i < 3000; ++i) {
+        const int length = (i * 37) % 600;
+        QString text = QString(length, QLatin1Char('a' + i % 26));
+        if (i % 7 == 0)
+            text += QStringLiteral(" \u2192 \u03A9");
+        reference << text;
+        lines.append(text);
+    }
+    for (int length : {253, 254, 255, 0}) {
+        reference << QString(length, QLatin1Char('z'));
+        lines.append(reference.last());
+    }
+    ASSERT_EQ(lines.count(), std::size_t(reference.size()));
+    int longest = 0;
+    qsizetype longestRow = 0;
+    for (qsizetype row = 0; row < reference.size(); ++row) {
+        ASSERT_EQ(lines.line(std::size_t(row)), reference[row]) << row;
+        const int bytes = int(reference[row].toUtf8().size());
+        ASSERT_EQ(lines.length(std::size_t(row)), bytes) << row;
+        if (bytes >= longest) {
+            longest = bytes;
+            longestRow = row;
+        }
+    }
+    EXPECT_EQ(lines.longestLine(), longest);
+    EXPECT_EQ(lines.longestRow(), std::size_t(longestRow));
+    ASSERT_TRUE(lines.save(path));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), (reference.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
+}
+
+// A worker's lines reach the taker whole and in order while it goes on adding; the taker is
+// asked to come only when the hand-off was empty; a cleared hand-off gives nothing.
+TEST(GenericLogTest, HandOffKeepsAWorkersLinesInOrder)
+{
+    GenericLogHandOff handOff;
+    QStringList taken;
+    const auto take = [&] {
+        handOff.takeAll([&](const char* text, int length) { taken << QString::fromUtf8(text, length); });
+    };
+    EXPECT_TRUE(handOff.add(QStringLiteral("Reset")));
+    EXPECT_FALSE(handOff.add(QString()));
+    EXPECT_FALSE(handOff.add(QStringLiteral("\u03A9 gain")));
+    take();
+    EXPECT_EQ(taken, QStringList({"Reset", "", QStringLiteral("\u03A9 gain")}));
+    EXPECT_TRUE(handOff.empty());
+    EXPECT_TRUE(handOff.add(QStringLiteral("dropped")));
+    handOff.clear();
+    taken.clear();
+    take();
+    EXPECT_TRUE(taken.isEmpty());
+
+    // The taker takes only when asked, as the view does on its event: no line may be left
+    // waiting with nobody asked to take it.
+    constexpr int kLines = 20000;
+    std::atomic<int> asked{0};
+    std::thread worker([&] {
+        for (int i = 0; i < kLines; ++i)
+            if (handOff.add(QString::number(i)))
+                ++asked;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (taken.size() < kLines && std::chrono::steady_clock::now() < deadline) {
+        if (asked.exchange(0) > 0)
+            take();
+        else
+            std::this_thread::yield();
+    }
+    worker.join();
+    ASSERT_EQ(taken.size(), kLines);
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_EQ(taken[i], QString::number(i)) << i;
+    EXPECT_TRUE(handOff.empty());
 }
 
 TEST(GenericWordTest, LengthsLimitsAndText)

@@ -72,11 +72,7 @@ struct Sender
 
 QStringList batchLog(QWidget* view)
 {
-    QStringList lines;
-    const auto* log = view->findChild<QListWidget*>(QStringLiteral("sessionLog"));
-    for (int i = 0; log && i < log->count(); ++i)
-        lines << log->item(i)->text();
-    return lines;
+    return static_cast<CBatchCmdView*>(view)->LogLines();
 }
 
 const Sender kSenders[] = {

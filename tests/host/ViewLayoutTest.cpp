@@ -17,6 +17,7 @@
 #include "CViewTree.h"
 #include "CColorStatic.h"
 #include "CWrapBitCell.h"
+#include "GenericLogView.h"
 #include "HostHarness.h"
 #include "LayoutChecks.h"
 #include "RecordingNotifier.h"
@@ -724,21 +725,20 @@ TEST_F(ViewLayoutTest, BatchCommandsOpensWithItsLogAndSendButtonsInViewAndScroll
         viewScroll(host->Frame())->verticalScrollBar()->setValue(0);
         CFormView* view = host->Open(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
         ASSERT_NE(view, nullptr);
-        auto* log = view->findChild<QListWidget*>(QStringLiteral("sessionLog"));
+        auto* log = view->findChild<GenericLogView*>(QStringLiteral("sessionLog"));
         auto* pins = view->findChild<QWidget*>(QStringLiteral("outputPins"));
         ASSERT_TRUE(log && pins);
         log->clear();
         for (int i = 0; i < 2 * kLeastLines; ++i)
-            log->addItem(QStringLiteral("Set Data %1 High").arg(i));
+            log->appendLine(QStringLiteral("Set Data %1 High").arg(i));
         settle();
         saveShot(host->Frame(), QStringLiteral("Batch-%1x%2-font%3").arg(size.width()).arg(size.height()).arg(scale));
         const bool pinsUnderLog = pins->mapTo(view, QPoint(0, 0)).y() >= log->mapTo(view, QPoint(0, log->height())).y();
         if (size == kSizes[1] && scale == 1.0)
             EXPECT_TRUE(pinsUnderLog) << "the pins stand beside the log";
-        const QRect last = log->visualItemRect(log->item(kLeastLines - 1));
-        EXPECT_LE(last.bottom(), log->viewport()->rect().bottom())
-            << "the log is " << log->height() << " pixels high: line " << kLeastLines << " ends at " << last.bottom()
-            << ", below its " << log->viewport()->height() << " pixels of lines";
+        EXPECT_GE(log->rowsInSight(), kLeastLines)
+            << "the log is " << log->height() << " pixels high, " << log->viewport()->height()
+            << " pixels of lines: " << log->rowsInSight() << " lines in sight";
         CMainFrame* frame = host->Frame();
         EXPECT_TRUE(scrollBarsOf(frame).horizontal.isEmpty()) << "scrolls sideways";
         // Opened at its top, everything but the pins is in view, whole.
