@@ -464,13 +464,15 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     const bool newProtocol = m_app && m_app->NewProtocol();
     // The reader found out, as the reply arrived, whose word it answers: the word's number on
     // the wire, by which its sender is found, and the word's length, which a later word may
-    // already have changed. The current word code serves a reply that answers no word.
+    // already have changed. The length comes with the tag, so it holds also when the answer was
+    // forgotten because the frame fell behind. The current word code serves a reply that
+    // answers no word.
     OwedWords* owed = m_app ? &m_app->Writer().Owed() : nullptr;
-    const std::optional<OwedWords::Answer> answer =
-        owed ? owed->Collect(CDongleReader::AnswerTagOf(wParam)) : std::nullopt;
+    const std::uint32_t tag = CDongleReader::AnswerTagOf(wParam);
+    const std::optional<OwedWords::Answer> answer = owed ? owed->Collect(tag) : std::nullopt;
     int wordCode = m_app ? m_app->m_wordCode.load() : 0;
-    if (answer && answer->length != 0)
-        wordCode = int(answer->length);
+    if (const std::uint32_t length = OwedWords::LengthOfTag(tag); length != 0)
+        wordCode = int(length);
     // One array per reply: a view that opens a box in its handler lets the next reply in, and
     // that one must not overwrite the bits this one is still handing out.
     ReplyDecoder::Reply reply;

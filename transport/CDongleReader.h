@@ -43,7 +43,8 @@ private:
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
 // reply whose number is not Connection(); a reply is never numbered 0. The answer tag
 // (AnswerTagOf) names what the reader found out about the reply as it arrived (whose word it
-// answers, see OwedWords), 0 when nothing. Interface thread only, except where said.
+// answers, see OwedWords) and carries the length to unpack it with (OwedWords::LengthOfTag), 0
+// when nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT

@@ -452,12 +452,18 @@ std::uint32_t OwedWords::Hand(const Answer& answer)
 
 std::uint32_t OwedWords::HandLocked(const Answer& answer)
 {
-    if (++m_lastTag == 0)
-        ++m_lastTag;
-    m_answers.emplace_back(m_lastTag, answer);
+    // Numbers wrap long after any answer kept could still carry the same one; a number is never
+    // 0, so neither is a tag. A length over 255 is kept as 255: no reply is unpacked as more
+    // than 144 bits.
+    constexpr std::uint32_t numberMask = (1u << kTagNumberBits) - 1;
+    m_lastTag = (m_lastTag + 1) & numberMask;
+    if (m_lastTag == 0)
+        m_lastTag = 1;
+    const std::uint32_t tag = (std::min<std::uint32_t>(answer.length, 255) << kTagNumberBits) | m_lastTag;
+    m_answers.emplace_back(tag, answer);
     if (m_answers.size() > kMaxAnswers)
         ForgetAnAnswer();
-    return m_lastTag;
+    return tag;
 }
 
 void OwedWords::ForgetAnAnswer()
@@ -469,7 +475,8 @@ void OwedWords::ForgetAnAnswer()
     // when every one is a sender's (no frame collects them) the oldest goes: its sender has
     // waited longest, and is the first to give its word up. What the answer told (that its word
     // and the words before it are over) passes on to the answer after it, or, for the newest,
-    // to the one before it, which the frame collects last now.
+    // to the one before it, which the frame collects last now. The length its reply is shown
+    // with is not lost: its tag carries it.
     const auto waitedFor = [](const Answer& a) { return a.number != 0 && !a.hostWord; };
     auto it = std::find_if(m_answers.begin(), m_answers.end(), [&](const auto& a) { return !waitedFor(a.second); });
     if (it == m_answers.end())

@@ -96,6 +96,8 @@ public:
     static constexpr std::size_t kResyncWindow = 4;
     // Answers kept for the frame to collect; past this many, those nobody waits for go first.
     static constexpr std::size_t kMaxAnswers = 1024;
+    // A tag is the answer's number in its low bits and its length (up to 255) above them.
+    static constexpr int kTagNumberBits = 24;
 
     // How a word's turn is tied to its owner's next word (rule 3).
     enum class Link : std::uint8_t
@@ -184,6 +186,10 @@ public:
     Answer Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
     // Keeps an answer for the frame under a tag (never 0) that travels with the reply.
     std::uint32_t Hand(const Answer& answer);
+    // The length the reply handed under `tag` is to be unpacked with (0: not known). The tag
+    // carries it itself, because the frame needs it for every reply, also for one whose answer
+    // was forgotten while the frame fell behind (kMaxAnswers).
+    static std::uint32_t LengthOfTag(std::uint32_t tag) { return tag >> kTagNumberBits; }
     // The reader's whole part in one step: whether the buffer is an SPI reply is told by
     // `isSpiReply` from the length of the word owed next (none: nothing is owed); if it is, the
     // tag of its answer (see Take and Hand), else 0.

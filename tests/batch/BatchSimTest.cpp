@@ -8,6 +8,7 @@
 #include "CTamborView.h"
 #include "CWaitDialog.h"
 #include "FakeHost.h" // readable texts in failures
+#include "OwedWords.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 #include "TestEnvironment.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -224,6 +227,49 @@ TEST_F(BatchOnDongle, FastContinuousRunLogsEveryLineInOrderAndStops)
     EXPECT_GE(commands, qsizetype(words));
     EXPECT_LE(commands, qsizetype(words) + 1);
     EXPECT_GT(received, 0);
+}
+
+// A fast run of words of three lengths while the window is busy (a slow paint) until more
+// replies have come than answers are kept: every reply is shown as it came back, at the length
+// of the word it answers, never at the length of whichever word went out last. (A 1-bit word
+// sends no data bits, only whole bytes go out, so the dongle echoes 0 for it.)
+TEST_F(BatchOnDongle, RepliesOfAFastRunAreShownAsTheirOwnWordsCameBackWhenTheWindowFallsBehind)
+{
+    doc->SetQuickCommand(QStringLiteral("Alpha"), bitsOf(0x1234, 16));
+    doc->SetQuickCommand(QStringLiteral("One bit"), bitsOf(0x1, 1));
+    view->hide(); // shown again, the view lists the new quick commands
+    view->show();
+    for (const char* name : {"Reset", "Alpha", "One bit"})
+        addCommand(QString::fromLatin1(name));
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
+    const OwedWords& owed = app->Writer().Owed();
+    const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
+    QDeadlineTimer busy(20000);
+    while (owed.LastWritten() < enough && !busy.hasExpired())
+        QThread::msleep(1);
+    EXPECT_FALSE(busy.hasExpired()) << "the run went on while the window was busy";
+    const qsizetype atBusyEnd = logLines().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= atBusyEnd + 3000; }, 20000));
+    click("sendContinuously"); // Stop
+    ASSERT_TRUE(ended.wait(10000));
+
+    const QHash<QString, QString> echo = {{QStringLiteral("0xA5 Sent"), QStringLiteral("0xA5 Received")},
+                                          {QStringLiteral("0x12 34 Sent"), QStringLiteral("0x12 34 Received")},
+                                          {QStringLiteral("0x01 Sent"), QStringLiteral("0x00 Received")}};
+    QStringList sent;
+    qsizetype received = 0;
+    const QStringList lines = logLines();
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        if (lines[row].endsWith(QLatin1String(" Sent"))) {
+            sent << lines[row];
+        } else if (lines[row].endsWith(QLatin1String(" Received"))) {
+            ASSERT_EQ(lines[row], echo.value(sent.value(received++))) << "row " << row;
+        }
+    }
+    EXPECT_GT(received, qsizetype(OwedWords::kMaxAnswers)) << "replies handled after the window was busy";
 }
 
 TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)

@@ -774,7 +774,7 @@ TEST(OwedWords, AReplyRoutedAfterABurstWentOutDoesNotAnswerIt)
 
 // The frame falls far behind: of the answers kept, those nobody waits for go first, the newest
 // among them (only when every answer is a sender's the oldest goes, see above). What the
-// forgotten answer told reaches the frame all the same.
+// forgotten answer told reaches the frame all the same, and its tag still gives its length.
 TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
 {
     OwedWords q;
@@ -785,6 +785,7 @@ TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
         waited.push_back(hand(false));
     const std::uint32_t host = hand(true);
     EXPECT_EQ(q.Collect(host), std::nullopt) << "nobody waited for it";
+    EXPECT_EQ(OwedWords::LengthOfTag(host), 16u) << "its reply is still unpacked as long as its word";
     const auto first = q.Collect(waited.front());
     ASSERT_TRUE(first) << "the oldest a sender waits for is kept";
     EXPECT_EQ(first->number, 1u);
