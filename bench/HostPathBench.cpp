@@ -7,6 +7,8 @@
 #include "CTamborApp.h"
 #include "CTamborDoc.h"
 #include "GenericLogView.h"
+#include "GenericWord.h"
+#include "LoopStallMeter.h"
 #include "SimulatedDongle.h"
 #include "SyncEvent.h"
 
@@ -307,15 +309,6 @@ double residentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-// A BitVector of `count` bits holding `value`, bit i in element i.
-BitVector bitsOf(std::uint32_t value, int count)
-{
-    BitVector bits(std::size_t(count), 0);
-    for (int i = 0; i < count; ++i)
-        bits[std::size_t(i)] = (value >> i) & 1u;
-    return bits;
-}
-
 // What a user meets during a continuous run: the run is started with its button, the window's
 // event loop runs for kRunMs while a 1 ms timer notes the longest gap between its ticks (however
 // long anything held the loop), then Stop is clicked and the time until "Send Once" is enabled
@@ -347,9 +340,9 @@ void ContinuousRun(benchmark::State& state)
         CFormView* view = nullptr;
         if (batch) {
             CTamborDoc* doc = host.app.GetDocument();
-            doc->SetQuickCommand(QStringLiteral("Reset"), bitsOf(0xA5, 8));
-            doc->SetQuickCommand(QStringLiteral("One bit"), bitsOf(1, 1));
-            doc->SetQuickCommand(QStringLiteral("Alpha"), bitsOf(0x1234, 16));
+            doc->SetQuickCommand(QStringLiteral("Reset"), GenericWord::composeVector(false, {}, 0xA5, 8));
+            doc->SetQuickCommand(QStringLiteral("One bit"), GenericWord::composeVector(false, {}, 1, 1));
+            doc->SetQuickCommand(QStringLiteral("Alpha"), GenericWord::composeVector(false, {}, 0x1234, 16));
             view = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
             auto* available = view ? view->findChild<QListWidget*>(QStringLiteral("commandsAvailable")) : nullptr;
             auto* add = view ? view->findChild<QAbstractButton*>(QStringLiteral("addCommand")) : nullptr;
@@ -375,24 +368,16 @@ void ContinuousRun(benchmark::State& state)
         }
         QTest::qWait(300); // the window's first drawing is not what is measured
 
-        qint64 worstStallNs = 0, worstStopNs = 0;
+        qint64 worstStopNs = 0;
         double grownBytes = 0, words = 0, runSeconds = 0;
         QElapsedTimer clock;
+        LoopStallMeter stalls;
         for (auto _ : state) {
             const double residentBefore = residentBytes();
             const std::size_t wordsBefore = dongle.dongle->OutCount();
             QEventLoop loop;
-            QTimer tick;
-            tick.setTimerType(Qt::PreciseTimer);
-            tick.setInterval(1);
             clock.start();
-            qint64 lastTick = 0;
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                const qint64 now = clock.nsecsElapsed();
-                worstStallNs = std::max(worstStallNs, now - lastTick);
-                lastTick = now;
-            });
-            tick.start();
+            stalls.Start();
             if (batch)
                 sendContinuously->click();
             else if (!StartContinuousSend(frame, QStringLiteral("0E000000"))) {
@@ -410,7 +395,7 @@ void ContinuousRun(benchmark::State& state)
             while (!sendOnce->isEnabled() && clock.nsecsElapsed() - stopAt < kStopGiveUpMs * 1000000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             worstStopNs = std::max(worstStopNs, clock.nsecsElapsed() - stopAt);
-            tick.stop();
+            stalls.Stop();
             if (!sendOnce->isEnabled()) {
                 state.SkipWithError("Stop did not give Send Once back");
                 break;
@@ -418,7 +403,7 @@ void ContinuousRun(benchmark::State& state)
             // The words still on their way are not the next run's.
             QTest::qWait(500);
         }
-        state.counters["worst_stall_ms"] = double(worstStallNs) / 1e6;
+        state.counters["worst_stall_ms"] = double(stalls.WorstNs()) / 1e6;
         state.counters["stop_ms"] = double(worstStopNs) / 1e6;
         state.counters["words_per_s"] = runSeconds > 0 ? words / runSeconds : 0.0;
         state.counters["bytes_per_word"] = words > 0 ? grownBytes / words : 0.0;

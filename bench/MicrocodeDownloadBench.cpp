@@ -6,6 +6,7 @@
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
+#include "LoopStallMeter.h"
 #include "MicrocodeChip.h"
 #include "PallixBesideEchoChip.h"
 #include "SimulatedDongle.h"
@@ -231,24 +232,17 @@ void DownloadBesideASequence(benchmark::State& state)
         return;
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, worst = 0, downloads = 0, downloadMs = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    qint64 downloads = 0, downloadMs = 0;
+    LoopStallMeter stalls;
     for (auto _ : state) {
         const qint64 start = clock.elapsed();
-        last = start;
-        tick.start(1);
+        stalls.Start();
         program.download->click();
-        tick.stop();
-        worst = std::max(worst, clock.elapsed() - last);
+        stalls.Stop();
         downloadMs += clock.elapsed() - start;
         ++downloads;
     }
-    state.counters["worst_stall_ms"] = double(worst);
+    state.counters["worst_stall_ms"] = double(stalls.WorstNs()) / 1e6;
     state.counters["download_ms"] = downloads ? double(downloadMs) / double(downloads) : 0.0;
     program.app.ExitInstance();
 }

@@ -12,6 +12,7 @@
 #include "CMainFrame.h"
 #include "CTamborApp.h"
 #include "DorrinChip.h"
+#include "LoopStallMeter.h"
 #include "SimFaults.h"
 #include "SimulatedDongle.h"
 
@@ -106,19 +107,11 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     QElapsedTimer clock;
     clock.start();
 
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    qint64 lastTick = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const qint64 gap = now - lastTick;
-        seen.worstStallNs = std::max(seen.worstStallNs, gap);
+    LoopStallMeter stalls([&seen](qint64 gap) {
         if (gap >= kLongStallNs) {
             ++seen.stallsOver100Ms;
             seen.stalledNs += gap;
         }
-        lastTick = now;
     });
 
     // The value the last click asked for; bit 23 set, so no sequence step's reply carries it.
@@ -159,12 +152,12 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     });
 
     QTimer::singleShot(kClickingMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    lastTick = clock.nsecsElapsed();
-    tick.start();
+    stalls.Start();
     watch.start();
     pace.start(100 + int(random() % 201));
     loop.exec();
-    tick.stop();
+    stalls.Stop();
+    seen.worstStallNs = stalls.WorstNs();
     watch.stop();
     pace.stop();
     tallyLastRead();

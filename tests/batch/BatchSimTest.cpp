@@ -8,6 +8,7 @@
 #include "CTamborView.h"
 #include "CWaitDialog.h"
 #include "FakeHost.h" // readable texts in failures
+#include "HostHarness.h"
 #include "OwedWords.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -245,12 +244,7 @@ TEST_F(BatchOnDongle, RepliesOfAFastRunAreShownAsTheirOwnWordsCameBackWhenTheWin
     QSignalSpy ended(view, &CBatchCmdView::runFinished);
     click("sendContinuously");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
-    const OwedWords& owed = app->Writer().Owed();
-    const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
-    QDeadlineTimer busy(20000);
-    while (owed.LastWritten() < enough && !busy.hasExpired())
-        QThread::msleep(1);
-    EXPECT_FALSE(busy.hasExpired()) << "the run went on while the window was busy";
+    EXPECT_TRUE(busyUntilTheAnswersOverflow(app->Writer().Owed())) << "the run went on while the window was busy";
     const qsizetype atBusyEnd = logLines().size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= atBusyEnd + 3000; }, 20000));
     click("sendContinuously"); // Stop

@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <optional>
+
 void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
@@ -160,17 +162,20 @@ void HostHarness::StopContinuousSend()
         single->StopWorkers();
 }
 
-bool HostHarness::BusyUntilTheAnswersOverflow(const std::function<void()>& act)
+bool busyUntilTheAnswersOverflow(OwedWords& owed, const std::function<void()>& act)
 {
     // A place in the line is taken first: what `act` sends waits behind it in the transport, and
     // goes out only once the window is busy.
-    OwedWords& owed = m_app->Writer().Owed();
-    const OwedWords::Ticket place = owed.Reserve();
-    act();
+    std::optional<OwedWords::Ticket> place;
+    if (act) {
+        place = owed.Reserve();
+        act();
+    }
     // Of the words written from now on, all but the most that may be owed at once are answered
     // by the time the last of them goes out; what `act` sent goes out within the first few.
     const std::uint64_t enough = owed.LastWritten() + OwedWords::kMaxAnswers + 2 * OwedWords::kMaxOwed;
-    owed.Abandon(place);
+    if (place)
+        owed.Abandon(*place);
     QDeadlineTimer deadline(20000);
     while (owed.LastWritten() < enough) {
         if (deadline.hasExpired())
@@ -178,6 +183,11 @@ bool HostHarness::BusyUntilTheAnswersOverflow(const std::function<void()>& act)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool HostHarness::BusyUntilTheAnswersOverflow(const std::function<void()>& act)
+{
+    return busyUntilTheAnswersOverflow(m_app->Writer().Owed(), act);
 }
 
 QStringList HostHarness::OutPackets() const

@@ -13,6 +13,7 @@
 class CFormView;
 class CMainFrame;
 class CTamborApp;
+class OwedWords;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -22,6 +23,12 @@ void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
 
 // The OUT packets of a simulated dongle, as hex lines.
 QStringList outPackets(const SimDongle& dongle);
+
+// The window is busy (a slow paint) while a continuous run goes on: it handles nothing until more
+// words have been answered than the program keeps answers for, so that the answers nobody waits
+// for have to make room. `act`, when given (a click that sends words), finds the window busy:
+// what it sends goes out once the window is busy. False when that did not happen within 20 s.
+bool busyUntilTheAnswersOverflow(OwedWords& owed, const std::function<void()>& act = {});
 
 // The real program with real plug-ins, for a plug-in's end-to-end tests: a "Plugins" folder
 // with copies of the named modules from bin/Plugins (say "ZelkorDorrin"), and the application
@@ -57,11 +64,7 @@ public:
     bool StartContinuousSend(int bits, const QString& hexWord);
     // Stops it (the Single Command view is shown again for that).
     void StopContinuousSend();
-    // The user's `act` (a click that sends words) finds the window busy (a slow paint) while a
-    // continuous send goes on: what it sends goes out once the window is busy, and the window
-    // handles nothing until more words have been answered than the program keeps answers for, so
-    // that the answers nobody waits for have to make room. False when that did not happen
-    // within 20 s.
+    // The user's `act` finds the window busy beside a continuous send (busyUntilTheAnswersOverflow).
     bool BusyUntilTheAnswersOverflow(const std::function<void()>& act);
     // Every packet written to the dongle so far, as lower-case hex lines ("09 30 00 ...").
     QStringList OutPackets() const;
