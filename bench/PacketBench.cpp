@@ -50,7 +50,9 @@ struct Connection
         // Each reply takes its word off the words owed, as in the program: a burst that is never
         // answered waits out its bound once it has as many words owed as it may.
         reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
-            return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+            return writer.Owed().Route(
+                [](std::optional<std::uint32_t> owed) { return owed ? OwedWords::Reply::Word : OwedWords::Reply::Other; },
+                0, mark);
         });
         reader.FindDongle(true);
         reader.StartReader();

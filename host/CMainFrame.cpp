@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include "AnswerTag.h"
 #include "AppPaths.h"
 #include "BrenlowViewClasses.h"
 #include "CBrenlowOffOnPower.h"
@@ -468,10 +469,10 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // forgotten because the frame fell behind. The current word code serves a reply that
     // answers no word.
     OwedWords* owed = m_app ? &m_app->Writer().Owed() : nullptr;
-    const std::uint32_t tag = CDongleReader::AnswerTagOf(wParam);
+    const std::uint32_t tag = AnswerTag::OfWParam(wParam);
     const std::optional<OwedWords::Answer> answer = owed ? owed->Collect(tag) : std::nullopt;
     int wordCode = m_app ? m_app->m_wordCode.load() : 0;
-    if (const std::uint32_t length = OwedWords::LengthOfTag(tag); length != 0)
+    if (const std::uint32_t length = AnswerTag::LengthOf(tag); length != 0)
         wordCode = int(length);
     // One array per reply: a view that opens a box in its handler lets the next reply in, and
     // that one must not overwrite the bits this one is still handing out.

@@ -69,12 +69,19 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
     m_reader.SetWrittenWords(&m_writer.Owed());
     m_reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) -> std::uint32_t {
         const bool newProtocol = NewProtocol();
-        const auto isSpiReply = [&](std::optional<std::uint32_t> owedLength) {
+        const auto kindOf = [&](std::optional<std::uint32_t> owedLength) {
             const int wordCode = int(owedLength.value_or(m_wordCode.load()));
-            return ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode) == ReplyDecoder::Kind::SpiReply;
+            switch (ReplyDecoder::KindOf(bytes, count, newProtocol, wordCode)) {
+            case ReplyDecoder::Kind::SpiReply:
+                return OwedWords::Reply::Word;
+            case ReplyDecoder::Kind::Status:
+                return OwedWords::Reply::Status;
+            default:
+                return OwedWords::Reply::Other;
+            }
         };
-        return m_writer.Owed().Route(
-            isSpiReply, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
+        return m_writer.Owed().Route(kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)),
+                                     mark);
     });
     // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
     WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.Owed().GiveUp(number); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerTag.h"
 #include "CUsbIo.h"
 #include "CUsbIoThread.h"
 #include "DongleDevice.h"
@@ -42,9 +43,8 @@ private:
 // lParam = the copy's address, valid while the handler runs. The connection number
 // (ConnectionOf) tells replies of an earlier connection from current ones: the frame drops a
 // reply whose number is not Connection(); a reply is never numbered 0. The answer tag
-// (AnswerTagOf) names what the reader found out about the reply as it arrived (whose word it
-// answers, see OwedWords) and carries the length to unpack it with (OwedWords::LengthOfTag), 0
-// when nothing. Interface thread only, except where said.
+// (AnswerTag) names what the reader found out about the reply as it arrived (whose word it
+// answers, see OwedWords) and carries the length to unpack it with, 0 when nothing. Interface thread only, except where said.
 class CDongleReader : public QObject
 {
     Q_OBJECT
@@ -90,13 +90,11 @@ public:
     // What the reader does with each buffer before it posts it: the answer tag for its wParam.
     std::uint32_t Route(const std::uint8_t* bytes, int count, std::uint64_t mark) const;
 
-    static_assert(sizeof(WPARAM) >= 8, "the answer tag travels in the upper half of wParam");
     static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
     static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t((wParam >> 8) & 0xFFFFFF); }
-    static std::uint32_t AnswerTagOf(WPARAM wParam) { return std::uint32_t(std::uint64_t(wParam) >> 32); }
     static WPARAM MakeDataWParam(int count, std::uint32_t connection, std::uint32_t answerTag = 0)
     {
-        return WPARAM(count & 0xFF) | (WPARAM(connection & 0xFFFFFF) << 8) | (WPARAM(answerTag) << 32);
+        return WPARAM(count & 0xFF) | (WPARAM(connection & 0xFFFFFF) << 8) | AnswerTag::InWParam(answerTag);
     }
 
 Q_SIGNALS:

@@ -532,6 +532,7 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
 
 bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
 {
+    const bool poll = DonglePackets::IsPoll(bytes, count);
     CUsbIoBuffer buffer(static_cast<std::uint32_t>(count));
     std::memcpy(buffer.Buffer(), bytes, std::size_t(count));
     buffer.NumberOfBytesToTransfer = std::uint32_t(count);
@@ -545,6 +546,10 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
             m_lastStatus = UsbStatus::DeviceNotOpen;
             return false;
         }
+        // A poll's status reply takes a place in the dongle (OwedWords rule 5), from before its
+        // write: the reply may come before the write returns.
+        if (poll)
+            m_owedWords.PollWritten();
         started = m_pipe.Write(&buffer);
         m_inFlight = &buffer;
     }
@@ -579,6 +584,8 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
         m_inFlight = nullptr;
     }
     m_lastStatus = status;
+    if (poll && status != UsbStatus::Success)
+        m_owedWords.PollNotWritten();
     return status == UsbStatus::Success;
 }
 

@@ -183,6 +183,21 @@ std::array<std::uint8_t, 16> BuildCommandPacket(std::uint8_t kind, std::uint32_t
     return packet;
 }
 
+bool IsPoll(const std::uint8_t* bytes, int count)
+{
+    if (!bytes || count != 16 || bytes[0] != 0x80)
+        return false;
+    switch (bytes[1]) {
+    case 1:
+    case 2:
+    case 5:
+    case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::array<std::uint8_t, 16> BuildReferenceClockPacket(std::uint8_t code)
 {
     std::array<std::uint8_t, 16> packet{};

@@ -110,5 +110,8 @@ BuiltPacket BuildWordPacket16(const PacketInputs& in, const BitVector& bits);
 std::array<std::uint8_t, 16> BuildCommandPacket(std::uint8_t kind, std::uint32_t value);
 // 16 bytes of zeros except byte 2 = 0x40 + code x 8 (code 0..7).
 std::array<std::uint8_t, 16> BuildReferenceClockPacket(std::uint8_t code);
+// Whether the packet is a poll: a command the dongle answers with a status packet (an ADC
+// reading, 1 and 10; the digital inputs, 2 and 5). No word packet of 16 bytes starts with 0x80.
+bool IsPoll(const std::uint8_t* bytes, int count);
 
 } // namespace DonglePackets

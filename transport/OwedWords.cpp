@@ -1,5 +1,7 @@
 #include "OwedWords.h"
 
+#include "AnswerTag.h"
+
 #include <algorithm>
 
 OwedWords::OwedWords(Clock now, std::uint64_t lastNumber)
@@ -118,16 +120,13 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
     if (ticket ? *ticket != m_serving : m_serving != m_nextTicket)
         return false;
     Settle(now);
-    return FreeFor(owner);
+    return FreeFor(owner, now);
 }
 
 std::uint64_t OwedWords::Grant(const Word& word)
 {
     const std::uint64_t number = ++m_lastNumber;
-    Entry entry{number, word, std::nullopt, std::nullopt};
-    entry.repliesBefore = m_replies;
-    entry.heldBefore = m_held.size();
-    m_entries.push_back(entry);
+    m_entries.push_back({number, word, std::nullopt, std::nullopt});
     return number;
 }
 
@@ -167,9 +166,17 @@ void OwedWords::AbandonLocked(Ticket ticket)
 
 void OwedWords::Turn::Writing()
 {
-    // Numbers are written in order, one turn at a time.
-    if (m_number != 0)
-        m_queue.m_lastWritten.store(m_number, std::memory_order_release);
+    if (m_number == 0)
+        return;
+    // Numbers are written in order, one turn at a time; the place is taken before the write
+    // starts, so that its reply finds it.
+    std::lock_guard lock(m_queue.m_lock);
+    if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end() && !it->writing) {
+        it->writing = true;
+        m_queue.m_room.WordWritten(m_number, m_queue.m_now());
+        m_queue.EarlierCheck(*m_queue.m_room.NextLapse());
+    }
+    m_queue.m_lastWritten.store(m_number, std::memory_order_release);
 }
 
 void OwedWords::Turn::End(bool written)
@@ -182,6 +189,8 @@ void OwedWords::Turn::End(bool written)
     if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end()) {
         bound = it->word.bound;
         if (!written) {
+            if (it->writing)
+                m_queue.m_room.WordNotWritten(m_number);
             m_queue.m_entries.erase(it);
         } else if (!it->written) {
             it->written = m_queue.m_now();
@@ -214,11 +223,19 @@ void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
         m_changed.notify_all();
 }
 
-bool OwedWords::FreeFor(const Owner& owner) const
+std::size_t OwedWords::PlacesLocked(std::chrono::steady_clock::time_point now)
+{
+    // A turn granted takes its place once its write starts; at most one turn is granted and not
+    // yet writing at a time, and a fetch beside it.
+    return m_room.Taken(now) + std::size_t(std::count_if(m_entries.begin(), m_entries.end(),
+                                                         [](const Entry& o) { return !o.writing; }));
+}
+
+bool OwedWords::FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now)
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
     // another's reply is owed, and nothing while the dongle may hold as many replies as are kept.
-    return m_entries.size() + m_held.size() < kMaxOwed &&
+    return PlacesLocked(now) < kMaxOwed &&
            std::all_of(m_entries.begin(), m_entries.end(),
                        [&owner](const Entry& o) { return !o.drainEnd && o.word.owner == owner; });
 }
@@ -235,10 +252,8 @@ std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() c
         if (at && (!next || *at < *next))
             next = at;
     }
-    for (const HeldReply& h : m_held) {
-        if (!next || h.until < *next)
-            next = h.until;
-    }
+    if (const auto lapse = m_room.NextLapse(); lapse && (!next || *lapse < *next))
+        next = lapse;
     return next;
 }
 
@@ -259,10 +274,6 @@ void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_c
     // missing, which of them a reply answers is no longer certain.
     // A word given up before its bound (its sender stopped waiting) may still be answered up to
     // its bound: the drain counts from whichever comes later.
-    // Whether the dongle answered the burst is judged from its first word given up (rule 5).
-    const std::uint64_t repliesBefore = it->repliesBefore;
-    const std::size_t heldBefore = it->heldBefore;
-    const std::uint64_t first = it->number;
     for (auto j = it; j != m_entries.end(); ++j) {
         if (j->drainEnd)
             continue;
@@ -270,9 +281,6 @@ void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_c
             continue;
         const auto from = j->written ? std::max(at, *j->written + j->word.bound) : at;
         j->drainEnd = from + j->word.bound / 2;
-        j->repliesBefore = repliesBefore;
-        j->heldBefore = heldBefore;
-        j->burstFirst = first;
         EarlierCheck(*j->drainEnd);
     }
 }
@@ -290,49 +298,15 @@ std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->drainEnd && now >= *it->drainEnd) {
             dropped = std::max(dropped, it->number);
-            Forget(*it);
+            // Its place stays taken: its reply may only be late (rule 5).
             it = m_entries.erase(it);
         } else {
             ++it;
         }
     }
-    std::erase_if(m_held, [now](const HeldReply& h) { return now >= h.until; });
+    m_room.Taken(now);
     m_nextCheck = NextDeadline();
     return dropped;
-}
-
-void OwedWords::Forget(const Entry& entry)
-{
-    if (m_replies - entry.repliesBefore > entry.heldBefore) {
-        // More replies came after the burst's first given-up word than late ones were held ahead
-        // of it: the dongle answered the burst, so what it still owes was lost, and what was held
-        // ahead of it is out.
-        std::erase_if(m_held, [&entry](const HeldReply& h) { return h.number < entry.burstFirst; });
-        return;
-    }
-    // A frame alone cannot fill the dongle: the wire waits out its drain before the next goes.
-    if (entry.word.owner.frame != 0 || !entry.written)
-        return;
-    m_held.push_back({entry.number, *entry.written + kSlowestReply});
-    EarlierCheck(m_held.back().until);
-}
-
-void OwedWords::ReplyCame(const Entry* taken, std::chrono::steady_clock::time_point now, std::uint64_t mark)
-{
-    ++m_replies;
-    // It arrived before the words granted since were written: it came before them.
-    for (auto it = m_entries.rbegin(); mark != 0 && it != m_entries.rend() && it->number > mark; ++it)
-        ++it->repliesBefore;
-    if (m_held.empty())
-        return;
-    // The dongle answers in order: a held word's late reply comes before any later word's. The
-    // reply is counted as the oldest held one's; a word owed that took it may still have its own
-    // reply to come, and is held in its place.
-    m_held.pop_front();
-    if (taken) {
-        m_held.push_back({taken->number, taken->written.value_or(now) + kSlowestReply});
-        EarlierCheck(m_held.back().until);
-    }
 }
 
 void OwedWords::GiveUp(std::uint64_t number)
@@ -397,7 +371,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     // A reply that came before any word still owed went out is the late reply of a word given
     // up and dropped already.
     if (m_entries.empty() || !answerable(m_entries.front())) {
-        ReplyCame(nullptr, now, mark);
+        m_room.SomeWordAnswered();
         return answer;
     }
     const Entry& front = m_entries.front();
@@ -405,7 +379,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     if (front.drainEnd) {
         // The late reply of a given-up word, or of one behind it: nobody's.
         answer.settled = std::max(answer.settled, front.number);
-        ReplyCame(&front, now, mark);
+        m_room.WordAnswered(front.number);
         m_entries.pop_front();
         return answer;
     }
@@ -429,7 +403,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
                 if (o.drainEnd)
                     answer.settled = std::max(answer.settled, o.number);
             }
-            ReplyCame(nullptr, now, mark);
+            m_room.SomeWordAnswered();
             return answer;
         }
         answer.settled = std::max(answer.settled, m_entries[match - 1].number);
@@ -439,7 +413,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     answer.number = answered.number;
     answer.length = answered.word.length;
     answer.hostWord = answered.word.hostWord;
-    ReplyCame(&answered, now, mark);
+    m_room.WordAnswered(answered.number);
     m_entries.pop_front();
     return answer;
 }
@@ -452,14 +426,8 @@ std::uint32_t OwedWords::Hand(const Answer& answer)
 
 std::uint32_t OwedWords::HandLocked(const Answer& answer)
 {
-    // Numbers wrap long after any answer kept could still carry the same one; a number is never
-    // 0, so neither is a tag. A length over 255 is kept as 255: no reply is unpacked as more
-    // than 144 bits.
-    constexpr std::uint32_t numberMask = (1u << kTagNumberBits) - 1;
-    m_lastTag = (m_lastTag + 1) & numberMask;
-    if (m_lastTag == 0)
-        m_lastTag = 1;
-    const std::uint32_t tag = (std::min<std::uint32_t>(answer.length, 255) << kTagNumberBits) | m_lastTag;
+    const std::uint32_t tag = AnswerTag::Next(m_lastTag, answer.length);
+    m_lastTag = tag;
     m_answers.emplace_back(tag, answer);
     if (m_answers.size() > kMaxAnswers)
         ForgetAnAnswer();
@@ -506,7 +474,7 @@ void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
     m_entries.clear();
-    m_held.clear();
+    m_room.Clear();
     m_nextCheck.reset();
     if (m_hold) {
         m_hold.reset();
@@ -524,8 +492,23 @@ std::size_t OwedWords::Size() const
 std::size_t OwedWords::InTheDongle()
 {
     std::lock_guard lock(m_lock);
-    Settle(m_now());
-    return m_entries.size() + m_held.size();
+    const auto now = m_now();
+    Settle(now);
+    return PlacesLocked(now);
+}
+
+void OwedWords::PollWritten()
+{
+    std::lock_guard lock(m_lock);
+    m_room.PollWritten(m_now());
+    EarlierCheck(*m_room.NextLapse());
+}
+
+void OwedWords::PollNotWritten()
+{
+    std::unique_lock lock(m_lock);
+    m_room.PollNotWritten();
+    Changed(lock);
 }
 
 std::size_t OwedWords::Waiting() const

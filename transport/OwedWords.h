@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include "DongleRoom.h"
+
 // The SPI words written to the dongle whose replies have not come yet, oldest first, each with
 // its number on the wire, and the turnstile that lets one sender's words on the wire at a time.
 //
@@ -44,16 +46,18 @@
 //    the bound. A reply that comes up to half its bound after its word's bound is therefore
 //    never handed to a later word. Nothing is ever attributed by timing.
 // 5. Room in the dongle. The dongle keeps the replies of 64 packets and takes no packet while
-//    it holds that many, so every word whose reply may still be in it counts against kMaxOwed,
-//    whoever's it is: the words owed, and the words of a burst given up and drained whose
-//    replies may only be late. Those are held until kSlowestReply after their write. A reply
-//    that takes no word owed frees the oldest held; one that a word owed takes counts as the
-//    oldest held one's all the same (the dongle answers in order), and the word is held in its
-//    place. Nothing is held when the dongle answered the burst: when more replies came after
-//    its first word given up than were held ahead of it, what it still owes was lost, and what
-//    was held ahead of it is out. A frame's word is never held: the wire waits out each frame's
-//    drain, so frames alone cannot fill the dongle. So every write, the exit frame's included,
-//    finds room however late the replies come, up to kSlowestReply.
+//    it holds that many, so every packet whose reply may still be in it takes a place
+//    (DongleRoom), whoever's it is: every word written and every poll (a command the dongle
+//    answers with a status packet), and nothing is granted while kMaxOwed places are taken or
+//    about to be. The dongle answers in order: a reply frees its own packet's place and the
+//    places of every packet before it, whose replies were lost. A word's reply is the word's the
+//    turnstile hands it to (owed or given up), or, handed to none, the oldest word's that may
+//    still be answered; a status packet is the oldest poll's. A place is held for a reply that
+//    may still come up to kSlowestReply after its write, so a reply that is only late keeps its
+//    place in any burst, pipelined or not, and one that was lost keeps it until a later reply
+//    comes. So no write finds the dongle full, the exit frame's included, however late the
+//    replies come up to kSlowestReply; only the packets that take no place (the version request
+//    and outputs-only frames, the exit frame) use the margin below 64.
 //
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
@@ -85,19 +89,17 @@ public:
     // How often a wait that can be cancelled looks whether it was.
     static constexpr std::chrono::milliseconds kCancelLook{10};
 
-    // The most words whose replies may be in the dongle (rule 5): a burst that has this many
-    // owed waits for its replies. The dongle keeps the replies of 64 packets; fewer than that
-    // leaves it room for the packets owed no reply and the exit frame, and a write never waits
-    // behind a late reply.
-    static constexpr std::size_t kMaxOwed = 56;
-    // How long a reply given up may still be in the dongle (rule 5).
-    static constexpr std::chrono::milliseconds kSlowestReply{10000};
+    // The most places taken in the dongle before a turn waits (rule 5). The dongle keeps the
+    // replies of 64 packets; the rest is the margin for what takes no place: an outputs-only
+    // frame or version request whose reply may be in it, a poll written while the places are
+    // all taken, and the exit frame, which must find room.
+    static constexpr std::size_t kMaxOwed = 60;
+    // How long after its write a reply may still be in the dongle (rule 5).
+    static constexpr std::chrono::milliseconds kSlowestReply = DongleRoom::kSlowestReply;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
     static constexpr std::size_t kResyncWindow = 4;
     // Answers kept for the frame to collect; past this many, those nobody waits for go first.
     static constexpr std::size_t kMaxAnswers = 1024;
-    // A tag is the answer's number in its low bits and its length (up to 255) above them.
-    static constexpr int kTagNumberBits = 24;
 
     // How a word's turn is tied to its owner's next word (rule 3).
     enum class Link : std::uint8_t
@@ -184,25 +186,38 @@ public:
     // the dongle echoed (0: not known); `mark` the newest word written when the reply arrived
     // (0: not known).
     Answer Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
-    // Keeps an answer for the frame under a tag (never 0) that travels with the reply.
+    // Keeps an answer for the frame under a tag (AnswerTag, never 0) that travels with the
+    // reply and carries the length to unpack it with.
     std::uint32_t Hand(const Answer& answer);
-    // The length the reply handed under `tag` is to be unpacked with (0: not known). The tag
-    // carries it itself, because the frame needs it for every reply, also for one whose answer
-    // was forgotten while the frame fell behind (kMaxAnswers).
-    static std::uint32_t LengthOfTag(std::uint32_t tag) { return tag >> kTagNumberBits; }
-    // The reader's whole part in one step: whether the buffer is an SPI reply is told by
-    // `isSpiReply` from the length of the word owed next (none: nothing is owed); if it is, the
-    // tag of its answer (see Take and Hand), else 0.
-    template <class IsSpiReply>
-    std::uint32_t Route(IsSpiReply isSpiReply, std::uint32_t echoedLength, std::uint64_t mark)
+    // What the dongle sent, as far as the words owed care.
+    enum class Reply : std::uint8_t
+    {
+        Word,   // an SPI word's reply
+        Status, // a status packet: a poll's reply
+        Other,  // anything else (the version, an outputs-only frame's echo)
+    };
+    // The reader's whole part in one step: what the buffer is, is told by `kindOf` from the
+    // length of the word owed next (none: nothing is owed); for a word's reply the tag of its
+    // answer (see Take and Hand), else 0.
+    template <class KindOf>
+    std::uint32_t Route(KindOf kindOf, std::uint32_t echoedLength, std::uint64_t mark)
     {
         std::unique_lock lock(m_lock);
-        if (!isSpiReply(NextLocked()))
+        const Reply kind = kindOf(NextLocked());
+        std::uint32_t tag = 0;
+        if (kind == Reply::Word)
+            tag = HandLocked(TakeLocked(echoedLength, mark));
+        else if (kind == Reply::Status)
+            m_room.PollAnswered();
+        else
             return 0;
-        const std::uint32_t tag = HandLocked(TakeLocked(echoedLength, mark));
         Changed(lock);
         return tag;
     }
+    // A poll (a command the dongle answers with a status packet) is being written, under the
+    // writer's lock; PollNotWritten when its write failed (rule 5).
+    void PollWritten();
+    void PollNotWritten();
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
 
@@ -210,8 +225,8 @@ public:
     // waiting go on at once.
     void Clear();
     std::size_t Size() const;
-    // The words counted against kMaxOwed now (rule 5): those owed (granted, on their way or
-    // written) and those held.
+    // The places counted against kMaxOwed now (rule 5): those taken in the dongle and those of
+    // the turns granted and not yet writing.
     std::size_t InTheDongle();
     // Senders waiting in the turnstile, a reserved place included (tests).
     std::size_t Waiting() const;
@@ -225,18 +240,7 @@ private:
         Word word;
         std::optional<std::chrono::steady_clock::time_point> written;
         std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
-        // What the wire had seen when it was written (rule 5): the replies that arrived before
-        // and how many were held ahead of it; once given up, what its burst's first given-up
-        // word had.
-        std::uint64_t repliesBefore = 0;
-        std::size_t heldBefore = 0;
-        std::uint64_t burstFirst = 0;
-    };
-    // A word given up and forgotten whose reply may still be in the dongle (rule 5).
-    struct HeldReply
-    {
-        std::uint64_t number;
-        std::chrono::steady_clock::time_point until;
+        bool writing = false; // has its place in the dongle (rule 5)
     };
     // The place being served, held for `owner`'s fetch until `until` (rule 3).
     struct Hold
@@ -254,7 +258,9 @@ private:
     // Gives up `it` and the words behind it already written by `at`; each drains for half its
     // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_clock::time_point at);
-    bool FreeFor(const Owner& owner) const;
+    bool FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now);
+    // The places taken and about to be taken (rule 5).
+    std::size_t PlacesLocked(std::chrono::steady_clock::time_point now);
     // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.
     std::uint64_t TakeHold(const Word& word);
     // A hold past its time lapses: the line moves on.
@@ -268,11 +274,6 @@ private:
     void Serve();
     void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
-    // A reply came, arrived when `mark` was the newest word written (0: not known): `taken` is
-    // the word owed it took (none: it took no word owed).
-    void ReplyCame(const Entry* taken, std::chrono::steady_clock::time_point now, std::uint64_t mark);
-    // A drained word is forgotten: its reply is held, or it and what was held ahead are over.
-    void Forget(const Entry& entry);
     std::uint32_t HandLocked(const Answer& answer);
     // More answers are kept than the frame may leave uncollected: one goes (see the definition).
     void ForgetAnAnswer();
@@ -292,8 +293,7 @@ private:
     Ticket m_serving = 0;
     std::deque<Ticket> m_abandoned; // places given back before their turn, in order
     std::optional<Hold> m_hold;
-    std::deque<HeldReply> m_held; // oldest first
-    std::uint64_t m_replies = 0;  // SPI replies taken since the start
+    DongleRoom m_room;
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;

@@ -72,11 +72,20 @@ protected:
         std::lock_guard lock(lossLock);
         return losses;
     }
-    // Routes each reply to the word it answers, as the application does.
+    // Routes each reply to the word it answers, as the application does (the 16-byte packets of
+    // firmware 5: a status packet has bit 7 of byte 0 set, the version reply starts with 0xFA and
+    // an outputs-only frame's echo has bit 6 of byte 1 set).
     void RouteReplies()
     {
-        reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
-            return writer.Owed().Route([](std::optional<std::uint32_t> owed) { return owed.has_value(); }, 0, mark);
+        reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) {
+            const auto kindOf = [&](std::optional<std::uint32_t>) {
+                if (count >= 2 && bytes[0] == 0xFA)
+                    return OwedWords::Reply::Other;
+                if (bytes[0] & 0x80)
+                    return OwedWords::Reply::Status;
+                return count >= 2 && (bytes[1] & 0x40) ? OwedWords::Reply::Other : OwedWords::Reply::Word;
+            };
+            return writer.Owed().Route(kindOf, 0, mark);
         });
     }
     // The dongle connected as the application has it: replies routed to their words, 16-bit
@@ -599,14 +608,18 @@ TEST_F(DongleTest, SpecialFramesAreOptionsOfOneSend)
     EXPECT_TRUE(dongle->Violations().empty());
 }
 
+// The worker's words are answered as in the program, and it is a worker as the program's are:
+// its stop ends its wait for the wire, so it never waits for room in the dongle after the test.
 TEST_F(DongleTest, ConcurrentSendersNeverMixTheirFrames)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
+    RouteReplies();
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
     std::atomic<bool> stop{false};
     std::atomic<int> words{0};
     std::thread worker([&] {
+        WireWait::Worker scope([&stop] { return stop.load(); });
         while (!stop) {
             SendOptions o;
             o.storeWordLength = 32;
@@ -850,31 +863,54 @@ TEST_F(DongleTest, TheExitFrameWaitsForTheDongleOnlyAsLongAsClosingMay)
     EXPECT_LT(took, 2s);
 }
 
-// A burst whose replies come later than its bound and drain (a continuous send, the dongle's
-// replies 4 s late): the dongle keeps them, so nothing more goes out until they come, and the
-// exit frame finds room and goes last.
+// A burst whose replies come later than its bound and drain (a continuous send): the dongle
+// keeps them, so nothing more goes out until they come, and the exit frame finds room and goes
+// last. Also when the burst is pipelined and only one reply is late: the replies of the words
+// ahead of it come after it went out, and the ones behind it wait behind it in the dongle.
 TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
 {
-    const auto dongle = ConnectForQueuing();
-    ASSERT_TRUE(dongle);
-    dongle->SetReplyLatency(4s);
-    const std::size_t before = dongle->OutCount();
-    std::atomic<bool> stop{false};
-    std::thread worker([&] {
-        WireWait::Worker scope([&stop] { return stop.load(); });
-        SendOptions host;
-        host.hostWord = true;
-        while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
-        }
-    });
-    // Given up at its bound and drained, the burst waits for room in the dongle.
-    const bool waits = WaitUntil([&] { return writer.Owed().Size() == 0 && writer.Owed().Waiting() == 1; });
-    stop = true;
-    worker.join();
-    EXPECT_TRUE(waits);
-    EXPECT_EQ(dongle->OutCount(), before + OwedWords::kMaxOwed) << "nothing more went out";
-    EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
-    const auto log = dongle->OutLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+    struct Case
+    {
+        const char* what;
+        SimFaults faults;
+        std::size_t answered; // words answered before the late reply
+    };
+    const auto faults = [](int latencyMs, int lateEvery, int lateMs) {
+        SimFaults f;
+        f.latencyMs = latencyMs;
+        f.lateEvery = lateEvery;
+        f.lateMs = lateMs;
+        return f;
+    };
+    const Case cases[] = {
+        {"every reply 4 s late", faults(4000, 0, 0), 0},
+        {"replies 20 ms late, the 100th 6 s late", faults(20, 100, 6000), 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dongle = ConnectForQueuing();
+        ASSERT_TRUE(dongle);
+        dongle->SetFaults(c.faults);
+        const std::size_t before = dongle->OutCount();
+        std::atomic<bool> stop{false};
+        std::thread worker([&] {
+            WireWait::Worker scope([&stop] { return stop.load(); });
+            SendOptions host;
+            host.hostWord = true;
+            while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
+            }
+        });
+        // Given up at its bound and drained, the burst waits for room in the dongle.
+        const bool waits = WaitUntil([&] { return writer.Owed().Size() == 0 && writer.Owed().Waiting() == 1; });
+        stop = true;
+        worker.join();
+        EXPECT_TRUE(waits);
+        EXPECT_EQ(dongle->OutCount(), before + c.answered + OwedWords::kMaxOwed) << "nothing more went out";
+        EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
+        const auto log = dongle->OutLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+        Disconnect();
+        backend->Detach(dongle);
+    }
 }

@@ -3,6 +3,7 @@
 // wire at a time, so that nothing has to be guessed from timing.
 
 #include "FakeClock.h"
+#include "AnswerTag.h"
 #include "OwedWords.h"
 
 #include <gtest/gtest.h>
@@ -672,87 +673,162 @@ TEST(OwedWords, AHoldThatLapsesWakesTheSenderWaitingBehindIt)
 
 // ---- Room in the dongle ----------------------------------------------------------------------
 
-// The dongle keeps the replies of a burst given up until they come, late: so long as it may be
-// full of them nothing else goes out, and the exit frame and every write find room. A late reply
-// taken by a later word leaves that word's own to come. Past the slowest a reply comes, what is
-// still missing was lost.
-TEST(OwedWords, ABurstsLateRepliesKeepTheirRoomInTheDongle)
+namespace {
+// One step of what the wire sees, on a fake clock.
+struct RoomStep
+{
+    enum Kind
+    {
+        Burst,   // `n` words of one burst written, pipelined (none answered in between)
+        Frame,   // a frame's word (a Read) written
+        Poll,    // `n` polls written
+        Replies, // `n` word replies arrive, after everything written so far
+        Status,  // `n` status packets arrive
+        Wait,    // `n` ms pass
+        Clear,   // the dongle went away
+        Expect,  // `n` places are counted in the dongle
+    } kind;
+    std::size_t n = 1;
+    const char* why = "";
+};
+
+void RunRoomSteps(const std::vector<RoomStep>& steps)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner burst{&kHost, 0};
+    std::uint64_t frame = 0;
+    const auto reply = [&q](OwedWords::Reply kind) {
+        q.Route([kind](std::optional<std::uint32_t>) { return kind; }, 16, q.LastWritten());
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const RoomStep& s = steps[i];
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        for (std::size_t k = 0; k < (s.kind == RoomStep::Wait || s.kind == RoomStep::Expect ? 1 : s.n); ++k) {
+            switch (s.kind) {
+            case RoomStep::Burst:
+                ASSERT_TRUE(GoesNow(q, burst));
+                break;
+            case RoomStep::Frame:
+                ASSERT_TRUE(GoesNow(q, Owner{&kView, ++frame}));
+                break;
+            case RoomStep::Poll:
+                q.PollWritten();
+                break;
+            case RoomStep::Replies:
+                reply(OwedWords::Reply::Word);
+                break;
+            case RoomStep::Status:
+                reply(OwedWords::Reply::Status);
+                break;
+            case RoomStep::Wait:
+                clock.now += std::chrono::milliseconds(s.n);
+                break;
+            case RoomStep::Clear:
+                q.Clear();
+                break;
+            case RoomStep::Expect:
+                EXPECT_EQ(q.InTheDongle(), s.n) << s.why;
+                break;
+            }
+        }
+    }
+}
+
+constexpr std::size_t kMax = OwedWords::kMaxOwed;
+const std::size_t kSlowest = std::size_t(OwedWords::kSlowestReply.count());
+} // namespace
+
+// Every packet the dongle answers takes a place until its reply comes, a reply to a later
+// packet shows it lost (the dongle answers in order), or the slowest reply's time has passed.
+// A reply that is only late keeps its place whether its burst was pipelined or not, and so
+// does everything behind it; a burst given up and drained is counted until its replies come.
+TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
+{
+    using S = RoomStep;
+    struct Case
+    {
+        const char* what;
+        std::vector<RoomStep> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a pipelined burst, one reply late: the replies ahead of it came after its word went out",
+         {{S::Burst, kMax},
+          {S::Replies, 10},
+          {S::Burst, 10},
+          {S::Expect, kMax},
+          {S::Wait, 1500},
+          {S::Expect, kMax, "given up and drained, the late reply and the ones behind it keep their places"},
+          {S::Replies, kMax - 1},
+          {S::Expect, 1, "each late reply frees its place"},
+          {S::Wait, kSlowest},
+          {S::Expect, 0, "no reply comes later than the slowest"}}},
+        {"a burst answered one by one, its last reply late",
+         {{S::Burst, 1}, {S::Replies, 1}, {S::Burst, 1}, {S::Replies, 1}, {S::Burst, 1},
+          {S::Wait, 1500},
+          {S::Expect, 1},
+          {S::Wait, kSlowest - 1501},
+          {S::Expect, 1, "up to the slowest reply's time"},
+          {S::Wait, 1},
+          {S::Expect, 0}}},
+        {"replies lost in a burst, then a frame answered",
+         {{S::Burst, 20},
+          {S::Replies, 15},
+          {S::Wait, 1500},
+          {S::Expect, 5},
+          {S::Frame},
+          {S::Replies, 1},
+          {S::Expect, 0, "the frame's reply came after the burst's: theirs were lost"}}},
+        {"lost replies beside late ones, a frame every 100 ms",
+         {{S::Burst, 20}, {S::Wait, 1500},
+          {S::Frame}, {S::Replies, 1}, {S::Wait, 100},
+          {S::Frame}, {S::Replies, 1}, {S::Wait, 100},
+          {S::Frame},
+          {S::Expect, 1, "only the frame owed: each loss is given back at the next reply"}}},
+        {"late replies of a burst given up come when nothing is owed",
+         {{S::Burst, 30},
+          {S::Wait, 1500},
+          {S::Replies, 12},
+          {S::Expect, 18, "the oldest places first"},
+          {S::Burst, 2},
+          {S::Expect, 20}}},
+        {"status packets of polls",
+         {{S::Poll, 8},
+          {S::Burst, kMax - 8},
+          {S::Expect, kMax, "eight polls take eight places"},
+          {S::Status, 8},
+          {S::Expect, kMax - 8},
+          {S::Replies, kMax - 8},
+          {S::Expect, 0}}},
+        {"a status packet shows the words written before its poll lost",
+         {{S::Burst, 3}, {S::Poll}, {S::Burst, 2}, {S::Status}, {S::Expect, 2}}},
+        {"a word's reply shows the polls before it lost",
+         {{S::Poll, 2}, {S::Burst, 1}, {S::Poll}, {S::Replies, 1}, {S::Expect, 1}}},
+        {"the dongle reconnected",
+         {{S::Poll, 2}, {S::Burst, 10}, {S::Wait, 1500}, {S::Clear}, {S::Expect, 0}, {S::Burst, kMax},
+          {S::Expect, kMax}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRoomSteps(c.steps);
+    }
+}
+
+// No word is granted while the places counted are as many as the dongle may hold, whoever's
+// they are.
+TEST(OwedWords, NoWordGoesWhileTheDongleMayBeFull)
 {
     FakeClock clock;
     OwedWords q(clock.Fn());
     const Owner burst{&kHost, 0}, read{&kView, 1};
-    // A few words answered at once, then the dongle falls silent with as many owed as it keeps.
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(GoesNow(q, burst));
-        ASSERT_NE(Answered(q, 16), 0u);
-    }
-    for (std::size_t i = 0; i < OwedWords::kMaxOwed; ++i)
-        ASSERT_TRUE(GoesNow(q, burst));
-    EXPECT_FALSE(GoesNow(q, burst)) << "as many owed as the dongle keeps";
-    clock.now += 1500ms; // their bound and their drain
-    EXPECT_FALSE(GoesNow(q, read)) << "the dongle may be full of their replies";
-    EXPECT_EQ(q.Size(), 0u) << "given up and drained";
-    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed);
-
-    // A late one comes: nobody's, and one place is free.
-    EXPECT_EQ(Answered(q, 16), 0u);
-    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed - 1);
-    OwedWords::Turn turn(q, {16, false, read, 1000ms}, OwedWords::Now{});
-    ASSERT_TRUE(turn.Granted());
-    turn.Writing();
-    turn.End(true);
-    // The next late one is taken for the read's (nothing tells them apart): the read's own
-    // reply may still come, and keeps its place.
-    EXPECT_EQ(Answered(q, 16, turn.Number()), turn.Number());
-    EXPECT_EQ(q.InTheDongle(), OwedWords::kMaxOwed - 1);
-
-    // The burst's replies can no longer come once the slowest reply's time has passed since
-    // they went out; the read's still can until its own.
-    clock.now += OwedWords::kSlowestReply - 1500ms;
-    EXPECT_EQ(q.InTheDongle(), 1u);
+    for (std::size_t i = 0; i + 1 < kMax; ++i)
+        q.PollWritten();
+    ASSERT_TRUE(GoesNow(q, burst));
+    EXPECT_FALSE(GoesNow(q, burst)) << "as many places as may be taken";
     clock.now += 1500ms;
-    EXPECT_EQ(q.InTheDongle(), 0u);
-}
-
-// What a burst given up still owes keeps room only while the dongle may hold it: once more
-// replies came after its first word given up than late ones were held ahead of it, the dongle
-// answered the burst and what is missing was lost (every third reply lost costs the wire one
-// drain, as before), and so were the late ones held ahead of it. A frame alone never fills the
-// dongle (the wire waits out its drain): its late reply keeps no room.
-TEST(OwedWords, NoRoomIsKeptForRepliesTheDongleCannotHold)
-{
-    const Owner burst{&kHost, 0}, read{&kView, 1};
-    struct Case
-    {
-        const char* what;
-        Owner owner;
-        std::size_t words, answered;
-        std::size_t held; // late replies held ahead of it
-        std::size_t inTheDongle; // once it drained
-    };
-    const std::vector<Case> cases = {
-        {"a burst the dongle answered, every third reply lost", burst, 30, 20, 0, 0},
-        {"a burst the dongle answered past the late replies held ahead of it", burst, 30, 20, 10, 0},
-        {"a burst the dongle answered no further than the replies held", burst, 30, 10, 10, 30},
-        {"a frame", read, 1, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeClock clock;
-        OwedWords q(clock.Fn());
-        // Late replies held ahead: a silent burst given up and drained.
-        for (std::size_t i = 0; i < c.held; ++i)
-            ASSERT_TRUE(GoesNow(q, burst));
-        clock.now += 1500ms;
-        for (std::size_t i = 0; i < c.words; ++i)
-            ASSERT_TRUE(GoesNow(q, c.owner));
-        for (std::size_t i = 0; i < c.answered; ++i)
-            q.Take(16);
-        EXPECT_EQ(q.InTheDongle(), c.words - c.answered + c.held);
-        clock.now += 1500ms;
-        EXPECT_TRUE(GoesNow(q, read)) << "the wire is free after the drain";
-        EXPECT_EQ(q.InTheDongle(), c.inTheDongle + 1) << "and the read's word";
-    }
+    EXPECT_FALSE(GoesNow(q, read)) << "the burst's word given up may only be late";
+    q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0);
+    EXPECT_TRUE(GoesNow(q, read));
 }
 
 // A reply is judged by when it arrived, not by when it was routed: one that arrived before a
@@ -785,7 +861,7 @@ TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
         waited.push_back(hand(false));
     const std::uint32_t host = hand(true);
     EXPECT_EQ(q.Collect(host), std::nullopt) << "nobody waited for it";
-    EXPECT_EQ(OwedWords::LengthOfTag(host), 16u) << "its reply is still unpacked as long as its word";
+    EXPECT_EQ(AnswerTag::LengthOf(host), 16u) << "its reply is still unpacked as long as its word";
     const auto first = q.Collect(waited.front());
     ASSERT_TRUE(first) << "the oldest a sender waits for is kept";
     EXPECT_EQ(first->number, 1u);

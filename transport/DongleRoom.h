@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+// The places taken in the dongle's reply queue, in the order their packets reached it. The
+// dongle keeps the replies of 64 packets and takes no packet while it holds that many; it answers
+// every packet that has a reply once and in order, and a reply can be lost or late.
+//
+// Every packet written that the dongle answers takes a place: an SPI word (by its number on the
+// wire) and a poll (a command answered with a status packet). The place is free again
+//   - when its reply comes;
+//   - when a reply to a later packet comes: the dongle answers in order, so the replies owed
+//     before it were lost (a status packet answers the oldest poll; a word's reply answers the
+//     word it was handed to, or the oldest word when it was handed to none);
+//   - kSlowestReply after its write: no reply comes later than that.
+// A reply that is only late therefore keeps its place until it comes, whatever burst or frame
+// its word belonged to; one that was lost keeps it only until a later reply comes.
+//
+// Not thread safe: OwedWords keeps it under its own lock.
+class DongleRoom
+{
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // How long after its write a reply may still come.
+    static constexpr std::chrono::milliseconds kSlowestReply{10000};
+
+    // Word `number` is being written at `at` (numbers rise in the order of the wire).
+    void WordWritten(std::uint64_t number, TimePoint at);
+    // Its write failed: the dongle never took it.
+    void WordNotWritten(std::uint64_t number);
+    // A poll is being written at `at`; PollNotWritten takes it back when its write failed.
+    void PollWritten(TimePoint at);
+    void PollNotWritten();
+
+    // A word's reply handed to word `number`: its place and every place before it are free.
+    void WordAnswered(std::uint64_t number);
+    // A word's reply handed to no word: it answers the oldest word that may still be answered.
+    void SomeWordAnswered();
+    // A status packet: it answers the oldest poll that may still be answered.
+    void PollAnswered();
+
+    // The places taken at `now`.
+    std::size_t Taken(TimePoint now);
+    // When the oldest place lapses (none: no place is taken).
+    std::optional<TimePoint> NextLapse() const;
+    // The dongle went away: nothing is in it.
+    void Clear();
+
+private:
+    struct Place
+    {
+        std::uint64_t number; // 0: a poll
+        TimePoint until;
+    };
+    // Frees the places up to and including `last` (an index into m_places).
+    void FreeThrough(std::size_t last);
+
+    std::deque<Place> m_places; // oldest first
+};
