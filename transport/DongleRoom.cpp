@@ -46,11 +46,18 @@ void DongleRoom::WordAnswered(std::uint64_t number)
         FreeThrough(*last);
 }
 
-void DongleRoom::SomeWordAnswered()
+bool DongleRoom::SomeWordAnswered()
 {
     const auto it = std::find_if(m_places.begin(), m_places.end(), [](const Place& p) { return p.number != 0; });
-    if (it != m_places.end())
-        FreeThrough(std::size_t(it - m_places.begin()));
+    if (it == m_places.end())
+        return false;
+    FreeThrough(std::size_t(it - m_places.begin()));
+    return true;
+}
+
+bool DongleRoom::PlaceBefore(std::uint64_t number) const
+{
+    return !m_places.empty() && (m_places.front().number == 0 || m_places.front().number < number);
 }
 
 void DongleRoom::PollAnswered()

@@ -14,11 +14,12 @@
 // wire) and a poll (a command answered with a status packet). The place is free again
 //   - when its reply comes;
 //   - when a reply to a later packet comes: the dongle answers in order, so the replies owed
-//     before it were lost (a status packet answers the oldest poll; a word's reply answers the
-//     word it was handed to, or the oldest word when it was handed to none);
+//     before it were lost (a status packet answers the oldest poll, a word's reply the word it
+//     is known to answer);
 //   - kSlowestReply after its write: no reply comes later than that.
+// A reply whose word is not known frees the oldest word's place (it may be that word's, late).
 // A reply that is only late therefore keeps its place until it comes, whatever burst or frame
-// its word belonged to; one that was lost keeps it only until a later reply comes.
+// its word belonged to; one that was lost keeps it until a later reply is known to come.
 //
 // Not thread safe: OwedWords keeps it under its own lock.
 class DongleRoom
@@ -39,12 +40,15 @@ public:
     // A word's reply handed to word `number`: its place and every place before it are free.
     void WordAnswered(std::uint64_t number);
     // A word's reply handed to no word: it answers the oldest word that may still be answered.
-    void SomeWordAnswered();
+    bool SomeWordAnswered();
+    // Whether a place is taken ahead of word `number`'s.
+    bool PlaceBefore(std::uint64_t number) const;
     // A status packet: it answers the oldest poll that may still be answered.
     void PollAnswered();
 
     // The places taken at `now`.
     std::size_t Taken(TimePoint now);
+    bool Empty() const { return m_places.empty(); }
     // When the oldest place lapses (none: no place is taken).
     std::optional<TimePoint> NextLapse() const;
     // The dongle went away: nothing is in it.

@@ -126,7 +126,11 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
 std::uint64_t OwedWords::Grant(const Word& word)
 {
     const std::uint64_t number = ++m_lastNumber;
+    // Late replies are over once nothing is left in the dongle that they could answer.
+    if (m_room.Empty())
+        m_lateFlow = false;
     m_entries.push_back({number, word, std::nullopt, std::nullopt});
+    m_entries.back().afterLate = m_lateFlow;
     return number;
 }
 
@@ -371,7 +375,9 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     // A reply that came before any word still owed went out is the late reply of a word given
     // up and dropped already.
     if (m_entries.empty() || !answerable(m_entries.front())) {
-        m_room.SomeWordAnswered();
+        // The late reply of a word no longer owed: more may follow it (rule 5).
+        if (m_room.SomeWordAnswered())
+            m_lateFlow = true;
         return answer;
     }
     const Entry& front = m_entries.front();
@@ -379,7 +385,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     if (front.drainEnd) {
         // The late reply of a given-up word, or of one behind it: nobody's.
         answer.settled = std::max(answer.settled, front.number);
-        m_room.WordAnswered(front.number);
+        AnsweredBy(front);
         m_entries.pop_front();
         return answer;
     }
@@ -413,9 +419,21 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
     answer.number = answered.number;
     answer.length = answered.word.length;
     answer.hostWord = answered.word.hostWord;
-    m_room.WordAnswered(answered.number);
+    AnsweredBy(answered);
     m_entries.pop_front();
     return answer;
+}
+
+void OwedWords::AnsweredBy(const Entry& e)
+{
+    // A word granted while late replies came may have taken one of theirs: the reply frees one
+    // place, the oldest, and the word keeps its own (rule 5).
+    if (e.afterLate && m_room.PlaceBefore(e.number)) {
+        m_room.SomeWordAnswered();
+        return;
+    }
+    m_room.WordAnswered(e.number);
+    m_lateFlow = false;
 }
 
 std::uint32_t OwedWords::Hand(const Answer& answer)
@@ -475,6 +493,7 @@ void OwedWords::Clear()
     std::unique_lock lock(m_lock);
     m_entries.clear();
     m_room.Clear();
+    m_lateFlow = false;
     m_nextCheck.reset();
     if (m_hold) {
         m_hold.reset();

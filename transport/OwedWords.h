@@ -48,16 +48,20 @@
 // 5. Room in the dongle. The dongle keeps the replies of 64 packets and takes no packet while
 //    it holds that many, so every packet whose reply may still be in it takes a place
 //    (DongleRoom), whoever's it is: every word written and every poll (a command the dongle
-//    answers with a status packet), and nothing is granted while kMaxOwed places are taken or
-//    about to be. The dongle answers in order: a reply frees its own packet's place and the
-//    places of every packet before it, whose replies were lost. A word's reply is the word's the
-//    turnstile hands it to (owed or given up), or, handed to none, the oldest word's that may
-//    still be answered; a status packet is the oldest poll's. A place is held for a reply that
-//    may still come up to kSlowestReply after its write, so a reply that is only late keeps its
-//    place in any burst, pipelined or not, and one that was lost keeps it until a later reply
-//    comes. So no write finds the dongle full, the exit frame's included, however late the
-//    replies come up to kSlowestReply; only the packets that take no place (the version request
-//    and outputs-only frames, the exit frame) use the margin below 64.
+//    answers with a status packet); nothing is granted while kMaxOwed places are taken or about
+//    to be. A place is held while its reply may still come, up to kSlowestReply after its write,
+//    so a reply that is only late keeps its place in any burst, pipelined or not. The dongle
+//    answers in order, so a reply to a later packet shows the replies owed before it lost and
+//    frees their places at once: a status packet is the oldest poll's; a word's reply is the
+//    word's the turnstile hands it to (owed or given up). Two replies free one place only, the
+//    oldest, because they may be late ones: a reply handed to no word (the late reply of a word
+//    no longer owed), and, while such replies came and places are still taken, a reply handed
+//    to a word granted meanwhile (it may have taken one of theirs; its own keeps its place). So
+//    no write finds the dongle full, the exit frame's included, however late the replies come up
+//    to kSlowestReply. What takes no place (the version request, outputs-only frames, the exit
+//    frame) uses the margin below 64. The cost: a reply lost among late ones (a dongle slower
+//    than a word's drain) holds its place until the places before it are freed, or up to
+//    kSlowestReply, as does every place of a dongle that answers nothing.
 //
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
@@ -241,6 +245,7 @@ private:
         std::optional<std::chrono::steady_clock::time_point> written;
         std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
         bool writing = false; // has its place in the dongle (rule 5)
+        bool afterLate = false; // granted while late replies came (rule 5)
     };
     // The place being served, held for `owner`'s fetch until `until` (rule 3).
     struct Hold
@@ -274,6 +279,8 @@ private:
     void Serve();
     void AbandonLocked(Ticket ticket);
     Answer TakeLocked(std::uint32_t echoedLength, std::uint64_t mark);
+    // The reply was handed to `e`: what it frees in the dongle (rule 5).
+    void AnsweredBy(const Entry& e);
     std::uint32_t HandLocked(const Answer& answer);
     // More answers are kept than the frame may leave uncollected: one goes (see the definition).
     void ForgetAnAnswer();
@@ -294,6 +301,8 @@ private:
     std::deque<Ticket> m_abandoned; // places given back before their turn, in order
     std::optional<Hold> m_hold;
     DongleRoom m_room;
+    // A late reply of a word no longer owed came, and places are still taken (rule 5).
+    bool m_lateFlow = false;
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;
