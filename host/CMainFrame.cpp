@@ -493,7 +493,8 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     WireLedger::Dispatch dispatch(number, reply.complete, answer ? answer->settled : 0);
     switch (reply.kind) {
     case Kind::Status:
-        if (m_activeView)
+        // The transport's own probe of the dongle's reply queue: nobody asked for it.
+        if (m_activeView && tag != AnswerTag::Probe())
             SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
         return 0;
     case Kind::Ignored:

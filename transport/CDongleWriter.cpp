@@ -60,6 +60,7 @@ CDongleWriter::CDongleWriter()
 {
     m_device.endpointAddress = 0x02;
     m_device.maximumTransferSize = 8;
+    m_owedWords.SetProbe([this] { return WriteProbe(); });
 }
 
 CDongleWriter::~CDongleWriter()
@@ -530,7 +531,18 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
     return WriteLocked(bytes, count);
 }
 
-bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
+bool CDongleWriter::WriteProbe()
+{
+    // The digital inputs: the dongle answers this itself, and it changes nothing.
+    constexpr std::uint8_t kInputStatus = 5;
+    if (m_firmwareMajor.load() < 5)
+        return false;
+    const auto packet = DonglePackets::BuildCommandPacket(kInputStatus, 0);
+    std::lock_guard writeLock(m_writeLock);
+    return WriteLocked(packet.data(), int(packet.size()), false, true);
+}
+
+bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last, bool probe)
 {
     const bool poll = DonglePackets::IsPoll(bytes, count);
     CUsbIoBuffer buffer(static_cast<std::uint32_t>(count));
@@ -549,7 +561,7 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last)
         // A poll's status reply takes a place in the dongle (OwedWords rule 5), from before its
         // write: the reply may come before the write returns.
         if (poll)
-            m_owedWords.PollWritten();
+            m_owedWords.PollWritten(probe);
         started = m_pipe.Write(&buffer);
         m_inFlight = &buffer;
     }

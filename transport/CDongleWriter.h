@@ -192,8 +192,11 @@ private:
     void WriteQueued();
     // Ends the write in flight, if any (its writer sees the transfer cancelled).
     void CancelInFlight();
-    // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound.
-    bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false);
+    // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound;
+    // `probe`: the words owed's own poll (OwedWords::SetProbe).
+    bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false, bool probe = false);
+    // Writes the words owed's probe: an input-status request (firmware 5 and up).
+    bool WriteProbe();
 
     mutable std::mutex m_lock;      // the state, and a packet's build from it
     OwedWords m_owedWords;

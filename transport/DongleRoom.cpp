@@ -14,9 +14,9 @@ void DongleRoom::WordNotWritten(std::uint64_t number)
         m_places.erase(std::next(it).base());
 }
 
-void DongleRoom::PollWritten(TimePoint at)
+void DongleRoom::PollWritten(TimePoint at, bool probe)
 {
-    m_places.push_back({0, at + kSlowestReply});
+    m_places.push_back({0, at + kSlowestReply, probe});
 }
 
 void DongleRoom::PollNotWritten()
@@ -60,11 +60,24 @@ bool DongleRoom::PlaceBefore(std::uint64_t number) const
     return !m_places.empty() && (m_places.front().number == 0 || m_places.front().number < number);
 }
 
-void DongleRoom::PollAnswered()
+bool DongleRoom::PollAnswered()
 {
     const auto it = std::find_if(m_places.begin(), m_places.end(), [](const Place& p) { return p.number == 0; });
-    if (it != m_places.end())
-        FreeThrough(std::size_t(it - m_places.begin()));
+    if (it == m_places.end())
+        return false;
+    const bool probe = it->probe;
+    FreeThrough(std::size_t(it - m_places.begin()));
+    return probe;
+}
+
+std::size_t DongleRoom::Words() const
+{
+    return std::size_t(std::count_if(m_places.begin(), m_places.end(), [](const Place& p) { return p.number != 0; }));
+}
+
+bool DongleRoom::PollTaken() const
+{
+    return std::any_of(m_places.begin(), m_places.end(), [](const Place& p) { return p.number == 0; });
 }
 
 std::size_t DongleRoom::Taken(TimePoint now)

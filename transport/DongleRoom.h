@@ -33,8 +33,9 @@ public:
     void WordWritten(std::uint64_t number, TimePoint at);
     // Its write failed: the dongle never took it.
     void WordNotWritten(std::uint64_t number);
-    // A poll is being written at `at`; PollNotWritten takes it back when its write failed.
-    void PollWritten(TimePoint at);
+    // A poll is being written at `at` (`probe`: the room's own, see OwedWords); PollNotWritten
+    // takes it back when its write failed.
+    void PollWritten(TimePoint at, bool probe = false);
     void PollNotWritten();
 
     // A word's reply handed to word `number`: its place and every place before it are free.
@@ -43,12 +44,16 @@ public:
     bool SomeWordAnswered();
     // Whether a place is taken ahead of word `number`'s.
     bool PlaceBefore(std::uint64_t number) const;
-    // A status packet: it answers the oldest poll that may still be answered.
-    void PollAnswered();
+    // A status packet: it answers the oldest poll that may still be answered. True when that was
+    // a probe.
+    bool PollAnswered();
 
     // The places taken at `now`.
     std::size_t Taken(TimePoint now);
     bool Empty() const { return m_places.empty(); }
+    // Places of words, and whether a poll's place is taken.
+    std::size_t Words() const;
+    bool PollTaken() const;
     // When the oldest place lapses (none: no place is taken).
     std::optional<TimePoint> NextLapse() const;
     // The dongle went away: nothing is in it.
@@ -59,6 +64,7 @@ private:
     {
         std::uint64_t number; // 0: a poll
         TimePoint until;
+        bool probe = false;
     };
     // Frees the places up to and including `last` (an index into m_places).
     void FreeThrough(std::size_t last);

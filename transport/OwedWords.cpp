@@ -61,6 +61,15 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
     for (;;) {
         if (queue.MayGo(word.owner, ticket, queue.m_now()))
             break;
+        if (queue.ProbeDue(queue.m_now())) {
+            queue.m_probing = true;
+            lock.unlock();
+            const bool written = queue.m_probe();
+            lock.lock();
+            queue.m_probing = false;
+            queue.m_probeRefused = !written;
+            continue;
+        }
         if (cancelled) {
             // Asked without the lock: it may run the event loop, which hands out replies.
             lock.unlock();
@@ -426,10 +435,11 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
 
 void OwedWords::AnsweredBy(const Entry& e)
 {
-    // A word granted while late replies came may have taken one of theirs: the reply frees one
-    // place, the oldest, and the word keeps its own (rule 5).
-    if (e.afterLate && m_room.PlaceBefore(e.number)) {
+    // A word given up, or granted while late replies came, may have taken the late reply of a
+    // word before it: the reply frees one place, the oldest, and the word keeps its own (rule 5).
+    if ((e.drainEnd || e.afterLate) && m_room.PlaceBefore(e.number)) {
         m_room.SomeWordAnswered();
+        m_lateFlow = true;
         return;
     }
     m_room.WordAnswered(e.number);
@@ -494,6 +504,7 @@ void OwedWords::Clear()
     m_entries.clear();
     m_room.Clear();
     m_lateFlow = false;
+    m_probeRefused = false;
     m_nextCheck.reset();
     if (m_hold) {
         m_hold.reset();
@@ -516,11 +527,25 @@ std::size_t OwedWords::InTheDongle()
     return PlacesLocked(now);
 }
 
-void OwedWords::PollWritten()
+void OwedWords::PollWritten(bool probe)
 {
     std::lock_guard lock(m_lock);
-    m_room.PollWritten(m_now());
+    m_room.PollWritten(m_now(), probe);
     EarlierCheck(*m_room.NextLapse());
+}
+
+void OwedWords::SetProbe(std::function<bool()> probe)
+{
+    std::lock_guard lock(m_lock);
+    m_probe = std::move(probe);
+}
+
+bool OwedWords::ProbeDue(std::chrono::steady_clock::time_point now)
+{
+    // Only when the places are all taken and some are of words no longer owed, whose replies
+    // may be late or lost: the probe's status tells which, a word's reply could not.
+    const auto written = std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
+    return m_probe && !m_probing && !m_probeRefused && PlacesLocked(now) >= kMaxOwed && !m_room.PollTaken() && m_room.Words() > written;
 }
 
 void OwedWords::PollNotWritten()

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "AnswerTag.h"
 #include "DongleRoom.h"
 
 // The SPI words written to the dongle whose replies have not come yet, oldest first, each with
@@ -51,17 +52,19 @@
 //    answers with a status packet); nothing is granted while kMaxOwed places are taken or about
 //    to be. A place is held while its reply may still come, up to kSlowestReply after its write,
 //    so a reply that is only late keeps its place in any burst, pipelined or not. The dongle
-//    answers in order, so a reply to a later packet shows the replies owed before it lost and
-//    frees their places at once: a status packet is the oldest poll's; a word's reply is the
-//    word's the turnstile hands it to (owed or given up). Two replies free one place only, the
-//    oldest, because they may be late ones: a reply handed to no word (the late reply of a word
-//    no longer owed), and, while such replies came and places are still taken, a reply handed
-//    to a word granted meanwhile (it may have taken one of theirs; its own keeps its place). So
-//    no write finds the dongle full, the exit frame's included, however late the replies come up
-//    to kSlowestReply. What takes no place (the version request, outputs-only frames, the exit
-//    frame) uses the margin below 64. The cost: a reply lost among late ones (a dongle slower
-//    than a word's drain) holds its place until the places before it are freed, or up to
-//    kSlowestReply, as does every place of a dongle that answers nothing.
+//    answers in order, so a reply known to answer a later packet shows the replies owed before
+//    it lost and frees their places at once: a status packet answers the oldest poll, and a
+//    word's reply the word owed the turnstile hands it to. A reply that may be the late one of a
+//    word before that frees one place only, the oldest: one handed to no word or to a word given
+//    up, and, while such replies came and places are still taken, one handed to a word granted
+//    meanwhile (its own reply keeps its place). So no write finds the dongle full, the exit
+//    frame's included, however late the replies come up to kSlowestReply; what takes no place
+//    (the version request, outputs-only frames, the exit frame) uses the margin below 64. A
+//    reply lost among late ones cannot be told from a late one by any word's reply: a sender
+//    that waits for room while places of words no longer owed are taken writes a probe (an
+//    input-status poll, SetProbe), whose status packet comes after all of them and frees the
+//    places of those that were lost. Without a probe (firmware before 5) they are held up to
+//    kSlowestReply, as are all places of a dongle that answers nothing at all.
 //
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
@@ -211,17 +214,24 @@ public:
         std::uint32_t tag = 0;
         if (kind == Reply::Word)
             tag = HandLocked(TakeLocked(echoedLength, mark));
-        else if (kind == Reply::Status)
-            m_room.PollAnswered();
+        else if (kind == Reply::Status && m_room.PollAnswered())
+            tag = AnswerTag::Probe();
         else
             return 0;
         Changed(lock);
         return tag;
     }
     // A poll (a command the dongle answers with a status packet) is being written, under the
-    // writer's lock; PollNotWritten when its write failed (rule 5).
-    void PollWritten();
+    // writer's lock (`probe`: one written by SetProbe's writer); PollNotWritten when its write
+    // failed (rule 5).
+    void PollWritten(bool probe = false);
     void PollNotWritten();
+    // Writes a probe: a poll whose status packet, coming after the replies of everything written
+    // before it, frees the places of those that were lost (rule 5). Called, without the lock, by
+    // a sender that waits for room while places of words no longer owed are taken and no poll is
+    // on its way. It tells whether it wrote one: when it cannot, none is asked for again until
+    // Clear. Set before any word goes out.
+    void SetProbe(std::function<bool()> probe);
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
 
@@ -266,6 +276,8 @@ private:
     bool FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now);
     // The places taken and about to be taken (rule 5).
     std::size_t PlacesLocked(std::chrono::steady_clock::time_point now);
+    // A sender waiting for room should write a probe (rule 5).
+    bool ProbeDue(std::chrono::steady_clock::time_point now);
     // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.
     std::uint64_t TakeHold(const Word& word);
     // A hold past its time lapses: the line moves on.
@@ -303,6 +315,9 @@ private:
     DongleRoom m_room;
     // A late reply of a word no longer owed came, and places are still taken (rule 5).
     bool m_lateFlow = false;
+    std::function<bool()> m_probe;
+    bool m_probing = false; // a probe is being written
+    bool m_probeRefused = false;
     std::size_t m_waiting = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;

@@ -171,6 +171,10 @@ TEST_F(Frame, EachMessageReachesTheViewsItIsFor)
     EXPECT_EQ(active->seen[0].data, status);
     EXPECT_TRUE(single->seen.empty());
     EXPECT_TRUE(batch->seen.empty());
+    // The status packet of the transport's own probe of the dongle goes to no view.
+    app->Writer().Owed().PollWritten(true);
+    receive(status);
+    EXPECT_EQ(active->seen.size(), 1u);
 
     // With a 144-bit word owed the same bytes are an SPI reply; the length they echo (133)
     // is no word's, so the reply is nobody's: the generic views show it, the shown device view

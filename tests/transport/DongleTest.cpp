@@ -905,10 +905,12 @@ TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
         stop = true;
         worker.join();
         EXPECT_TRUE(waits);
-        EXPECT_EQ(dongle->OutCount(), before + c.answered + OwedWords::kMaxOwed) << "nothing more went out";
+        EXPECT_EQ(dongle->OutCount(), before + c.answered + OwedWords::kMaxOwed + 1)
+            << "nothing more went out but the probe that finds out which replies are only late";
         EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
         const auto log = dongle->OutLog();
-        ASSERT_FALSE(log.empty());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2].kind, SimOutRecord::Kind::Command);
         EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
         Disconnect();
         backend->Detach(dongle);

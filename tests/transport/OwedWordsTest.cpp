@@ -802,6 +802,9 @@ TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
           {S::Burst, 1},
           {S::Replies, 1},
           {S::Expect, 0, "nothing left for late replies to answer: a reply is its word's again"}}},
+        {"a reply handed to a word given up may be a late one of a word before it",
+         {{S::Burst, 3}, {S::Wait, 1500}, {S::Burst, 2}, {S::Wait, 1000}, {S::Replies, 1},
+          {S::Expect, 4, "one place, the oldest"}}},
         {"a frame granted while late replies come",
          {{S::Burst, 5}, {S::Wait, 1500}, {S::Replies, 1}, {S::Frame}, {S::Replies, 1},
           {S::Expect, 4, "the frame's reply may be the burst's: one place only"}}},
@@ -824,6 +827,51 @@ TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunRoomSteps(c.steps);
+    }
+}
+
+// A sender that waits for room while places of words no longer owed are taken writes a probe:
+// a poll whose status packet comes after their replies, late or lost, and frees the places of
+// everything before it. Not while the places are of words still owed (their replies free them),
+// not while a probe is on its way, and not again when none could be written.
+TEST(OwedWords, AProbeTellsTheLostRepliesFromTheLateOnes)
+{
+    struct Case
+    {
+        const char* what;
+        bool givenUp;    // the burst's words were given up and drained
+        bool written;    // the writer could write the probe
+        int probes;      // asked for, over two waits
+        std::size_t left; // places once a status packet came
+    };
+    const Case cases[] = {
+        {"places of words given up", true, true, 1, 0},
+        {"places of words still owed", false, true, 0, kMax},
+        {"no probe could be written", true, false, 1, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        OwedWords q(clock.Fn());
+        int probes = 0;
+        q.SetProbe([&] {
+            ++probes;
+            if (c.written)
+                q.PollWritten(true);
+            return c.written;
+        });
+        for (std::size_t i = 0; i < kMax; ++i)
+            ASSERT_TRUE(GoesNow(q, Owner{&kHost, 0}));
+        if (c.givenUp)
+            clock.now += 1500ms;
+        for (int i = 0; i < 2; ++i) {
+            OwedWords::Turn turn(q, {16, false, Owner{&kView, 1}, 1000ms}, kAtOnce);
+            EXPECT_FALSE(turn.Granted());
+        }
+        EXPECT_EQ(probes, c.probes);
+        const std::uint32_t tag = q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0);
+        EXPECT_EQ(tag == AnswerTag::Probe(), c.probes == 1 && c.written) << "a probe's status is tagged as such";
+        EXPECT_EQ(q.InTheDongle(), c.left);
     }
 }
 
