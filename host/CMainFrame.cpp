@@ -470,6 +470,10 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // answers no word.
     OwedWords* owed = m_app ? &m_app->Writer().Owed() : nullptr;
     const std::uint32_t tag = AnswerTag::OfWParam(wParam);
+    // The status packet of the transport's own probe of the dongle's reply queue: nobody asked
+    // for it.
+    if (tag == AnswerTag::Probe())
+        return 0;
     const std::optional<OwedWords::Answer> answer = owed ? owed->Collect(tag) : std::nullopt;
     int wordCode = m_app ? m_app->m_wordCode.load() : 0;
     if (const std::uint32_t length = AnswerTag::LengthOf(tag); length != 0)
@@ -493,8 +497,7 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     WireLedger::Dispatch dispatch(number, reply.complete, answer ? answer->settled : 0);
     switch (reply.kind) {
     case Kind::Status:
-        // The transport's own probe of the dongle's reply queue: nobody asked for it.
-        if (m_activeView && tag != AnswerTag::Probe())
+        if (m_activeView)
             SendMessage(m_activeView, WM_SPI_DATA, WPARAM(reply.byte1) << 16, lParam);
         return 0;
     case Kind::Ignored:

@@ -18,7 +18,7 @@ public:
     static std::uint32_t Next(std::uint32_t previous, std::uint32_t length);
     static std::uint32_t LengthOf(std::uint32_t tag) { return tag >> kSerialBits; }
     // The tag of a probe's status packet (see OwedWords::SetProbe): nobody asked for it, so
-    // nobody is shown it. Next never makes it (its serial number is 0).
+    // nobody is shown it. Next never makes it (its serial number is 0); it is no length.
     static constexpr std::uint32_t Probe() { return 0xFFu << kSerialBits; }
 
     static_assert(sizeof(WPARAM) >= 8, "the answer tag travels in the upper half of wParam");
