@@ -900,13 +900,16 @@ TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
             while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
             }
         });
-        // Given up at its bound and drained, the burst waits for room in the dongle.
-        const bool waits = WaitUntil([&] { return writer.Owed().Size() == 0 && writer.Owed().Waiting() == 1; });
+        // Given up at its bound and drained, the burst waits for room in the dongle, once the probe
+        // that finds out which of the replies are only late went out.
+        const std::size_t sent = before + c.answered + OwedWords::kMaxOwed + 1;
+        const bool waits = WaitUntil([&] {
+            return dongle->OutCount() >= sent && writer.Owed().Size() == 0 && writer.Owed().Waiting() == 1;
+        });
         stop = true;
         worker.join();
         EXPECT_TRUE(waits);
-        EXPECT_EQ(dongle->OutCount(), before + c.answered + OwedWords::kMaxOwed + 1)
-            << "nothing more went out but the probe that finds out which replies are only late";
+        EXPECT_EQ(dongle->OutCount(), sent) << "nothing more went out";
         EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
         const auto log = dongle->OutLog();
         ASSERT_GE(log.size(), 2u);
