@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BrenlowViewClasses.h"
+#include "CBatchCmdView.h"
 #include "CBrenlowOffOnPower.h"
 #include "CTamborDoc.h"
 #include "ApplicationLook.h"
@@ -284,6 +285,9 @@ void CMainFrame::AddView(CFormView* view)
 
 void CMainFrame::DestroyViews()
 {
+    // The batch log hears no more words once the views go.
+    if (m_app)
+        m_app->Writer().SetWordTap({});
     m_viewCache.clear();
     m_activeView = nullptr;
     while (m_viewStack->count() > 0) {
@@ -348,6 +352,14 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         view->SetDocument(document);
         m_viewStack->addWidget(view);
         m_viewCache.insert(key, view);
+        if (auto* batch = qobject_cast<CBatchCmdView*>(view); batch && m_app) {
+            // The batch log takes each word as it goes out, on the sending thread, so its lines
+            // keep the order of the wire (see BatchLogQueue).
+            m_app->Writer().SetWordTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits,
+                                                                    std::size_t count) {
+                queue->WordSent(number, bits, int(count));
+            });
+        }
         view->InitialUpdate();
     }
     SetActiveView(view);
@@ -515,6 +527,8 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // A reply whose word cannot be proven (the late reply of a word given up, or one that
     // matches no word owed) is nobody's: the generic views show it, no device view paints it.
     const bool proven = !owed || number != 0;
+    if (auto* batch = qobject_cast<CBatchCmdView*>(m_viewCache.value(keyBatchCommands(), nullptr)))
+        batch->LogQueue()->Replied(number, reply.bits.data(), length);
     forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord && proven);
     dispatch.Finish(reply.bits.data(), std::size_t(length));
     return 0;
