@@ -80,7 +80,9 @@ void BatchLogQueue::Replied(std::uint64_t number, const std::uint8_t* bits, int 
         awaited.pop_front();
         return true;
     };
-    if ((number != 0 && number <= m_clearedUpTo) || answers(m_awaitedBeforeClear))
+    // Both lists are walked for every reply, so neither keeps words already answered.
+    const bool beforeClear = answers(m_awaitedBeforeClear);
+    if (beforeClear || (number != 0 && number <= m_clearedUpTo))
         return; // its word went out before the Clear
     if (answers(m_awaited) || wordLogging())
         addWordLocked(bits, count, "Received");

@@ -19,9 +19,11 @@
 class BatchLogQueue
 {
 public:
-    // Keeps at most this many logged words whose reply has not come (a dongle that stopped
-    // answering must not make the list grow for the length of a run).
-    static constexpr std::size_t kMaxAwaited = 4096;
+    // Keeps at most this many logged words whose reply has not been handled (a dongle that
+    // stopped answering must not make the list grow for the length of a run). A window far
+    // behind a fast run has as many replies waiting for it, each in an event much larger than
+    // its number here: the bound is for the dongle that never answers, not for a slow window.
+    static constexpr std::size_t kMaxAwaited = std::size_t(1) << 20;
 
     // Asked on the adding thread whenever a line comes to an empty queue: the owner then has
     // the window take the lines.

@@ -82,12 +82,21 @@ TEST_F(QueueFixture, ClearDropsEverythingBeforeIt)
     queue.Clear();
     EXPECT_TRUE(queue.Empty());
     replied(2, 0x12);
-    replied(0, 0x13);
+    replied(3, 0x13);
     queue.Line(QStringLiteral("Status"));
     sent(4, 0x04);
     sent(5, 0x05);
+    sent(6, 0x06);
     replied(5, 0x15); // 4 lost its reply
-    EXPECT_EQ(take(), QStringList({"Status", "0x04 Sent", "0x05 Sent", "0x15 Received"}));
+    replied(0, 0x16); // the frame lost track of its word: 6, not one of before the Clear
+    EXPECT_EQ(take(), QStringList({"Status", "0x04 Sent", "0x05 Sent", "0x06 Sent", "0x15 Received", "0x16 Received"}));
+    // The same with the reply of an earlier word unnumbered.
+    sent(7, 0x07);
+    queue.Clear();
+    replied(0, 0x17);
+    sent(8, 0x08);
+    replied(8, 0x18);
+    EXPECT_EQ(take(), QStringList({"0x08 Sent", "0x18 Received"}));
 }
 
 // Lines from several threads keep, for each thread, the order it added them in, and every

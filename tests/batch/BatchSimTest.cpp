@@ -119,14 +119,6 @@ protected:
             out << describe(log[i]);
         return out;
     }
-    // Word packets the dongle has taken so far.
-    std::size_t wordsWritten() const
-    {
-        std::size_t words = 0;
-        for (const SimOutRecord& r : dongle->OutLog())
-            words += r.kind == SimOutRecord::Kind::Word ? 1 : 0;
-        return words;
-    }
     bool runToEnd(const char* button)
     {
         QSignalSpy ended(view, &CBatchCmdView::runFinished);
@@ -345,14 +337,14 @@ TEST_F(BatchOnDongle, TheLogKeepsTheWiresOrderAndEveryReplyWhenTheWindowFallsBeh
     addCommand(QStringLiteral("Wide"));
     addWait("0", "ms");
     QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
-    const std::size_t before = wordsWritten();
+    const std::size_t before = dongle->OutCount();
     QSignalSpy ended(view, &CBatchCmdView::runFinished);
     click("sendContinuously");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
     EXPECT_TRUE(busyUntilTheAnswersOverflow(app->Writer().Owed())) << "the run went on while the window was busy";
     view->OnSendContinuously(); // Stop, with the window far behind
     ASSERT_TRUE(ended.wait(20000));
-    const int written = int(wordsWritten() - before);
+    const std::size_t packets = dongle->OutCount() - before;
     // The window catches up with every reply.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -367,7 +359,10 @@ TEST_F(BatchOnDongle, TheLogKeepsTheWiresOrderAndEveryReplyWhenTheWindowFallsBeh
                                           {QStringLiteral("0x80 00 00 00 01 Sent"),
                                            QStringLiteral("0x80 00 00 00 01 Received")}};
     LogShape shape;
-    EXPECT_TRUE(inWireOrder(logLines(), sentBy, echo, false, &shape));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(inWireOrder(lines, sentBy, echo, false, &shape));
+    // Each pin line logged sent one outputs-only packet; every other packet was a word.
+    const int written = int(packets) - int(lines.count(QStringLiteral("* Set HI: 1  (Data 1)")));
     EXPECT_GT(written, int(OwedWords::kMaxAnswers));
     // A word that went out as Stop was given is no word of the run.
     EXPECT_GE(shape.sent, written - 1);
@@ -386,9 +381,9 @@ TEST_F(BatchOnDongle, ClearWithWordsStillOnTheirWayLeavesOnlyWhatCameAfterIt)
     click("sendContinuously");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
     EXPECT_TRUE(busyUntilTheAnswersOverflow(app->Writer().Owed())) << "the run went on while the window was busy";
-    const std::size_t beforeClear = wordsWritten();
+    const std::size_t beforeClear = dongle->OutCount(); // words only: the list sets no pins
     click("clearLog");
-    const std::size_t afterClear = wordsWritten();
+    const std::size_t afterClear = dongle->OutCount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 300; }, 20000));
     click("sendContinuously"); // Stop
     ASSERT_TRUE(ended.wait(20000));
@@ -398,7 +393,7 @@ TEST_F(BatchOnDongle, ClearWithWordsStillOnTheirWayLeavesOnlyWhatCameAfterIt)
             return countEnding(lines, QLatin1String(" Received")) >= countEnding(lines, QLatin1String(" Sent"));
         },
         20000));
-    const std::size_t atEnd = wordsWritten();
+    const std::size_t atEnd = dongle->OutCount();
 
     const QHash<QString, QString> sentBy = {{QStringLiteral("Reset"), QStringLiteral("0xA5 Sent")},
                                             {QStringLiteral("Status"), QStringLiteral("0x3C Sent")}};
