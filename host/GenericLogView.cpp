@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -70,6 +71,8 @@ void GenericLogView::clear()
     m_model.clear();
     m_measuredRows = 0;
     m_widest = 0;
+    m_widestExact = 0;
+    m_measuredLines.clear();
     m_followLastLine = false;
     refresh(false);
 }
@@ -169,15 +172,36 @@ void GenericLogView::measureNewLines()
     const std::size_t total = m_model.lines().count();
     if (m_measuredRows >= total)
         return;
-    // No character is wider than the font's widest, and none takes less than a byte: a line
-    // whose bytes could not reach the widest so far need not be laid out to know it is not wider.
-    const QFontMetrics metrics = fontMetrics();
-    const int widestCharacter = std::max(1, metrics.maxWidth());
+    const QFontMetricsF metrics(font());
+    if (m_otherByte == 0) {
+        for (int c = 0; c < 128; ++c)
+            m_advances[std::size_t(c)] = metrics.horizontalAdvance(QChar(c));
+        // No byte of a character beyond ASCII draws wider than the font's widest character
+        // (one of two, three or four bytes has that much room two, three or four times).
+        m_otherByte = std::max<qreal>(1, metrics.maxWidth());
+    }
+    // A line is laid out only when the sum of its characters' advances (which kerning only
+    // narrows) could pass the widest so far, and it is not one laid out lately: a run's lines
+    // cost a sum each, not a layout.
     m_model.lines().visit(m_measuredRows, [&](const char* text, int length) {
-        if (std::int64_t(length) * widestCharacter > m_widest)
-            m_widest = std::max(m_widest, metrics.horizontalAdvance(QString::fromUtf8(text, length)));
+        qreal bound = 0;
+        for (int i = 0; i < length && bound <= m_widestExact; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            // A tab or another control character is laid out its own way: always measured.
+            bound += byte >= 0x80 ? m_otherByte : byte < 0x20 ? 1e9 : m_advances[byte];
+        }
+        if (bound <= m_widestExact)
+            return true;
+        const std::size_t hash = qHash(QByteArrayView(text, length));
+        if (m_measuredLines.contains(hash))
+            return true;
+        if (m_measuredLines.size() >= 4096)
+            m_measuredLines.clear();
+        m_measuredLines.insert(hash);
+        m_widestExact = std::max(m_widestExact, metrics.horizontalAdvance(QString::fromUtf8(text, length)));
         return true;
     });
+    m_widest = int(std::ceil(m_widestExact));
     m_measuredRows = total;
 }
 
@@ -220,6 +244,9 @@ void GenericLogView::changeEvent(QEvent* event)
         // Every line is measured again in the new font, once.
         m_measuredRows = 0;
         m_widest = 0;
+        m_widestExact = 0;
+        m_otherByte = 0;
+        m_measuredLines.clear();
         refresh(false);
     }
 }

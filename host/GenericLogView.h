@@ -3,7 +3,10 @@
 #include "CoalescedRefresh.h"
 #include "GenericLogModel.h"
 
+#include <QSet>
 #include <QTableView>
+
+#include <array>
 
 // The session log list of the generic device's views ("Single Command" and "Batch
 // Commands"). A continuous run adds lines per word as fast as the dongle answers, for hours:
@@ -38,7 +41,7 @@ public:
     // The first line in sight (tests and the view's own keys), and how many lines are.
     int topRow() const;
     int rowsInSight() const;
-    // The width the widest line needs, as drawn.
+    // The width the widest line takes, as drawn.
     int widestLine() const { return m_widest; }
     // The list asks for room for this many lines at least (0: no more than any scroll area).
     void setLeastLines(int lines);
@@ -69,6 +72,14 @@ private:
     CoalescedRefresh m_refresh{[this] { refresh(m_followLastLine); }};
     std::size_t m_measuredRows = 0; // lines whose width m_widest knows
     int m_widest = 0;
+    qreal m_widestExact = 0;
+    // The advance of each ASCII character and the most any byte of another may take, in the
+    // log's font: their sum bounds a line's width without laying it out.
+    std::array<qreal, 128> m_advances{};
+    qreal m_otherByte = 0;
+    // Lines laid out lately, by their hash: a run repeats its lines, and one as wide as the
+    // widest is not laid out again.
+    QSet<std::size_t> m_measuredLines;
     int m_leastLines = 0;
     bool m_followLastLine = false;
 };
