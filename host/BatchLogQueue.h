@@ -10,12 +10,13 @@
 #include <mutex>
 
 // The batch session log's lines on their way to the window, in the order they happened. The
-// runner's lines and the words that pass the frame enter here on the thread that makes them,
-// as they happen (a word as it goes out, whichever view sent it), so however late the window
-// takes them it shows them in the order of the wire: a batch line, the word it sent, the next
-// batch line. Whether a word is logged is decided as it goes out, and its reply follows that
-// word's lot, also when the window handles it after the run ended. Clear drops everything
-// that happened before it, replies to earlier words included.
+// runner's lines, the words that pass the frame and their replies enter here on the thread
+// that makes them, as they happen (a word as it goes out, whichever view sent it; a reply as
+// the reader takes it in), so however late the window takes them it shows them in the order
+// of the wire: a batch line, the word it sent, the next batch line, each reply where it came.
+// Whether a word is logged is decided as it goes out, and its reply follows that word's lot,
+// also when it comes after the run ended. Clear drops everything that happened before it,
+// replies to earlier words included.
 class BatchLogQueue
 {
 public:
@@ -35,7 +36,7 @@ public:
     void Line(const QString& line);
     // A word going out, `number` its place on the wire (0: none known); any thread.
     void WordSent(std::uint64_t number, const std::uint8_t* bits, int count);
-    // A reply handled by the frame, `number` that of the word it answers (0: none proven).
+    // A reply as it comes in, `number` that of the word it answers (0: none proven); any thread.
     void Replied(std::uint64_t number, const std::uint8_t* bits, int count);
     // Drops the lines waiting and the replies of the words already out.
     void Clear();

@@ -69,9 +69,9 @@ public:
     // Every line of the session log, first to last, those not drawn yet included (the lines
     // on their way too).
     QStringList LogLines();
-    // Where the session log's lines enter, in the order they happen: the runner's lines, and
-    // the words the frame's writer sends and the replies the frame hands out (the frame
-    // passes them on, from the thread each happens on).
+    // Where the session log's lines enter, in the order they happen: the runner's lines, the
+    // words as the writer sends them and the replies as the reader takes them in (the frame
+    // ties both to it), each on the thread it happens on.
     const std::shared_ptr<BatchLogQueue>& LogQueue() const { return m_logQueue; }
 
 Q_SIGNALS:

@@ -285,9 +285,11 @@ void CMainFrame::AddView(CFormView* view)
 
 void CMainFrame::DestroyViews()
 {
-    // The batch log hears no more words once the views go.
-    if (m_app)
+    // The batch log hears no more words or replies once the views go.
+    if (m_app) {
         m_app->Writer().SetWordTap({});
+        m_app->SetReplyTap({});
+    }
     m_viewCache.clear();
     m_activeView = nullptr;
     while (m_viewStack->count() > 0) {
@@ -353,11 +355,15 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         m_viewStack->addWidget(view);
         m_viewCache.insert(key, view);
         if (auto* batch = qobject_cast<CBatchCmdView*>(view); batch && m_app) {
-            // The batch log takes each word as it goes out, on the sending thread, so its lines
-            // keep the order of the wire (see BatchLogQueue).
+            // The batch log takes each word as it goes out, on the sending thread, and each
+            // reply as it comes in, on the reader thread, so its lines keep the order of the
+            // wire (see BatchLogQueue).
             m_app->Writer().SetWordTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits,
                                                                     std::size_t count) {
                 queue->WordSent(number, bits, int(count));
+            });
+            m_app->SetReplyTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits, int count) {
+                queue->Replied(number, bits, count);
             });
         }
         view->InitialUpdate();
@@ -527,8 +533,6 @@ LRESULT CMainFrame::OnSpiData(WPARAM wParam, LPARAM lParam)
     // A reply whose word cannot be proven (the late reply of a word given up, or one that
     // matches no word owed) is nobody's: the generic views show it, no device view paints it.
     const bool proven = !owed || number != 0;
-    if (auto* batch = qobject_cast<CBatchCmdView*>(m_viewCache.value(keyBatchCommands(), nullptr)))
-        batch->LogQueue()->Replied(number, reply.bits.data(), length);
     forwardToViews(WM_SPI_DATA, WPARAM(length), reinterpret_cast<LPARAM>(reply.bits.data()), !hostWord && proven);
     dispatch.Finish(reply.bits.data(), std::size_t(length));
     return 0;

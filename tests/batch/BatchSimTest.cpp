@@ -275,11 +275,16 @@ struct LogShape
     int received = 0;
 };
 
+// Words the log may show sent and not yet answered: no more may be owed on the wire, and the
+// reader notes a reply just after it lets the next word go.
+constexpr int kMostUnanswered = int(OwedWords::kMaxOwed) + 4;
+
 // A run's log in the order of the wire: after the line of a quick command (in `sentBy`) comes
 // its word's Sent line before any other batch line (Received lines may come between), and a
 // Sent line comes only right after the line that sent it; the log may begin with the Sent line
 // of a command logged before it began (`headless`). The k-th Received line is the reply (in
-// `echo`) to the k-th Sent line.
+// `echo`) to the k-th Sent line, and it comes before the words sent after it could no longer
+// be owed with it.
 ::testing::AssertionResult inWireOrder(const QStringList& lines, const QHash<QString, QString>& sentBy,
                                        const QHash<QString, QString>& echo, bool headless, LogShape* shape)
 {
@@ -303,6 +308,8 @@ struct LogShape
         if (line.endsWith(QLatin1String(" Sent"))) {
             if (line != owed && !(headless && first))
                 return fail("a word away from its line");
+            if (shape->sent - shape->received >= kMostUnanswered)
+                return fail("more words sent than may be owed before a reply");
             sent << line;
             ++shape->sent;
             owed.clear();
