@@ -4,7 +4,6 @@
 #include "CBatchRunner.h"
 #include "CTamborDoc.h"
 #include "CWaitDialog.h"
-#include "GenericLog.h"
 #include "GenericLogView.h"
 #include "QuickCommandOrder.h"
 #include "UserNotifier.h"
