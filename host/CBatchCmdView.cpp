@@ -4,7 +4,6 @@
 #include "CBatchRunner.h"
 #include "CTamborDoc.h"
 #include "CWaitDialog.h"
-#include "GenericLog.h"
 #include "GenericLogView.h"
 #include "QuickCommandOrder.h"
 #include "UserNotifier.h"
@@ -28,9 +27,6 @@
 namespace {
 const char* const kDefaultPinNames[CBatchCmdView::PinCount] = {
     "Data 0", "Data 1", "Data 2", "Data 3", "Data 4", "Control 0", "Control 1", "Control 2", "Control 3"};
-
-// Replies of a word carry at most this many bits; larger counts are status packets.
-constexpr WPARAM kMaxWordBits = GenericLog::kMaxBits;
 
 // The session log asks for a dozen lines at least: where the output pins stand under it, the
 // view scrolls down rather than squeeze the log to a few lines.
@@ -82,17 +78,21 @@ CBatchCmdView::CBatchCmdView(QWidget* parent) : CFormView(parent)
     CBatchRunner::Ports ports;
     // The worker only reports; the interface thread shows (events to a deleted view are
     // dropped, and the view joins the worker before it goes away). Its lines wait in the
-    // hand-off, and one event takes all those that came meanwhile.
-    ports.log = [this](const QString& line) {
-        if (m_runLines.add(line))
-            QMetaObject::invokeMethod(this, [this] { takeRunLines(); }, Qt::QueuedConnection);
-    };
+    // queue with the words, and one event takes all those that came meanwhile.
+    m_logQueue->SetWake([this] { QMetaObject::invokeMethod(this, [this] { takeRunLines(); }, Qt::QueuedConnection); });
+    ports.log = [queue = m_logQueue.get()](const QString& line) { queue->Line(line); };
     ports.finished = [this] { QMetaObject::invokeMethod(this, [this] { runEnded(); }, Qt::QueuedConnection); };
     m_runner = std::make_unique<CBatchRunner>(ports);
+    // Words are logged only in a continuous run, decided as each goes out.
+    m_logQueue->SetWordLogging([this] { return m_logWordsOn.load() && m_runner->continuousRun(); });
+    connect(m_logWords, &QCheckBox::toggled, this, [this](bool on) { m_logWordsOn = on; });
 }
 
 CBatchCmdView::~CBatchCmdView()
 {
+    // The queue may outlive the view (the writer holds it): it no longer reaches the view.
+    m_logQueue->SetWake({});
+    m_logQueue->SetWordLogging({});
     // A worker may be waiting for the user's answer, which the interface thread shows.
     m_runner->stopAndJoin([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
 }
@@ -557,33 +557,7 @@ QStringList CBatchCmdView::LogLines()
 
 void CBatchCmdView::takeRunLines()
 {
-    m_runLines.takeAll([this](const char* text, int length) { m_log->appendLine(text, length); });
-}
-
-void CBatchCmdView::logWord(WPARAM count, LPARAM bits, const char* suffix)
-{
-    // Status packets (count in the upper half) and the firmware record (count 0) are no words.
-    if (count == 0 || count > kMaxWordBits || !bits)
-        return;
-    if (!m_logWords->isChecked() || !m_runner->continuousRun())
-        return;
-    // The line that sent a word was logged before the word went out: it comes first.
-    takeRunLines();
-    // Formatted in place: a continuous run logs every word, with no string of its own.
-    char line[GenericLog::kMaxLineLength];
-    m_log->appendLine(line, GenericLog::formatLine(int(count), reinterpret_cast<const std::uint8_t*>(bits), suffix, line));
-}
-
-LRESULT CBatchCmdView::OnSpiData(WPARAM wParam, LPARAM lParam)
-{
-    logWord(wParam, lParam, "Received");
-    return 0;
-}
-
-LRESULT CBatchCmdView::OnWordSent(WPARAM wParam, LPARAM lParam)
-{
-    logWord(wParam, lParam, "Sent");
-    return 0;
+    m_logQueue->TakeAll([this](const char* text, int length) { m_log->appendLine(text, length); });
 }
 
 void CBatchCmdView::OnDisableLogging()
@@ -600,7 +574,7 @@ void CBatchCmdView::OnSaveLog()
 
 void CBatchCmdView::OnClearLog()
 {
-    m_runLines.clear();
+    m_logQueue->Clear();
     m_log->clear();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "CFormView.h"
-#include "GenericLogHandOff.h"
+#include "BatchLogQueue.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,9 +66,13 @@ public:
     void OnSaveLog();
     void OnClearLog();
     void OnDisableLogging();
-    // Every line of the session log, first to last, those not drawn yet included (the
-    // runner's lines on their way too).
+    // Every line of the session log, first to last, those not drawn yet included (the lines
+    // on their way too).
     QStringList LogLines();
+    // Where the session log's lines enter, in the order they happen: the runner's lines, the
+    // words as the writer sends them and the replies as the reader takes them in (the frame
+    // ties both to it), each on the thread it happens on.
+    const std::shared_ptr<BatchLogQueue>& LogQueue() const { return m_logQueue; }
 
 Q_SIGNALS:
     // A run ended and the controls are restored.
@@ -76,8 +81,6 @@ Q_SIGNALS:
 protected:
     void OnInitialUpdate() override;
     void OnShowWindow(bool show) override;
-    LRESULT OnSpiData(WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnWordSent(WPARAM wParam, LPARAM lParam) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,16 +106,16 @@ private:
     void appendCommandLine(const QString& line);
     // Hands the list to the runner and the document; marks the document modified.
     void commandsChanged(bool markModified);
-    // Puts the runner's lines waiting in the hand-off into the log, in order.
+    // Puts the lines waiting in the queue into the log, in order.
     void takeRunLines();
-    void logWord(WPARAM count, LPARAM bits, const char* suffix);
     void startRun(bool continuous);
     void runEnded();
 
     QListWidget* m_available = nullptr;  // "Commands Available"
     QListWidget* m_commands = nullptr;   // "Commands To Send": the batch being edited
     GenericLogView* m_log = nullptr;     // "Batch Command Session Log"
-    GenericLogHandOff m_runLines;        // the runner's lines on their way to m_log
+    std::shared_ptr<BatchLogQueue> m_logQueue = std::make_shared<BatchLogQueue>(); // lines on their way to m_log
+    std::atomic<bool> m_logWordsOn{false}; // "Log SPI Words Sent and Received", for the senders' threads
     QComboBox* m_batchName = nullptr;
     QLabel* m_pinLabels[PinCount] = {};
     QHBoxLayout* m_columns = nullptr;

@@ -3,6 +3,7 @@
 #include "AnswerTag.h"
 #include "AppPaths.h"
 #include "BrenlowViewClasses.h"
+#include "CBatchCmdView.h"
 #include "CBrenlowOffOnPower.h"
 #include "CTamborDoc.h"
 #include "ApplicationLook.h"
@@ -285,6 +286,11 @@ void CMainFrame::AddView(CFormView* view)
 
 void CMainFrame::DestroyViews()
 {
+    // The batch log hears no more words or replies once the views go.
+    if (m_app) {
+        m_app->Writer().SetWordTap({});
+        m_app->SetReplyTap({});
+    }
     m_viewCache.clear();
     m_activeView = nullptr;
     while (m_viewStack->count() > 0) {
@@ -349,6 +355,18 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
         view->SetDocument(document);
         m_viewStack->addWidget(view);
         m_viewCache.insert(key, view);
+        if (auto* batch = qobject_cast<CBatchCmdView*>(view); batch && m_app) {
+            // The batch log takes each word as it goes out, on the sending thread, and each
+            // reply as it comes in, on the reader thread, so its lines keep the order of the
+            // wire (see BatchLogQueue).
+            m_app->Writer().SetWordTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits,
+                                                                    std::size_t count) {
+                queue->WordSent(number, bits, int(count));
+            });
+            m_app->SetReplyTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits, int count) {
+                queue->Replied(number, bits, count);
+            });
+        }
         view->InitialUpdate();
     }
     SetActiveView(view);

@@ -80,8 +80,20 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
                 return OwedWords::Reply::Other;
             }
         };
-        return m_writer.Owed().Route(kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)),
-                                     mark);
+        const std::uint32_t tag = m_writer.Owed().Route(
+            kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
+        if (tag != 0) {
+            std::lock_guard lock(m_replyTapLock);
+            if (m_replyTap) {
+                // Unpacked as the frame will: at the length of the word it answers.
+                ReplyDecoder::Reply reply;
+                const std::uint32_t length = AnswerTag::LengthOf(tag);
+                ReplyDecoder::decode(bytes, count, newProtocol, length != 0 ? int(length) : int(m_wordCode.load()), &reply);
+                if (reply.kind == ReplyDecoder::Kind::SpiReply)
+                    m_replyTap(m_writer.Owed().NumberOf(tag), reply.bits.data(), reply.length);
+            }
+        }
+        return tag;
     });
     // A word whose sender stopped waiting for it: the wire drains before anything else goes out.
     WireLedger::Instance().SetGiveUpHandler([this](WireLedger::Number number) { m_writer.Owed().GiveUp(number); });
@@ -115,6 +127,12 @@ CTamborApp::~CTamborApp()
         HostServices::setInstance(nullptr);
     CTamborApp* self = this;
     g_app.compare_exchange_strong(self, nullptr);
+}
+
+void CTamborApp::SetReplyTap(ReplyTap tap)
+{
+    std::lock_guard lock(m_replyTapLock);
+    m_replyTap = std::move(tap);
 }
 
 CMainFrame* CTamborApp::GetMainFrame() const

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 
-// The session log of the "Single Command" view: its lines and its file.
+// The session logs of the generic device's views, "Single Command" and "Batch Commands":
+// the text of a word's line and the log file's name and type.
 class GenericLog
 {
 public:

@@ -7,13 +7,17 @@
 bool GenericLogHandOff::add(const QString& line)
 {
     const QByteArray text = line.toUtf8();
-    const int length = int(text.size());
+    return add(text.constData(), int(text.size()));
+}
+
+bool GenericLogHandOff::add(const char* text, int length)
+{
     std::lock_guard lock(m_mutex);
     const bool wasEmpty = m_waiting.empty();
     const std::size_t at = m_waiting.size();
     m_waiting.resize(at + sizeof length + std::size_t(length));
     std::memcpy(m_waiting.data() + at, &length, sizeof length);
-    std::memcpy(m_waiting.data() + at + sizeof length, text.constData(), std::size_t(length));
+    std::memcpy(m_waiting.data() + at + sizeof length, text, std::size_t(length));
     return wasEmpty;
 }
 

@@ -17,6 +17,7 @@ class GenericLogHandOff
 public:
     // True when no line was waiting before this one.
     bool add(const QString& line);
+    bool add(const char* text, int length);
     // Hands every waiting line, in order, to `take` (text and length in bytes of UTF-8), and
     // empties the hand-off.
     void takeAll(const std::function<void(const char* text, int length)>& take);

@@ -7,9 +7,11 @@
 
 void GenericLogLines::append(const char* text, int length)
 {
-    length = std::clamp(length, 0, kLongestLine);
-    const int header = length < kLongLine ? 1 : 5;
-    if (m_used + header + length > kBlockSize) {
+    length = std::max(length, 0);
+    const bool own = length > kLongestPacked;
+    const int header = length < kOwnLine ? 1 : 5;
+    const int packed = own ? 0 : length;
+    if (m_used + header + packed > kBlockSize) {
         if (m_used < kBlockSize)
             m_blocks.back()[m_used] = char(kNextBlock);
         m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
@@ -21,16 +23,15 @@ void GenericLogLines::append(const char* text, int length)
     if (header == 1) {
         *at = char(length);
     } else {
-        *at = char(kLongLine);
-        const std::uint32_t longLength = std::uint32_t(length);
-        std::memcpy(at + 1, &longLength, 4);
+        *at = char(own ? kOwnLine : kLongLine);
+        const std::uint32_t value = own ? std::uint32_t(m_ownLines.size()) : std::uint32_t(length);
+        std::memcpy(at + 1, &value, 4);
     }
-    std::memcpy(at + header, text, std::size_t(length));
-    m_used += header + length;
-    if (length >= m_longest) {
-        m_longest = length;
-        m_longestRow = m_count;
-    }
+    if (own)
+        m_ownLines.emplace_back(text, length);
+    else
+        std::memcpy(at + header, text, std::size_t(length));
+    m_used += header + packed;
     ++m_count;
 }
 
@@ -44,10 +45,9 @@ void GenericLogLines::clear()
 {
     m_blocks.clear();
     m_strides.clear();
+    m_ownLines.clear();
     m_used = kBlockSize;
     m_count = 0;
-    m_longest = 0;
-    m_longestRow = 0;
 }
 
 GenericLogLines::Place GenericLogLines::step(Place place, int* length, const char** text) const
@@ -60,11 +60,17 @@ GenericLogLines::Place GenericLogLines::step(Place place, int* length, const cha
     const unsigned char first = static_cast<unsigned char>(block[place.offset]);
     int header = 1;
     *length = first;
-    if (first == kLongLine) {
-        std::uint32_t longLength = 0;
-        std::memcpy(&longLength, block + place.offset + 1, 4);
-        *length = int(longLength);
+    if (first == kLongLine || first == kOwnLine) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, block + place.offset + 1, 4);
         header = 5;
+        if (first == kOwnLine) {
+            const QByteArray& own = m_ownLines[value];
+            *length = int(own.size());
+            *text = own.constData();
+            return {place.block, place.offset + std::uint32_t(header)};
+        }
+        *length = int(value);
     }
     *text = block + place.offset + header;
     return {place.block, place.offset + std::uint32_t(header + *length)};
@@ -94,6 +100,22 @@ int GenericLogLines::length(std::size_t row) const
 {
     const char* text = nullptr;
     return row < m_count ? find(row, &text) : 0;
+}
+
+void GenericLogLines::visit(std::size_t from, const std::function<bool(const char* text, int length)>& visit) const
+{
+    if (from >= m_count)
+        return;
+    // From the noted place before `from`, line after line.
+    const std::size_t first = from - from % kStride;
+    Place place = m_strides[first / kStride];
+    for (std::size_t row = first; row < m_count; ++row) {
+        int length = 0;
+        const char* text = nullptr;
+        place = step(place, &length, &text);
+        if (row >= from && !visit(text, length))
+            return;
+    }
 }
 
 bool GenericLogLines::save(const QString& path) const

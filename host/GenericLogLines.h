@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 // The lines of a session log, kept whole for the file save however long a continuous run
-// lasts. Lines are short texts, kept as UTF-8 (word lines are plain ASCII; a batch line may
-// carry any name the document holds). They are packed into large blocks, each behind a length
-// byte, and only every kStride-th line's place is noted: a line costs its text and little
-// more, adding one costs no allocation of its own and never moves the lines already there,
-// and reading one (the few in sight, or all of them for the file) walks at most kStride lines.
+// lasts. Lines are kept as UTF-8 (word lines are plain ASCII; a batch line may carry any name
+// the document holds, of any length). Short lines are packed into large blocks, each behind a
+// length byte, and only every kStride-th line's place is noted: a line costs its text and
+// little more, adding one costs no allocation of its own and never moves the lines already
+// there, and reading one (the few in sight, or all of them for the file) walks at most kStride
+// lines. A line too long for a block is kept whole on its own, its block noting where.
 class GenericLogLines
 {
 public:
@@ -23,11 +26,11 @@ public:
     std::size_t count() const { return m_count; }
     bool empty() const { return m_count == 0; }
     QString line(std::size_t row) const;
-    // In bytes: the width of a line follows its length closely enough to find the widest.
+    // In bytes.
     int length(std::size_t row) const;
-    int longestLine() const { return m_longest; }
-    // The last line of that length.
-    std::size_t longestRow() const { return m_longestRow; }
+    // Hands lines `from` to the last, in order, to `visit` (text and length in bytes) until it
+    // returns false, walking them one after the other rather than finding each.
+    void visit(std::size_t from, const std::function<bool(const char* text, int length)>& visit) const;
 
     // Every line followed by CR LF through a save file; false when it could not be written
     // (an existing file then stays as it was).
@@ -37,10 +40,13 @@ private:
     static constexpr int kBlockSize = 64 * 1024;
     static constexpr std::size_t kStride = 32;
     // A length byte below kLongLine is the length; kLongLine is followed by four bytes of it;
-    // kNextBlock says the lines go on at the start of the next block.
+    // kOwnLine by the four-byte index of a line kept on its own; kNextBlock says the lines go on
+    // at the start of the next block.
+    static constexpr unsigned char kOwnLine = 0xFD;
     static constexpr unsigned char kLongLine = 0xFE;
     static constexpr unsigned char kNextBlock = 0xFF;
-    static constexpr int kLongestLine = kBlockSize - 5;
+    // Longer lines are kept on their own, so a block wastes little at its end.
+    static constexpr int kLongestPacked = kBlockSize / 16;
 
     struct Place
     {
@@ -55,7 +61,6 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     int m_used = kBlockSize; // bytes used in the last block; a full "block" forces the first one
     std::deque<Place> m_strides; // the place of lines 0, kStride, 2 * kStride, ...
+    std::vector<QByteArray> m_ownLines;
     std::size_t m_count = 0;
-    int m_longest = 0;
-    std::size_t m_longestRow = 0;
 };

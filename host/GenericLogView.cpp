@@ -3,46 +3,76 @@
 #include "GenericLog.h"
 #include "UserNotifier.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
-constexpr int kPadding = 2; // left and right of the text, as list items have
-}
-
-GenericLogView::GenericLogView(QWidget* parent) : QAbstractScrollArea(parent)
+// Room beside the text in its cell: the item's own margins and a little air.
+int cellPadding(const QWidget* widget)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    return 2 * (widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1) + 4;
+}
+} // namespace
+
+GenericLogView::GenericLogView(QWidget* parent) : QTableView(parent)
+{
+    setModel(&m_model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    applyFont();
+}
+
+void GenericLogView::applyFont()
+{
+    verticalHeader()->setDefaultSectionSize(rowHeight());
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth());
 }
 
 void GenericLogView::appendLine(const char* text, int length)
 {
-    m_lines.append(text, length);
+    m_model.lines().append(text, length);
     m_followLastLine = true;
     scheduleRefresh();
 }
 
 void GenericLogView::appendLine(const QString& line)
 {
-    m_lines.append(line);
+    m_model.lines().append(line);
     m_followLastLine = true;
     scheduleRefresh();
 }
 
 void GenericLogView::clear()
 {
-    m_lines.clear();
-    m_current = -1;
-    m_measuredLength = 0;
+    m_model.clear();
+    m_measuredRows = 0;
     m_widest = 0;
+    m_widestExact = 0;
+    m_measuredLines.clear();
     m_followLastLine = false;
     refresh(false);
 }
@@ -62,8 +92,57 @@ void GenericLogView::saveAs() const
                                                        GenericLog::fileFilter());
     if (chosen.isEmpty())
         return;
-    if (!m_lines.save(GenericLog::withDefaultExtension(chosen)))
+    if (!m_model.lines().save(GenericLog::withDefaultExtension(chosen)))
         userNotifier().message(QStringLiteral("Unable to open log file\n"));
+}
+
+int GenericLogView::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString GenericLogView::pickedText() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList picked;
+    picked.reserve(rows.size());
+    for (int row : rows)
+        picked << line(row);
+    return picked.join(QLatin1Char('\n'));
+}
+
+void GenericLogView::copyPicked() const
+{
+    const QString text = pickedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void GenericLogView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        copyPicked();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex GenericLogView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = m_model.rowCount();
+    if (rows > 0 && action == MoveHome)
+        return m_model.index(0, 0);
+    if (rows > 0 && action == MoveEnd)
+        return m_model.index(rows - 1, 0);
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void GenericLogView::scheduleRefresh()
@@ -88,117 +167,88 @@ int GenericLogView::topRow() const
     return verticalScrollBar()->value();
 }
 
-void GenericLogView::updateScrollRanges()
+void GenericLogView::measureNewLines()
 {
-    const int rows = rowsInSight();
-    QScrollBar* vertical = verticalScrollBar();
-    vertical->setPageStep(rows);
-    vertical->setSingleStep(1);
-    vertical->setRange(0, std::max(0, count() - rows));
-
-    // Only a line longer than any measured before can widen the list.
-    if (m_lines.longestLine() > m_measuredLength) {
-        m_widest = std::max(m_widest, fontMetrics().horizontalAdvance(m_lines.line(m_lines.longestRow())));
-        m_measuredLength = m_lines.longestLine();
+    const std::size_t total = m_model.lines().count();
+    if (m_measuredRows >= total)
+        return;
+    const QFontMetricsF metrics(font());
+    if (m_otherByte == 0) {
+        for (int c = 0; c < 128; ++c)
+            m_advances[std::size_t(c)] = metrics.horizontalAdvance(QChar(c));
+        // No byte of a character beyond ASCII draws wider than the font's widest character
+        // (one of two, three or four bytes has that much room two, three or four times).
+        m_otherByte = std::max<qreal>(1, metrics.maxWidth());
     }
-    QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setPageStep(viewport()->width());
-    horizontal->setSingleStep(fontMetrics().averageCharWidth());
-    horizontal->setRange(0, std::max(0, m_widest + 2 * kPadding - viewport()->width()));
+    // A line is laid out only when the sum of its characters' advances (which kerning only
+    // narrows) could pass the widest so far, and it is not one laid out lately: a run's lines
+    // cost a sum each, not a layout.
+    m_model.lines().visit(m_measuredRows, [&](const char* text, int length) {
+        qreal bound = 0;
+        for (int i = 0; i < length && bound <= m_widestExact; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            // A tab or another control character is laid out its own way: always measured.
+            bound += byte >= 0x80 ? m_otherByte : byte < 0x20 ? 1e9 : m_advances[byte];
+        }
+        if (bound <= m_widestExact)
+            return true;
+        const std::size_t hash = qHash(QByteArrayView(text, length));
+        if (m_measuredLines.contains(hash))
+            return true;
+        if (m_measuredLines.size() >= 4096)
+            m_measuredLines.clear();
+        m_measuredLines.insert(hash);
+        m_widestExact = std::max(m_widestExact, metrics.horizontalAdvance(QString::fromUtf8(text, length)));
+        return true;
+    });
+    m_widest = int(std::ceil(m_widestExact));
+    m_measuredRows = total;
+}
+
+void GenericLogView::fitColumn()
+{
+    const int wanted = std::max(m_widest + cellPadding(this), viewport()->width());
+    if (columnWidth(0) != wanted)
+        setColumnWidth(0, wanted);
 }
 
 void GenericLogView::refresh(bool toLastLine)
 {
     m_refresh.Cancel();
-    updateScrollRanges();
+    measureNewLines();
+    m_model.catchUp();
+    fitColumn();
     if (toLastLine)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        scrollToBottom();
     m_followLastLine = false;
-    viewport()->update();
 }
 
 void GenericLogView::showEvent(QShowEvent* event)
 {
-    QAbstractScrollArea::showEvent(event);
+    QTableView::showEvent(event);
     refresh(m_followLastLine);
 }
 
 void GenericLogView::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
     const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    QTableView::resizeEvent(event);
     refresh(atEnd || m_followLastLine);
 }
 
 void GenericLogView::changeEvent(QEvent* event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        m_measuredLength = 0;
+        applyFont();
+        // Every line is measured again in the new font, once.
+        m_measuredRows = 0;
         m_widest = 0;
+        m_widestExact = 0;
+        m_otherByte = 0;
+        m_measuredLines.clear();
         refresh(false);
     }
-}
-
-void GenericLogView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(viewport());
-    const int height = rowHeight();
-    const int first = topRow() + event->rect().top() / height;
-    const int last = std::min(count() - 1, topRow() + event->rect().bottom() / height);
-    const int x = kPadding - horizontalScrollBar()->value();
-    const int width = std::max(viewport()->width(), m_widest + 2 * kPadding);
-    const QPalette& pal = palette();
-    for (int row = first; row <= last; ++row) {
-        const QRect rect(-horizontalScrollBar()->value(), (row - topRow()) * height, width, height);
-        if (row == m_current) {
-            const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-            painter.fillRect(rect, pal.brush(group, QPalette::Highlight));
-            painter.setPen(pal.color(group, QPalette::HighlightedText));
-        } else {
-            painter.setPen(pal.color(QPalette::Text));
-        }
-        painter.drawText(QRect(x, rect.top(), width, height), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_lines.line(std::size_t(row)));
-    }
-}
-
-void GenericLogView::setCurrentRow(int row)
-{
-    if (count() == 0)
-        return;
-    m_current = std::clamp(row, 0, count() - 1);
-    QScrollBar* vertical = verticalScrollBar();
-    if (m_current < vertical->value())
-        vertical->setValue(m_current);
-    else if (m_current >= vertical->value() + rowsInSight())
-        vertical->setValue(m_current - rowsInSight() + 1);
-    viewport()->update();
-}
-
-void GenericLogView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        const int row = topRow() + int(event->position().y()) / rowHeight();
-        if (row < count())
-            setCurrentRow(row);
-    }
-    QAbstractScrollArea::mousePressEvent(event);
-}
-
-void GenericLogView::keyPressEvent(QKeyEvent* event)
-{
-    const int page = rowsInSight();
-    switch (event->key()) {
-    case Qt::Key_Up: setCurrentRow(m_current - 1); break;
-    case Qt::Key_Down: setCurrentRow(m_current + 1); break;
-    case Qt::Key_PageUp: setCurrentRow(m_current - page); break;
-    case Qt::Key_PageDown: setCurrentRow(m_current + page); break;
-    case Qt::Key_Home: setCurrentRow(0); break;
-    case Qt::Key_End: setCurrentRow(count() - 1); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
-    }
-    event->accept();
 }
 
 QSize GenericLogView::sizeHint() const
@@ -215,5 +265,5 @@ void GenericLogView::setLeastLines(int lines)
 
 QSize GenericLogView::minimumSizeHint() const
 {
-    return QAbstractScrollArea::minimumSizeHint().expandedTo(QSize(0, m_leastLines * rowHeight() + 2 * frameWidth()));
+    return QTableView::minimumSizeHint().expandedTo(QSize(0, m_leastLines * rowHeight() + 2 * frameWidth()));
 }

@@ -303,6 +303,11 @@ bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& 
     {
         std::lock_guard writeLock(m_writeLock);
         turn.Writing();
+        {
+            std::lock_guard tapLock(m_tapLock);
+            if (m_wordTap)
+                m_wordTap(number, bits.data(), std::min<std::size_t>(packet.noticeLength, bits.size()));
+        }
         written = WriteLocked(packet.bytes.data(), packet.size);
     }
     turn.End(written);
@@ -488,6 +493,12 @@ bool CDongleWriter::SendLastWord(const BitVector& bits, const SendOptions& optio
         SendMessageData(target, WM_SPI_WORD_SENT, packet.noticeLength, bits.data(), packet.noticeLength);
     std::lock_guard writeLock(m_writeLock);
     return WriteLocked(packet.bytes.data(), packet.size, true);
+}
+
+void CDongleWriter::SetWordTap(WordTap tap)
+{
+    std::lock_guard lock(m_tapLock);
+    m_wordTap = std::move(tap);
 }
 
 void CDongleWriter::SetQueuedWordLost(QueuedWordLost handler)

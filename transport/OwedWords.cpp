@@ -498,6 +498,15 @@ std::optional<OwedWords::Answer> OwedWords::Collect(std::uint32_t tag)
     return answer;
 }
 
+std::uint64_t OwedWords::NumberOf(std::uint32_t tag) const
+{
+    if (tag == 0)
+        return 0;
+    std::lock_guard lock(m_lock);
+    const auto it = std::find_if(m_answers.rbegin(), m_answers.rend(), [tag](const auto& a) { return a.first == tag; });
+    return it == m_answers.rend() ? 0 : it->second.number;
+}
+
 void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);

@@ -234,6 +234,9 @@ public:
     void SetProbe(std::function<bool()> probe);
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
+    // The number of the word answered under `tag`, without collecting it (0: nobody's, or the
+    // answer is gone). Found at once for the answer handed last.
+    std::uint64_t NumberOf(std::uint32_t tag) const;
 
     // Forgets every owed word and any hold (the dongle went away, the program ends): senders
     // waiting go on at once.

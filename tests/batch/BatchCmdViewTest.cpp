@@ -89,6 +89,13 @@ protected:
     QStringList logLines() const { return view->LogLines(); }
     GenericLogView* log() const { return child<GenericLogView>("sessionLog"); }
     QComboBox* batchCombo() const { return child<QComboBox>("batchName"); }
+    // A word going out with `number` as its place on the wire and its reply coming back, told
+    // to the log as the frame's writer and the frame do.
+    void wordOnWire(std::uint64_t number, const BitVector& word)
+    {
+        view->LogQueue()->WordSent(number, word.data(), int(word.size()));
+        view->LogQueue()->Replied(number, word.data(), int(word.size()));
+    }
 
     void typeBatchName(const QString& name)
     {
@@ -374,15 +381,8 @@ TEST_F(BatchViewFixture, ContinuousRunStopsMidWaitAndLogsWords)
     QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
 
     const BitVector word = bitsOf(0x1234, 16);
-    auto sendWordNotices = [&] {
-        SendMessageData(view.get(), WM_SPI_WORD_SENT, 16, word.data(), word.size());
-        SendMessageData(view.get(), WM_SPI_DATA, 16, word.data(), word.size());
-        // Neither a status packet nor the firmware record is a reply.
-        const QByteArray status(16, '\x81');
-        SendMessageData(view.get(), WM_SPI_DATA, 0x10000, status.constData(), status.size());
-        const char record[] = {char(0x80), char(0xFA), 5, 4, 7};
-        SendMessageData(view.get(), WM_SPI_DATA, 0, record, sizeof record);
-    };
+    std::uint64_t number = 0;
+    auto sendWordNotices = [&] { wordOnWire(++number, word); };
     sendWordNotices(); // not running: nothing logged
     EXPECT_TRUE(logLines().isEmpty());
 
@@ -432,11 +432,10 @@ TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
     QScrollBar* scroll = list->verticalScrollBar();
     QStringList expected = logLines();
     ASSERT_EQ(expected, QStringList({"Reset", "* Wait 2 hrs"}));
+    std::uint64_t number = 0;
     const auto deliverWords = [&](int from, int words) {
         for (int i = from; i < from + words; ++i) {
-            const BitVector word = bitsOf(std::uint64_t(i), 16);
-            SendMessageData(view.get(), WM_SPI_WORD_SENT, 16, word.data(), word.size());
-            SendMessageData(view.get(), WM_SPI_DATA, 16, word.data(), word.size());
+            wordOnWire(++number, bitsOf(std::uint64_t(i), 16));
             const QString hex = QString::asprintf("0x%02X %02X ", (i >> 8) & 0xFF, i & 0xFF);
             expected << hex + QStringLiteral("Sent") << hex + QStringLiteral("Received");
         }
@@ -447,7 +446,8 @@ TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
         SCOPED_TRACE(burst);
         const int topBefore = list->topRow();
         deliverWords(burst * kBurst, kBurst);
-        // Kept at once, drawn at the next screen refresh, scrolled to the newest line.
+        // Taken at once, drawn at the next screen refresh, scrolled to the newest line.
+        QCoreApplication::sendPostedEvents(view.get(), QEvent::MetaCall);
         EXPECT_EQ(list->count(), expected.size());
         EXPECT_TRUE(list->RefreshPending());
         EXPECT_EQ(list->topRow(), topBefore);
@@ -474,12 +474,19 @@ TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
     EXPECT_EQ(file.readAll(), (expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     EXPECT_EQ(notifier.texts(), QStringList());
 
-    // Clear while lines wait to be drawn: they go too, and only later lines come.
+    // Clear while lines wait to be drawn and others are still on their way (a batch line, a
+    // word whose reply has not come): they all go, the late reply too, and only later lines come.
     deliverWords(0, 10);
+    QCoreApplication::sendPostedEvents(view.get(), QEvent::MetaCall);
     ASSERT_TRUE(list->RefreshPending());
+    const BitVector late = bitsOf(0xBEEF, 16);
+    view->LogQueue()->Line(QStringLiteral("Reset"));
+    view->LogQueue()->WordSent(++number, late.data(), int(late.size()));
+    const std::uint64_t lateNumber = number;
     click("clearLog");
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->currentRow(), -1);
+    view->LogQueue()->Replied(lateNumber, late.data(), int(late.size()));
     QTest::qWait(3 * CoalescedRefresh::kIntervalMs);
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_EQ(scroll->maximum(), 0);
@@ -503,11 +510,10 @@ TEST_F(BatchViewFixture, DisableLoggingStopsLineEntriesOnly)
     const BitVector word = bitsOf(0xA5, 8);
     int sends = 0;
     host.setAfterSend([&] {
-        if (++sends == 2)
-            QMetaObject::invokeMethod(view.get(), [&] {
-                SendMessageData(view.get(), WM_SPI_WORD_SENT, 8, word.data(), word.size());
-                view->OnSendContinuously(); // Stop
-            });
+        if (++sends == 2) {
+            view->LogQueue()->WordSent(1, word.data(), int(word.size()));
+            QMetaObject::invokeMethod(view.get(), [&] { view->OnSendContinuously(); }); // Stop
+        }
     });
     ASSERT_TRUE(runToEnd("sendContinuously"));
     EXPECT_EQ(logLines(), QStringList{"0xA5 Sent"});
@@ -546,6 +552,26 @@ TEST_F(BatchViewFixture, ClosingTheViewDuringALongWaitJoinsTheRun)
     EXPECT_TRUE(view->IsRunning());
     view.reset(); // stops and joins; the line after the wait never runs
     EXPECT_EQ(host.calls(), QStringList{"word 8 10100101"});
+}
+
+// A name of 80,000 bytes of characters of two and three bytes (a file or a paste may hold one)
+// is logged, shown and saved whole, and the file is valid UTF-8.
+TEST_F(BatchViewFixture, ALineOfEightyThousandBytesIsKeptShownAndSavedWhole)
+{
+    const QString wide = QStringLiteral("\u20AC").repeated(20000) + QStringLiteral("\u00E9").repeated(10000);
+    ASSERT_EQ(wide.toUtf8().size(), 80000);
+    setLines({"Reset", wide});
+    ASSERT_TRUE(runToEnd("sendOnce"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log()->RefreshPending(); }, 10000));
+    EXPECT_EQ(log()->line(1), wide);
+    const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("wide.txt"));
+    notifier.queueFileName(path);
+    click("saveLog");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ(saved, "Reset\r\n" + wide.toUtf8() + "\r\n") << "saved: " << saved.size() << " bytes";
+    EXPECT_EQ(QString::fromUtf8(saved).toUtf8(), saved) << "the saved log is valid UTF-8";
 }
 
 TEST_F(BatchViewFixture, SessionLogIsSavedWithCrLf)

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestHelpers.h"
 
 namespace {
@@ -207,8 +209,7 @@ TEST_F(BatchOnDongle, FastContinuousRunLogsEveryLineInOrderAndStops)
     ASSERT_GE(words, 1000u);
 
     // The k-th command line comes before the k-th Sent, which is of that command, and that
-    // before the k-th Received. (Replies still on their way at the Stop are not logged: the run
-    // has ended.)
+    // before the k-th Received.
     const QStringList lines = logLines();
     int commands = 0, sentWords = 0, received = 0;
     for (qsizetype row = 0; row < lines.size(); ++row) {
@@ -264,6 +265,153 @@ TEST_F(BatchOnDongle, RepliesOfAFastRunAreShownAsTheirOwnWordsCameBackWhenTheWin
         }
     }
     EXPECT_GT(received, qsizetype(OwedWords::kMaxAnswers)) << "replies handled after the window was busy";
+}
+
+namespace {
+struct LogShape
+{
+    int commands = 0;
+    int sent = 0;
+    int received = 0;
+};
+
+// Words the log may show sent and not yet answered: no more may be owed on the wire, and the
+// reader notes a reply just after it lets the next word go.
+constexpr int kMostUnanswered = int(OwedWords::kMaxOwed) + 4;
+
+// A run's log in the order of the wire: after the line of a quick command (in `sentBy`) comes
+// its word's Sent line before any other batch line (Received lines may come between), and a
+// Sent line comes only right after the line that sent it; the log may begin with the Sent line
+// of a command logged before it began (`headless`). The k-th Received line is the reply (in
+// `echo`) to the k-th Sent line, and it comes before the words sent after it could no longer
+// be owed with it.
+::testing::AssertionResult inWireOrder(const QStringList& lines, const QHash<QString, QString>& sentBy,
+                                       const QHash<QString, QString>& echo, bool headless, LogShape* shape)
+{
+    QStringList sent;
+    QString owed; // the Sent line the last command line owes
+    bool first = true;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QString& line = lines[row];
+        const auto fail = [&](const char* what) {
+            return ::testing::AssertionFailure() << what << " at row " << row << ": \"" << line.toStdString()
+                                                 << "\" after \"" << lines.value(row - 1).toStdString() << "\"";
+        };
+        if (line.endsWith(QLatin1String(" Received"))) {
+            if (shape->received >= sent.size())
+                return fail("a reply before its word");
+            if (line != echo.value(sent[shape->received]))
+                return fail("not the reply of its word");
+            ++shape->received;
+            continue;
+        }
+        if (line.endsWith(QLatin1String(" Sent"))) {
+            if (line != owed && !(headless && first))
+                return fail("a word away from its line");
+            if (shape->sent - shape->received >= kMostUnanswered)
+                return fail("more words sent than may be owed before a reply");
+            sent << line;
+            ++shape->sent;
+            owed.clear();
+        } else {
+            if (!owed.isEmpty())
+                return fail("a batch line before the word of the line above");
+            owed = sentBy.value(line);
+            shape->commands += owed.isEmpty() ? 0 : 1;
+        }
+        first = false;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int countEnding(const QStringList& lines, QLatin1String end)
+{
+    return int(std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(end); }));
+}
+} // namespace
+
+// Words of 8 and 40 bits among pin and wait lines, every word logged, the window busy (a slow
+// paint) while the run goes on, and Stop given while the window is still far behind: every
+// word's Sent line sits under its own batch line, every word written is logged, and every reply
+// is logged after its word, also those the window handles after the Stop.
+TEST_F(BatchOnDongle, TheLogKeepsTheWiresOrderAndEveryReplyWhenTheWindowFallsBehind)
+{
+    doc->SetQuickCommand(QStringLiteral("Wide"), bitsOf(0x8000000001ull, 40));
+    view->hide(); // shown again, the view lists the new quick command
+    view->show();
+    addCommand(QStringLiteral("Reset"));
+    click("high1");
+    addCommand(QStringLiteral("Wide"));
+    addWait("0", "ms");
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    const std::size_t before = dongle->OutCount();
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
+    EXPECT_TRUE(busyUntilTheAnswersOverflow(app->Writer().Owed())) << "the run went on while the window was busy";
+    view->OnSendContinuously(); // Stop, with the window far behind
+    ASSERT_TRUE(ended.wait(20000));
+    const std::size_t packets = dongle->OutCount() - before;
+    // The window catches up with every reply.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList lines = logLines();
+            return countEnding(lines, QLatin1String(" Received")) >= countEnding(lines, QLatin1String(" Sent"));
+        },
+        20000));
+
+    const QHash<QString, QString> sentBy = {{QStringLiteral("Reset"), QStringLiteral("0xA5 Sent")},
+                                            {QStringLiteral("Wide"), QStringLiteral("0x80 00 00 00 01 Sent")}};
+    const QHash<QString, QString> echo = {{QStringLiteral("0xA5 Sent"), QStringLiteral("0xA5 Received")},
+                                          {QStringLiteral("0x80 00 00 00 01 Sent"),
+                                           QStringLiteral("0x80 00 00 00 01 Received")}};
+    LogShape shape;
+    const QStringList lines = logLines();
+    EXPECT_TRUE(inWireOrder(lines, sentBy, echo, false, &shape));
+    // Each pin line logged sent one outputs-only packet; every other packet was a word.
+    const int written = int(packets) - int(lines.count(QStringLiteral("* Set HI: 1  (Data 1)")));
+    EXPECT_GT(written, int(OwedWords::kMaxAnswers));
+    // A word that went out as Stop was given is no word of the run.
+    EXPECT_GE(shape.sent, written - 1);
+    EXPECT_LE(shape.sent, written);
+    EXPECT_EQ(shape.received, shape.sent);
+}
+
+// Clear while the window is far behind a run: nothing that happened before the click shows
+// after it (no word, no reply of an earlier word), and what comes after it is whole.
+TEST_F(BatchOnDongle, ClearWithWordsStillOnTheirWayLeavesOnlyWhatCameAfterIt)
+{
+    addCommand(QStringLiteral("Reset"));
+    addCommand(QStringLiteral("Status"));
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 30; }, 10000));
+    EXPECT_TRUE(busyUntilTheAnswersOverflow(app->Writer().Owed())) << "the run went on while the window was busy";
+    const std::size_t beforeClear = dongle->OutCount(); // words only: the list sets no pins
+    click("clearLog");
+    const std::size_t afterClear = dongle->OutCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 300; }, 20000));
+    click("sendContinuously"); // Stop
+    ASSERT_TRUE(ended.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList lines = logLines();
+            return countEnding(lines, QLatin1String(" Received")) >= countEnding(lines, QLatin1String(" Sent"));
+        },
+        20000));
+    const std::size_t atEnd = dongle->OutCount();
+
+    const QHash<QString, QString> sentBy = {{QStringLiteral("Reset"), QStringLiteral("0xA5 Sent")},
+                                            {QStringLiteral("Status"), QStringLiteral("0x3C Sent")}};
+    const QHash<QString, QString> echo = {{QStringLiteral("0xA5 Sent"), QStringLiteral("0xA5 Received")},
+                                          {QStringLiteral("0x3C Sent"), QStringLiteral("0x3C Received")}};
+    LogShape shape;
+    EXPECT_TRUE(inWireOrder(logLines(), sentBy, echo, true, &shape));
+    // Only words written after the click (and the one going out at it) are logged.
+    EXPECT_LE(std::size_t(shape.sent), atEnd - beforeClear);
+    EXPECT_GE(std::size_t(shape.sent) + 1, atEnd - afterClear);
+    EXPECT_EQ(shape.received, shape.sent);
 }
 
 TEST_F(BatchOnDongle, StoredBatchComesBackAfterSavingAndReopeningTheFile)

@@ -387,6 +387,7 @@ TEST_F(TamborViewTest, LogLinesArePickedWithTheMouseAndTheKeys)
     for (int i = 0; i < 100; ++i)
         deliverReply(std::uint64_t(i), 8);
     GenericLogView* list = log();
+    QTRY_VERIFY(!list->RefreshPending()); // the list has caught up
     QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     const int rowHeight = list->fontMetrics().height() + 2;
     // The second line in sight.

@@ -68,7 +68,6 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     EXPECT_EQ(QString(lines.line(0)), QStringLiteral("0x") + QStringLiteral("00 ").repeated(18) + QStringLiteral("Sent"));
     EXPECT_EQ(QString(lines.line(total - 1)),
               QStringLiteral("0x") + QStringLiteral("00 ").repeated(16) + QStringLiteral("4E 1F Received"));
-    EXPECT_EQ(lines.longestLine(), 2 + 54 + 8);
 
     const QString path = QDir(TestEnvironment::dataHome()).filePath(QStringLiteral("TamborLog.txt"));
     ASSERT_TRUE(lines.save(path));
@@ -87,8 +86,8 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     EXPECT_TRUE(QString(lines.line(0)).isEmpty());
 
     // Lines of every length the store packs differently (empty, the last short length, long
-    // ones, one that crosses into a new block), and text beyond Latin-1, each read back whole,
-    // in order, and saved as UTF-8.
+    // ones, one that crosses into a new block, ones longer than a block kept on their own), and
+    // text beyond Latin-1, each read back whole, in order, and saved as UTF-8.
     QStringList reference;
     for (int i = 0; i < 3000; ++i) {
         const int length = (i * 37) % 600;
@@ -98,28 +97,38 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
         reference << text;
         lines.append(text);
     }
-    for (int length : {253, 254, 255, 0}) {
+    for (int length : {252, 253, 254, 255, 0, 4096, 4097, 65531, 65532, 70000}) {
         reference << QString(length, QLatin1Char('z'));
         lines.append(reference.last());
     }
+    // 80,000 bytes of characters of two and three bytes: no cut, and none inside a character.
+    const QString wide = QStringLiteral("\u20AC").repeated(20000) + QStringLiteral("\u00E9").repeated(10000);
+    ASSERT_EQ(wide.toUtf8().size(), 80000);
+    for (int i = 0; i < 3; ++i) {
+        reference << wide << QStringLiteral("after %1").arg(i);
+        lines.append(wide);
+        lines.append(reference.last());
+    }
     ASSERT_EQ(lines.count(), std::size_t(reference.size()));
-    int longest = 0;
-    qsizetype longestRow = 0;
     for (qsizetype row = 0; row < reference.size(); ++row) {
         ASSERT_EQ(lines.line(std::size_t(row)), reference[row]) << row;
-        const int bytes = int(reference[row].toUtf8().size());
-        ASSERT_EQ(lines.length(std::size_t(row)), bytes) << row;
-        if (bytes >= longest) {
-            longest = bytes;
-            longestRow = row;
-        }
+        ASSERT_EQ(lines.length(std::size_t(row)), int(reference[row].toUtf8().size())) << row;
     }
-    EXPECT_EQ(lines.longestLine(), longest);
-    EXPECT_EQ(lines.longestRow(), std::size_t(longestRow));
+    // Walked from any row, line after line, the same lines; the walk stops when told.
+    for (std::size_t from : {std::size_t(0), std::size_t(31), std::size_t(33), std::size_t(reference.size() - 7)}) {
+        QStringList walked;
+        lines.visit(from, [&](const char* text, int length) {
+            walked << QString::fromUtf8(text, length);
+            return walked.size() < 40;
+        });
+        EXPECT_EQ(walked, reference.mid(qsizetype(from), 40)) << from;
+    }
     ASSERT_TRUE(lines.save(path));
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), (reference.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ(saved, (reference.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_TRUE(QString::fromUtf8(saved).toUtf8() == saved) << "the saved log is valid UTF-8";
 
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log")), QStringLiteral("/tmp/log.txt"));
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));

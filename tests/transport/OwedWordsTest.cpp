@@ -184,8 +184,13 @@ TEST(OwedWords, AnswersWaitForTheFrameUnderTheirTags)
     const auto second = q.Hand(a);
     EXPECT_NE(first, 0u);
     EXPECT_NE(first, second);
+    // Looked at without collecting (the reader, for a log): each its own word's.
+    EXPECT_EQ(q.NumberOf(first), 7u);
+    EXPECT_EQ(q.NumberOf(second), 8u);
+    EXPECT_EQ(q.NumberOf(0), 0u);
     EXPECT_FALSE(q.Collect(0));
     ASSERT_TRUE(q.Collect(second));
+    EXPECT_EQ(q.NumberOf(second), 0u) << "gone once collected";
     EXPECT_EQ(q.Collect(second), std::nullopt) << "collected once";
     EXPECT_EQ(q.Collect(first), std::nullopt) << "one passed by a later one was dropped on the way";
 }
