@@ -31,6 +31,13 @@ struct StopNotices
 class DongleTest : public SimTest
 {
 protected:
+    // The reader's thread routes replies into the writer's words owed: it stops before the
+    // writer goes (members go in reverse order, the writer first).
+    void TearDown() override
+    {
+        reader.StopReader();
+        SimTest::TearDown();
+    }
     bool Connect(bool wide = false)
     {
         reader.SetMainWindow(&frame);
