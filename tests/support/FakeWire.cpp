@@ -143,6 +143,13 @@ void FakeWire::Drop()
     PopOldest();
 }
 
+void FakeWire::Lose(std::uint64_t number)
+{
+    // Settled as lost as no reply is handed out; the word stays owed on the wire, so that a late
+    // reply is still its own and nobody's.
+    WireLedger::Dispatch lost(0, true, number);
+}
+
 std::size_t FakeWire::Owed()
 {
     std::lock_guard lock(g_mutex);
