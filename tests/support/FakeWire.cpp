@@ -145,8 +145,9 @@ void FakeWire::Drop()
 
 void FakeWire::Lose(std::uint64_t number)
 {
-    // Settled as lost as no reply is handed out; the word stays owed on the wire, so that a late
-    // reply is still its own and nobody's.
+    // As the transport settles a word it found lost: a dispatch that hands out no reply. The word
+    // stays owed here, so that a reply still coming for it answers it (and finds nobody waiting),
+    // never the word after it.
     WireLedger::Dispatch lost(0, true, number);
 }
 
