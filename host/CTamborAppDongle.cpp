@@ -7,6 +7,7 @@
 #include "ShellOpener.h"
 #include "StatusPanes.h"
 #include "UserNotifier.h"
+#include "WireWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,12 +32,13 @@ std::vector<int> blocksToProgram(const std::vector<std::uint8_t>& blockMap)
     return addresses;
 }
 
-// The pauses the dongle needs between flash requests; the bar keeps painting meanwhile.
+// The pauses the dongle needs between flash requests; the bar keeps painting meanwhile, and
+// the user's input stays out (the update is a held run).
 void pause(int ms)
 {
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(WireWait::WaitingFlags());
 }
 } // namespace
 
@@ -311,6 +313,10 @@ void CTamborApp::UpdateFirmware()
     m_standardImage = false;
     if (!LoadFirmwareImage(ask))
         return;
+    // From here on the update is on the wire and, as a download, takes no input from the user:
+    // a settings file dropped meanwhile would be opened and its settings given to the writer.
+    // Closing the window still comes in, and ends the update between two requests.
+    WireWait::HeldRun held;
     if (m_dongleState.load() == kOperational)
         SetFirmwareUpdateMode(false);
 
@@ -323,8 +329,17 @@ void CTamborApp::UpdateFirmware()
         panes.setPaneWidth(StatusPanes::kProgressText, 150);
         panes.setText(StatusPanes::kProgressText, QStringLiteral("Programming SPI Dongle"));
     }
+    // The program is closing: no request more, and no box that nobody would read.
+    const auto closing = [this] {
+        if (!WireWait::HeldRunStopped())
+            return false;
+        ResetProgressDisplay();
+        return true;
+    };
     int step = 0;
     for (int address = kFlashStart; address < kFlashEnd; address += 0x200, ++step) {
+        if (closing())
+            return;
         const USBIO_STATUS status = m_writer.VendorOutRequest(0x82, std::uint16_t(address), kFlashEnd);
         if (frame)
             frame->panes().progress()->setValue(step);
@@ -337,6 +352,8 @@ void CTamborApp::UpdateFirmware()
         pause(m_eraseWaitMs);
     }
     for (int address : blocksToProgram(m_blockMap)) {
+        if (closing())
+            return;
         const USBIO_STATUS status = m_writer.VendorOutRequest(0x81, std::uint16_t(address), std::uint16_t(address + 0x40),
                                                               m_image.data() + address, SRecordReader::kBlockSize);
         if (status != UsbStatus::Success) {
@@ -359,9 +376,14 @@ void CTamborApp::UpdateBootLoader()
         return;
     }
     userNotifier().timedNotice(QStringLiteral("Updating USB SPI dongle boot loader"), UserNotifier::defaultCaption(), 2000);
+    // No input between its two steps either, as in a firmware update; a close that comes in
+    // meanwhile lets the second step go out (the two belong together) but no box after it.
+    WireWait::HeldRun held;
     m_writer.VendorOutRequest(0x88, 0, 0);
     pause(200);
     m_writer.VendorOutRequest(0x89, 0, 0);
+    if (WireWait::HeldRunStopped())
+        return;
     userNotifier().message(QStringLiteral("The USB SPI dongle boot loader was programmed sucessfully.  Disconnect the "
                                           "dongle from your computer and reconnect it to make it operational."));
 }

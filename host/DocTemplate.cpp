@@ -1,5 +1,6 @@
 #include "DocTemplate.h"
 
+#include "AppPaths.h"
 #include "CFormView.h"
 #include "CMainFrame.h"
 #include "CTamborApp.h"
@@ -7,7 +8,6 @@
 #include "CTamborView.h"
 #include "UserNotifier.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -151,7 +151,7 @@ bool DocTemplate::OnFileSaveAs()
         return false;
     QString suggested = m_document->GetPathName();
     if (suggested.isEmpty())
-        suggested = QDir::home().filePath(m_document->GetTitle() + defaultExtension());
+        suggested = AppPaths::savePath(m_document->GetTitle() + defaultExtension());
     QString path = userNotifier().saveFileName(QStringLiteral("Save As"), suggested, filter());
     if (path.isEmpty())
         return false;

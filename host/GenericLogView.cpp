@@ -1,5 +1,6 @@
 #include "GenericLogView.h"
 
+#include "AppPaths.h"
 #include "GenericLog.h"
 #include "UserNotifier.h"
 
@@ -88,7 +89,8 @@ QStringList GenericLogView::allLines() const
 
 void GenericLogView::saveAs() const
 {
-    const QString chosen = userNotifier().saveFileName(QStringLiteral("Save As"), GenericLog::defaultFileName(),
+    const QString chosen = userNotifier().saveFileName(QStringLiteral("Save As"),
+                                                       AppPaths::savePath(GenericLog::defaultFileName()),
                                                        GenericLog::fileFilter());
     if (chosen.isEmpty())
         return;

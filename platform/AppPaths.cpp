@@ -21,6 +21,11 @@ QString AppPaths::appDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tambor");
 }
 
+QString AppPaths::savePath(const QString& fileName)
+{
+    return QDir::home().filePath(fileName);
+}
+
 std::unique_ptr<QSettings> AppPaths::settings()
 {
     return std::make_unique<QSettings>(QStringLiteral("Ostrand"), QStringLiteral("Tambor"));

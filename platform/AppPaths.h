@@ -18,6 +18,9 @@ public:
     static QString pluginsDir();
     // $XDG_DATA_HOME/Tambor (created on demand by writers).
     static QString appDataDir();
+    // Where a save dialog offers `fileName` for something not saved before: in the home folder,
+    // never in the current folder (the program's Plugins folder).
+    static QString savePath(const QString& fileName);
     // The persisted settings (organisation "Ostrand", application "Tambor").
     static std::unique_ptr<QSettings> settings();
 

@@ -170,7 +170,7 @@ void CBrenlowBaseView::ReadRow(int row)
     // Set before the word leaves, so that its reply finds them.
     replyPending = true;
     pendingGroup = spec.code;
-    if (!m_reads.Send(spec.code, [&] { return SendFrame16(BrenlowRegisterTables::ReadWord(spec)); }))
+    if (!m_awaited.Send(spec.code, [&] { return SendFrame16(BrenlowRegisterTables::ReadWord(spec)); }))
         replyPending = false;
 }
 
@@ -236,7 +236,7 @@ void CBrenlowBaseView::OnShowWindow(bool show)
         m_replyBits.resize(kReplyBits, 0);
     } else {
         // Replies now go to the view shown instead: a read left pending is over.
-        m_reads.Clear();
+        m_awaited.Clear();
         replyPending = false;
     }
 }
@@ -253,7 +253,7 @@ LRESULT CBrenlowBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         m_replyBits.resize(kReplyBits, 0);
     const std::size_t copied = std::min(count, m_replyBits.size());
     std::copy(bits, bits + copied, m_replyBits.begin());
-    const auto read = m_reads.Take();
+    const auto read = m_awaited.Take();
     if (read && replyPending && *read == pendingGroup) {
         replyPending = false;
         PaintReply();

@@ -68,7 +68,7 @@ protected:
     BitVector m_replyBits;
     // The Reads sent, each with its row code: only the reply to the latest Read is painted,
     // never one to an earlier Read or to another word that reaches this view.
-    replies::AwaitedReplies<int> m_reads;
+    replies::AwaitedReplies<int> m_awaited;
     bool replyPending = false;
     int pendingGroup = -1;
     bool initialised = false;

@@ -593,7 +593,8 @@ TEST_F(BatchViewFixture, SessionLogIsSavedWithCrLf)
     const auto entries = notifier.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].kind, RecordingNotifier::Kind::SaveFile);
-    EXPECT_EQ(entries[0].caption, QStringLiteral("TamborLog.txt"));
+    // Offered in the home folder, where File > Save starts, not in the current folder.
+    EXPECT_EQ(entries[0].caption, QDir::home().filePath(QStringLiteral("TamborLog.txt")));
 
     // Cancelled: nothing; a folder that does not exist: the message, and the log stays.
     notifier.clear();

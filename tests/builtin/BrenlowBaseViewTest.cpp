@@ -209,7 +209,7 @@ public:
     {
         replyPending = true;
         pendingGroup = code;
-        m_reads.Expect(code);
+        m_awaited.Expect(code);
         FakeWire::Send();
     }
 };

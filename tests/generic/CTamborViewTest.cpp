@@ -588,7 +588,8 @@ TEST_F(TamborViewTest, SaveLogWritesCrLfLinesAndReportsFailure)
     notifier.queueFileName(base);
     click(QStringLiteral("saveLog"));
     ASSERT_FALSE(notifier.entries().empty());
-    EXPECT_EQ(notifier.entries()[0].caption, QStringLiteral("TamborLog.txt"));
+    // Offered in the home folder, where File > Save starts, not in the current folder.
+    EXPECT_EQ(notifier.entries()[0].caption, QDir::home().filePath(QStringLiteral("TamborLog.txt")));
     QFile file(base + QStringLiteral(".txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("0x00 Sent\r\n0x5A Received\r\n"));

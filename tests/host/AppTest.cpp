@@ -14,11 +14,14 @@
 #include "LayoutChecks.h"
 #include "RecordingNotifier.h"
 #include "ShellOpener.h"
+#include "SpiConfigFile.h"
 #include "StatusPanes.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -34,12 +37,15 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QThread>
 #include <csignal>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <dlfcn.h>
@@ -1274,6 +1280,105 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
     auto replugged = backend->Replug(dongle);
     ASSERT_TRUE(waitUntil([&] { return app->DongleState() == 0 && app->FirmwareMajor() != 0; }));
     EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 2.0.0"));
+}
+
+// An update takes no input from the user, as a download does: a settings file dropped on the
+// window while the flash is erased, or between the two steps of a boot-loader update, is not
+// opened, then or later (its settings would go to the writer in the middle of the update). The
+// same drop once the update is over opens the file.
+TEST_F(App, AFileDroppedDuringAFirmwareUpdateIsNotOpened)
+{
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    const QString firmware = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    ASSERT_TRUE(writeLines(firmware, sRecordLines(0x7200, {1, 2, 3, 4})));
+    struct Update
+    {
+        const char* what;
+        std::function<void()> run;
+        std::size_t requests; // what it asks of the dongle in all
+    };
+    const Update updates[] = {
+        {"firmware update", [&] { notes.queueFileName(firmware); app->UpdateFirmware(); }, 62 + 1},
+        {"boot loader update", [&] { app->UpdateBootLoader(); }, 2},
+    };
+    QStatusBar* statusBar = frame()->statusBar();
+    const QPoint dropAt = statusBar->mapTo(frame(), statusBar->rect().center());
+    for (const Update& update : updates) {
+        SCOPED_TRACE(update.what);
+        const QString settings = firmwareDir.filePath(update.what + QStringLiteral(".spi"));
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(SpiConfigFile::write(SpiDocumentContent(), app->GetSpiSettings(), 16, {}));
+        }
+        const QString pathBefore = app->GetDocument()->GetPathName();
+        const std::size_t before = dongle->ControlLog().size();
+        // The user drops the file once the update has asked the dongle for something.
+        std::optional<std::size_t> requestsAtDrop;
+        bool taken = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const std::size_t requests = dongle->ControlLog().size() - before;
+            if (requestsAtDrop || requests == 0)
+                return;
+            requestsAtDrop = requests;
+            taken = dropFileOnWindow(frame(), dropAt, settings);
+        });
+        user.start(0);
+        notes.clear();
+        update.run();
+        user.stop();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dongle->ControlLog().size() - before, update.requests);
+        ASSERT_TRUE(requestsAtDrop) << "the update never let the window run";
+        EXPECT_LT(*requestsAtDrop, update.requests) << "the drop came after the update";
+        EXPECT_FALSE(taken) << "the window took the drop";
+        EXPECT_EQ(app->GetDocument()->GetPathName(), pathBefore) << "the dropped file was opened";
+        ASSERT_FALSE(notes.texts().isEmpty());
+        EXPECT_TRUE(notes.texts().last().contains(QStringLiteral("programmed sucessfully"))) << notes.texts().last().toStdString();
+
+        EXPECT_TRUE(dropFileOnWindow(frame(), dropAt, settings));
+        EXPECT_EQ(app->GetDocument()->GetPathName(), QFileInfo(settings).absoluteFilePath());
+    }
+}
+
+// Closing the window during a firmware update ends it between two requests, as it ends a
+// download: nothing more is asked of the dongle, no box tells of it, and the progress display
+// goes.
+TEST_F(App, ClosingTheWindowDuringAFirmwareUpdateEndsItBetweenTwoRequests)
+{
+    auto dongle = backend->Attach(SimProfile::Gen1());
+    start();
+    ASSERT_TRUE(waitForVersion());
+    const QString firmware = firmwareDir.filePath(QStringLiteral("fw.s19"));
+    ASSERT_TRUE(writeLines(firmware, sRecordLines(0x7200, {1, 2, 3, 4})));
+    bool closed = false;
+    QObject::connect(frame(), &CMainFrame::closed, [&] { closed = true; });
+    std::optional<std::size_t> requestsAtClose;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (requestsAtClose || dongle->ControlLog().size() < 5)
+            return;
+        requestsAtClose = dongle->ControlLog().size();
+        // The window's close button, as the window system delivers it.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::instance()->notify(frame()->windowHandle(), &close);
+    });
+    user.start(0);
+    notes.clear();
+    notes.queueFileName(firmware);
+    app->UpdateFirmware();
+    user.stop();
+    ASSERT_TRUE(requestsAtClose);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(dongle->ControlLog().size(), *requestsAtClose) << "requests went out after the close";
+    for (const RecordingNotifier::Entry& e : notes.entries())
+        EXPECT_NE(e.kind, RecordingNotifier::Kind::MessageBox) << e.text.toStdString();
+    EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgress), 0);
+    EXPECT_EQ(frame()->panes().paneWidth(StatusPanes::kProgressText), 0);
 }
 
 TEST_F(App, FirmwareUpdateOutcomesEachEndWithOneMessageAndNoProgressDisplay)

@@ -85,13 +85,17 @@ TEST_F(JorvaneHostTest, AReadBesideAContinuousSendShowsItsOwnRegister)
         const std::uint16_t value = i % 2 ? 0x0301 : 0x0003;
         chip->SetRegister(1, 0x00, value);
         const QString expected = QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
+        const QString shown = label(mode, QStringLiteral("MODE1"));
         const auto read = [&] { click(mode, QStringLiteral("MODE1.Read")); };
         if (i < 11) {
             read();
         } else {
             EXPECT_TRUE(host->BusyUntilTheAnswersOverflow(read));
         }
-        if (!waitUntil([&] { return label(mode, QStringLiteral("MODE1")) == expected; }, 3000))
+        // Each read asks for another value than the one shown: the label changes once an answer
+        // is painted, however slow the machine, and that answer must be the read's own.
+        waitUntil([&] { return label(mode, QStringLiteral("MODE1")) != shown; }, 60000);
+        if (label(mode, QStringLiteral("MODE1")) != expected)
             ++wrong;
     }
     EXPECT_EQ(wrong, 0) << "reads that showed another frame's answer";

@@ -95,8 +95,10 @@ bool ChipHost::Send(const BitVector* bits, WordCode code)
             word |= 1u << i;
     s.frames.push_back({word, int(code)});
     std::uint32_t reply = s.chip ? s.chip->Transfer(word, int(code)) : word;
-    if (s.dropReplies.count(frame))
+    if (s.dropReplies.count(frame)) {
+        FakeWire::Lose(number);
         return true;
+    }
     if (const auto it = s.corrupt.find(frame); it != s.corrupt.end())
         reply = it->second;
     const bool intact = !s.cutReplies.count(frame);

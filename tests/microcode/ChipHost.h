@@ -33,6 +33,7 @@ public:
     static int HeldReplies();
 
     static void FailSend(int frame);
+    // The reply is lost, and the wire tells its sender so at once (FakeWire::Lose).
     static void DropReply(int frame);
     // The reply comes cut short: only its first data byte (the word's top eight bits) came.
     static void CutReply(int frame);

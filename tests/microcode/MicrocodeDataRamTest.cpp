@@ -168,9 +168,11 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     ChipHost::Reset(&chip, v);
     ChipHost::FailSend(3 + 10);
     qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
-    ChipHost::SetOnFrame([](int frame) {
-        if (frame == 3 + 10)
+    ChipHost::SetOnFrame([this](int frame) {
+        if (frame == 3 + 10) {
+            clock.now += std::chrono::milliseconds(80);
             QTest::qWait(80);
+        }
     });
     notes.clear();
     read(v, 1070);
@@ -250,7 +252,6 @@ TEST_F(MicrocodeDataRam, AMissingOrCutShortReplyMarksItsAddressAndIsTold)
         fill(chip, r.page, data);
         auto view = (this->*r.make)(&chip);
         CMicrocodeBaseView* v = view.get();
-        qobject_cast<CDataRamPanel*>(v->Panel())->SetReplyWait(20);
         for (int frame : r.dropped)
             ChipHost::DropReply(frame);
         for (int frame : r.cut)

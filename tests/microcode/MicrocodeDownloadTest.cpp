@@ -336,7 +336,6 @@ TEST_F(MicrocodeDownload, FailuresEndTheDownloadWithTheirStatusAndText)
         MicrocodeChip chip(MicrocodeChip::Pallix());
         auto view = open<CPallixMicroCode>(&chip);
         CMicrocodeBaseView* v = view.get();
-        panelOf(v)->SetReplyWait(20);
         notes.clear();
         prepare(v, kPallix, r.lines);
         r.faults(v);

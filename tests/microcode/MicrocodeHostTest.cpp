@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -40,7 +39,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -708,24 +706,6 @@ TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWind
     EXPECT_EQ(program.Bus().chip->DataRam(), program.DataRam());
 }
 
-namespace {
-// A file dragged from a file manager and dropped on the window, delivered as the toolkit
-// delivers a drop from the desktop: to the window, which hands it to the widget under `at`.
-// True when the window accepted it.
-bool dropFile(QWidget* window, QPoint at, const QString& path)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&enter);
-    QApplication::instance()->notify(window->windowHandle(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&drop);
-    QApplication::instance()->notify(window->windowHandle(), &drop);
-    return drop.isAccepted();
-}
-} // namespace
-
 // Nothing the user does reaches a download: a ".spi" file dropped on the window is not opened
 // (its SPI settings would go to the writer in the middle of the download), and File > Exit
 // cannot be reached (a click on the File menu and Alt+F are held back like any click). The
@@ -771,7 +751,7 @@ TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
     QObject::connect(frame, &CMainFrame::closed, &user, [&] { closed = true; });
     QTimer::singleShot(300, &user, [&] {
         droppedDuring = WireWait::InHeldRun();
-        EXPECT_FALSE(dropFile(frame, dropAt, spiFile)) << "the window took the drop";
+        EXPECT_FALSE(dropFileOnWindow(frame, dropAt, spiFile)) << "the window took the drop";
     });
     QTimer::singleShot(500, &user, [&] {
         clickedDuring = WireWait::InHeldRun();
@@ -813,7 +793,7 @@ TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
     EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opens nothing at all";
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    EXPECT_TRUE(dropFile(frame, dropAt, spiFile));
+    EXPECT_TRUE(dropFileOnWindow(frame, dropAt, spiFile));
     EXPECT_EQ(app.GetDocument()->GetPathName(), QFileInfo(spiFile).absoluteFilePath());
     SpiSettings opened = app.GetSpiSettings();
     opened.wordLength = other.wordLength;

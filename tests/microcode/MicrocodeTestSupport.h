@@ -3,7 +3,9 @@
 #include "ChipHost.h"
 #include "FakeHost.h"
 
+#include "CDataRamPanel.h"
 #include "CMicrocodeBaseView.h"
+#include "FakeClock.h"
 #include "MicrocodeModule.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -17,7 +19,10 @@
 #include <vector>
 
 // Views of the microcode plug-ins with a simulated chip behind the fake host, the messages
-// of the program recorded, and image files written into a temporary folder.
+// of the program recorded, and image files written into a temporary folder. The views age the
+// frames they wait for by `clock`, which stands still unless a test moves it: a reply that comes
+// is never given up because the machine was slow, and one a test means to lose is lost on
+// purpose (ChipHost::DropReply).
 class MicrocodeChipViews : public ::testing::Test
 {
 protected:
@@ -44,7 +49,10 @@ public:
     std::unique_ptr<CMicrocodeBaseView> open(MicrocodeChip* chip)
     {
         auto view = std::make_unique<View>();
+        view->Replies().SetClock(clock.Fn());
         view->InitialUpdate();
+        if (auto* dataRam = qobject_cast<CDataRamPanel*>(view->Panel()))
+            dataRam->SetClock(clock.Fn());
         view->show();
         QCoreApplication::processEvents();
         host.messages.clear();
@@ -92,6 +100,7 @@ public:
         return calls;
     }
 
+    FakeClock clock;
     FakeHostWindow host;
     RecordingNotifier notes;
     ScopedNotifier scopedNotes{&notes};

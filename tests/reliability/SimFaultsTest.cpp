@@ -58,8 +58,10 @@ protected:
         QDir().mkpath(plugins.path() + QStringLiteral("/Plugins"));
         app = std::make_unique<CTamborApp>();
         app->SetPluginFolder(plugins.path() + QStringLiteral("/Plugins"));
-        // A write that never completes is given up sooner than the program's 5 s.
-        app->Writer().SetWriteWait(20, 10);
+        // A write that never completes is given up sooner than the program's 5 s; where writes
+        // do complete, however slowly, the program's own bound stays.
+        if (QByteArray(GetParam().faults).contains("stall-write"))
+            app->Writer().SetWriteWait(20, 10);
         notes.answerWhenAsked(kUpdateOffer, NoticeResult::No);
         ASSERT_TRUE(app->InitInstance({}));
         view = qobject_cast<CTamborView*>(app->GetMainFrame()->GetActiveView());

@@ -249,13 +249,17 @@ TEST(SmallHostTest, ARendleReadBesideAContinuousSendShowsItsOwnRegister)
     for (int i = 0; i < 12; ++i) {
         const int value = i % 2 ? 0x1308 : 0x0300;
         chip->SetRegister(3, std::uint16_t(value));
+        const int shown = rowValue(view, 1045, 13);
         const auto read = [&] { click(view, "1058"); };
         if (i < 11) {
             read();
         } else {
             EXPECT_TRUE(host.BusyUntilTheAnswersOverflow(read));
         }
-        if (!waitUntil([&] { return rowValue(view, 1045, 13) == value; }, 3000))
+        // Each read asks for another value than the one shown: the row changes once an answer
+        // is painted, however slow the machine, and that answer must be the read's own.
+        waitUntil([&] { return rowValue(view, 1045, 13) != shown; }, 60000);
+        if (rowValue(view, 1045, 13) != value)
             ++wrong;
     }
     EXPECT_EQ(wrong, 0) << "reads that showed another frame's answer";

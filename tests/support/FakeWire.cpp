@@ -143,6 +143,14 @@ void FakeWire::Drop()
     PopOldest();
 }
 
+void FakeWire::Lose(std::uint64_t number)
+{
+    // As the transport settles a word it found lost: a dispatch that hands out no reply. The word
+    // stays owed here, so that a reply still coming for it answers it (and finds nobody waiting),
+    // never the word after it.
+    WireLedger::Dispatch lost(0, true, number);
+}
+
 std::size_t FakeWire::Owed()
 {
     std::lock_guard lock(g_mutex);

@@ -39,6 +39,10 @@ public:
     static void PostReply(QObject* view, std::uint64_t number, std::size_t count, QByteArray bits);
     // The oldest word's reply is lost on the way (the next reply answers the word after it).
     static void Drop();
+    // The reply to word `number` is lost, and the wire says so now, as the transport does for
+    // the words it finds lost: its sender hears it at once instead of when its wait runs out,
+    // so no verdict waits on the clock. A reply that still comes for it is nobody's.
+    static void Lose(std::uint64_t number);
     // Words sent whose replies have not been handed out.
     static std::size_t Owed();
     static std::uint64_t LastNumber();

@@ -2,10 +2,15 @@
 
 #include "CColorStatic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QUrl>
+#include <QWindow>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -22,6 +27,19 @@ bool waitUntil(const std::function<bool()>& done, int ms)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool dropFileOnWindow(QWidget* window, QPoint at, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&enter);
+    QApplication::instance()->notify(window->windowHandle(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&drop);
+    QApplication::instance()->notify(window->windowHandle(), &drop);
+    return drop.isAccepted();
 }
 
 void userClick(QWidget* w)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QPoint;
 class QWidget;
 
 // Processes events until `done` holds or `ms` pass; true when it held.
@@ -17,6 +18,11 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000);
 void userClick(QWidget* w);
 // Clicks the child of `view` named `name` so. Fails the test when there is no such child.
 void clickChild(QWidget* view, const QString& name);
+
+// A file dragged from a file manager and dropped on `window`, delivered as the toolkit delivers
+// a drop from the desktop: to the window, which hands it to the widget under `at`. True when
+// the window accepted it.
+bool dropFileOnWindow(QWidget* window, QPoint at, const QString& path);
 
 // The bit cells "<row>.cell.<k>" of a register row as a number, cell k = bit k.
 std::uint32_t rowCells(QWidget* view, const QString& row, int count);

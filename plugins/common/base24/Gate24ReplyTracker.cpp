@@ -4,7 +4,7 @@
 
 Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
 {
-    std::optional<Entry> entry = m_unanswered.Take();
+    std::optional<Entry> entry = m_awaited.Take();
     if (!entry)
         return {};
     Match match;
@@ -16,8 +16,8 @@ Gate24ReplyTracker::Match Gate24ReplyTracker::Reply()
 
 void Gate24ReplyTracker::Reset()
 {
-    m_unanswered.Clear();
-    m_unanswered.SetClock(nullptr);
+    m_awaited.Clear();
+    m_awaited.SetClock(nullptr);
     m_last.reset();
     m_serial = 0;
 }

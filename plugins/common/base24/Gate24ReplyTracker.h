@@ -47,17 +47,17 @@ public:
     template <class SendFrame>
     WireLedger::Key Send(Frame frame, SendFrame&& send, WireLedger::TurnRule turn = {})
     {
-        m_unanswered.Expire();
+        m_awaited.Expire();
         frame.serial = ++m_serial;
         const std::optional<Frame> before = std::exchange(m_last, frame);
-        if (const WireLedger::Key key = m_unanswered.Send(Entry{frame, before}, std::forward<SendFrame>(send), turn))
+        if (const WireLedger::Key key = m_awaited.Send(Entry{frame, before}, std::forward<SendFrame>(send), turn))
             return key;
         m_last = before;
         return 0;
     }
     // An SPI reply came in.
     Match Reply();
-    void SetClock(Clock now) { m_unanswered.SetClock(std::move(now)); }
+    void SetClock(Clock now) { m_awaited.SetClock(std::move(now)); }
     void Reset();
 
 private:
@@ -67,7 +67,7 @@ private:
         std::optional<Frame> before;
     };
 
-    replies::AwaitedReplies<Entry> m_unanswered{kReplyTimeout};
+    replies::AwaitedReplies<Entry> m_awaited{kReplyTimeout};
     std::optional<Frame> m_last;       // the most recent frame sent
     std::uint64_t m_serial = 0;
     std::uint64_t m_lastId = 0;

@@ -45,6 +45,8 @@ public:
     void OnStopSequence();
 
     QListWidget* Column(int index) const { return m_columns.at(std::size_t(index)); }
+    // The clock that ages the frame a read waits for (tests put in their own).
+    void SetClock(replies::Clock now) { m_reader.SetClock(std::move(now)); }
 
     void OnInitialUpdate() override;
     void OnShow(bool shown) override;

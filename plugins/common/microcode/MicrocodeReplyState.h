@@ -63,6 +63,8 @@ public:
     void SetShared(bool shared) { m_awaited.SetShared(shared); }
     // How long each frame's reply is waited for once it has gone out.
     void SetTimeout(std::chrono::milliseconds timeout) { m_awaited.SetTimeout(timeout); }
+    // The clock that ages the frames awaiting replies (tests put in their own).
+    void SetClock(Clock now) { m_awaited.SetClock(std::move(now)); }
     bool SpiError() const { return m_spiError; }
     void SetSpiError(bool error) { m_spiError = error; }
     // Replies still owed. A frame past the time-out is dropped (and counted as lost) when this
@@ -77,7 +79,7 @@ public:
     std::uint16_t ReplyValue() const; // bits 0..15 of the latest reply
 
 private:
-    // Each owed frame tagged with whether it was a read; its id is the ticket.
+    // Each frame awaiting its reply, tagged with whether it was a read; its id is the ticket.
     replies::AwaitedReplies<bool> m_awaited;
     std::uint64_t m_readTicket = 0;
     bool m_readPending = false;

@@ -12,7 +12,7 @@ RamRead::RamRead(std::vector<SetUpFrame> setUp, int words, DataRamListing listin
 
 std::optional<Frame> RamRead::Next() const
 {
-    if (!Running() || m_owed)
+    if (!Running() || m_awaited)
         return std::nullopt;
     if (m_next < int(m_setUp.size()))
         return m_setUp[std::size_t(m_next)].frame;
@@ -21,17 +21,17 @@ std::optional<Frame> RamRead::Next() const
 
 void RamRead::Expect()
 {
-    if (!Running() || m_owed)
+    if (!Running() || m_awaited)
         return;
-    m_owed = true;
+    m_awaited = true;
     ++m_frames;
 }
 
 void RamRead::Unsent()
 {
-    if (!Running() || !m_owed)
+    if (!Running() || !m_awaited)
         return;
-    m_owed = false;
+    m_awaited = false;
     --m_frames;
     if (!IsWordFrame() && !m_setUp[std::size_t(m_next)].required)
         Advance();
@@ -58,9 +58,9 @@ std::optional<DataRamListing::Line> RamRead::CutShort()
 
 std::optional<DataRamListing::Line> RamRead::Settle(Reply reply, const std::uint8_t* bits, std::size_t count)
 {
-    if (!Running() || !m_owed)
+    if (!Running() || !m_awaited)
         return std::nullopt;
-    m_owed = false;
+    m_awaited = false;
     // Only silence counts towards giving up: a reply cut short still came.
     if (reply != Reply::Missing)
         m_inARow = 0;
@@ -102,7 +102,7 @@ void RamRead::Stop(State why)
 {
     if (Running() && (why == State::Stopped || why == State::Hidden)) {
         m_state = why;
-        m_owed = false;
+        m_awaited = false;
     }
 }
 

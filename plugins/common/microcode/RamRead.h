@@ -45,29 +45,30 @@ public:
     // `words` words listed as `listing` says, after the set-up frames.
     RamRead(std::vector<SetUpFrame> setUp, int words, DataRamListing listing);
 
-    // The frame to send now; none while the frame sent last is still owed its reply, and once
-    // the read is over.
+    // The frame to send now; none while the reply to the frame sent last is still awaited, and
+    // once the read is over.
     std::optional<Frame> Next() const;
-    // Just before that frame is handed to the host: its reply is owed from now on (it may be
-    // handled while the frame is being sent).
+    // Just before that frame is handed to the host: its reply is awaited from now on (it may
+    // be handled while the frame is being sent).
     void Expect();
-    // The frame expected last could not be sent: it owes nothing.
+    // The frame expected last could not be sent: no reply is awaited.
     void Unsent();
-    // The reply to the frame owed came (one byte per bit): its word's line, when the frame was
-    // a word's.
+    // The reply to the frame in flight came (one byte per bit): its word's line, when the frame
+    // was a word's.
     std::optional<DataRamListing::Line> Answered(const std::uint8_t* bits, std::size_t count);
-    // The reply to the frame owed will not come (lost on the way, or its wait ran out): its
-    // word's "no reply" line, when the frame was a word's.
+    // The reply to the frame in flight will not come (lost on the way, or its wait ran out):
+    // its word's "no reply" line, when the frame was a word's.
     std::optional<DataRamListing::Line> Missed();
-    // The reply to the frame owed came cut short: the dongle answers, but there is no word to
-    // list. Its word's "reply cut short" line, when the frame was a word's.
+    // The reply to the frame in flight came cut short: the dongle answers, but there is no word
+    // to list. Its word's "reply cut short" line, when the frame was a word's.
     std::optional<DataRamListing::Line> CutShort();
     // Ends a read that is still running (`why`: Stopped or Hidden).
     void Stop(State why);
 
     State GetState() const { return m_state; }
     bool Running() const { return m_state == State::Running; }
-    bool Owed() const { return m_owed; }
+    // The reply to the frame in flight is awaited.
+    bool Awaited() const { return m_awaited; }
     int Words() const { return m_words; }
     int WordsRead() const { return m_wordsRead; }
     // Frames sent, those whose reply did not come, and the words among them.
@@ -84,17 +85,17 @@ public:
     QString Address(int word) const;
 
 private:
-    // How the reply to the frame owed settled it.
+    // How the reply to the frame in flight settled it.
     enum class Reply { Came, CutShort, Missing };
 
     int FrameCount() const { return int(m_setUp.size()) + m_words; }
     // The word the read is at: the one the next frame asks for, or the first during the set-up.
     int WordAt() const { return std::max(m_next - int(m_setUp.size()), 0); }
     bool IsWordFrame() const { return m_next >= int(m_setUp.size()); }
-    // The frame owed is settled by its reply (`bits` only when it came whole): its word's line,
-    // if any.
+    // The frame in flight is settled by its reply (`bits` only when it came whole): its word's
+    // line, if any.
     std::optional<DataRamListing::Line> Settle(Reply reply, const std::uint8_t* bits = nullptr, std::size_t count = 0);
-    // The frame owed is settled: on to the next one, or the end.
+    // The frame in flight is settled: on to the next one, or the end.
     void Advance();
     // `pattern` with the address of word `at` (%1) and the words read (%2).
     QString EndText(const QString& pattern, int at) const;
@@ -103,8 +104,8 @@ private:
     int m_words = 0;
     DataRamListing m_listing;
     State m_state = State::Complete;
-    int m_next = 0; // the frame owed, or to be sent next
-    bool m_owed = false;
+    int m_next = 0; // the frame in flight, or the one to be sent next
+    bool m_awaited = false;
     int m_inARow = 0;      // replies missing since the last that came
     int m_silentFrom = 0;  // the word the read was at when they began to be missing
     int m_wordsRead = 0;

@@ -52,7 +52,7 @@ void RamReader::Advance()
             // Not sent (the host has told the user why): the read ends here, rather than count
             // the frame as unanswered and send the next.
             m_read.Unsent();
-        } else if (m_read.Owed()) {
+        } else if (m_read.Awaited()) {
             // The wait starts once the frame has gone out, as its entry's bound does.
             m_wait.start(int(m_waitFor.count()));
         }
@@ -89,19 +89,19 @@ void RamReader::Settle(const std::optional<DataRamListing::Line>& line)
 void RamReader::OnReply(const std::uint8_t* bits, std::size_t count)
 {
     const auto tag = m_awaited.Take();
-    if (tag && *tag == m_tag && m_read.Owed())
+    if (tag && *tag == m_tag && m_read.Awaited())
         Settle(m_read.Answered(bits, count));
 }
 
 void RamReader::OnLost(std::uint64_t tag, Awaited::Loss why)
 {
-    if (tag == m_tag && m_read.Owed())
+    if (tag == m_tag && m_read.Awaited())
         Settle(why == Awaited::Loss::Broken ? m_read.CutShort() : m_read.Missed());
 }
 
 void RamReader::OnWaitOver()
 {
-    if (!m_read.Owed())
+    if (!m_read.Awaited())
         return;
     // A frame that waited in the transport for its turn at the wire is waited for from its
     // write on.

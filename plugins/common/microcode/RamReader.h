@@ -37,15 +37,17 @@ public:
     // is being sent).
     void Stop(RamRead::State why);
     // An SPI reply (count > 0) reached the read's view; it is the read's when it answers the
-    // frame owed.
+    // frame in flight.
     void OnReply(const std::uint8_t* bits, std::size_t count);
     bool Running() const { return m_active; }
+    // The clock that ages the frame in flight (tests put in their own).
+    void SetClock(replies::Clock now) { m_awaited.SetClock(std::move(now)); }
 
 private:
     using Awaited = replies::AwaitedReplies<std::uint64_t>;
 
-    // Sends frames while none is owed, for at most one screen refresh at a time; ends the read
-    // once it is over.
+    // Sends frames while no reply is awaited, for at most one screen refresh at a time; ends the
+    // read once it is over.
     void Advance();
     // A frame settled outside Advance (a reply's or a timer's handler): the next one goes out
     // from the event loop, not from inside the handler.
@@ -62,9 +64,9 @@ private:
     QTimer m_wait;
     std::chrono::milliseconds m_waitFor{0}; // each frame's wait, from its write
     RamRead m_read;
-    Awaited::Id m_id = 0;                                 // entry of the frame owed
-    std::uint64_t m_tag = 0;                           // tag of the frame owed; every frame gets a new one
-    bool m_active = false;                             // from Start to the end handler
+    Awaited::Id m_id = 0;    // entry of the frame in flight
+    std::uint64_t m_tag = 0; // tag of the frame in flight; every frame gets a new one
+    bool m_active = false;   // from Start to the end handler
     bool m_advancing = false;
     bool m_continuePosted = false;
 };

@@ -100,8 +100,8 @@ public:
     // host at once (the word the host takes next on this thread is the one expected), and
     // starts its bound once the word has gone out (a word of the interface thread may wait in
     // the transport for its turn first). `send` may take the entry's id (its reply can be
-    // handled before the send returns). The entry's id, or 0 when the frame was not sent and is
-    // owed nothing.
+    // handled before the send returns). The entry's id, or 0 when the frame was not sent and no
+    // reply is awaited.
     template <class Sender>
     Id Send(Tag tag, Sender&& send, WireLedger::TurnRule turn = {})
     {
@@ -119,7 +119,7 @@ public:
         return id;
     }
 
-    // The frame was not sent: nothing will answer it. False when it was no longer owed.
+    // The frame was not sent: nothing will answer it. False when it was no longer awaited.
     bool Withdraw(Id id)
     {
         std::lock_guard lock(m_ledger.Mutex());
@@ -137,7 +137,7 @@ public:
             it->since = m_now();
     }
 
-    // How much longer the entry's reply is waited for: none when it is no longer owed; the
+    // How much longer the entry's reply is waited for: none when it is no longer awaited; the
     // whole bound while its word still waits for the wire.
     std::optional<std::chrono::milliseconds> Remaining(Id id) const
     {
@@ -153,7 +153,7 @@ public:
     }
 
     // A burst that counts and checks its own replies (a download): its frames share one turn
-    // at the wire and may be owed together.
+    // at the wire and may be awaited together.
     void SetShared(bool shared)
     {
         std::lock_guard lock(m_ledger.Mutex());
@@ -203,7 +203,7 @@ public:
         DropExpired();
     }
 
-    // Forgets everything owed: replies to those frames, when they come, are nobody's. Returns
+    // Forgets every reply awaited: replies to those frames, when they come, are nobody's. Returns
     // how many entries that were.
     std::size_t Clear()
     {

@@ -30,7 +30,7 @@ WireLedger::Key CSmallBaseView::SendWord(std::uint32_t word, int readTag, WireLe
     const BitVector bits = WordBits::Of(word, 32);
     // Owed before the call (the reply may be handled while the host is still sending); only a
     // frame that went out is answered.
-    const WireLedger::Key key = m_replies.Send(
+    const WireLedger::Key key = m_awaited.Send(
         readTag,
         [&] {
             SendWordFunction send = SmallModule::SendFunction();
@@ -65,7 +65,7 @@ void CSmallBaseView::OnShowWindow(bool show)
 {
     if (!show) {
         // Replies to what this view sent now go to another view.
-        m_replies.Clear();
+        m_awaited.Clear();
         return;
     }
     // The host normally runs the set-up before the first show; make sure it has happened.
@@ -86,7 +86,7 @@ LRESULT CSmallBaseView::OnSpiData(WPARAM wParam, LPARAM lParam)
         const bool outerDispatching = m_dispatching;
         const int outerTag = m_replyTag;
         m_dispatching = true;
-        m_replyTag = m_replies.Take().value_or(kNoRead);
+        m_replyTag = m_awaited.Take().value_or(kNoRead);
         PaintReply();
         m_replyTag = outerTag;
         m_dispatching = outerDispatching;

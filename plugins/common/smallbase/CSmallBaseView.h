@@ -52,7 +52,7 @@ public:
     const Format& FrameFormat() const { return m_format; }
 
     // The clock that ages owed replies (tests put in their own).
-    void SetClock(replies::Clock now) { m_replies.SetClock(std::move(now)); }
+    void SetClock(replies::Clock now) { m_awaited.SetClock(std::move(now)); }
 
     // Waits `ms` milliseconds on the interface thread while queued messages (replies) are
     // handled; user input waits. Views that sleep between steps go through this.
@@ -75,8 +75,8 @@ protected:
 
 private:
     Format m_format;
-    // The read each owed reply answers, or kNoRead; one sender on the plug-in's line of frames.
-    replies::AwaitedReplies<int> m_replies;
+    // The read each awaited reply answers, or kNoRead; one sender on the plug-in's line of frames.
+    replies::AwaitedReplies<int> m_awaited;
     int m_replyTag = kNoRead;
     bool m_dispatching = false;
 };
