@@ -138,8 +138,12 @@ std::uint64_t OwedWords::Grant(const Word& word)
     // Late replies are over once nothing is left in the dongle that they could answer.
     if (m_room.Empty())
         m_lateFlow = false;
+    // Places still taken by words no longer owed (given up and drained) may be of replies that
+    // are only late: the first reply after them may be one of theirs, though none came yet.
+    const auto owed = std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
+    const bool unowedPlaces = m_room.Words() > owed;
     m_entries.push_back({number, word, std::nullopt, std::nullopt});
-    m_entries.back().afterLate = m_lateFlow;
+    m_entries.back().afterLate = m_lateFlow || unowedPlaces;
     return number;
 }
 
