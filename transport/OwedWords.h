@@ -56,13 +56,14 @@
 //    it lost and frees their places at once: a status packet answers the oldest poll, and a
 //    word's reply the word owed the turnstile hands it to. A reply that may be the late one of a
 //    word before that frees one place only, the oldest: one handed to no word or to a word given
-//    up, and, while such replies came and places are still taken, one handed to a word granted
-//    meanwhile (its own reply keeps its place). So no write finds the dongle full, the exit
-//    frame's included, however late the replies come up to kSlowestReply; what takes no place
-//    (the version request, outputs-only frames, the exit frame) uses the margin below 64. A
-//    reply lost among late ones cannot be told from a late one by any word's reply: a sender
-//    that waits for room while places of words no longer owed are taken writes a probe (an
-//    input-status poll, SetProbe), whose status packet comes after all of them and frees the
+//    up, and one handed to a word granted while such replies came or while places of words no
+//    longer owed were taken (its own reply keeps its place): the first late reply of a burst
+//    given up and drained may come after the next word went out. So no write finds the dongle
+//    full, the exit frame's included, however late the replies come up to kSlowestReply; what
+//    takes no place (the version request, outputs-only frames, the exit frame) uses the margin
+//    below 64. A reply lost among late ones cannot be told from a late one by any word's reply:
+//    a sender that waits for room while places of words no longer owed are taken writes a probe
+//    (an input-status poll, SetProbe), whose status packet comes after all of them and frees the
 //    places of those that were lost. Without a probe (firmware before 5) they are held up to
 //    kSlowestReply, as are all places of a dongle that answers nothing at all.
 //
