@@ -70,10 +70,7 @@ void GenericLogView::appendLine(const QString& line)
 void GenericLogView::clear()
 {
     m_model.clear();
-    m_measuredRows = 0;
-    m_widest = 0;
-    m_widestExact = 0;
-    m_measuredLines.clear();
+    forgetWidths();
     m_followLastLine = false;
     refresh(false);
 }
@@ -169,6 +166,14 @@ int GenericLogView::topRow() const
     return verticalScrollBar()->value();
 }
 
+void GenericLogView::forgetWidths()
+{
+    m_measuredRows = 0;
+    m_widest = 0;
+    m_widestExact = 0;
+    m_measuredLines.clear();
+}
+
 void GenericLogView::measureNewLines()
 {
     const std::size_t total = m_model.lines().count();
@@ -244,11 +249,8 @@ void GenericLogView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         applyFont();
         // Every line is measured again in the new font, once.
-        m_measuredRows = 0;
-        m_widest = 0;
-        m_widestExact = 0;
         m_otherByte = 0;
-        m_measuredLines.clear();
+        forgetWidths();
         refresh(false);
     }
 }

@@ -65,6 +65,8 @@ private:
     void refresh(bool toLastLine);
     // Widens the line's column for the lines not measured yet.
     void measureNewLines();
+    // No line is measured yet: the widest is found again from the first line on.
+    void forgetWidths();
     void fitColumn();
     void applyFont();
 

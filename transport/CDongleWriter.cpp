@@ -545,10 +545,9 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
 bool CDongleWriter::WriteProbe()
 {
     // The digital inputs: the dongle answers this itself, and it changes nothing.
-    constexpr std::uint8_t kInputStatus = 5;
     if (m_firmwareMajor.load() < 5)
         return false;
-    const auto packet = DonglePackets::BuildCommandPacket(kInputStatus, 0);
+    const auto packet = DonglePackets::BuildCommandPacket(DonglePackets::kInputStatusCommand, 0);
     std::lock_guard writeLock(m_writeLock);
     return WriteLocked(packet.data(), int(packet.size()), false, true);
 }

@@ -190,7 +190,7 @@ bool IsPoll(const std::uint8_t* bytes, int count)
     switch (bytes[1]) {
     case 1:
     case 2:
-    case 5:
+    case kInputStatusCommand:
     case 10:
         return true;
     default:

@@ -113,5 +113,7 @@ std::array<std::uint8_t, 16> BuildReferenceClockPacket(std::uint8_t code);
 // Whether the packet is a poll: a command the dongle answers with a status packet (an ADC
 // reading, 1 and 10; the digital inputs, 2 and 5). No word packet of 16 bytes starts with 0x80.
 bool IsPoll(const std::uint8_t* bytes, int count);
+// The poll that asks for the digital inputs.
+constexpr std::uint8_t kInputStatusCommand = 5;
 
 } // namespace DonglePackets

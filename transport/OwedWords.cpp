@@ -140,8 +140,7 @@ std::uint64_t OwedWords::Grant(const Word& word)
         m_lateFlow = false;
     // Places still taken by words no longer owed (given up and drained) may be of replies that
     // are only late: the first reply after them may be one of theirs, though none came yet.
-    const auto owed = std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
-    const bool unowedPlaces = m_room.Words() > owed;
+    const bool unowedPlaces = m_room.Words() > WordsWriting();
     m_entries.push_back({number, word, std::nullopt, std::nullopt});
     m_entries.back().afterLate = m_lateFlow || unowedPlaces;
     return number;
@@ -240,12 +239,16 @@ void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
         m_changed.notify_all();
 }
 
+std::size_t OwedWords::WordsWriting() const
+{
+    return std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
+}
+
 std::size_t OwedWords::PlacesLocked(std::chrono::steady_clock::time_point now)
 {
     // A turn granted takes its place once its write starts; at most one turn is granted and not
     // yet writing at a time, and a fetch beside it.
-    return m_room.Taken(now) + std::size_t(std::count_if(m_entries.begin(), m_entries.end(),
-                                                         [](const Entry& o) { return !o.writing; }));
+    return m_room.Taken(now) + (m_entries.size() - WordsWriting());
 }
 
 bool OwedWords::FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now)
@@ -557,8 +560,8 @@ bool OwedWords::ProbeDue(std::chrono::steady_clock::time_point now)
 {
     // Only when the places are all taken and some are of words no longer owed, whose replies
     // may be late or lost: the probe's status tells which, a word's reply could not.
-    const auto written = std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
-    return m_probe && !m_probing && !m_probeRefused && PlacesLocked(now) >= kMaxOwed && !m_room.PollTaken() && m_room.Words() > written;
+    return m_probe && !m_probing && !m_probeRefused && PlacesLocked(now) >= kMaxOwed && !m_room.PollTaken() &&
+           m_room.Words() > WordsWriting();
 }
 
 void OwedWords::PollNotWritten()

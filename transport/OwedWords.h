@@ -280,6 +280,8 @@ private:
     bool FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now);
     // The places taken and about to be taken (rule 5).
     std::size_t PlacesLocked(std::chrono::steady_clock::time_point now);
+    // The words owed whose write has started: they hold places in the room already.
+    std::size_t WordsWriting() const;
     // A sender waiting for room should write a probe (rule 5).
     bool ProbeDue(std::chrono::steady_clock::time_point now);
     // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.
