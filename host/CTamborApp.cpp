@@ -76,6 +76,8 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
                 return OwedWords::Reply::Word;
             case ReplyDecoder::Kind::Status:
                 return OwedWords::Reply::Status;
+            case ReplyDecoder::Kind::Empty:
+                return OwedWords::Reply::None;
             default:
                 return OwedWords::Reply::Other;
             }

@@ -223,6 +223,12 @@ int SimDongle::HeldWrites() const
     return int(m_heldWrites.size());
 }
 
+std::size_t SimDongle::WritesThatFoundItFull() const
+{
+    std::lock_guard lock(m_lock);
+    return m_foundFull;
+}
+
 bool SimDongle::WaitForOutCount(std::size_t count, int timeoutMs) const
 {
     std::unique_lock lock(m_lock);
@@ -331,6 +337,8 @@ USBIO_STATUS SimDongle::SubmitBulk(UsbBulkTransfer& transfer)
                 m_stallNextWrite = false;
                 done.push_back({&transfer, UsbStatus::EndpointHalted, 0});
             } else if (QueueFull() || !m_waitingWrites.empty()) {
+                if (QueueFull())
+                    ++m_foundFull;
                 m_waitingWrites.push_back(&transfer);
             } else {
                 TakeWrite(transfer, done);

@@ -112,6 +112,8 @@ public:
     bool InUpdateMode() const;
     int PendingReads() const;
     int HeldWrites() const;
+    // The OUT packets that found the reply queue full and waited for room, since attached.
+    std::size_t WritesThatFoundItFull() const;
     const std::vector<std::uint8_t>& Flash() const { return m_flash; }
     // Waits (bounded) until the dongle has seen `count` OUT packets; true when it has.
     bool WaitForOutCount(std::size_t count, int timeoutMs) const;
@@ -208,6 +210,7 @@ private:
     // OUT packets the firmware does not take yet because its reply queue is full (the bus
     // keeps retrying them, as a dongle's NAK would).
     std::deque<UsbBulkTransfer*> m_waitingWrites;
+    std::size_t m_foundFull = 0;
     int m_dropReplies = 0;
     int m_shortenNext = -1;
     bool m_holdNextWrite = false;

@@ -247,11 +247,10 @@ bool CDongleWriter::Send(int generation, const BitVector& bits, const SendOption
         return false;
     const bool onInterface = OnThreadOf(target);
     if (!packet.notify) {
-        // Owed no reply, so no turn; but behind what the interface thread queued before it.
+        // No SPI word, so no turn; but behind what the interface thread queued before it.
         if (onInterface && m_queued.load() != 0)
             return EnqueuePacket(packet);
-        std::lock_guard writeLock(m_writeLock);
-        return WriteLocked(packet.bytes.data(), packet.size);
+        return WriteWithoutTurn(packet.bytes.data(), packet.size, [this] { return RoomWaitEnded(); });
     }
     // One sender's words on the wire at a time: a turn is granted once no other owner is owed a
     // reply. Numbered in the turn, so that the numbers run in the order the words reach the
@@ -429,12 +428,10 @@ void CDongleWriter::WriteQueued()
         }
         bool lost = false, failed = false;
         if (!item.packet.notify) {
-            if (m_queueStop) {
+            if (m_queueStop)
                 lost = true;
-            } else {
-                std::lock_guard writeLock(m_writeLock);
-                failed = !WriteLocked(item.packet.bytes.data(), item.packet.size);
-            }
+            else if (!WriteWithoutTurn(item.packet.bytes.data(), item.packet.size, stopped))
+                (m_queueStop ? lost : failed) = true; // stopped while it waited for room, or its write failed
         } else {
             // Its own place, or (a fetch) its read's hold, taken at once or not at all: this
             // thread never waits for a place that only it could serve.
@@ -538,8 +535,45 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
         packet.size = count;
         return EnqueuePacket(packet);
     }
-    std::lock_guard writeLock(m_writeLock);
-    return WriteLocked(bytes, count);
+    return WriteWithoutTurn(bytes, count, [this] { return RoomWaitEnded(); });
+}
+
+bool CDongleWriter::RoomWaitEnded() const
+{
+    return (WireWait::OnWorker() && WireWait::Stopped()) || m_sealed.load() || m_closing.load();
+}
+
+bool CDongleWriter::WriteWithoutTurn(const std::uint8_t* bytes, int count, const OwedWords::Cancelled& cancelled)
+{
+    std::optional<OwedWords::Reply> kind;
+    if (DonglePackets::IsPoll(bytes, count))
+        kind = OwedWords::Reply::Status;
+    else if (DonglePackets::IsEchoed(bytes, count))
+        kind = OwedWords::Reply::Other;
+    if (!kind) {
+        std::lock_guard writeLock(m_writeLock);
+        return WriteLocked(bytes, count);
+    }
+    const bool onInterface = OnThreadOf(MainWindowOf());
+    for (bool waited = false;; waited = true) {
+        {
+            // Taken under the write lock, so that the places are in the order of the wire.
+            std::lock_guard writeLock(m_writeLock);
+            if (m_owedWords.TakePlace(*kind, waited))
+                return WriteLocked(bytes, count, false, false, kind);
+        }
+        if (onInterface) {
+            // The interface thread never waits for room: the writer thread does.
+            BuiltPacket packet;
+            std::memcpy(packet.bytes.data(), bytes, std::size_t(count));
+            packet.size = count;
+            return EnqueuePacket(packet);
+        }
+        if (!m_owedWords.WaitForRoom(cancelled)) {
+            m_lastStatus = UsbStatus::Cancelled;
+            return false;
+        }
+    }
 }
 
 bool CDongleWriter::WriteProbe()
@@ -552,9 +586,9 @@ bool CDongleWriter::WriteProbe()
     return WriteLocked(packet.data(), int(packet.size()), false, true);
 }
 
-bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last, bool probe)
+bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last, bool probe,
+                                std::optional<OwedWords::Reply> placed)
 {
-    const bool poll = DonglePackets::IsPoll(bytes, count);
     CUsbIoBuffer buffer(static_cast<std::uint32_t>(count));
     std::memcpy(buffer.Buffer(), bytes, std::size_t(count));
     buffer.NumberOfBytesToTransfer = std::uint32_t(count);
@@ -566,12 +600,14 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last,
         std::lock_guard lock(m_inFlightLock);
         if (m_closing || (m_sealed && !last) || m_pipe.Endpoint() == 0) {
             m_lastStatus = UsbStatus::DeviceNotOpen;
+            if (placed)
+                m_owedWords.PlaceNotUsed(*placed);
             return false;
         }
-        // A poll's status reply takes a place in the dongle (OwedWords rule 5), from before its
-        // write: the reply may come before the write returns.
-        if (poll)
-            m_owedWords.PollWritten(probe);
+        // The probe's status reply takes a place in the dongle (OwedWords rule 5), from before
+        // its write: the reply may come before the write returns. It is one of the margin's.
+        if (probe)
+            m_owedWords.PollWritten(true);
         started = m_pipe.Write(&buffer);
         m_inFlight = &buffer;
     }
@@ -606,8 +642,12 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last,
         m_inFlight = nullptr;
     }
     m_lastStatus = status;
-    if (poll && status != UsbStatus::Success)
-        m_owedWords.PollNotWritten();
+    if (status != UsbStatus::Success) {
+        if (probe)
+            m_owedWords.PollNotWritten();
+        else if (placed)
+            m_owedWords.PlaceNotUsed(*placed);
+    }
     return status == UsbStatus::Success;
 }
 

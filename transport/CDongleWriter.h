@@ -193,15 +193,24 @@ private:
     bool SendInOrder(const OwedWords::Word& word, const WireLedger::Claim& claim, const BuiltPacket& packet,
                      const BitVector& bits, QObject* target);
     bool Enqueue(Queued item);
-    // A packet owed no reply, behind the interface thread's words that wait.
+    // A packet that takes no turn, behind the interface thread's words that wait.
     bool EnqueuePacket(const BuiltPacket& packet);
+    // A packet that takes no turn (no SPI word). One the dongle answers (a poll, an echoed
+    // frame) takes a place in the dongle first (OwedWords rule 5): when there is none, the
+    // interface thread leaves the packet to the writer thread, behind its words, and any other
+    // thread waits for room until `cancelled`.
+    bool WriteWithoutTurn(const std::uint8_t* bytes, int count, const OwedWords::Cancelled& cancelled);
+    // What ends a wait for room of a thread that is not the writer thread's own.
+    bool RoomWaitEnded() const;
     QObject* MainWindowOf() const;
     void WriteQueued();
     // Ends the write in flight, if any (its writer sees the transfer cancelled).
     void CancelInFlight();
     // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound;
-    // `probe`: the words owed's own poll (OwedWords::SetProbe).
-    bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false, bool probe = false);
+    // `probe`: the words owed's own poll (OwedWords::SetProbe), which takes its place here;
+    // `placed`: the kind of the place taken for it in the dongle, given back if the write fails.
+    bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false, bool probe = false,
+                     std::optional<OwedWords::Reply> placed = std::nullopt);
     // Writes the words owed's probe: an input-status request (firmware 5 and up).
     bool WriteProbe();
 

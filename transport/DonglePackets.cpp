@@ -198,6 +198,22 @@ bool IsPoll(const std::uint8_t* bytes, int count)
     }
 }
 
+bool IsEchoed(const std::uint8_t* bytes, int count)
+{
+    if (!bytes)
+        return false;
+    if (count == 8) {
+        // The watchdog frame has length 0; the update-mode frame SPI type 7.
+        const std::uint8_t length = bytes[0] & 0x7F;
+        return (bytes[1] & 7) != 7 && ((length & 0x40) != 0 || length == 9);
+    }
+    if (count != 16 && count != 32)
+        return false;
+    const bool command = count == 16 && bytes[0] == 0x80;
+    const bool referenceClock = bytes[0] == 0 && (bytes[2] & 0x40);
+    return !command && !referenceClock && (bytes[1] & 7) != 7 && (bytes[1] & 0x40) != 0;
+}
+
 std::array<std::uint8_t, 16> BuildReferenceClockPacket(std::uint8_t code)
 {
     std::array<std::uint8_t, 16> packet{};

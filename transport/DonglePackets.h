@@ -113,6 +113,10 @@ std::array<std::uint8_t, 16> BuildReferenceClockPacket(std::uint8_t code);
 // Whether the packet is a poll: a command the dongle answers with a status packet (an ADC
 // reading, 1 and 10; the digital inputs, 2 and 5). No word packet of 16 bytes starts with 0x80.
 bool IsPoll(const std::uint8_t* bytes, int count);
+// Whether the packet is an echoed frame: one the dongle answers with an echo of its head or with
+// its version, and no SPI word. An outputs-only frame (8- or 16-byte) and the version request (an
+// 8-byte packet of length 9).
+bool IsEchoed(const std::uint8_t* bytes, int count);
 // The poll that asks for the digital inputs.
 constexpr std::uint8_t kInputStatusCommand = 5;
 

@@ -11,11 +11,12 @@
 // every packet that has a reply once and in order, and a reply can be lost or late.
 //
 // Every packet written that the dongle answers takes a place: an SPI word (by its number on the
-// wire) and a poll (a command answered with a status packet). The place is free again
+// wire), a poll (a command answered with a status packet) and an echoed frame (an outputs-only
+// frame or the version request, answered with an echo or the version). The place is free again
 //   - when its reply comes;
 //   - when a reply to a later packet comes: the dongle answers in order, so the replies owed
-//     before it were lost (a status packet answers the oldest poll, a word's reply the word it
-//     is known to answer);
+//     before it were lost (a status packet answers the oldest poll, an echo the oldest echoed
+//     frame, a word's reply the word it is known to answer);
 //   - kSlowestReply after its write: no reply comes later than that.
 // A reply whose word is not known frees the oldest word's place (it may be that word's, late).
 // A reply that is only late therefore keeps its place until it comes, whatever burst or frame
@@ -37,6 +38,9 @@ public:
     // takes it back when its write failed.
     void PollWritten(TimePoint at, bool probe = false);
     void PollNotWritten();
+    // The same for an echoed frame.
+    void EchoWritten(TimePoint at);
+    void EchoNotWritten();
 
     // A word's reply handed to word `number`: its place and every place before it are free.
     void WordAnswered(std::uint64_t number);
@@ -44,9 +48,12 @@ public:
     bool SomeWordAnswered();
     // Whether a place is taken ahead of word `number`'s.
     bool PlaceBefore(std::uint64_t number) const;
-    // A status packet: it answers the oldest poll that may still be answered. True when that was
-    // a probe.
-    bool PollAnswered();
+    // A status packet: it answers the oldest poll that may still be answered. False when none
+    // was; `probe` tells whether it was a probe.
+    bool PollAnswered(bool* probe = nullptr);
+    // An echo or the version: it answers the oldest echoed frame that may still be answered.
+    // False when none was.
+    bool EchoAnswered();
 
     // The places taken at `now`.
     std::size_t Taken(TimePoint now);
@@ -60,14 +67,25 @@ public:
     void Clear();
 
 private:
+    enum class Kind : std::uint8_t
+    {
+        Word,
+        Poll,
+        Echo,
+    };
     struct Place
     {
-        std::uint64_t number; // 0: a poll
+        Kind kind;
+        std::uint64_t number; // a word's; 0 for the others
         TimePoint until;
         bool probe = false;
     };
     // Frees the places up to and including `last` (an index into m_places).
     void FreeThrough(std::size_t last);
+    void Taken(Kind kind, TimePoint at, bool probe);
+    void NotTaken(Kind kind);
+    // The oldest place of `kind` and every place before it; false when none is taken.
+    bool Answered(Kind kind, bool* probe = nullptr);
 
     std::deque<Place> m_places; // oldest first
 };

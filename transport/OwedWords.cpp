@@ -61,15 +61,8 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
     for (;;) {
         if (queue.MayGo(word.owner, ticket, queue.m_now()))
             break;
-        if (queue.ProbeDue(queue.m_now())) {
-            queue.m_probing = true;
-            lock.unlock();
-            const bool written = queue.m_probe();
-            lock.lock();
-            queue.m_probing = false;
-            queue.m_probeRefused = !written;
+        if (queue.ProbeIfDue(lock))
             continue;
-        }
         if (cancelled) {
             // Asked without the lock: it may run the event loop, which hands out replies.
             lock.unlock();
@@ -85,20 +78,38 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
             if (queue.MayGo(word.owner, ticket, queue.m_now()))
                 break;
         }
-        // Every waiter looks again by the next deadline (a bound, a drain or a hold lapsing), on
-        // the queue's clock: whoever's place is served next, each finds out for itself.
-        std::optional<std::chrono::steady_clock::duration> wait;
-        if (const auto deadline = queue.NextDeadline())
-            wait = std::max(*deadline - queue.m_now(), std::chrono::steady_clock::duration(0));
-        if (cancelled && (!wait || *wait > kCancelLook))
-            wait = kCancelLook;
-        if (wait)
+        if (const auto wait = queue.WaitBeforeLooking(bool(cancelled)))
             queue.m_changed.wait_for(lock, *wait);
         else
             queue.m_changed.wait(lock);
     }
     --queue.m_waiting;
     m_number = queue.Grant(word);
+}
+
+bool OwedWords::ProbeIfDue(std::unique_lock<std::mutex>& lock)
+{
+    if (!ProbeDue(m_now()))
+        return false;
+    m_probing = true;
+    lock.unlock();
+    const bool written = m_probe();
+    lock.lock();
+    m_probing = false;
+    m_probeRefused = !written;
+    return true;
+}
+
+std::optional<std::chrono::steady_clock::duration> OwedWords::WaitBeforeLooking(bool cancellable) const
+{
+    // Every waiter looks again by the next deadline (a bound, a drain, a hold or a place
+    // lapsing), on the queue's clock: whoever's place is served next, each finds out for itself.
+    std::optional<std::chrono::steady_clock::duration> wait;
+    if (const auto deadline = NextDeadline())
+        wait = std::max(*deadline - m_now(), std::chrono::steady_clock::duration(0));
+    if (cancellable && (!wait || *wait > kCancelLook))
+        wait = kCancelLook;
+    return wait;
 }
 
 std::uint64_t OwedWords::TakeHold(const Word& word)
@@ -255,7 +266,7 @@ bool OwedWords::FreeFor(const Owner& owner, std::chrono::steady_clock::time_poin
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
     // another's reply is owed, and nothing while the dongle may hold as many replies as are kept.
-    return PlacesLocked(now) < kMaxOwed &&
+    return PlacesLocked(now) + m_roomWaits < kMaxOwed &&
            std::all_of(m_entries.begin(), m_entries.end(),
                        [&owner](const Entry& o) { return !o.drainEnd && o.word.owner == owner; });
 }
@@ -566,9 +577,66 @@ bool OwedWords::ProbeDue(std::chrono::steady_clock::time_point now)
 
 void OwedWords::PollNotWritten()
 {
+    PlaceNotUsed(Reply::Status);
+}
+
+bool OwedWords::TakePlace(Reply kind, bool waited)
+{
+    std::lock_guard lock(m_lock);
+    if (waited && m_roomWaits > 0)
+        --m_roomWaits;
+    const auto now = m_now();
+    Settle(now);
+    if (PlacesLocked(now) >= kMaxOwed)
+        return false;
+    if (kind == Reply::Status)
+        m_room.PollWritten(now);
+    else
+        m_room.EchoWritten(now);
+    EarlierCheck(*m_room.NextLapse());
+    return true;
+}
+
+void OwedWords::PlaceNotUsed(Reply kind)
+{
     std::unique_lock lock(m_lock);
-    m_room.PollNotWritten();
+    if (kind == Reply::Status)
+        m_room.PollNotWritten();
+    else
+        m_room.EchoNotWritten();
     Changed(lock);
+}
+
+bool OwedWords::WaitForRoom(const Cancelled& cancelled)
+{
+    std::unique_lock lock(m_lock);
+    ++m_waiting;
+    ++m_roomWaits;
+    for (;;) {
+        const auto now = m_now();
+        Settle(now);
+        if (PlacesLocked(now) < kMaxOwed)
+            break;
+        if (ProbeIfDue(lock))
+            continue;
+        if (cancelled) {
+            lock.unlock();
+            const bool stop = cancelled();
+            lock.lock();
+            if (stop) {
+                --m_waiting;
+                --m_roomWaits;
+                Changed(lock);
+                return false;
+            }
+        }
+        if (const auto wait = WaitBeforeLooking(bool(cancelled)))
+            m_changed.wait_for(lock, *wait);
+        else
+            m_changed.wait(lock);
+    }
+    --m_waiting;
+    return true;
 }
 
 std::size_t OwedWords::Waiting() const

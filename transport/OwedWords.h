@@ -48,20 +48,22 @@
 //    never handed to a later word. Nothing is ever attributed by timing.
 // 5. Room in the dongle. The dongle keeps the replies of 64 packets and takes no packet while
 //    it holds that many, so every packet whose reply may still be in it takes a place
-//    (DongleRoom), whoever's it is: every word written and every poll (a command the dongle
-//    answers with a status packet); nothing is granted while kMaxOwed places are taken or about
-//    to be. A place is held while its reply may still come, up to kSlowestReply after its write,
+//    (DongleRoom), whoever's it is: every word written, every poll (a command the dongle answers
+//    with a status packet) and every echoed frame (an outputs-only frame, the version request);
+//    nothing is granted and no poll or echoed frame goes while kMaxOwed places are taken or about
+//    to be (TakePlace, WaitForRoom). A place is held while its reply may still come, up to
+//    kSlowestReply after its write,
 //    so a reply that is only late keeps its place in any burst, pipelined or not. The dongle
 //    answers in order, so a reply known to answer a later packet shows the replies owed before
-//    it lost and frees their places at once: a status packet answers the oldest poll, and a
-//    word's reply the word owed the turnstile hands it to. A reply that may be the late one of a
+//    it lost and frees their places at once: a status packet answers the oldest poll, an echo
+//    the oldest echoed frame, and a word's reply the word owed the turnstile hands it to. A reply that may be the late one of a
 //    word before that frees one place only, the oldest: one handed to no word or to a word given
 //    up, and one handed to a word granted while such replies came or while places of words no
 //    longer owed were taken (its own reply keeps its place): the first late reply of a burst
 //    given up and drained may come after the next word went out. So no write finds the dongle
-//    full, the exit frame's included, however late the replies come up to kSlowestReply; what
-//    takes no place (the version request, outputs-only frames, the exit frame) uses the margin
-//    below 64. A reply lost among late ones cannot be told from a late one by any word's reply:
+//    full, the exit frame's included, however late the replies come up to kSlowestReply: only
+//    the probe, a fetch granted on its read's hold and the exit frame use the margin below 64. A
+//    reply lost among late ones cannot be told from a late one by any word's reply:
 //    a sender that waits for room while places of words no longer owed are taken writes a probe
 //    (an input-status poll, SetProbe), whose status packet comes after all of them and frees the
 //    places of those that were lost. Without a probe (firmware before 5) they are held up to
@@ -97,11 +99,11 @@ public:
     // How often a wait that can be cancelled looks whether it was.
     static constexpr std::chrono::milliseconds kCancelLook{10};
 
-    // The most places taken in the dongle before a turn waits (rule 5). The dongle keeps the
-    // replies of 64 packets; the rest is the margin for what takes no place: an outputs-only
-    // frame or version request whose reply may be in it, a poll written while the places are
-    // all taken, and the exit frame, which must find room.
-    static constexpr std::size_t kMaxOwed = 60;
+    // The most places taken in the dongle before a turn, a poll or an echoed frame waits (rule
+    // 5). The dongle keeps the replies of 64 packets; the rest is the margin for what goes while
+    // the places are all taken: the probe, a fetch on its read's hold, and the exit frame, which
+    // must find room.
+    static constexpr std::size_t kMaxOwed = 61;
     // How long after its write a reply may still be in the dongle (rule 5).
     static constexpr std::chrono::milliseconds kSlowestReply = DongleRoom::kSlowestReply;
     // How far ahead a reply's echoed length is looked for when the oldest entry does not fit.
@@ -202,7 +204,8 @@ public:
     {
         Word,   // an SPI word's reply
         Status, // a status packet: a poll's reply
-        Other,  // anything else (the version, an outputs-only frame's echo)
+        Other,  // an echoed frame's reply (the version, an outputs-only frame's echo)
+        None,   // an empty packet: it answers nothing
     };
     // The reader's whole part in one step: what the buffer is, is told by `kindOf` from the
     // length of the word owed next (none: nothing is owed); for a word's reply the tag of its
@@ -213,12 +216,15 @@ public:
         std::unique_lock lock(m_lock);
         const Reply kind = kindOf(NextLocked());
         std::uint32_t tag = 0;
-        if (kind == Reply::Word)
+        if (kind == Reply::Word) {
             tag = HandLocked(TakeLocked(echoedLength, mark));
-        else if (kind == Reply::Status && m_room.PollAnswered())
-            tag = AnswerTag::Probe();
-        else
-            return 0;
+        } else {
+            bool probe = false;
+            if (kind == Reply::None || !(kind == Reply::Status ? m_room.PollAnswered(&probe) : m_room.EchoAnswered()))
+                return 0;
+            if (probe)
+                tag = AnswerTag::Probe();
+        }
         Changed(lock);
         return tag;
     }
@@ -227,6 +233,19 @@ public:
     // failed (rule 5).
     void PollWritten(bool probe = false);
     void PollNotWritten();
+    // A packet that takes no turn but is answered, a poll (Reply::Status) or an echoed frame
+    // (Reply::Other: an outputs-only frame, the version request), takes its place under the
+    // writer's lock before its write, like a word only while fewer than kMaxOwed places are taken
+    // or about to be (rule 5): false, and nothing taken, when they are. PlaceNotUsed gives it
+    // back when the write failed.
+    // `waited`: the caller's WaitForRoom returned true, and this ends that wait.
+    bool TakePlace(Reply kind, bool waited = false);
+    void PlaceNotUsed(Reply kind);
+    // Waits, as a turn does, until fewer than kMaxOwed places are taken or `cancelled` (false);
+    // writes the probe when it is due. From its start until the TakePlace that follows it, no
+    // turn takes the last place free, so a poll is not starved by a burst that waits for room
+    // too; TakePlace still decides between two such waits.
+    bool WaitForRoom(const Cancelled& cancelled);
     // Writes a probe: a poll whose status packet, coming after the replies of everything written
     // before it, frees the places of those that were lost (rule 5). Called, without the lock, by
     // a sender that waits for room while places of words no longer owed are taken and no poll is
@@ -284,6 +303,10 @@ private:
     std::size_t WordsWriting() const;
     // A sender waiting for room should write a probe (rule 5).
     bool ProbeDue(std::chrono::steady_clock::time_point now);
+    // Writes the probe, without the lock, when it is due; true when it was.
+    bool ProbeIfDue(std::unique_lock<std::mutex>& lock);
+    // How long a waiter sleeps before it looks again (none: until woken).
+    std::optional<std::chrono::steady_clock::duration> WaitBeforeLooking(bool cancellable) const;
     // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.
     std::uint64_t TakeHold(const Word& word);
     // A hold past its time lapses: the line moves on.
@@ -325,6 +348,8 @@ private:
     bool m_probing = false; // a probe is being written
     bool m_probeRefused = false;
     std::size_t m_waiting = 0;
+    // Polls and echoed frames that wait for room, or waited and are about to take a place.
+    std::size_t m_roomWaits = 0;
     // No word passes its bound or ends its drain before this (none: nothing is due).
     std::optional<std::chrono::steady_clock::time_point> m_nextCheck;
     std::deque<std::pair<std::uint32_t, Answer>> m_answers;

@@ -186,3 +186,59 @@ TEST(DonglePackets, CommandAndReferenceClockPackets)
     EXPECT_EQ(DonglePackets::BuildReferenceClockPacket(2)[2], 0x50);
     EXPECT_EQ(DonglePackets::BuildReferenceClockPacket(7)[2], 0x78);
 }
+
+// What the dongle answers without an SPI word, as the room in the dongle counts it: a status
+// packet for a poll, an echo for an outputs-only frame and the version for its request; nothing
+// for the exit frame, the update-mode frame, the watchdog, a command that only sets something,
+// or the reference clock. A word's own reply is the turnstile's business, not this.
+TEST(DonglePackets, PollsAndEchoedFramesAreToldFromPacketsTheDongleDoesNotAnswer)
+{
+    enum Answer
+    {
+        None,
+        Status,
+        Echo,
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        Answer answer;
+    };
+    const auto built = [](int generation, const SpiSettings& s, const SendOptions& options, std::uint8_t port = 0) {
+        const PacketInputs in = PacketInputs::Make(s, 1, 0xA5, 7, port, 0, options);
+        return Bytes(generation == 8 ? DonglePackets::BuildWordPacket8(in, BitVector(144, 1))
+                                     : DonglePackets::BuildWordPacket16(in, BitVector(144, 1)));
+    };
+    const auto command = [](std::uint8_t kind) {
+        const auto p = DonglePackets::BuildCommandPacket(kind, 3);
+        return std::vector<std::uint8_t>(p.begin(), p.end());
+    };
+    const auto clock = DonglePackets::BuildReferenceClockPacket(3);
+    const std::vector<Case> cases = {
+        {"outputs-only, 8 bytes, clock code 3", built(8, Settings(16, 3), SendOptions::OutputsOnly()), Echo},
+        {"outputs-only, 16 bytes, port 1", built(16, Settings(16, 3, 0, 2), SendOptions::OutputsOnly(), 1), Echo},
+        {"version request", built(8, Settings(16), SendOptions::VersionRequest()), Echo},
+        {"a word of 8 bytes, clock code 3", built(8, Settings(40, 3, 1, 2, 0, 1, 1), {}), None},
+        {"a word of 16 bytes, port 1", built(16, Settings(96, 3, 1, 2, 0, 1, 1), {}, 1), None},
+        {"a word of 32 bytes", built(16, Settings(144), {}), None},
+        {"the exit frame, 8 bytes", built(8, Settings(16), SendOptions::ExitFrame()), None},
+        {"the exit frame, 16 bytes", built(16, Settings(16), SendOptions::ExitFrame()), None},
+        {"update mode, 8 bytes", built(8, Settings(16), SendOptions::UpdateMode()), None},
+        {"update mode, 16 bytes", built(16, Settings(16), SendOptions::UpdateMode()), None},
+        {"the watchdog", built(8, Settings(255), {}), None},
+        {"ADC request", command(1), Status},
+        {"input request", command(2), Status},
+        {"input status", command(DonglePackets::kInputStatusCommand), Status},
+        {"second ADC request", command(10), Status},
+        {"a command that sets a PWM", command(3), None},
+        {"reference clock", std::vector<std::uint8_t>(clock.begin(), clock.end()), None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        const int count = int(c.bytes.size());
+        EXPECT_EQ(DonglePackets::IsPoll(c.bytes.data(), count), c.answer == Status);
+        EXPECT_EQ(DonglePackets::IsEchoed(c.bytes.data(), count), c.answer == Echo);
+    }
+}

@@ -926,3 +926,72 @@ TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
         backend->Detach(dongle);
     }
 }
+
+// Polls and outputs-only frames of the interface thread (a view's timer, a pin clicked) beside a
+// burst that fills the dongle's room: their replies take room too, so they go only when there is
+// some, the interface thread never waits for it (they wait in the transport), a burst waiting for
+// room does not starve them, and the exit frame still finds room and goes last.
+TEST_F(DongleTest, PollsAndOutputsOnlyFramesGoOnlyWhenTheDongleHasRoomForTheirReplies)
+{
+    struct Case
+    {
+        const char* what;
+        int latencyMs;
+        bool theyGo; // before the exit frame
+    };
+    const Case cases[] = {
+        {"every reply 4 s late: the room stays full", 4000, false},
+        {"every reply 300 ms late: room comes free while the burst goes on", 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dongle = ConnectForQueuing();
+        ASSERT_TRUE(dongle);
+        SimFaults faults;
+        faults.latencyMs = c.latencyMs;
+        dongle->SetFaults(faults);
+        const std::size_t before = dongle->OutCount();
+        std::atomic<bool> stop{false};
+        std::thread worker([&] {
+            WireWait::Worker scope([&stop] { return stop.load(); });
+            SendOptions host;
+            host.hostWord = true;
+            while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
+            }
+        });
+        // The burst waits for room.
+        ASSERT_TRUE(WaitUntil([&] {
+            return dongle->OutCount() >= before + OwedWords::kMaxOwed && writer.Owed().Waiting() == 1;
+        }));
+        const std::size_t sent = dongle->OutCount();
+        const auto others = [&dongle] {
+            std::size_t n = 0;
+            for (const SimOutRecord& r : dongle->OutLog())
+                n += (r.kind == SimOutRecord::Kind::Command && r.commandKind == 2) ||
+                     r.kind == SimOutRecord::Kind::OutputsOnly;
+            return n;
+        };
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(writer.SendCommand(2, 0));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(writer.SendWord(BitVector(16, 0), SendOptions::OutputsOnly()));
+        if (c.theyGo) {
+            EXPECT_TRUE(WaitUntil([&] { return others() == 5; })) << "all five went while the burst goes on";
+        } else {
+            // The writer thread waits for room beside the burst; nothing went out.
+            EXPECT_TRUE(WaitUntil([&] { return writer.Owed().Waiting() == 2; }));
+            EXPECT_EQ(dongle->OutCount(), sent);
+        }
+        stop = true;
+        worker.join();
+        EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
+        const auto log = dongle->OutLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+        EXPECT_EQ(others(), c.theyGo ? 5u : 0u);
+        EXPECT_EQ(dongle->WritesThatFoundItFull(), 0u) << "no packet found the dongle full";
+        EXPECT_TRUE(dongle->Violations().empty());
+        Disconnect();
+        backend->Detach(dongle);
+    }
+}

@@ -687,8 +687,11 @@ struct RoomStep
         Burst,   // `n` words of one burst written, pipelined (none answered in between)
         Frame,   // a frame's word (a Read) written
         Poll,    // `n` polls written
+        Echoed,  // `n` echoed frames (outputs-only frames, version requests) written
         Replies, // `n` word replies arrive, after everything written so far
         Status,  // `n` status packets arrive
+        Echoes,  // `n` echoes arrive
+        Empty,   // `n` empty packets arrive
         Wait,    // `n` ms pass
         Clear,   // the dongle went away
         Expect,  // `n` places are counted in the dongle
@@ -719,6 +722,15 @@ void RunRoomSteps(const std::vector<RoomStep>& steps)
                 break;
             case RoomStep::Poll:
                 q.PollWritten();
+                break;
+            case RoomStep::Echoed:
+                ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Other));
+                break;
+            case RoomStep::Echoes:
+                reply(OwedWords::Reply::Other);
+                break;
+            case RoomStep::Empty:
+                reply(OwedWords::Reply::None);
                 break;
             case RoomStep::Replies:
                 reply(OwedWords::Reply::Word);
@@ -834,6 +846,21 @@ TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
          {{S::Burst, 3}, {S::Poll}, {S::Burst, 2}, {S::Status}, {S::Expect, 2}}},
         {"a word's reply shows the polls before it lost",
          {{S::Poll, 2}, {S::Burst, 1}, {S::Poll}, {S::Replies, 1}, {S::Expect, 1}}},
+        {"echoed frames: an echo answers the oldest, a word's reply the ones before its word",
+         {{S::Echoed, 2},
+          {S::Burst, 5},
+          {S::Echoed, 1},
+          {S::Expect, 8},
+          {S::Echoes, 1},
+          {S::Expect, 7},
+          {S::Replies, 5},
+          {S::Expect, 1, "the second echo was lost: it came before the words' replies"},
+          {S::Echoes, 1},
+          {S::Expect, 0}}},
+        {"an echo shows the words written before its frame lost",
+         {{S::Burst, 3}, {S::Echoed}, {S::Burst, 2}, {S::Echoes}, {S::Expect, 2}}},
+        {"an empty packet answers nothing",
+         {{S::Echoed}, {S::Poll}, {S::Burst, 1}, {S::Empty, 3}, {S::Expect, 3}}},
         {"the dongle reconnected",
          {{S::Poll, 2}, {S::Burst, 10}, {S::Wait, 1500}, {S::Clear}, {S::Expect, 0}, {S::Burst, kMax},
           {S::Expect, kMax}}},
@@ -904,6 +931,42 @@ TEST(OwedWords, NoWordGoesWhileTheDongleMayBeFull)
     EXPECT_FALSE(GoesNow(q, read)) << "the burst's word given up may only be late";
     q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0);
     EXPECT_TRUE(GoesNow(q, read));
+}
+
+// A poll or an echoed frame goes only while there is room, like a word: it takes its place at
+// once or not at all, a sender that can wait for room does so until a reply frees one or it is
+// stopped, and a place whose write failed is given back.
+TEST(OwedWords, NoPollOrEchoedFrameGoesWhileTheDongleMayBeFull)
+{
+    FakeClock clock;
+    OwedWords q(clock.Fn());
+    const Owner burst{&kHost, 0};
+    for (std::size_t i = 0; i + 1 < kMax; ++i)
+        ASSERT_TRUE(GoesNow(q, burst));
+    ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Status));
+    EXPECT_EQ(q.InTheDongle(), kMax);
+    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Status)) << "as many places as may be taken";
+    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Other));
+    EXPECT_FALSE(GoesNow(q, burst)) << "the poll's place counts for words too";
+
+    std::atomic<bool> stop{false};
+    auto stopped = std::async(std::launch::async, [&] { return q.WaitForRoom([&] { return stop.load(); }); });
+    auto freed = std::async(std::launch::async, [&] { return q.WaitForRoom([] { return false; }); });
+    EXPECT_EQ(stopped.wait_for(50ms), std::future_status::timeout) << "no room yet";
+    stop = true;
+    ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(stopped.get()) << "its sender was stopped";
+    EXPECT_EQ(freed.wait_for(0ms), std::future_status::timeout);
+    q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Word; }, 16, q.LastWritten());
+    ASSERT_EQ(freed.wait_for(10s), std::future_status::ready) << "a word's reply frees a place";
+    EXPECT_TRUE(freed.get());
+    EXPECT_FALSE(GoesNow(q, burst)) << "the place freed is kept for the frame that waited for it";
+
+    ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Other, true));
+    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Other));
+    q.PlaceNotUsed(OwedWords::Reply::Other);
+    EXPECT_EQ(q.InTheDongle(), kMax - 1) << "its write failed";
+    EXPECT_TRUE(q.TakePlace(OwedWords::Reply::Other));
 }
 
 // A reply is judged by when it arrived, not by when it was routed: one that arrived before a
