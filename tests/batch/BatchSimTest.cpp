@@ -491,3 +491,37 @@ TEST_F(BatchOnDongle, AWordTooLongForTheReadsStopsTheRunLikeAFailedSend)
     EXPECT_EQ(notes.texts().value(1), QStringLiteral("The USB SPI dongle is not operational.  The batch command will now stop."));
     EXPECT_EQ(app->CurrentFrameLength(), 8);
 }
+
+// A continuous run that sets a pin in every round, when one reply in 200 comes 4 s late: the
+// run's outputs-only frames are answered too, so they wait for room in the dongle beside its
+// words, no packet ever finds the dongle full, and the exit frame goes last.
+TEST_F(BatchOnDongle, PinLinesOfARunWaitForRoomBesideALateReplyAndTheExitFrameGoesLast)
+{
+    addCommand(QStringLiteral("Reset"));
+    click("high1");
+    addWait("0", "ms");
+    SimFaults faults;
+    faults.latencyMs = 20;
+    faults.lateEvery = 200;
+    faults.lateMs = 4000;
+    dongle->SetFaults(faults);
+    const std::size_t before = dongle->OutLog().size();
+    click("sendContinuously");
+    // Past the late reply, the run waits for room: what is in the dongle stays there until it comes.
+    OwedWords& owed = app->Writer().Owed();
+    const auto count = [&](SimOutRecord::Kind kind) {
+        const std::vector<SimOutRecord> log = dongle->OutLog();
+        return std::count_if(log.begin() + std::ptrdiff_t(std::min(before, log.size())), log.end(),
+                             [kind](const SimOutRecord& r) { return r.kind == kind; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return count(SimOutRecord::Kind::Word) > 210 && owed.InTheDongle() >= OwedWords::kMaxOwed; }, 20000));
+    EXPECT_GT(count(SimOutRecord::Kind::OutputsOnly), 200) << "the pin line ran";
+    EXPECT_LE(count(SimOutRecord::Kind::Word), 200 + OwedWords::kMaxOwed) << "the late reply has not come";
+    app->ExitInstance();
+    app.reset();
+    const std::vector<SimOutRecord> log = dongle->OutLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
+    EXPECT_EQ(dongle->WritesThatFoundItFull(), 0u);
+}
