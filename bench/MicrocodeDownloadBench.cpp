@@ -8,6 +8,7 @@
 #include "CTamborApp.h"
 #include "LoopStallMeter.h"
 #include "MicrocodeChip.h"
+#include "PallixDownload.h"
 #include "PallixBesideEchoChip.h"
 #include "SimulatedDongle.h"
 
@@ -33,23 +34,7 @@
 
 namespace {
 
-// Fields of the Pallix download list in list order, and their check boxes.
-constexpr int kFields[] = {1040, 1041, 1049, 1046, 1047, 1055, 1043, 1044, 1045, 1051, 1048, 1050};
-constexpr int kChecks[] = {1056, 1057, 1065, 1061, 1062, 1068, 1058, 1059, 1060, 1066, 1063, 1067};
-constexpr int kDownloadAll = 1042;
-
-QString writeImage(const QString& path, int words)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    std::uint32_t x = 12345;
-    for (int i = 0; i < words; ++i) {
-        x = x * 1103515245u + 12345u;
-        file.write(QByteArray::number((x >> 13) & 0xFFFF, 2).rightJustified(16, '0') + "\r\n");
-    }
-    return path;
-}
+using pallix_images::kDownloadAll;
 
 // Starts the program on the simulated dongle with the plug-in of `device` and `chip` behind the
 // pins, opens the view of `group`, hides the window unless state.range(1) is 1, and hands `run`
@@ -94,26 +79,7 @@ void MicrocodeDownload(benchmark::State& state)
     auto chip = std::make_shared<MicrocodeChip>(MicrocodeChip::Pallix());
     QTemporaryDir images;
     const auto run = [&](CFormView* view, QPushButton* download, RecordingNotifier& notes) {
-        for (int i = 0; i < 12; ++i)
-            view->findChild<QCheckBox*>(QString::number(kChecks[i]))->setChecked(false);
-        const auto use = [&](int line, int words) {
-            view->findChild<QLineEdit*>(QString::number(kFields[line]))
-                ->setText(writeImage(images.filePath(QStringLiteral("image%1.txt").arg(line)), words));
-            view->findChild<QCheckBox*>(QString::number(kChecks[line]))->setChecked(true);
-        };
-        switch (state.range(0)) {
-        case 0:
-            use(0, 1023);
-            break;
-        case 1:
-            use(3, 64);
-            use(4, 64);
-            use(5, 64);
-            break;
-        default:
-            use(10, 73);
-            break;
-        }
+        pallix_images::useImages(view, images, int(state.range(0)));
         double frames = 0;
         for (auto _ : state) {
             chip->ClearLog();
@@ -173,50 +139,6 @@ BENCHMARK(MicrocodeRead)
     ->UseRealTime();
 
 // ---- A download beside other senders, with faults on --------------------------------------
-
-// The program with the Pallix and Lunmark plug-ins, a data RAM download of three files of 64
-// words ready in the Pallix "Micro Code" view, a Lunmark sequence (two writes and a short wait)
-// looping beside it and, with `send`, a continuous send of the generic view as well.
-struct DownloadBesideOthers
-{
-    SimulatedDongle sim;
-    QTemporaryDir plugins;
-    QTemporaryDir files;
-    std::shared_ptr<PallixBesideEchoChip> bus = std::make_shared<PallixBesideEchoChip>();
-    CTamborApp app;
-    CFormView* view = nullptr;
-    QPushButton* download = nullptr;
-
-    bool Start(const SimFaults& faults, bool send, benchmark::State& state)
-    {
-        sim.dongle->SetChipModel(0, bus);
-        sim.dongle->SetChipModel(1, bus);
-        for (const char* module : {"ZelkorPallix.so", "ZelkorLunmark.so"})
-            QFile::copy(QStringLiteral(TAMBOR_PLUGIN_DIR "/") + QLatin1String(module), plugins.filePath(QLatin1String(module)));
-        if (!SimulatedDongle::StartUp(app, plugins.path(), false, state))
-            return false;
-        CMainFrame* frame = app.GetMainFrame();
-        view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
-        download = view ? view->findChild<QPushButton*>(QString::number(kDownloadAll)) : nullptr;
-        if (!download || !StartSequence(frame) || (send && !StartContinuousSend(frame, QStringLiteral("46000000")))) {
-            state.SkipWithError("a view or a sender is missing (are the Pallix and Lunmark plug-ins built?)");
-            return false;
-        }
-        view = frame->ShowDeviceView(QStringLiteral("Pallix"), QStringLiteral("Micro Code"));
-        for (int i = 0; i < 12; ++i)
-            view->findChild<QCheckBox*>(QString::number(kChecks[i]))->setChecked(i >= 3 && i <= 5);
-        for (int line = 3; line <= 5; ++line)
-            view->findChild<QLineEdit*>(QString::number(kFields[line]))
-                ->setText(writeImage(files.filePath(QStringLiteral("image%1.txt").arg(line)), 64));
-        sim.dongle->SetFaults(faults);
-        return true;
-    }
-    bool StartSequence(CMainFrame* frame)
-    {
-        return StartLoopingSequence(frame, sim.notes, files.filePath(QStringLiteral("sequence.txt")), "Lunmark",
-                                    "Config Write,46000033\r\nConfig Write,46000044\r\nWait,3\r\n");
-    }
-};
 
 // The data RAM download beside a looping sequence, every third reply 1.4 s late
 // (late:3:1400), the window shown: the longest the window's event loop stood still during the
