@@ -229,8 +229,9 @@ public:
         return tag;
     }
     // A poll (a command the dongle answers with a status packet) is being written, under the
-    // writer's lock (`probe`: one written by SetProbe's writer); PollNotWritten when its write
-    // failed (rule 5).
+    // writer's lock, and takes its place whatever the count: the probe (`probe`: written by
+    // SetProbe's writer), which uses the margin; every other poll takes its place with TakePlace.
+    // PollNotWritten when its write failed (rule 5).
     void PollWritten(bool probe = false);
     void PollNotWritten();
     // A packet that takes no turn but is answered, a poll (Reply::Status) or an echoed frame
