@@ -413,6 +413,14 @@ bool CDongleWriter::EnqueuePacket(const BuiltPacket& packet)
     return Enqueue(std::move(item));
 }
 
+bool CDongleWriter::EnqueuePacket(const std::uint8_t* bytes, int count)
+{
+    BuiltPacket packet;
+    std::memcpy(packet.bytes.data(), bytes, std::size_t(count));
+    packet.size = count;
+    return EnqueuePacket(packet);
+}
+
 void CDongleWriter::WriteQueued()
 {
     const OwedWords::Cancelled stopped = [this] { return m_queueStop.load(); };
@@ -530,10 +538,7 @@ bool CDongleWriter::WritePacket(const std::uint8_t* bytes, int count)
     }
     if (m_queued.load() != 0 && count <= int(BuiltPacket{}.bytes.size()) && OnThreadOf(MainWindowOf())) {
         // Behind the interface thread's words that wait for the wire.
-        BuiltPacket packet;
-        std::memcpy(packet.bytes.data(), bytes, std::size_t(count));
-        packet.size = count;
-        return EnqueuePacket(packet);
+        return EnqueuePacket(bytes, count);
     }
     return WriteWithoutTurn(bytes, count, [this] { return RoomWaitEnded(); });
 }
@@ -564,10 +569,7 @@ bool CDongleWriter::WriteWithoutTurn(const std::uint8_t* bytes, int count, const
         }
         if (onInterface) {
             // The interface thread never waits for room: the writer thread does.
-            BuiltPacket packet;
-            std::memcpy(packet.bytes.data(), bytes, std::size_t(count));
-            packet.size = count;
-            return EnqueuePacket(packet);
+            return EnqueuePacket(bytes, count);
         }
         if (!m_owedWords.WaitForRoom(cancelled)) {
             m_lastStatus = UsbStatus::Cancelled;

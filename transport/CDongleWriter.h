@@ -195,6 +195,8 @@ private:
     bool Enqueue(Queued item);
     // A packet that takes no turn, behind the interface thread's words that wait.
     bool EnqueuePacket(const BuiltPacket& packet);
+    // The same for packet bytes (at most a BuiltPacket's).
+    bool EnqueuePacket(const std::uint8_t* bytes, int count);
     // A packet that takes no turn (no SPI word). One the dongle answers (a poll, an echoed
     // frame) takes a place in the dongle first (OwedWords rule 5): when there is none, the
     // interface thread leaves the packet to the writer thread, behind its words, and any other

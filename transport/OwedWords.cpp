@@ -57,34 +57,44 @@ void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& can
 {
     OwedWords& queue = m_queue;
     std::unique_lock lock(queue.m_lock);
-    ++queue.m_waiting;
+    if (!queue.WaitLocked(lock, [&] { return queue.MayGo(word.owner, ticket, queue.m_now()); }, cancelled)) {
+        m_ended = true;
+        queue.AbandonLocked(ticket);
+        queue.Changed(lock);
+        return;
+    }
+    m_number = queue.Grant(word);
+}
+
+bool OwedWords::WaitLocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                           const Cancelled& cancelled)
+{
+    ++m_waiting;
+    struct Counted
+    {
+        std::size_t& waiting;
+        ~Counted() { --waiting; }
+    } counted{m_waiting};
     for (;;) {
-        if (queue.MayGo(word.owner, ticket, queue.m_now()))
-            break;
-        if (queue.ProbeIfDue(lock))
+        if (ready())
+            return true;
+        if (ProbeIfDue(lock))
             continue;
         if (cancelled) {
             // Asked without the lock: it may run the event loop, which hands out replies.
             lock.unlock();
             const bool stop = cancelled();
             lock.lock();
-            if (stop) {
-                --queue.m_waiting;
-                m_ended = true;
-                queue.AbandonLocked(ticket);
-                queue.Changed(lock);
-                return;
-            }
-            if (queue.MayGo(word.owner, ticket, queue.m_now()))
-                break;
+            if (stop)
+                return false;
+            if (ready())
+                return true;
         }
-        if (const auto wait = queue.WaitBeforeLooking(bool(cancelled)))
-            queue.m_changed.wait_for(lock, *wait);
+        if (const auto wait = WaitBeforeLooking(bool(cancelled)))
+            m_changed.wait_for(lock, *wait);
         else
-            queue.m_changed.wait(lock);
+            m_changed.wait(lock);
     }
-    --queue.m_waiting;
-    m_number = queue.Grant(word);
 }
 
 bool OwedWords::ProbeIfDue(std::unique_lock<std::mutex>& lock)
@@ -585,16 +595,21 @@ bool OwedWords::TakePlace(Reply kind, bool waited)
     std::lock_guard lock(m_lock);
     if (waited && m_roomWaits > 0)
         --m_roomWaits;
-    const auto now = m_now();
-    Settle(now);
-    if (PlacesLocked(now) >= kMaxOwed)
+    if (!RoomLocked())
         return false;
     if (kind == Reply::Status)
-        m_room.PollWritten(now);
+        m_room.PollWritten(m_now());
     else
-        m_room.EchoWritten(now);
+        m_room.EchoWritten(m_now());
     EarlierCheck(*m_room.NextLapse());
     return true;
+}
+
+bool OwedWords::RoomLocked()
+{
+    const auto now = m_now();
+    Settle(now);
+    return PlacesLocked(now) < kMaxOwed;
 }
 
 void OwedWords::PlaceNotUsed(Reply kind)
@@ -610,33 +625,12 @@ void OwedWords::PlaceNotUsed(Reply kind)
 bool OwedWords::WaitForRoom(const Cancelled& cancelled)
 {
     std::unique_lock lock(m_lock);
-    ++m_waiting;
     ++m_roomWaits;
-    for (;;) {
-        const auto now = m_now();
-        Settle(now);
-        if (PlacesLocked(now) < kMaxOwed)
-            break;
-        if (ProbeIfDue(lock))
-            continue;
-        if (cancelled) {
-            lock.unlock();
-            const bool stop = cancelled();
-            lock.lock();
-            if (stop) {
-                --m_waiting;
-                --m_roomWaits;
-                Changed(lock);
-                return false;
-            }
-        }
-        if (const auto wait = WaitBeforeLooking(bool(cancelled)))
-            m_changed.wait_for(lock, *wait);
-        else
-            m_changed.wait(lock);
-    }
-    --m_waiting;
-    return true;
+    if (WaitLocked(lock, [this] { return RoomLocked(); }, cancelled))
+        return true;
+    --m_roomWaits;
+    Changed(lock);
+    return false;
 }
 
 std::size_t OwedWords::Waiting() const

@@ -306,6 +306,12 @@ private:
     bool ProbeDue(std::chrono::steady_clock::time_point now);
     // Writes the probe, without the lock, when it is due; true when it was.
     bool ProbeIfDue(std::unique_lock<std::mutex>& lock);
+    // A sender's wait, counted in m_waiting: until `ready` (true) or `cancelled` (false), writing
+    // the probe when it is due; `lock` is held again at the end.
+    bool WaitLocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                    const Cancelled& cancelled);
+    // Fewer than kMaxOwed places are taken or about to be (rule 5).
+    bool RoomLocked();
     // How long a waiter sleeps before it looks again (none: until woken).
     std::optional<std::chrono::steady_clock::duration> WaitBeforeLooking(bool cancellable) const;
     // A fetch of `word`'s owner takes the hold: granted (numbered) at once, or 0.

@@ -92,6 +92,13 @@ protected:
     {
         return waitUntil([&] { return app->FirmwareMajor() != 0; });
     }
+    // The program started on the dongle attached, its version known, and a small firmware image
+    // of four records written to `path` for an update.
+    bool startWithFirmwareImage(const QString& path)
+    {
+        start();
+        return waitForVersion() && writeLines(path, sRecordLines(0x7200, {1, 2, 3, 4}));
+    }
     CMainFrame* frame() const { return app->GetMainFrame(); }
     QString pane(int id) const { return drawnPane(frame(), id); }
     CSpiWordBar* drawnWordBar() const { return ::drawnWordBar(frame()); }
@@ -1289,10 +1296,8 @@ TEST_F(App, FirmwareUpdateFromAChosenFile)
 TEST_F(App, AFileDroppedDuringAFirmwareUpdateIsNotOpened)
 {
     auto dongle = backend->Attach(SimProfile::Gen1());
-    start();
-    ASSERT_TRUE(waitForVersion());
     const QString firmware = firmwareDir.filePath(QStringLiteral("fw.s19"));
-    ASSERT_TRUE(writeLines(firmware, sRecordLines(0x7200, {1, 2, 3, 4})));
+    ASSERT_TRUE(startWithFirmwareImage(firmware));
     struct Update
     {
         const char* what;
@@ -1350,10 +1355,8 @@ TEST_F(App, AFileDroppedDuringAFirmwareUpdateIsNotOpened)
 TEST_F(App, ClosingTheWindowDuringAFirmwareUpdateEndsItBetweenTwoRequests)
 {
     auto dongle = backend->Attach(SimProfile::Gen1());
-    start();
-    ASSERT_TRUE(waitForVersion());
     const QString firmware = firmwareDir.filePath(QStringLiteral("fw.s19"));
-    ASSERT_TRUE(writeLines(firmware, sRecordLines(0x7200, {1, 2, 3, 4})));
+    ASSERT_TRUE(startWithFirmwareImage(firmware));
     bool closed = false;
     QObject::connect(frame(), &CMainFrame::closed, [&] { closed = true; });
     std::optional<std::size_t> requestsAtClose;

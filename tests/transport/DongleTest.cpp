@@ -132,6 +132,18 @@ protected:
         }));
         frame.Clear();
     }
+    // A worker that sends the host's words one after another, as a continuous send does, until
+    // `stop`.
+    std::thread SendHostWordsUntil(std::atomic<bool>& stop)
+    {
+        return std::thread([this, &stop] {
+            WireWait::Worker scope([&stop] { return stop.load(); });
+            SendOptions host;
+            host.hostWord = true;
+            while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
+            }
+        });
+    }
     // The busy frame's reply will not come: the line moves on.
     void FreeTheWire() { writer.Owed().Clear(); }
 
@@ -900,13 +912,7 @@ TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
         dongle->SetFaults(c.faults);
         const std::size_t before = dongle->OutCount();
         std::atomic<bool> stop{false};
-        std::thread worker([&] {
-            WireWait::Worker scope([&stop] { return stop.load(); });
-            SendOptions host;
-            host.hostWord = true;
-            while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
-            }
-        });
+        std::thread worker = SendHostWordsUntil(stop);
         // Given up at its bound and drained, the burst waits for room in the dongle, once the probe
         // that finds out which of the replies are only late went out.
         const std::size_t sent = before + c.answered + OwedWords::kMaxOwed + 1;
@@ -952,13 +958,7 @@ TEST_F(DongleTest, PollsAndOutputsOnlyFramesGoOnlyWhenTheDongleHasRoomForTheirRe
         dongle->SetFaults(faults);
         const std::size_t before = dongle->OutCount();
         std::atomic<bool> stop{false};
-        std::thread worker([&] {
-            WireWait::Worker scope([&stop] { return stop.load(); });
-            SendOptions host;
-            host.hostWord = true;
-            while (!stop && writer.SendWord(bitsOf(0x1234, 16), host)) {
-            }
-        });
+        std::thread worker = SendHostWordsUntil(stop);
         // The burst waits for room.
         ASSERT_TRUE(WaitUntil([&] {
             return dongle->OutCount() >= before + OwedWords::kMaxOwed && writer.Owed().Waiting() == 1;
