@@ -157,9 +157,12 @@ TEST(WriterRules, EachReplyIsMarkedWithTheNewestWordWrittenBeforeIt)
 {
     Bench bench;
     ASSERT_TRUE(bench.Connect());
+    std::size_t sent = 0;
     for (std::uint64_t word : {0x1111u, 0x2222u, 0x3333u}) {
         ASSERT_TRUE(bench.writer.SendWord(bitsOf(word, 16)));
-        ASSERT_TRUE(WaitUntil([&] { return bench.writer.Owed().Size() == 0; }));
+        ++sent;
+        // The router notes a reply just after it took the word off the words owed.
+        ASSERT_TRUE(WaitUntil([&] { return bench.writer.Owed().Size() == 0 && bench.RoutedReplies().size() == sent; }));
     }
     const auto replies = bench.RoutedReplies();
     ASSERT_EQ(replies.size(), 3u);
