@@ -51,7 +51,7 @@ struct Connection
         // answered waits out its bound once it has as many words owed as it may.
         reader.SetReplyRouter([this](const std::uint8_t*, int, std::uint64_t mark) {
             return writer.Owed().Route(
-                [](std::optional<std::uint32_t> owed) { return owed ? OwedWords::Reply::Word : OwedWords::Reply::Other; },
+                [](std::optional<std::uint32_t> owed) { return owed ? OwedWords::Reply::Word : OwedWords::Reply::Echo; },
                 0, mark);
         });
         reader.FindDongle(true);

@@ -67,6 +67,8 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
     // Each reply is marked with the newest word written when it arrived, and its word is found
     // on the reader thread, so that a sender waiting for the wire goes on as soon as it is in.
     m_reader.SetWrittenWords(&m_writer.Owed());
+    // Bounds are judged by what the reader has taken in, not by the wall's clock.
+    m_writer.Owed().SetCaughtUp([this] { return m_reader.CaughtUp(); });
     m_reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) -> std::uint32_t {
         const bool newProtocol = NewProtocol();
         const auto kindOf = [&](std::optional<std::uint32_t> owedLength) {
@@ -76,14 +78,20 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
                 return OwedWords::Reply::Word;
             case ReplyDecoder::Kind::Status:
                 return OwedWords::Reply::Status;
+            case ReplyDecoder::Kind::Version:
+            case ReplyDecoder::Kind::Ignored:
+                return OwedWords::Reply::Version;
+            case ReplyDecoder::Kind::OutputsOnly:
+                return OwedWords::Reply::Echo;
             case ReplyDecoder::Kind::Empty:
-                return OwedWords::Reply::None;
-            default:
-                return OwedWords::Reply::Other;
+                break;
             }
+            return OwedWords::Reply::None;
         };
+        // A status packet names the command it answers.
+        const std::uint8_t code = count > 1 ? bytes[1] : 0;
         const std::uint32_t tag = m_writer.Owed().Route(
-            kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark);
+            kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark, code);
         if (tag != 0) {
             std::lock_guard lock(m_replyTapLock);
             if (m_replyTap) {
@@ -125,6 +133,7 @@ CTamborApp::~CTamborApp()
     ExitInstance();
     WireLedger::Instance().SetGiveUpHandler(nullptr);
     m_reader.SetWrittenWords(nullptr);
+    m_writer.Owed().SetCaughtUp(nullptr);
     if (HostServices::instance() == this)
         HostServices::setInstance(nullptr);
     CTamborApp* self = this;

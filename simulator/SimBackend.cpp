@@ -42,6 +42,7 @@ public:
     }
     USBIO_STATUS SubmitBulk(UsbBulkTransfer& transfer) override { return m_dongle->SubmitBulk(transfer); }
     void Cancel(UsbBulkTransfer& transfer) override { m_dongle->Cancel(transfer); }
+    std::chrono::steady_clock::time_point CompletedUpTo() override { return m_dongle->CompletedUpTo(); }
 
 private:
     std::shared_ptr<SimDongle> m_dongle;

@@ -295,10 +295,32 @@ bool SimDongle::Attached() const
 
 void SimDongle::Fire(std::vector<Completion>& done)
 {
-    for (const Completion& c : done)
+    for (const Completion& c : done) {
+        const bool counted = c.arrived != ReplyClock::time_point{};
+        if (counted)
+            c.transfer->arrived = c.arrived;
         if (c.transfer->done)
             c.transfer->done(c.status, c.length);
+        if (counted) {
+            std::lock_guard lock(m_lock);
+            const auto it = std::find_if(m_unfired.begin(), m_unfired.end(),
+                                         [&c](const auto& u) { return u.first == c.transfer; });
+            if (it != m_unfired.end())
+                m_unfired.erase(it);
+        }
+    }
     done.clear();
+}
+
+std::chrono::steady_clock::time_point SimDongle::CompletedUpTo() const
+{
+    std::lock_guard lock(m_lock);
+    auto upTo = ReplyClock::now();
+    for (const auto& u : m_unfired)
+        upTo = std::min(upTo, u.second);
+    if (!m_packets.empty())
+        upTo = std::min(upTo, m_packets.front().Ready());
+    return upTo;
 }
 
 void SimDongle::SetSubmitHook(std::function<void(const UsbBulkTransfer&)> hook)
@@ -735,13 +757,14 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply, bool wordReply)
     // Split into USB packets; a reply that fills its last packet has no end marker, so the
     // read goes on with the next reply (as on the bus).
     const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
+    const ReplyClock::time_point queued = ReplyClock::now();
     if (reply.empty()) {
-        m_packets.push_back({{}, due});
+        m_packets.push_back({{}, due, queued});
     } else {
         for (std::size_t at = 0; at < reply.size(); at += maxPacket)
             m_packets.push_back({std::vector<std::uint8_t>(reply.begin() + std::ptrdiff_t(at),
                                                            reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket))),
-                                 due});
+                                 due, queued});
     }
     while (m_packets.size() > 64) {
         m_packets.pop_front();
@@ -763,6 +786,8 @@ void SimDongle::Deliver(std::vector<Completion>& done)
         if (m_reads.empty() || m_packets.empty() || !FrontPacketDue())
             break;
         PendingRead& read = m_reads.front();
+        if (read.offset == 0)
+            read.arrived = m_packets.front().Ready();
         std::vector<std::uint8_t> packet = std::move(m_packets.front().bytes);
         m_packets.pop_front();
         const std::uint32_t room = read.transfer->length - read.offset;
@@ -777,7 +802,8 @@ void SimDongle::Deliver(std::vector<Completion>& done)
         read.offset += std::uint32_t(packet.size());
         if (packet.size() < maxPacket || read.offset == read.transfer->length) {
             Trace("IN", read.transfer->data, read.offset);
-            done.push_back({read.transfer, UsbStatus::Success, read.offset});
+            done.push_back({read.transfer, UsbStatus::Success, read.offset, read.arrived});
+            m_unfired.emplace_back(read.transfer, read.arrived);
             m_reads.pop_front();
         }
     }

@@ -119,6 +119,10 @@ public:
     bool WaitForOutCount(std::size_t count, int timeoutMs) const;
     // Waits (bounded) until `count` reads are pending.
     bool WaitForPendingReads(int count, int timeoutMs) const;
+    // Every reply ready to go to the host before this time has reached the host's completions
+    // (see UsbDeviceHandle::CompletedUpTo): a reply kept back because no read was pending, or
+    // whose completion has not run yet, holds it at its time.
+    std::chrono::steady_clock::time_point CompletedUpTo() const;
 
     // Appends one line per transfer to `path` (empty: no trace).
     void SetTracePath(const QString& path);
@@ -137,23 +141,28 @@ public:
     SimProfile ProfileAfterReplug() const;
 
 private:
+    using ReplyClock = std::chrono::steady_clock;
     struct Completion
     {
         UsbBulkTransfer* transfer;
         USBIO_STATUS status;
         std::uint32_t length;
+        // A read's data: when it was ready to go to the host (the epoch: no data).
+        ReplyClock::time_point arrived{};
     };
     struct PendingRead
     {
         UsbBulkTransfer* transfer;
         std::uint32_t offset;
+        ReplyClock::time_point arrived{}; // of its first packet
     };
-    using ReplyClock = std::chrono::steady_clock;
-    // One USB packet of a reply, and when it may go out (the epoch: at once).
+    // One USB packet of a reply, when it was queued and when it may go out (the epoch: at once).
     struct QueuedPacket
     {
         std::vector<std::uint8_t> bytes;
         ReplyClock::time_point due;
+        ReplyClock::time_point queued;
+        ReplyClock::time_point Ready() const { return due == ReplyClock::time_point{} ? queued : due; }
     };
 
     void ProcessOut(const std::vector<std::uint8_t>& packet);
@@ -190,7 +199,8 @@ private:
     void UnplugIfDue();
     void Violation(const std::string& text);
     static std::string Hex(const std::uint8_t* data, std::size_t count);
-    static void Fire(std::vector<Completion>& done);
+    // Runs the completions, outside the lock; a read's is counted in m_unfired until it ran.
+    void Fire(std::vector<Completion>& done);
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
@@ -206,6 +216,8 @@ private:
 
     std::deque<QueuedPacket> m_packets; // USB packets waiting for a read
     std::deque<PendingRead> m_reads;
+    // Reads completed with data whose completion has not run yet, by when their data was ready.
+    std::deque<std::pair<const UsbBulkTransfer*, ReplyClock::time_point>> m_unfired;
     std::vector<UsbBulkTransfer*> m_heldWrites;
     // OUT packets the firmware does not take yet because its reply queue is full (the bus
     // keeps retrying them, as a dongle's NAK would).

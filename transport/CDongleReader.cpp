@@ -97,6 +97,10 @@ bool CDongleReader::StartReader()
         return false;
     }
     m_stopping = false;
+    {
+        std::lock_guard lock(m_unroutedLock);
+        m_unrouted.clear();
+    }
     // Numbers travel in 24 bits of a reply's wParam; 0 means none.
     std::uint32_t connection = ++g_lastConnection & 0xFFFFFF;
     if (connection == 0)
@@ -118,6 +122,11 @@ void CDongleReader::StopReader()
     // Replies of this connection still queued for the frame are now stale.
     m_connection = 0;
     m_reader.ShutdownThread();
+    {
+        // Replies completed and not routed are never routed now.
+        std::lock_guard lock(m_unroutedLock);
+        m_unrouted.clear();
+    }
     NoticeHandOff::instance().ReaderStopped();
     m_reader.FreeBuffers();
     m_reader.Close();
@@ -161,6 +170,8 @@ void CSpiReader::TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status)
         // Noted as the data arrives, not when the reader thread gets round to it: a reply
         // cannot answer a word written after this.
         buffer->Stamp = m_owner.WrittenMark();
+        const auto arrived = buffer->Transfer().arrived;
+        m_owner.Arrived(arrived == std::chrono::steady_clock::time_point{} ? std::chrono::steady_clock::now() : arrived);
         NoticeHandOff::instance().ReplyComing();
     }
 }
@@ -174,6 +185,32 @@ std::uint64_t CDongleReader::WrittenMark() const
 {
     const OwedWords* words = m_writtenWords.load();
     return words ? words->LastWritten() : 0;
+}
+
+void CDongleReader::Arrived(std::chrono::steady_clock::time_point at)
+{
+    std::lock_guard lock(m_unroutedLock);
+    m_unrouted.push_back(at);
+}
+
+void CDongleReader::Routed()
+{
+    std::lock_guard lock(m_unroutedLock);
+    if (!m_unrouted.empty())
+        m_unrouted.pop_front();
+}
+
+std::chrono::steady_clock::time_point CDongleReader::CaughtUp() const
+{
+    if (!IsRunning())
+        return std::chrono::steady_clock::now();
+    // The backend first: a reply it hands over meanwhile is among the unrouted by the time they
+    // are looked at.
+    auto upTo = m_reader.CompletedUpTo();
+    std::lock_guard lock(m_unroutedLock);
+    if (!m_unrouted.empty())
+        upTo = std::min(upTo, m_unrouted.front());
+    return upTo;
 }
 
 void CDongleReader::SetReplyRouter(ReplyRouter router)
@@ -192,6 +229,7 @@ void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t 
     // Whose reply it is, decided here rather than by the frame: a sender waiting for the wire
     // (the interface thread among them) goes on as soon as the reply is in.
     const std::uint32_t tag = Route(data, count, mark);
+    Routed();
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
     // A word-sent notice still waiting goes first (see NoticeHandOff).

@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -89,6 +91,11 @@ public:
     void SetReplyRouter(ReplyRouter router);
     // What the reader does with each buffer before it posts it: the answer tag for its wParam.
     std::uint32_t Route(const std::uint8_t* bytes, int count, std::uint64_t mark) const;
+    // Every reply that reached the program before the time returned has been routed (any
+    // thread): the words owed judge their bounds by it, so that replies that came while the
+    // program stood still are handed out before a word is given up for want of them. The wall's
+    // clock while no reader runs.
+    std::chrono::steady_clock::time_point CaughtUp() const;
 
     static int ByteCountOf(WPARAM wParam) { return int(wParam & 0xFF); }
     static std::uint32_t ConnectionOf(WPARAM wParam) { return std::uint32_t((wParam >> 8) & 0xFFFFFF); }
@@ -107,6 +114,9 @@ private:
     friend class CSpiReader;
     void PostData(const std::uint8_t* data, int count, std::uint64_t mark);
     std::uint64_t WrittenMark() const;
+    // A reply arrived at `at` (completion side) / was routed (reader thread), in order.
+    void Arrived(std::chrono::steady_clock::time_point at);
+    void Routed();
     bool ShutdownRequested() const { return m_stopping.load(); }
 
     DongleDevice m_device;
@@ -122,4 +132,7 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<const OwedWords*> m_writtenWords{nullptr};
     ReplyRouter m_router;
+    // When each reply completed and not yet routed arrived, oldest first.
+    mutable std::mutex m_unroutedLock;
+    std::deque<std::chrono::steady_clock::time_point> m_unrouted;
 };

@@ -551,10 +551,15 @@ bool CDongleWriter::RoomWaitEnded() const
 bool CDongleWriter::WriteWithoutTurn(const std::uint8_t* bytes, int count, const OwedWords::Cancelled& cancelled)
 {
     std::optional<OwedWords::Reply> kind;
-    if (DonglePackets::IsPoll(bytes, count))
+    std::uint8_t code = 0;
+    if (DonglePackets::IsPoll(bytes, count)) {
         kind = OwedWords::Reply::Status;
-    else if (DonglePackets::IsEchoed(bytes, count))
-        kind = OwedWords::Reply::Other;
+        code = bytes[1];
+    } else if (DonglePackets::IsVersionRequest(bytes, count)) {
+        kind = OwedWords::Reply::Version;
+    } else if (DonglePackets::IsEchoed(bytes, count)) {
+        kind = OwedWords::Reply::Echo;
+    }
     if (!kind) {
         std::lock_guard writeLock(m_writeLock);
         return WriteLocked(bytes, count);
@@ -564,7 +569,7 @@ bool CDongleWriter::WriteWithoutTurn(const std::uint8_t* bytes, int count, const
         {
             // Taken under the write lock, so that the places are in the order of the wire.
             std::lock_guard writeLock(m_writeLock);
-            if (m_owedWords.TakePlace(*kind, waited))
+            if (m_owedWords.TakePlace(*kind, waited, code))
                 return WriteLocked(bytes, count, false, false, kind);
         }
         if (onInterface) {
@@ -580,12 +585,17 @@ bool CDongleWriter::WriteWithoutTurn(const std::uint8_t* bytes, int count, const
 
 bool CDongleWriter::WriteProbe()
 {
-    // The digital inputs: the dongle answers this itself, and it changes nothing.
-    if (m_firmwareMajor.load() < 5)
+    // The version request: every firmware answers it, its answer is told apart from any other
+    // reply, and it changes nothing (it carries the outputs as they are). A firmware that has
+    // not told its version answers it with an echo a word could also give: no probe then.
+    if (m_firmwareMajor.load() == 0)
         return false;
-    const auto packet = DonglePackets::BuildCommandPacket(DonglePackets::kInputStatusCommand, 0);
+    BuiltPacket packet;
+    QObject* target = nullptr;
+    if (!Build(Packet8, BitVector(16, 0), SendOptions::VersionRequest(), packet, target))
+        return false;
     std::lock_guard writeLock(m_writeLock);
-    return WriteLocked(packet.data(), int(packet.size()), false, true);
+    return WriteLocked(packet.bytes.data(), packet.size, false, true);
 }
 
 bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last, bool probe,
@@ -606,10 +616,10 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last,
                 m_owedWords.PlaceNotUsed(*placed);
             return false;
         }
-        // The probe's status reply takes a place in the dongle (OwedWords rule 5), from before
-        // its write: the reply may come before the write returns. It is one of the margin's.
+        // The probe's answer takes a place in the dongle (OwedWords rule 5), from before its
+        // write: the answer may come before the write returns. It is one of the margin's.
         if (probe)
-            m_owedWords.PollWritten(true);
+            m_owedWords.ProbeWritten();
         started = m_pipe.Write(&buffer);
         m_inFlight = &buffer;
     }
@@ -646,7 +656,7 @@ bool CDongleWriter::WriteLocked(const std::uint8_t* bytes, int count, bool last,
     m_lastStatus = status;
     if (status != UsbStatus::Success) {
         if (probe)
-            m_owedWords.PollNotWritten();
+            m_owedWords.ProbeNotWritten();
         else if (placed)
             m_owedWords.PlaceNotUsed(*placed);
     }

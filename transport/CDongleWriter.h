@@ -209,11 +209,11 @@ private:
     // Ends the write in flight, if any (its writer sees the transfer cancelled).
     void CancelInFlight();
     // With m_writeLock held. `last`: the exit frame, written after the seal, with a short bound;
-    // `probe`: the words owed's own poll (OwedWords::SetProbe), which takes its place here;
+    // `probe`: the words owed's own version request (OwedWords::SetProbe), which takes its place here;
     // `placed`: the kind of the place taken for it in the dongle, given back if the write fails.
     bool WriteLocked(const std::uint8_t* bytes, int count, bool last = false, bool probe = false,
                      std::optional<OwedWords::Reply> placed = std::nullopt);
-    // Writes the words owed's probe: an input-status request (firmware 5 and up).
+    // Writes the words owed's probe: a version request.
     bool WriteProbe();
 
     mutable std::mutex m_lock;      // the state, and a packet's build from it

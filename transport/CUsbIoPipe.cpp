@@ -144,6 +144,12 @@ bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
     return true;
 }
 
+std::chrono::steady_clock::time_point CUsbIoPipe::CompletedUpTo() const
+{
+    const auto s = session();
+    return s ? s->Handle().CompletedUpTo() : std::chrono::steady_clock::now();
+}
+
 USBIO_STATUS CUsbIoPipe::WaitForCompletion(CUsbIoBuffer* buffer, int timeoutMs, TransferEvent* extra)
 {
     if (buffer->Status != UsbStatus::Pending)

@@ -33,6 +33,9 @@ public:
     USBIO_STATUS WaitForCompletion(CUsbIoBuffer* buffer, int timeoutMs = -1, TransferEvent* extra = nullptr);
 
     std::uint8_t Endpoint() const { return m_boundEndpoint; }
+    // Every IN transfer whose data reached the host before this time has completed, or is
+    // completing (see UsbDeviceHandle::CompletedUpTo); the wall's clock when not open.
+    std::chrono::steady_clock::time_point CompletedUpTo() const;
 
     ~CUsbIoPipe() override;
 

@@ -198,6 +198,11 @@ bool IsPoll(const std::uint8_t* bytes, int count)
     }
 }
 
+bool IsVersionRequest(const std::uint8_t* bytes, int count)
+{
+    return bytes && count == 8 && (bytes[0] & 0x7F) == 9 && (bytes[1] & 7) != 7;
+}
+
 bool IsEchoed(const std::uint8_t* bytes, int count)
 {
     if (!bytes)

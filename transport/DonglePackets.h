@@ -117,6 +117,8 @@ bool IsPoll(const std::uint8_t* bytes, int count);
 // its version, and no SPI word. An outputs-only frame (8- or 16-byte) and the version request (an
 // 8-byte packet of length 9).
 bool IsEchoed(const std::uint8_t* bytes, int count);
+// Whether the packet is the version request (answered with the version, by every firmware).
+bool IsVersionRequest(const std::uint8_t* bytes, int count);
 // The poll that asks for the digital inputs.
 constexpr std::uint8_t kInputStatusCommand = 5;
 

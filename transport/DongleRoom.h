@@ -11,16 +11,21 @@
 // every packet that has a reply once and in order, and a reply can be lost or late.
 //
 // Every packet written that the dongle answers takes a place: an SPI word (by its number on the
-// wire), a poll (a command answered with a status packet) and an echoed frame (an outputs-only
-// frame or the version request, answered with an echo or the version). The place is free again
+// wire), a poll (a command answered with a status packet of the same command code), an echoed
+// frame (an outputs-only frame, answered with an echo of its head) and a version request
+// (answered with the version, or by an old firmware with an echo). The place is free again
 //   - when its reply comes;
 //   - when a reply to a later packet comes: the dongle answers in order, so the replies owed
-//     before it were lost (a status packet answers the oldest poll, an echo the oldest echoed
-//     frame, a word's reply the word it is known to answer);
+//     before it were lost (a status packet answers the oldest poll of its code, an echo the
+//     oldest echoed frame, the version the oldest version request, a word's reply the word it
+//     is known to answer);
 //   - kSlowestReply after its write: no reply comes later than that.
 // A reply whose word is not known frees the oldest word's place (it may be that word's, late).
 // A reply that is only late therefore keeps its place until it comes, whatever burst or frame
 // its word belonged to; one that was lost keeps it until a later reply is known to come.
+//
+// Every question asked per word is answered from counts kept as places come and go, so a burst
+// with many replies owed pays nothing for them.
 //
 // Not thread safe: OwedWords keeps it under its own lock.
 class DongleRoom
@@ -34,13 +39,16 @@ public:
     void WordWritten(std::uint64_t number, TimePoint at);
     // Its write failed: the dongle never took it.
     void WordNotWritten(std::uint64_t number);
-    // A poll is being written at `at` (`probe`: the room's own, see OwedWords); PollNotWritten
-    // takes it back when its write failed.
-    void PollWritten(TimePoint at, bool probe = false);
+    // A poll of command `code` is being written at `at`; PollNotWritten takes the newest back
+    // when its write failed.
+    void PollWritten(TimePoint at, std::uint8_t code);
     void PollNotWritten();
     // The same for an echoed frame.
     void EchoWritten(TimePoint at);
     void EchoNotWritten();
+    // The same for a version request (`probe`: the room's own, see OwedWords).
+    void VersionWritten(TimePoint at, bool probe = false);
+    void VersionNotWritten();
 
     // A word's reply handed to word `number`: its place and every place before it are free.
     void WordAnswered(std::uint64_t number);
@@ -48,21 +56,27 @@ public:
     bool SomeWordAnswered();
     // Whether a place is taken ahead of word `number`'s.
     bool PlaceBefore(std::uint64_t number) const;
-    // A status packet: it answers the oldest poll that may still be answered. False when none
-    // was; `probe` tells whether it was a probe.
-    bool PollAnswered(bool* probe = nullptr);
-    // An echo or the version: it answers the oldest echoed frame that may still be answered.
-    // False when none was.
+    // A status packet of command `code`: it answers the oldest poll of that code. False when
+    // none was owed one.
+    bool PollAnswered(std::uint8_t code);
+    // An echo: it answers the oldest echoed frame. False when none was.
     bool EchoAnswered();
+    // The version (or an old firmware's echo of its request): it answers the oldest version
+    // request. False when none was; `probe` tells whether it was a probe.
+    bool VersionAnswered(bool* probe = nullptr);
 
-    // The places taken at `now`.
-    std::size_t Taken(TimePoint now);
+    // Frees the places whose time is up at `now` (see kSlowestReply).
+    void Lapse(TimePoint now);
+    // The places taken.
+    std::size_t Size() const { return m_places.size(); }
     bool Empty() const { return m_places.empty(); }
-    // Places of words, and whether a poll's place is taken.
-    std::size_t Words() const;
-    bool PollTaken() const;
+    // Places of words, and whether a version request's place is taken.
+    std::size_t Words() const { return m_words; }
+    bool VersionTaken() const { return m_versions != 0; }
     // When the oldest place lapses (none: no place is taken).
     std::optional<TimePoint> NextLapse() const;
+    // When the oldest place that is no word's was taken (none: there is none).
+    std::optional<TimePoint> OldestOtherWritten() const;
     // The dongle went away: nothing is in it.
     void Clear();
 
@@ -72,20 +86,28 @@ private:
         Word,
         Poll,
         Echo,
+        Version,
     };
     struct Place
     {
         Kind kind;
-        std::uint64_t number; // a word's; 0 for the others
-        TimePoint until;
+        std::uint8_t code = 0; // a poll's command
         bool probe = false;
+        std::uint64_t number = 0; // a word's; 0 for the others
+        TimePoint until;
     };
-    // Frees the places up to and including `last` (an index into m_places).
-    void FreeThrough(std::size_t last);
-    void Taken(Kind kind, TimePoint at, bool probe);
+    void Add(const Place& place);
+    // Frees the places before `end` (an index into m_places).
+    void FreeBefore(std::size_t end);
+    // Takes back the newest place of `kind` (its write failed).
     void NotTaken(Kind kind);
-    // The oldest place of `kind` and every place before it; false when none is taken.
-    bool Answered(Kind kind, bool* probe = nullptr);
+    void Counted(const Place& place, int step);
+    // Frees the oldest place that `match` accepts and every place before it (`probe`: whether
+    // that place was a probe's); false when none is taken.
+    template <class Match>
+    bool Answered(Match match, bool* probe = nullptr);
 
     std::deque<Place> m_places; // oldest first
+    std::size_t m_words = 0;
+    std::size_t m_versions = 0;
 };

@@ -57,10 +57,28 @@ bool LocationLess(const UsbDeviceInfo& a, const UsbDeviceInfo& b)
     return pa.size() < pb.size();
 }
 
+using ReapedUpTo = std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>>;
+
+std::chrono::steady_clock::time_point TimeOf(const std::atomic<std::chrono::steady_clock::rep>& reaped)
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(reaped.load()));
+}
+
+// A buffer's libusb transfer, made once and reused, and the clock of the event thread that
+// completes it.
+struct TransferRecord
+{
+    libusb_transfer* transfer;
+    ReapedUpTo reaped;
+};
+
 class LibusbHandle : public UsbDeviceHandle
 {
 public:
-    LibusbHandle(libusb_device* device, libusb_device_handle* handle) : m_device(device), m_handle(handle) {}
+    LibusbHandle(libusb_device* device, libusb_device_handle* handle, ReapedUpTo reaped)
+        : m_device(device), m_handle(handle), m_reaped(std::move(reaped))
+    {
+    }
     ~LibusbHandle() override
     {
         if (m_claimed)
@@ -161,10 +179,14 @@ public:
             libusb_transfer* t = libusb_alloc_transfer(0);
             if (!t)
                 return UsbStatus::OutOfMemory;
-            transfer.backendData = t;
-            transfer.freeBackendData = [](void* p) { libusb_free_transfer(static_cast<libusb_transfer*>(p)); };
+            transfer.backendData = new TransferRecord{t, m_reaped};
+            transfer.freeBackendData = [](void* p) {
+                auto* record = static_cast<TransferRecord*>(p);
+                libusb_free_transfer(record->transfer);
+                delete record;
+            };
         }
-        auto* t = static_cast<libusb_transfer*>(transfer.backendData);
+        libusb_transfer* t = static_cast<TransferRecord*>(transfer.backendData)->transfer;
         libusb_fill_bulk_transfer(t, m_handle, transfer.endpoint, transfer.data, int(transfer.length),
                                   &LibusbHandle::Completed, &transfer, 0);
         const int rc = libusb_submit_transfer(t);
@@ -174,20 +196,25 @@ public:
     void Cancel(UsbBulkTransfer& transfer) override
     {
         if (transfer.backendData)
-            libusb_cancel_transfer(static_cast<libusb_transfer*>(transfer.backendData));
+            libusb_cancel_transfer(static_cast<TransferRecord*>(transfer.backendData)->transfer);
     }
+
+    std::chrono::steady_clock::time_point CompletedUpTo() override { return TimeOf(*m_reaped); }
 
 private:
     static void LIBUSB_CALL Completed(libusb_transfer* t)
     {
         auto* transfer = static_cast<UsbBulkTransfer*>(t->user_data);
         const USBIO_STATUS status = LibusbBackend::MapTransferStatus(t->status);
+        // Reaped in this round of the event thread: it came after everything reaped before.
+        transfer->arrived = TimeOf(*static_cast<TransferRecord*>(transfer->backendData)->reaped);
         if (transfer->done)
             transfer->done(status, std::uint32_t(std::max(0, t->actual_length)));
     }
 
     libusb_device* m_device;
     libusb_device_handle* m_handle;
+    ReapedUpTo m_reaped;
     std::mutex m_lock;
     bool m_claimed = false;
     std::uint16_t m_interface = 0;
@@ -259,6 +286,8 @@ std::shared_ptr<LibusbBackend> LibusbBackend::Create()
         return nullptr;
     std::shared_ptr<LibusbBackend> backend(new LibusbBackend);
     backend->m_context = context;
+    backend->m_reapedUpTo = std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
     backend->m_eventThread = std::thread([raw = backend.get()] { raw->EventLoop(); });
     return backend;
 }
@@ -277,9 +306,13 @@ LibusbBackend::~LibusbBackend()
 
 void LibusbBackend::EventLoop()
 {
+    // Each round ends within a short look, so that the time up to which every completion has
+    // been reaped keeps close to the wall's clock also while nothing comes.
     while (!m_stop) {
-        timeval tv{0, 100000};
+        const auto started = std::chrono::steady_clock::now();
+        timeval tv{0, 10000};
         libusb_handle_events_timeout_completed(m_context, &tv, nullptr);
+        m_reapedUpTo->store(started.time_since_epoch().count());
     }
 }
 
@@ -355,7 +388,7 @@ USBIO_STATUS LibusbBackend::Open(const UsbDeviceInfo& device, std::shared_ptr<Us
         libusb_unref_device(dev);
         return MapError(rc);
     }
-    handle = std::make_shared<LibusbHandle>(dev, h);
+    handle = std::make_shared<LibusbHandle>(dev, h, m_reapedUpTo);
     return UsbStatus::Success;
 }
 

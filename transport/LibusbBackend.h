@@ -50,6 +50,9 @@ private:
     libusb_context* m_context = nullptr;
     std::atomic<bool> m_stop{false};
     std::thread m_eventThread;
+    // Every transfer completed before this time has been handed to its callback: the start of
+    // the event thread's last round that has ended (shared with the device handles).
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> m_reapedUpTo;
 
     std::mutex m_hotplugLock;
     HotplugCallback m_callback;

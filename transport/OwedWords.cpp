@@ -90,6 +90,9 @@ bool OwedWords::WaitLocked(std::unique_lock<std::mutex>& lock, const std::functi
             if (ready())
                 return true;
         }
+        // Whoever waits looks at the bounds and drains that passed meanwhile, whether or not its
+        // place is served.
+        Settle(m_now());
         if (const auto wait = WaitBeforeLooking(bool(cancelled)))
             m_changed.wait_for(lock, *wait);
         else
@@ -99,14 +102,20 @@ bool OwedWords::WaitLocked(std::unique_lock<std::mutex>& lock, const std::functi
 
 bool OwedWords::ProbeIfDue(std::unique_lock<std::mutex>& lock)
 {
-    if (!ProbeDue(m_now()))
+    const auto now = m_now();
+    if (!ProbeDue(now))
         return false;
     m_probing = true;
     lock.unlock();
     const bool written = m_probe();
     lock.lock();
     m_probing = false;
-    m_probeRefused = !written;
+    // A write that failed (the dongle was busy, the version is not known yet) is tried again
+    // later, not on every look of every waiter.
+    if (written)
+        m_probeAgain.reset();
+    else
+        m_probeAgain = now + kProbeRetry;
     return true;
 }
 
@@ -115,8 +124,17 @@ std::optional<std::chrono::steady_clock::duration> OwedWords::WaitBeforeLooking(
     // Every waiter looks again by the next deadline (a bound, a drain, a hold or a place
     // lapsing), on the queue's clock: whoever's place is served next, each finds out for itself.
     std::optional<std::chrono::steady_clock::duration> wait;
-    if (const auto deadline = NextDeadline())
-        wait = std::max(*deadline - m_now(), std::chrono::steady_clock::duration(0));
+    if (const auto deadline = NextDeadline()) {
+        // A deadline passed on the wall's clock that the reader has not caught up with yet: the
+        // waiter looks again shortly (a reply routed meanwhile wakes it at once).
+        const auto left = *deadline - m_now();
+        wait = left > std::chrono::steady_clock::duration(0) ? left : std::chrono::steady_clock::duration(kCatchUpLook);
+    }
+    if (m_probeAgain && m_waiting != 0) {
+        const auto retry = std::max(*m_probeAgain - m_now(), std::chrono::steady_clock::duration(kCatchUpLook));
+        if (!wait || retry < *wait)
+            wait = retry;
+    }
     if (cancellable && (!wait || *wait > kCancelLook))
         wait = kCancelLook;
     return wait;
@@ -150,7 +168,7 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
     if (ticket ? *ticket != m_serving : m_serving != m_nextTicket)
         return false;
     Settle(now);
-    return FreeFor(owner, now);
+    return FreeFor(owner);
 }
 
 std::uint64_t OwedWords::Grant(const Word& word)
@@ -161,7 +179,7 @@ std::uint64_t OwedWords::Grant(const Word& word)
         m_lateFlow = false;
     // Places still taken by words no longer owed (given up and drained) may be of replies that
     // are only late: the first reply after them may be one of theirs, though none came yet.
-    const bool unowedPlaces = m_room.Words() > WordsWriting();
+    const bool unowedPlaces = m_room.Words() > m_writing;
     m_entries.push_back({number, word, std::nullopt, std::nullopt});
     m_entries.back().afterLate = m_lateFlow || unowedPlaces;
     return number;
@@ -210,6 +228,7 @@ void OwedWords::Turn::Writing()
     std::lock_guard lock(m_queue.m_lock);
     if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end() && !it->writing) {
         it->writing = true;
+        ++m_queue.m_writing;
         m_queue.m_room.WordWritten(m_number, m_queue.m_now());
         m_queue.EarlierCheck(*m_queue.m_room.NextLapse());
     }
@@ -228,7 +247,7 @@ void OwedWords::Turn::End(bool written)
         if (!written) {
             if (it->writing)
                 m_queue.m_room.WordNotWritten(m_number);
-            m_queue.m_entries.erase(it);
+            m_queue.Forget(it, std::next(it));
         } else if (!it->written) {
             it->written = m_queue.m_now();
             m_queue.EarlierCheck(*it->written + it->word.bound);
@@ -260,25 +279,43 @@ void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
         m_changed.notify_all();
 }
 
-std::size_t OwedWords::WordsWriting() const
-{
-    return std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& o) { return o.writing; }));
-}
-
-std::size_t OwedWords::PlacesLocked(std::chrono::steady_clock::time_point now)
+std::size_t OwedWords::PlacesLocked() const
 {
     // A turn granted takes its place once its write starts; at most one turn is granted and not
     // yet writing at a time, and a fetch beside it.
-    return m_room.Taken(now) + (m_entries.size() - WordsWriting());
+    return m_room.Size() + (m_entries.size() - m_writing);
 }
 
-bool OwedWords::FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now)
+bool OwedWords::FreeFor(const Owner& owner) const
 {
     // Nothing goes out while a given-up word may still be answered, nothing of one owner while
     // another's reply is owed, and nothing while the dongle may hold as many replies as are kept.
-    return PlacesLocked(now) + m_roomWaits < kMaxOwed &&
-           std::all_of(m_entries.begin(), m_entries.end(),
-                       [&owner](const Entry& o) { return !o.drainEnd && o.word.owner == owner; });
+    // Words are granted only to the owner of every word owed (or on its hold, to the same
+    // owner's fetch), so the oldest word's owner is every word's.
+    return PlacesLocked() + m_roomWaits < kMaxOwed && m_draining == 0 &&
+           (m_entries.empty() || m_entries.front().word.owner == owner);
+}
+
+void OwedWords::Forget(std::deque<Entry>::iterator first, std::deque<Entry>::iterator last)
+{
+    for (auto it = first; it != last; ++it) {
+        m_writing -= it->writing ? 1 : 0;
+        m_draining -= it->drainEnd ? 1 : 0;
+    }
+    m_entries.erase(first, last);
+}
+
+void OwedWords::Drain(Entry& e, std::chrono::steady_clock::time_point end)
+{
+    if (!e.drainEnd)
+        ++m_draining;
+    e.drainEnd = end;
+    EarlierCheck(end);
+}
+
+std::chrono::steady_clock::time_point OwedWords::Judged(std::chrono::steady_clock::time_point now) const
+{
+    return m_caughtUp ? std::min(now, m_caughtUp()) : now;
 }
 
 std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() const
@@ -321,8 +358,7 @@ void OwedWords::GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_c
         if (j != it && (!j->written || *j->written > at))
             continue;
         const auto from = j->written ? std::max(at, *j->written + j->word.bound) : at;
-        j->drainEnd = from + j->word.bound / 2;
-        EarlierCheck(*j->drainEnd);
+        Drain(*j, from + j->word.bound / 2);
     }
 }
 
@@ -331,21 +367,27 @@ std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
     // Nothing can have passed its bound or drained before the earliest deadline.
     if (!m_nextCheck || now < *m_nextCheck)
         return 0;
+    // Judged by what the reader has taken in: a reply that reached it before a bound is its
+    // word's, however late the reader gets round to it (rule 4).
+    const auto judged = Judged(now);
+    if (judged < *m_nextCheck)
+        return 0;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (!it->drainEnd && it->written && now >= *it->written + it->word.bound)
+        if (!it->drainEnd && it->written && judged >= *it->written + it->word.bound)
             GiveUpFrom(it, *it->written + it->word.bound);
     }
+    // A drained word's place stays taken: its reply may only be late (rule 5).
+    const auto drained = [judged](const Entry& o) { return o.drainEnd && judged >= *o.drainEnd; };
     std::uint64_t dropped = 0;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->drainEnd && now >= *it->drainEnd) {
-            dropped = std::max(dropped, it->number);
-            // Its place stays taken: its reply may only be late (rule 5).
-            it = m_entries.erase(it);
-        } else {
-            ++it;
+    for (const Entry& o : m_entries) {
+        if (drained(o)) {
+            dropped = std::max(dropped, o.number);
+            m_writing -= o.writing ? 1 : 0;
+            --m_draining;
         }
     }
-    m_room.Taken(now);
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), drained), m_entries.end());
+    m_room.Lapse(judged);
     m_nextCheck = NextDeadline();
     return dropped;
 }
@@ -423,7 +465,7 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
         // The late reply of a given-up word, or of one behind it: nobody's.
         answer.settled = std::max(answer.settled, front.number);
         AnsweredBy(front);
-        m_entries.pop_front();
+        Forget(m_entries.begin(), m_entries.begin() + 1);
         return answer;
     }
     // The oldest word, unless the echo names a slightly newer word of the burst: the replies in
@@ -450,14 +492,14 @@ OwedWords::Answer OwedWords::TakeLocked(std::uint32_t echoedLength, std::uint64_
             return answer;
         }
         answer.settled = std::max(answer.settled, m_entries[match - 1].number);
-        m_entries.erase(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(match));
+        Forget(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(match));
     }
     const Entry& answered = m_entries.front();
     answer.number = answered.number;
     answer.length = answered.word.length;
     answer.hostWord = answered.word.hostWord;
     AnsweredBy(answered);
-    m_entries.pop_front();
+    Forget(m_entries.begin(), m_entries.begin() + 1);
     return answer;
 }
 
@@ -539,9 +581,11 @@ void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
     m_entries.clear();
+    m_writing = 0;
+    m_draining = 0;
     m_room.Clear();
     m_lateFlow = false;
-    m_probeRefused = false;
+    m_probeAgain.reset();
     m_nextCheck.reset();
     if (m_hold) {
         m_hold.reset();
@@ -559,16 +603,26 @@ std::size_t OwedWords::Size() const
 std::size_t OwedWords::InTheDongle()
 {
     std::lock_guard lock(m_lock);
-    const auto now = m_now();
-    Settle(now);
-    return PlacesLocked(now);
+    Settle(m_now());
+    return PlacesLocked();
 }
 
-void OwedWords::PollWritten(bool probe)
+void OwedWords::ProbeWritten()
 {
     std::lock_guard lock(m_lock);
-    m_room.PollWritten(m_now(), probe);
+    m_room.VersionWritten(m_now(), true);
     EarlierCheck(*m_room.NextLapse());
+}
+
+void OwedWords::ProbeNotWritten()
+{
+    PlaceNotUsed(Reply::Version);
+}
+
+void OwedWords::SetCaughtUp(Clock caughtUp)
+{
+    std::lock_guard lock(m_lock);
+    m_caughtUp = std::move(caughtUp);
 }
 
 void OwedWords::SetProbe(std::function<bool()> probe)
@@ -579,37 +633,40 @@ void OwedWords::SetProbe(std::function<bool()> probe)
 
 bool OwedWords::ProbeDue(std::chrono::steady_clock::time_point now)
 {
-    // Only when the places are all taken and some are of words no longer owed, whose replies
-    // may be late or lost: the probe's status tells which, a word's reply could not.
-    return m_probe && !m_probing && !m_probeRefused && PlacesLocked(now) >= kMaxOwed && !m_room.PollTaken() &&
-           m_room.Words() > WordsWriting();
+    // Only when the places are all taken and some may be of answers lost: of words no longer
+    // owed, or of polls and echoed frames unanswered for long. The probe's answer tells which, a
+    // word's reply could not. A version request on its way is a probe already.
+    if (!m_probe || m_probing || (m_probeAgain && now < *m_probeAgain) || PlacesLocked() < kMaxOwed ||
+        m_room.VersionTaken())
+        return false;
+    if (m_room.Words() > m_writing)
+        return true;
+    const auto other = m_room.OldestOtherWritten();
+    return other && Judged(now) >= *other + kAnswerBound;
 }
 
-void OwedWords::PollNotWritten()
-{
-    PlaceNotUsed(Reply::Status);
-}
-
-bool OwedWords::TakePlace(Reply kind, bool waited)
+bool OwedWords::TakePlace(Reply kind, bool waited, std::uint8_t code)
 {
     std::lock_guard lock(m_lock);
     if (waited && m_roomWaits > 0)
         --m_roomWaits;
     if (!RoomLocked())
         return false;
+    const auto now = m_now();
     if (kind == Reply::Status)
-        m_room.PollWritten(m_now());
+        m_room.PollWritten(now, code);
+    else if (kind == Reply::Version)
+        m_room.VersionWritten(now);
     else
-        m_room.EchoWritten(m_now());
+        m_room.EchoWritten(now);
     EarlierCheck(*m_room.NextLapse());
     return true;
 }
 
 bool OwedWords::RoomLocked()
 {
-    const auto now = m_now();
-    Settle(now);
-    return PlacesLocked(now) < kMaxOwed;
+    Settle(m_now());
+    return PlacesLocked() < kMaxOwed;
 }
 
 void OwedWords::PlaceNotUsed(Reply kind)
@@ -617,9 +674,25 @@ void OwedWords::PlaceNotUsed(Reply kind)
     std::unique_lock lock(m_lock);
     if (kind == Reply::Status)
         m_room.PollNotWritten();
+    else if (kind == Reply::Version)
+        m_room.VersionNotWritten();
     else
         m_room.EchoNotWritten();
     Changed(lock);
+}
+
+bool OwedWords::AnswerLocked(Reply kind, std::uint8_t code, bool* probe)
+{
+    switch (kind) {
+    case Reply::Status:
+        return m_room.PollAnswered(code);
+    case Reply::Echo:
+        return m_room.EchoAnswered();
+    case Reply::Version:
+        return m_room.VersionAnswered(probe);
+    default:
+        return false;
+    }
 }
 
 bool OwedWords::WaitForRoom(const Cancelled& cancelled)

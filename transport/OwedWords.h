@@ -45,30 +45,37 @@
 //    After that nothing is written until the wire is quiet again: the given-up words' late
 //    replies came (they answer nobody) or their drain time passed: half the bound, counted from
 //    the bound. A reply that comes up to half its bound after its word's bound is therefore
-//    never handed to a later word. Nothing is ever attributed by timing.
+//    never handed to a later word. Nothing is ever attributed by timing. Bounds, drains and the
+//    places' time (rule 5) are judged by the reader's clock, not the wall's: a time counts as
+//    passed only once the reader has taken in every reply that reached it before then
+//    (SetCaughtUp). So when the whole program stood still (a loaded machine, a debugger, a
+//    suspended machine), the replies that came meanwhile are handed out, in order, before a
+//    word is given up for want of them and before any later word is written.
 // 5. Room in the dongle. The dongle keeps the replies of 64 packets and takes no packet while
 //    it holds that many, so every packet whose reply may still be in it takes a place
 //    (DongleRoom), whoever's it is: every word written, every poll (a command the dongle answers
-//    with a status packet) and every echoed frame (an outputs-only frame, the version request);
-//    nothing is granted and no poll or echoed frame goes while kMaxOwed places are taken or about
-//    to be (TakePlace, WaitForRoom). A place is held while its reply may still come, up to
-//    kSlowestReply after its write,
-//    so a reply that is only late keeps its place in any burst, pipelined or not. The dongle
-//    answers in order, so a reply known to answer a later packet shows the replies owed before
-//    it lost and frees their places at once: a status packet answers the oldest poll, an echo
-//    the oldest echoed frame, and a word's reply the word owed the turnstile hands it to. A reply that may be the late one of a
-//    word before that frees one place only, the oldest: one handed to no word or to a word given
-//    up, and one handed to a word granted while such replies came or while places of words no
-//    longer owed were taken (its own reply keeps its place): the first late reply of a burst
-//    given up and drained may come after the next word went out. So no write finds the dongle
-//    full, the exit frame's included, however late the replies come up to kSlowestReply: only
-//    the probe, a fetch granted on its read's hold and the exit frame use the margin below 64. A
-//    reply lost among late ones cannot be told from a late one by any word's reply:
-//    a sender that waits for room while places of words no longer owed are taken writes a probe
-//    (an input-status poll, SetProbe), whose status packet comes after all of them and frees the
-//    places of those that were lost. Without a probe (firmware before 5) they are held up to
-//    kSlowestReply, as are all places of a dongle that answers nothing at all.
-//
+//    with a status packet of its code), every echoed frame (an outputs-only frame) and every
+//    version request; nothing is granted and no poll or echoed frame goes while kMaxOwed places
+//    are taken or about to be (TakePlace, WaitForRoom). A place is held while its reply may
+//    still come, up to kSlowestReply after its write, so a reply that is only late keeps its
+//    place in any burst, pipelined or not. The dongle answers in order, so a reply known to
+//    answer a later packet shows the replies owed before it lost and frees their places at
+//    once: a status packet answers the oldest poll of its code, an echo the oldest echoed frame,
+//    the version the oldest version request, and a word's reply the word owed the turnstile
+//    hands it to. A reply that may be the late one of a word before that frees one place only,
+//    the oldest: one handed to no word or to a word given up, and one handed to a word granted
+//    while such replies came or while places of words no longer owed were taken (its own reply
+//    keeps its place): the first late reply of a burst given up and drained may come after the
+//    next word went out. So no write finds the dongle full, the exit frame's included, however
+//    late the replies come up to kSlowestReply: only the probe, a fetch granted on its read's
+//    hold and the exit frame use the margin below 64.
+//    A reply lost among late ones cannot be told from a late one by any word's reply, nor can a
+//    lost status packet or echo: a sender that waits for room while places of words no longer
+//    owed are taken, or of other packets unanswered for kAnswerBound, writes a probe (a version request, SetProbe), whose answer no other packet's
+//    can be taken for and comes after all of theirs, and frees the places of those that were
+//    lost. Every firmware answers it, the oldest included. A probe that could not be written is
+//    tried again kProbeRetry later. A dongle that answers nothing at all holds every place up to
+//    kSlowestReply.
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
 // free at once (Turn with Now), and otherwise takes a place in the line (Reserve) for the
@@ -110,6 +117,14 @@ public:
     static constexpr std::size_t kResyncWindow = 4;
     // Answers kept for the frame to collect; past this many, those nobody waits for go first.
     static constexpr std::size_t kMaxAnswers = 1024;
+    // How soon a probe is tried again after one could not be written (rule 5).
+    static constexpr std::chrono::milliseconds kProbeRetry{1000};
+    // How long a poll, an echoed frame or a version request may wait for its answer before its
+    // place is taken for one that may be lost (rule 5).
+    static constexpr std::chrono::milliseconds kAnswerBound{1000};
+    // How often a waiter looks again while a time has passed on the wall's clock but not yet on
+    // the reader's (rule 4).
+    static constexpr std::chrono::milliseconds kCatchUpLook{2};
 
     // How a word's turn is tied to its owner's next word (rule 3).
     enum class Link : std::uint8_t
@@ -196,22 +211,28 @@ public:
     // the dongle echoed (0: not known); `mark` the newest word written when the reply arrived
     // (0: not known).
     Answer Take(std::uint32_t echoedLength, std::uint64_t mark = 0);
+    // Where the reader tells how far it has taken in what reached it (rule 4): every reply that
+    // arrived before the time returned has been routed. Set before any word goes out; none:
+    // the wall's clock (no reader that can fall behind).
+    void SetCaughtUp(Clock caughtUp);
     // Keeps an answer for the frame under a tag (AnswerTag, never 0) that travels with the
     // reply and carries the length to unpack it with.
     std::uint32_t Hand(const Answer& answer);
     // What the dongle sent, as far as the words owed care.
     enum class Reply : std::uint8_t
     {
-        Word,   // an SPI word's reply
-        Status, // a status packet: a poll's reply
-        Other,  // an echoed frame's reply (the version, an outputs-only frame's echo)
-        None,   // an empty packet: it answers nothing
+        Word,    // an SPI word's reply
+        Status,  // a status packet: a poll's reply
+        Echo,    // an outputs-only frame's echo
+        Version, // the version, or an old firmware's echo of the version request
+        None,    // an empty packet: it answers nothing
     };
     // The reader's whole part in one step: what the buffer is, is told by `kindOf` from the
-    // length of the word owed next (none: nothing is owed); for a word's reply the tag of its
-    // answer (see Take and Hand), else 0.
+    // length of the word owed next (none: nothing is owed); `code` is a status packet's command.
+    // For a word's reply the tag of its answer (see Take and Hand), for the probe's answer
+    // AnswerTag::Probe(), else 0.
     template <class KindOf>
-    std::uint32_t Route(KindOf kindOf, std::uint32_t echoedLength, std::uint64_t mark)
+    std::uint32_t Route(KindOf kindOf, std::uint32_t echoedLength, std::uint64_t mark, std::uint8_t code = 0)
     {
         std::unique_lock lock(m_lock);
         const Reply kind = kindOf(NextLocked());
@@ -220,7 +241,7 @@ public:
             tag = HandLocked(TakeLocked(echoedLength, mark));
         } else {
             bool probe = false;
-            if (kind == Reply::None || !(kind == Reply::Status ? m_room.PollAnswered(&probe) : m_room.EchoAnswered()))
+            if (!AnswerLocked(kind, code, &probe))
                 return 0;
             if (probe)
                 tag = AnswerTag::Probe();
@@ -228,30 +249,29 @@ public:
         Changed(lock);
         return tag;
     }
-    // A poll (a command the dongle answers with a status packet) is being written, under the
-    // writer's lock, and takes its place whatever the count: the probe (`probe`: written by
-    // SetProbe's writer), which uses the margin; every other poll takes its place with TakePlace.
-    // PollNotWritten when its write failed (rule 5).
-    void PollWritten(bool probe = false);
-    void PollNotWritten();
-    // A packet that takes no turn but is answered, a poll (Reply::Status) or an echoed frame
-    // (Reply::Other: an outputs-only frame, the version request), takes its place under the
-    // writer's lock before its write, like a word only while fewer than kMaxOwed places are taken
-    // or about to be (rule 5): false, and nothing taken, when they are. PlaceNotUsed gives it
-    // back when the write failed.
+    // A packet that takes no turn but is answered, a poll (Reply::Status, of command `code`), an
+    // echoed frame (Reply::Echo: an outputs-only frame) or a version request (Reply::Version),
+    // takes its place under the writer's lock before its write, like a word only while fewer than
+    // kMaxOwed places are taken or about to be (rule 5): false, and nothing taken, when they are.
+    // PlaceNotUsed gives it back when the write failed.
     // `waited`: the caller's WaitForRoom returned true, and this ends that wait.
-    bool TakePlace(Reply kind, bool waited = false);
+    bool TakePlace(Reply kind, bool waited = false, std::uint8_t code = 0);
     void PlaceNotUsed(Reply kind);
+    // The probe (a version request written by SetProbe's writer) is being written, under the
+    // writer's lock, and takes its place whatever the count: it uses the margin. ProbeNotWritten
+    // when its write failed.
+    void ProbeWritten();
+    void ProbeNotWritten();
     // Waits, as a turn does, until fewer than kMaxOwed places are taken or `cancelled` (false);
     // writes the probe when it is due. From its start until the TakePlace that follows it, no
     // turn takes the last place free, so a poll is not starved by a burst that waits for room
     // too; TakePlace still decides between two such waits.
     bool WaitForRoom(const Cancelled& cancelled);
-    // Writes a probe: a poll whose status packet, coming after the replies of everything written
-    // before it, frees the places of those that were lost (rule 5). Called, without the lock, by
-    // a sender that waits for room while places of words no longer owed are taken and no poll is
-    // on its way. It tells whether it wrote one: when it cannot, none is asked for again until
-    // Clear. Set before any word goes out.
+    // Writes a probe: a version request, whose answer, coming after the replies of everything
+    // written before it, frees the places of those that were lost (rule 5). Called, without the
+    // lock, by a sender that waits for room while places of packets no longer owed are taken and
+    // no version request is on its way. It tells whether it wrote one: when it could not, none is
+    // asked for again before kProbeRetry has passed. Set before any word goes out.
     void SetProbe(std::function<bool()> probe);
     // The answer handed under `tag`; none when it is not (or no longer) there.
     std::optional<Answer> Collect(std::uint32_t tag);
@@ -291,17 +311,24 @@ private:
     // With m_lock held.
     std::optional<std::uint32_t> NextLocked() const;
     std::deque<Entry>::iterator Find(std::uint64_t number);
-    // Gives up what has passed its bound and drops what has drained; returns the newest
-    // number dropped (0: none).
+    // What a reply that is no word's answers in the dongle (rule 5): false when nothing.
+    bool AnswerLocked(Reply kind, std::uint8_t code, bool* probe);
+    // The time by which bounds, drains and places are judged: `now`, or earlier while the reader
+    // has not taken in everything that reached it by then (rule 4).
+    std::chrono::steady_clock::time_point Judged(std::chrono::steady_clock::time_point now) const;
+    // Gives up what has passed its bound and drops what has drained, judged as of `now`; returns
+    // the newest number dropped (0: none).
     std::uint64_t Settle(std::chrono::steady_clock::time_point now);
+    // Takes entries [first, last) off the words owed.
+    void Forget(std::deque<Entry>::iterator first, std::deque<Entry>::iterator last);
+    // The entry is given up: it drains until `end`.
+    void Drain(Entry& e, std::chrono::steady_clock::time_point end);
     // Gives up `it` and the words behind it already written by `at`; each drains for half its
     // bound from `at` or its bound, whichever is later.
     void GiveUpFrom(std::deque<Entry>::iterator it, std::chrono::steady_clock::time_point at);
-    bool FreeFor(const Owner& owner, std::chrono::steady_clock::time_point now);
-    // The places taken and about to be taken (rule 5).
-    std::size_t PlacesLocked(std::chrono::steady_clock::time_point now);
-    // The words owed whose write has started: they hold places in the room already.
-    std::size_t WordsWriting() const;
+    bool FreeFor(const Owner& owner) const;
+    // The places taken and about to be taken (rule 5), as of the last Settle.
+    std::size_t PlacesLocked() const;
     // A sender waiting for room should write a probe (rule 5).
     bool ProbeDue(std::chrono::steady_clock::time_point now);
     // Writes the probe, without the lock, when it is due; true when it was.
@@ -342,6 +369,9 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Entry> m_entries;
+    // Entries whose write has started (they hold places in the room), and entries given up.
+    std::size_t m_writing = 0;
+    std::size_t m_draining = 0;
     std::uint64_t m_lastNumber = 0;
     std::atomic<std::uint64_t> m_lastWritten{0}; // read by the reader as each reply arrives
     Ticket m_nextTicket = 0; // the turnstile's line, first come first served
@@ -353,7 +383,8 @@ private:
     bool m_lateFlow = false;
     std::function<bool()> m_probe;
     bool m_probing = false; // a probe is being written
-    bool m_probeRefused = false;
+    // No probe is tried before this (one could not be written).
+    std::optional<std::chrono::steady_clock::time_point> m_probeAgain;
     std::size_t m_waiting = 0;
     // Polls and echoed frames that wait for room, or waited and are about to take a place.
     std::size_t m_roomWaits = 0;
@@ -362,4 +393,5 @@ private:
     std::deque<std::pair<std::uint32_t, Answer>> m_answers;
     std::uint32_t m_lastTag = 0;
     Clock m_now;
+    Clock m_caughtUp;
 };

@@ -15,6 +15,11 @@ UsbBulkTransfer::~UsbBulkTransfer()
 }
 
 UsbDeviceHandle::~UsbDeviceHandle() = default;
+
+std::chrono::steady_clock::time_point UsbDeviceHandle::CompletedUpTo()
+{
+    return std::chrono::steady_clock::now();
+}
 UsbBackend::~UsbBackend() = default;
 
 std::shared_ptr<UsbBackend> UsbBackend::Current()

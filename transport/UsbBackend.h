@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ struct UsbBulkTransfer
     std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
     std::function<void(USBIO_STATUS status, std::uint32_t actualLength)> done;
+    // For an IN transfer, set before `done`: when its data reached the host, as early as the
+    // backend can tell (the epoch: not known).
+    std::chrono::steady_clock::time_point arrived{};
     void* backendData = nullptr;   // the backend's own record (a libusb_transfer)
     std::function<void(void*)> freeBackendData;
     ~UsbBulkTransfer();
@@ -60,6 +64,10 @@ public:
     virtual USBIO_STATUS SubmitBulk(UsbBulkTransfer& transfer) = 0;
     // Makes a submitted transfer end soon (status Cancelled unless it ended first).
     virtual void Cancel(UsbBulkTransfer& transfer) = 0;
+    // Every IN transfer whose data reached the host before the time returned has had its `done`
+    // called, or has it running. A program that stood still (a debugger, a suspended machine)
+    // finds this behind the wall's clock until the backend has caught up.
+    virtual std::chrono::steady_clock::time_point CompletedUpTo();
 };
 
 class UsbBackend

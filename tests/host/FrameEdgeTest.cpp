@@ -171,10 +171,16 @@ TEST_F(Frame, EachMessageReachesTheViewsItIsFor)
     EXPECT_EQ(active->seen[0].data, status);
     EXPECT_TRUE(single->seen.empty());
     EXPECT_TRUE(batch->seen.empty());
-    // The status packet of the transport's own probe of the dongle goes to no view.
-    app->Writer().Owed().PollWritten(true);
+    // The answer to the transport's own probe of the dongle (a version request) is nobody's: it
+    // changes nothing shown, while a status packet that comes after it still reaches the view.
+    app->Writer().Owed().ProbeWritten();
+    ASSERT_TRUE(app->Writer().Owed().TakePlace(OwedWords::Reply::Status, false, 0x21));
+    receive({0xFA, 9, 9, 9});
     receive(status);
-    EXPECT_EQ(active->seen.size(), 1u);
+    EXPECT_EQ(active->seen.size(), 2u);
+    EXPECT_EQ(pane(StatusPanes::kFirmware), QStringLiteral("SPI Dongle Firmware Ver: 5.4.1"));
+    EXPECT_EQ(app->FirmwareMajor(), 5);
+    active->seen.pop_back();
 
     // With a 144-bit word owed the same bytes are an SPI reply; the length they echo (133)
     // is no word's, so the reply is nobody's: the generic views show it, the shown device view

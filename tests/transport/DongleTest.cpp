@@ -87,12 +87,12 @@ protected:
         reader.SetReplyRouter([this](const std::uint8_t* bytes, int count, std::uint64_t mark) {
             const auto kindOf = [&](std::optional<std::uint32_t>) {
                 if (count >= 2 && bytes[0] == 0xFA)
-                    return OwedWords::Reply::Other;
+                    return OwedWords::Reply::Version;
                 if (bytes[0] & 0x80)
                     return OwedWords::Reply::Status;
-                return count >= 2 && (bytes[1] & 0x40) ? OwedWords::Reply::Other : OwedWords::Reply::Word;
+                return count >= 2 && (bytes[1] & 0x40) ? OwedWords::Reply::Echo : OwedWords::Reply::Word;
             };
-            return writer.Owed().Route(kindOf, 0, mark);
+            return writer.Owed().Route(kindOf, 0, mark, count >= 2 ? bytes[1] : 0);
         });
     }
     // The dongle connected as the application has it: replies routed to their words, 16-bit
@@ -926,7 +926,7 @@ TEST_F(DongleTest, TheExitFrameFindsRoomWhenTheDongleKeepsABurstsLateReplies)
         EXPECT_TRUE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
         const auto log = dongle->OutLog();
         ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[log.size() - 2].kind, SimOutRecord::Kind::Command);
+        EXPECT_EQ(log[log.size() - 2].kind, SimOutRecord::Kind::VersionRequest) << "the probe";
         EXPECT_EQ(log.back().kind, SimOutRecord::Kind::ExitFrame);
         Disconnect();
         backend->Detach(dongle);

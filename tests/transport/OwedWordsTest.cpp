@@ -686,10 +686,10 @@ struct RoomStep
     {
         Burst,   // `n` words of one burst written, pipelined (none answered in between)
         Frame,   // a frame's word (a Read) written
-        Poll,    // `n` polls written
-        Echoed,  // `n` echoed frames (outputs-only frames, version requests) written
+        Poll,    // `n` polls written (of command `code`)
+        Echoed,  // `n` outputs-only frames written
         Replies, // `n` word replies arrive, after everything written so far
-        Status,  // `n` status packets arrive
+        Status,  // `n` status packets arrive (of command `code`)
         Echoes,  // `n` echoes arrive
         Empty,   // `n` empty packets arrive
         Wait,    // `n` ms pass
@@ -698,6 +698,7 @@ struct RoomStep
     } kind;
     std::size_t n = 1;
     const char* why = "";
+    std::uint8_t code = 5;
 };
 
 void RunRoomSteps(const std::vector<RoomStep>& steps)
@@ -706,8 +707,8 @@ void RunRoomSteps(const std::vector<RoomStep>& steps)
     OwedWords q(clock.Fn());
     const Owner burst{&kHost, 0};
     std::uint64_t frame = 0;
-    const auto reply = [&q](OwedWords::Reply kind) {
-        q.Route([kind](std::optional<std::uint32_t>) { return kind; }, 16, q.LastWritten());
+    const auto reply = [&q](OwedWords::Reply kind, std::uint8_t code = 0) {
+        q.Route([kind](std::optional<std::uint32_t>) { return kind; }, 16, q.LastWritten(), code);
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const RoomStep& s = steps[i];
@@ -721,13 +722,13 @@ void RunRoomSteps(const std::vector<RoomStep>& steps)
                 ASSERT_TRUE(GoesNow(q, Owner{&kView, ++frame}));
                 break;
             case RoomStep::Poll:
-                q.PollWritten();
+                ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Status, false, s.code));
                 break;
             case RoomStep::Echoed:
-                ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Other));
+                ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Echo));
                 break;
             case RoomStep::Echoes:
-                reply(OwedWords::Reply::Other);
+                reply(OwedWords::Reply::Echo);
                 break;
             case RoomStep::Empty:
                 reply(OwedWords::Reply::None);
@@ -736,7 +737,7 @@ void RunRoomSteps(const std::vector<RoomStep>& steps)
                 reply(OwedWords::Reply::Word);
                 break;
             case RoomStep::Status:
-                reply(OwedWords::Reply::Status);
+                reply(OwedWords::Reply::Status, s.code);
                 break;
             case RoomStep::Wait:
                 clock.now += std::chrono::milliseconds(s.n);
@@ -846,6 +847,14 @@ TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
          {{S::Burst, 3}, {S::Poll}, {S::Burst, 2}, {S::Status}, {S::Expect, 2}}},
         {"a word's reply shows the polls before it lost",
          {{S::Poll, 2}, {S::Burst, 1}, {S::Poll}, {S::Replies, 1}, {S::Expect, 1}}},
+        {"a status packet answers the oldest poll of its command: a lost one of another command frees its place",
+         {{S::Poll, 1, "", 1}, {S::Poll, 1, "", 5}, {S::Poll, 1, "", 1},
+          {S::Status, 1, "", 5},
+          {S::Expect, 1, "the first poll's status was lost; the third's is still owed"},
+          {S::Status, 1, "", 1},
+          {S::Expect, 0}}},
+        {"a status packet of a command nobody polled answers nothing",
+         {{S::Poll, 1, "", 1}, {S::Status, 1, "", 2}, {S::Expect, 1}}},
         {"echoed frames: an echo answers the oldest, a word's reply the ones before its word",
          {{S::Echoed, 2},
           {S::Burst, 5},
@@ -871,24 +880,30 @@ TEST(OwedWords, RoomInTheDongleIsCountedAsTheDongleHoldsIt)
     }
 }
 
-// A sender that waits for room while places of words no longer owed are taken writes a probe:
-// a poll whose status packet comes after their replies, late or lost, and frees the places of
-// everything before it. Not while the places are of words still owed (their replies free them),
-// not while a probe is on its way, and not again when none could be written.
+// A sender that waits for room while places of packets no longer owed are taken writes a probe:
+// a version request, whose answer comes after their replies, late or lost, frees the places of
+// everything before it, and is told apart from every other reply (a status packet that comes
+// meanwhile is a poll's, never the probe's). Not while the places are of words still owed
+// (their replies free them), not while a version request is on its way, and once more a while
+// after one could not be written.
 TEST(OwedWords, AProbeTellsTheLostRepliesFromTheLateOnes)
 {
+    enum Fill { WordsGivenUp, WordsOwed, Polls, PollsJustWritten };
     struct Case
     {
         const char* what;
-        bool givenUp;    // the burst's words were given up and drained
-        bool written;    // the writer could write the probe
-        int probes;      // asked for, over two waits
-        std::size_t left; // places once a status packet came
+        Fill fill;
+        bool written;        // the writer could write the probe
+        int probes;          // asked for, over two waits
+        int probesLater;     // ... and over a wait kProbeRetry later
+        std::size_t left;    // places once the status packet of a poll and the probe's answer came
     };
     const Case cases[] = {
-        {"places of words given up", true, true, 1, 0},
-        {"places of words still owed", false, true, 0, kMax},
-        {"no probe could be written", true, false, 1, kMax},
+        {"places of words given up", WordsGivenUp, true, 1, 1, 0},
+        {"places of polls unanswered for long: their status packets may be lost", Polls, true, 1, 1, 0},
+        {"places of polls just written", PollsJustWritten, true, 0, 1, 0},
+        {"places of words still owed", WordsOwed, true, 0, 0, kMax},
+        {"no probe could be written", WordsGivenUp, false, 1, 2, kMax},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -898,20 +913,33 @@ TEST(OwedWords, AProbeTellsTheLostRepliesFromTheLateOnes)
         q.SetProbe([&] {
             ++probes;
             if (c.written)
-                q.PollWritten(true);
+                q.ProbeWritten();
             return c.written;
         });
-        for (std::size_t i = 0; i < kMax; ++i)
-            ASSERT_TRUE(GoesNow(q, Owner{&kHost, 0}));
-        if (c.givenUp)
+        for (std::size_t i = 0; i < kMax; ++i) {
+            if (c.fill == Polls || c.fill == PollsJustWritten)
+                ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Status, false, 5));
+            else
+                ASSERT_TRUE(GoesNow(q, Owner{&kHost, 0}));
+        }
+        if (c.fill == WordsGivenUp || c.fill == Polls)
             clock.now += 1500ms;
-        for (int i = 0; i < 2; ++i) {
+        const auto waitOnce = [&] {
             OwedWords::Turn turn(q, {16, false, Owner{&kView, 1}, 1000ms}, kAtOnce);
             EXPECT_FALSE(turn.Granted());
-        }
+        };
+        waitOnce();
+        waitOnce();
         EXPECT_EQ(probes, c.probes);
-        const std::uint32_t tag = q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0);
-        EXPECT_EQ(tag == AnswerTag::Probe(), c.probes == 1 && c.written) << "a probe's status is tagged as such";
+        clock.now += OwedWords::kProbeRetry;
+        waitOnce();
+        EXPECT_EQ(probes, c.probesLater) << "tried again only when none is on its way";
+        const auto route = [&](OwedWords::Reply kind, std::uint8_t code) {
+            return q.Route([kind](std::optional<std::uint32_t>) { return kind; }, 0, 0, code);
+        };
+        EXPECT_NE(route(OwedWords::Reply::Status, 5), AnswerTag::Probe()) << "a poll's status packet";
+        const std::uint32_t tag = route(OwedWords::Reply::Version, 0);
+        EXPECT_EQ(tag == AnswerTag::Probe(), c.written && c.probesLater > 0) << "the probe's answer is tagged as such";
         EXPECT_EQ(q.InTheDongle(), c.left);
     }
 }
@@ -924,12 +952,12 @@ TEST(OwedWords, NoWordGoesWhileTheDongleMayBeFull)
     OwedWords q(clock.Fn());
     const Owner burst{&kHost, 0}, read{&kView, 1};
     for (std::size_t i = 0; i + 1 < kMax; ++i)
-        q.PollWritten();
+        ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Status, false, 5));
     ASSERT_TRUE(GoesNow(q, burst));
     EXPECT_FALSE(GoesNow(q, burst)) << "as many places as may be taken";
     clock.now += 1500ms;
     EXPECT_FALSE(GoesNow(q, read)) << "the burst's word given up may only be late";
-    q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0);
+    q.Route([](std::optional<std::uint32_t>) { return OwedWords::Reply::Status; }, 0, 0, 5);
     EXPECT_TRUE(GoesNow(q, read));
 }
 
@@ -946,7 +974,7 @@ TEST(OwedWords, NoPollOrEchoedFrameGoesWhileTheDongleMayBeFull)
     ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Status));
     EXPECT_EQ(q.InTheDongle(), kMax);
     EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Status)) << "as many places as may be taken";
-    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Other));
+    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Echo));
     EXPECT_FALSE(GoesNow(q, burst)) << "the poll's place counts for words too";
 
     std::atomic<bool> stop{false};
@@ -962,11 +990,11 @@ TEST(OwedWords, NoPollOrEchoedFrameGoesWhileTheDongleMayBeFull)
     EXPECT_TRUE(freed.get());
     EXPECT_FALSE(GoesNow(q, burst)) << "the place freed is kept for the frame that waited for it";
 
-    ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Other, true));
-    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Other));
-    q.PlaceNotUsed(OwedWords::Reply::Other);
+    ASSERT_TRUE(q.TakePlace(OwedWords::Reply::Echo, true));
+    EXPECT_FALSE(q.TakePlace(OwedWords::Reply::Echo));
+    q.PlaceNotUsed(OwedWords::Reply::Echo);
     EXPECT_EQ(q.InTheDongle(), kMax - 1) << "its write failed";
-    EXPECT_TRUE(q.TakePlace(OwedWords::Reply::Other));
+    EXPECT_TRUE(q.TakePlace(OwedWords::Reply::Echo));
 }
 
 // A reply is judged by when it arrived, not by when it was routed: one that arrived before a
@@ -1007,4 +1035,58 @@ TEST(OwedWords, AnAnswerNobodyWaitsForGoesBeforeAnyASenderWaitsForEvenTheNewest)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->number, OwedWords::kMaxAnswers);
     EXPECT_EQ(last->settled, number) << "the host word's is over, as the forgotten answer told";
+}
+
+// The whole program stood still (a loaded machine, a debugger) past a word's bound and drain,
+// and its reply reached the reader meanwhile, which had not taken it in yet. A time counts as
+// passed only once the reader has taken in what came before it: nothing is given up and no
+// other sender's word goes until then, the reply goes to its own word, and a reply that came
+// after the word was given up is nobody's, however late the reader routes it. A sender waiting
+// for the wire goes on once the reader has caught up.
+TEST(OwedWords, ATimeCountsAsPassedOnlyOnceTheReaderHasTakenInWhatCameBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::chrono::milliseconds arrived; // the reply, after the word's write (none: lost)
+        std::chrono::milliseconds senderGaveUp; // its sender's own bound (0: it keeps waiting)
+    };
+    const Case cases[] = {
+        {"the reply came during the pause, before the bound", 700ms, 0ms},
+        {"the reply came during the pause, after its sender gave up", 1200ms, 1000ms},
+        {"the reply was lost", std::chrono::milliseconds::max(), 0ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto wire = std::make_shared<Wire>();
+        OwedWords& q = wire->q;
+        const FakeClock::TimePoint start = wire->clock.now;
+        auto readerAt = std::make_shared<std::atomic<FakeClock::Duration::rep>>(start.time_since_epoch().count());
+        q.SetCaughtUp([readerAt] { return FakeClock::TimePoint(FakeClock::Duration(readerAt->load())); });
+        const auto readerTo = [&](FakeClock::TimePoint t) { *readerAt = t.time_since_epoch().count(); };
+        const Owner read{&kView, 1}, sequence{&kSequence, 2};
+        ASSERT_TRUE(GoesNow(q, read));
+        const std::uint64_t word = q.LastWritten();
+        if (c.senderGaveUp.count() != 0) {
+            wire->clock.now = start + c.senderGaveUp;
+            readerTo(wire->clock.now);
+            q.GiveUp(word);
+        }
+        // Paused: two seconds pass on the wall's clock while the reader stands where the reply
+        // came (or, for a lost reply, where the pause began).
+        wire->clock.now = start + 2000ms;
+        const bool lost = c.arrived == std::chrono::milliseconds::max();
+        readerTo(start + (lost ? std::max(c.senderGaveUp, 500ms) : c.arrived));
+        Waiter waiter(wire, sequence, [] { return false; });
+        ASSERT_TRUE(Eventually([&] { return q.Waiting() == 1; }));
+        EXPECT_FALSE(GoesNow(q, Owner{&kView, 3})) << "the read's word is still owed or draining";
+        EXPECT_EQ(q.Size(), 1u);
+        EXPECT_FALSE(waiter.Number()) << "the sequence waits";
+        if (!lost)
+            EXPECT_EQ(Answered(q, 16, word), c.senderGaveUp.count() == 0 ? word : 0u) << "the reply the reader took in";
+        readerTo(wire->clock.now);
+        ASSERT_TRUE(waiter.Ends()) << "the reader caught up";
+        EXPECT_EQ(waiter.Number(), word + 1);
+        EXPECT_EQ(Answered(q, 16, word + 1), word + 1) << "the sequence's reply is its own";
+    }
 }
