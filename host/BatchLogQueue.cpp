@@ -23,6 +23,11 @@ bool BatchLogQueue::wordLogging() const
 
 void BatchLogQueue::addLocked(const char* text, int length)
 {
+    if (m_writing) {
+        // Behind the word being written: they go to the window once its write has ended.
+        m_held.add(text, length);
+        return;
+    }
     // The wake is asked under the lock, so an owner that goes away (and clears it) is never
     // asked afterwards.
     if (m_lines.add(text, length) && m_wake)
@@ -35,6 +40,11 @@ void BatchLogQueue::addWordLocked(const std::uint8_t* bits, int count, const cha
     addLocked(line, GenericLog::formatLine(count, bits, suffix, line));
 }
 
+void BatchLogQueue::awaitedChanged()
+{
+    m_awaiting.store(!m_awaited.empty(), std::memory_order_relaxed);
+}
+
 void BatchLogQueue::Line(const QString& line)
 {
     const QByteArray text = line.toUtf8();
@@ -42,49 +52,80 @@ void BatchLogQueue::Line(const QString& line)
     addLocked(text.constData(), int(text.size()));
 }
 
-void BatchLogQueue::WordSent(std::uint64_t number, const std::uint8_t* bits, int count)
+bool BatchLogQueue::WantsWords() const
 {
-    if (!bits || count <= 0 || count > GenericLog::kMaxBits)
+    return wordLogging();
+}
+
+void BatchLogQueue::WordSent(std::uint64_t number, const std::uint8_t* bits, std::size_t count)
+{
+    // Clear must know every word that went out before it, logged or not.
+    m_lastWord.store(number, std::memory_order_relaxed);
+    if (!bits || count == 0 || count > std::size_t(GenericLog::kMaxBits) || !wordLogging())
         return;
     std::lock_guard lock(m_mutex);
-    m_lastWord = std::max(m_lastWord, number);
-    if (!wordLogging())
-        return;
-    addWordLocked(bits, count, "Sent");
+    if (m_writing)
+        endWritingLocked(true);
+    // Its line waits for the end of its write; what comes meanwhile waits behind it.
+    m_sentLength = GenericLog::formatLine(int(count), bits, "Sent", m_sentLine.data());
+    m_writing = number;
     if (number == 0)
         return;
     m_awaited.push_back(number);
     if (m_awaited.size() > kMaxAwaited)
         m_awaited.pop_front();
+    awaitedChanged();
 }
 
-void BatchLogQueue::Replied(std::uint64_t number, const std::uint8_t* bits, int count)
+void BatchLogQueue::WordWritten(std::uint64_t number, bool written)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_writing && *m_writing == number)
+        endWritingLocked(written);
+}
+
+void BatchLogQueue::endWritingLocked(bool written)
+{
+    const std::uint64_t number = *m_writing;
+    m_writing.reset();
+    if (written) {
+        addLocked(m_sentLine.data(), m_sentLength);
+    } else if (number != 0 && !m_awaited.empty() && m_awaited.back() == number) {
+        // Never on the wire: no Sent line, and no reply to wait for.
+        m_awaited.pop_back();
+        awaitedChanged();
+    }
+    m_held.takeAll([this](const char* text, int length) { addLocked(text, length); });
+}
+
+bool BatchLogQueue::WantsReplies() const
+{
+    return m_awaiting.load(std::memory_order_relaxed) || wordLogging();
+}
+
+void BatchLogQueue::Replied(std::uint64_t number, std::uint64_t mark, const std::uint8_t* bits, int count)
 {
     if (!bits || count <= 0 || count > GenericLog::kMaxBits)
         return;
     std::lock_guard lock(m_mutex);
-    // Replies come in the order of their words, so a reply whose word is not known (the frame
-    // fell too far behind to keep it) answers the oldest word still awaited.
-    const auto answers = [number](std::deque<std::uint64_t>& awaited) {
-        if (number == 0) {
-            if (awaited.empty())
-                return false;
-            awaited.pop_front();
-            return true;
-        }
-        // Words before this one that are still awaited lost their replies.
-        while (!awaited.empty() && awaited.front() < number)
-            awaited.pop_front();
-        if (awaited.empty() || awaited.front() != number)
-            return false;
-        awaited.pop_front();
-        return true;
-    };
-    // Both lists are walked for every reply, so neither keeps words already answered.
-    const bool beforeClear = answers(m_awaitedBeforeClear);
-    if (beforeClear || (number != 0 && number <= m_clearedUpTo))
+    if (number == 0) {
+        // Nobody's reply answers no word awaited. One that came while only words of before a
+        // Clear had gone out is theirs, whatever it is.
+        if (mark > m_clearedUpTo && wordLogging())
+            addWordLocked(bits, count, "Received");
+        return;
+    }
+    if (number <= m_clearedUpTo)
         return; // its word went out before the Clear
-    if (answers(m_awaited) || wordLogging())
+    // Replies come in the order of their words: the words before this one that are still
+    // awaited lost their replies.
+    while (!m_awaited.empty() && m_awaited.front() < number)
+        m_awaited.pop_front();
+    const bool awaited = !m_awaited.empty() && m_awaited.front() == number;
+    if (awaited)
+        m_awaited.pop_front();
+    awaitedChanged();
+    if (awaited || wordLogging())
         addWordLocked(bits, count, "Received");
 }
 
@@ -92,12 +133,13 @@ void BatchLogQueue::Clear()
 {
     std::lock_guard lock(m_mutex);
     m_lines.clear();
-    for (std::uint64_t number : m_awaited)
-        m_awaitedBeforeClear.push_back(number);
-    while (m_awaitedBeforeClear.size() > kMaxAwaited)
-        m_awaitedBeforeClear.pop_front();
+    // A word being written went out before the click: its line goes too, and what waited
+    // behind it.
+    m_writing.reset();
+    m_held.clear();
     m_awaited.clear();
-    m_clearedUpTo = m_lastWord;
+    awaitedChanged();
+    m_clearedUpTo = m_lastWord.load(std::memory_order_relaxed);
 }
 
 void BatchLogQueue::TakeAll(const std::function<void(const char* text, int length)>& take)
@@ -109,5 +151,6 @@ void BatchLogQueue::TakeAll(const std::function<void(const char* text, int lengt
 
 bool BatchLogQueue::Empty() const
 {
-    return m_lines.empty();
+    std::lock_guard lock(m_mutex);
+    return m_lines.empty() && !m_writing;
 }

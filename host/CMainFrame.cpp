@@ -288,8 +288,8 @@ void CMainFrame::DestroyViews()
 {
     // The batch log hears no more words or replies once the views go.
     if (m_app) {
-        m_app->Writer().SetWordTap({});
-        m_app->SetReplyTap({});
+        m_app->Writer().SetWordTap(nullptr);
+        m_app->SetReplyTap(nullptr);
     }
     m_viewCache.clear();
     m_activeView = nullptr;
@@ -359,13 +359,8 @@ CFormView* CMainFrame::ShowDeviceView(const QString& device, const QString& grou
             // The batch log takes each word as it goes out, on the sending thread, and each
             // reply as it comes in, on the reader thread, so its lines keep the order of the
             // wire (see BatchLogQueue).
-            m_app->Writer().SetWordTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits,
-                                                                    std::size_t count) {
-                queue->WordSent(number, bits, int(count));
-            });
-            m_app->SetReplyTap([queue = batch->LogQueue()](std::uint64_t number, const std::uint8_t* bits, int count) {
-                queue->Replied(number, bits, count);
-            });
+            m_app->Writer().SetWordTap(batch->LogQueue());
+            m_app->SetReplyTap(batch->LogQueue());
         }
         view->InitialUpdate();
     }

@@ -90,17 +90,18 @@ CTamborApp::CTamborApp(QObject* parent) : QObject(parent)
         };
         // A status packet names the command it answers.
         const std::uint8_t code = count > 1 ? bytes[1] : 0;
+        std::uint64_t number = 0;
         const std::uint32_t tag = m_writer.Owed().Route(
-            kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark, code);
-        if (tag != 0) {
+            kindOf, std::uint32_t(ReplyDecoder::EchoedLength(bytes, count, newProtocol)), mark, code, &number);
+        if (tag != 0 && m_replyTapping.load(std::memory_order_relaxed)) {
             std::lock_guard lock(m_replyTapLock);
-            if (m_replyTap) {
+            if (m_replyTap && m_replyTap->WantsReplies()) {
                 // Unpacked as the frame will: at the length of the word it answers.
                 ReplyDecoder::Reply reply;
                 const std::uint32_t length = AnswerTag::LengthOf(tag);
                 ReplyDecoder::decode(bytes, count, newProtocol, length != 0 ? int(length) : int(m_wordCode.load()), &reply);
                 if (reply.kind == ReplyDecoder::Kind::SpiReply)
-                    m_replyTap(m_writer.Owed().NumberOf(tag), reply.bits.data(), reply.length);
+                    m_replyTap->Replied(number, mark, reply.bits.data(), reply.length);
             }
         }
         return tag;
@@ -140,10 +141,11 @@ CTamborApp::~CTamborApp()
     g_app.compare_exchange_strong(self, nullptr);
 }
 
-void CTamborApp::SetReplyTap(ReplyTap tap)
+void CTamborApp::SetReplyTap(std::shared_ptr<ReplyTap> tap)
 {
     std::lock_guard lock(m_replyTapLock);
     m_replyTap = std::move(tap);
+    m_replyTapping = bool(m_replyTap);
 }
 
 CMainFrame* CTamborApp::GetMainFrame() const

@@ -5,6 +5,7 @@
 #include "DeviceChangeFilter.h"
 #include "HostServices.h"
 #include "PluginLoader.h"
+#include "ReplyTap.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,12 +57,8 @@ public:
     CTamborDoc* GetDocument() const;
     CDongleReader& Reader() { return m_reader; }
     CDongleWriter& Writer() { return m_writer; }
-    // Told of every SPI reply as it arrives, on the reader thread, in the order they come: the
-    // number of the word it answers (0: none proven), its bits, their count. A log that keeps
-    // the order of the wire takes its lines here, as it takes the words from the writer's tap.
-    // Called while the reader hands the reply on: it must only note it.
-    using ReplyTap = std::function<void(std::uint64_t number, const std::uint8_t* bits, int count)>;
-    void SetReplyTap(ReplyTap tap);
+    // Who is told of every SPI reply as it arrives (see ReplyTap); null: nobody.
+    void SetReplyTap(std::shared_ptr<ReplyTap> tap);
     PluginLoader& Plugins() { return m_plugins; }
     QTimer& VersionTimer() { return m_versionTimer; }
     DeviceNotifier* Notifier() const { return m_notifier.get(); }
@@ -161,7 +158,8 @@ private:
     CDongleReader m_reader;
     CDongleWriter m_writer;
     std::mutex m_replyTapLock;
-    ReplyTap m_replyTap;
+    std::shared_ptr<ReplyTap> m_replyTap;
+    std::atomic<bool> m_replyTapping{false}; // a tap is set: asked before the lock
     PluginLoader m_plugins;
     std::unique_ptr<DocTemplate> m_docTemplate;
     std::unique_ptr<DeviceNotifier> m_notifier;

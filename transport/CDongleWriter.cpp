@@ -302,12 +302,23 @@ bool CDongleWriter::WriteInTurn(OwedWords::Turn& turn, const WireLedger::Claim& 
     {
         std::lock_guard writeLock(m_writeLock);
         turn.Writing();
-        {
+        // The tap hears of the word before its write, since its reply may come before the write
+        // returns, and of the write's end right after, before the next word. Its lock is not
+        // held across the write, which may take long: a tap changed meanwhile hears no end.
+        const WordTap* tapped = nullptr;
+        if (m_tapping.load(std::memory_order_relaxed)) {
             std::lock_guard tapLock(m_tapLock);
-            if (m_wordTap)
-                m_wordTap(number, bits.data(), std::min<std::size_t>(packet.noticeLength, bits.size()));
+            if (m_wordTap && m_wordTap->WantsWords()) {
+                m_wordTap->WordSent(number, bits.data(), std::min<std::size_t>(packet.noticeLength, bits.size()));
+                tapped = m_wordTap.get();
+            }
         }
         written = WriteLocked(packet.bytes.data(), packet.size);
+        if (tapped) {
+            std::lock_guard tapLock(m_tapLock);
+            if (m_wordTap.get() == tapped)
+                m_wordTap->WordWritten(number, written);
+        }
     }
     turn.End(written);
     if (!written)
@@ -500,10 +511,11 @@ bool CDongleWriter::SendLastWord(const BitVector& bits, const SendOptions& optio
     return WriteLocked(packet.bytes.data(), packet.size, true);
 }
 
-void CDongleWriter::SetWordTap(WordTap tap)
+void CDongleWriter::SetWordTap(std::shared_ptr<WordTap> tap)
 {
     std::lock_guard lock(m_tapLock);
     m_wordTap = std::move(tap);
+    m_tapping = bool(m_wordTap);
 }
 
 void CDongleWriter::SetQueuedWordLost(QueuedWordLost handler)

@@ -7,6 +7,7 @@
 #include "PluginInterface.h"
 #include "OwedWords.h"
 #include "SpiSettings.h"
+#include "WordTap.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -99,13 +101,8 @@ public:
     // notice) and the turnstile they pass: the reader finds each reply's word there, the frame
     // collects it, and senders that give a word up tell it.
     OwedWords& Owed() { return m_owedWords; }
-    // Told of every word that gets a word-sent notice, on the thread that sends it, as it goes
-    // out (its number on the wire, the bits, their count), in the order the words are written:
-    // a log that must keep the order of the wire takes its lines here rather than from the
-    // notices, which the window may handle late. Called with the write lock held: it must only
-    // note the word.
-    using WordTap = std::function<void(std::uint64_t number, const std::uint8_t* bits, std::size_t count)>;
-    void SetWordTap(WordTap tap);
+    // Who is told of every word as it goes out and when its write ends (see WordTap); null: nobody.
+    void SetWordTap(std::shared_ptr<WordTap> tap);
     // A 16-byte command packet (firmware 5 and up; the caller checks the generation).
     bool SendCommand(std::uint8_t kind, std::uint32_t value);
     // Stores the reference-clock code and writes its 16-byte command.
@@ -232,7 +229,8 @@ private:
 
     std::mutex m_writeLock;         // held for the write itself
     std::mutex m_tapLock;           // inside m_writeLock
-    WordTap m_wordTap;
+    std::shared_ptr<WordTap> m_wordTap;
+    std::atomic<bool> m_tapping{false}; // a tap is set: asked before the lock
     std::mutex m_inFlightLock;
     CUsbIoBuffer* m_inFlight = nullptr;
     std::atomic<bool> m_closing{false};

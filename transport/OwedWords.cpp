@@ -47,23 +47,29 @@ OwedWords::Turn::Turn(OwedWords& queue, const Word& word, Now)
         m_number = queue.TakeHold(word);
         return;
     }
-    if (!queue.MayGo(word.owner, std::nullopt, queue.m_now()))
+    const auto now = queue.m_now();
+    if (!queue.MayGo(word.owner, std::nullopt, now))
         return;
     ++queue.m_nextTicket; // its place, served at once
-    m_number = queue.Grant(word);
+    m_number = queue.Grant(word, now);
 }
 
 void OwedWords::Turn::Wait(const Word& word, Ticket ticket, const Cancelled& cancelled)
 {
     OwedWords& queue = m_queue;
     std::unique_lock lock(queue.m_lock);
-    if (!queue.WaitLocked(lock, [&] { return queue.MayGo(word.owner, ticket, queue.m_now()); }, cancelled)) {
+    std::chrono::steady_clock::time_point now;
+    const auto mayGo = [&] {
+        now = queue.m_now();
+        return queue.MayGo(word.owner, ticket, now);
+    };
+    if (!queue.WaitLocked(lock, mayGo, cancelled)) {
         m_ended = true;
         queue.AbandonLocked(ticket);
         queue.Changed(lock);
         return;
     }
-    m_number = queue.Grant(word);
+    m_number = queue.Grant(word, now);
 }
 
 bool OwedWords::WaitLocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
@@ -142,13 +148,14 @@ std::optional<std::chrono::steady_clock::duration> OwedWords::WaitBeforeLooking(
 
 std::uint64_t OwedWords::TakeHold(const Word& word)
 {
-    LapseHold(m_now());
+    const auto now = m_now();
+    LapseHold(now);
     if (!m_hold || !(m_hold->owner == word.owner))
         return 0;
     // The held place is the fetch's turn now: it moves on when that turn ends, not at the
     // read's bound.
     m_hold.reset();
-    return Grant(word);
+    return Grant(word, now);
 }
 
 void OwedWords::LapseHold(std::chrono::steady_clock::time_point now)
@@ -171,7 +178,7 @@ bool OwedWords::MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chr
     return FreeFor(owner);
 }
 
-std::uint64_t OwedWords::Grant(const Word& word)
+std::uint64_t OwedWords::Grant(const Word& word, std::chrono::steady_clock::time_point now)
 {
     const std::uint64_t number = ++m_lastNumber;
     // Late replies are over once nothing is left in the dongle that they could answer.
@@ -179,9 +186,13 @@ std::uint64_t OwedWords::Grant(const Word& word)
         m_lateFlow = false;
     // Places still taken by words no longer owed (given up and drained) may be of replies that
     // are only late: the first reply after them may be one of theirs, though none came yet.
-    const bool unowedPlaces = m_room.Words() > m_writing;
+    const bool unowedPlaces = m_room.Words() > m_entries.size();
     m_entries.push_back({number, word, std::nullopt, std::nullopt});
     m_entries.back().afterLate = m_lateFlow || unowedPlaces;
+    // Its place is taken now, before its write starts, so that its reply finds it; a turn that
+    // writes nothing gives it back (End).
+    m_room.WordWritten(number, now);
+    EarlierCheck(*m_room.NextLapse());
     return number;
 }
 
@@ -221,18 +232,9 @@ void OwedWords::AbandonLocked(Ticket ticket)
 
 void OwedWords::Turn::Writing()
 {
-    if (m_number == 0)
-        return;
-    // Numbers are written in order, one turn at a time; the place is taken before the write
-    // starts, so that its reply finds it.
-    std::lock_guard lock(m_queue.m_lock);
-    if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end() && !it->writing) {
-        it->writing = true;
-        ++m_queue.m_writing;
-        m_queue.m_room.WordWritten(m_number, m_queue.m_now());
-        m_queue.EarlierCheck(*m_queue.m_room.NextLapse());
-    }
-    m_queue.m_lastWritten.store(m_number, std::memory_order_release);
+    // Numbers are written in order, one turn at a time.
+    if (m_number != 0)
+        m_queue.m_lastWritten.store(m_number, std::memory_order_release);
 }
 
 void OwedWords::Turn::End(bool written)
@@ -245,8 +247,7 @@ void OwedWords::Turn::End(bool written)
     if (const auto it = m_queue.Find(m_number); it != m_queue.m_entries.end()) {
         bound = it->word.bound;
         if (!written) {
-            if (it->writing)
-                m_queue.m_room.WordNotWritten(m_number);
+            m_queue.m_room.WordNotWritten(m_number);
             m_queue.Forget(it, std::next(it));
         } else if (!it->written) {
             it->written = m_queue.m_now();
@@ -281,9 +282,7 @@ void OwedWords::Changed(std::unique_lock<std::mutex>& lock)
 
 std::size_t OwedWords::PlacesLocked() const
 {
-    // A turn granted takes its place once its write starts; at most one turn is granted and not
-    // yet writing at a time, and a fetch beside it.
-    return m_room.Size() + (m_entries.size() - m_writing);
+    return m_room.Size();
 }
 
 bool OwedWords::FreeFor(const Owner& owner) const
@@ -298,10 +297,8 @@ bool OwedWords::FreeFor(const Owner& owner) const
 
 void OwedWords::Forget(std::deque<Entry>::iterator first, std::deque<Entry>::iterator last)
 {
-    for (auto it = first; it != last; ++it) {
-        m_writing -= it->writing ? 1 : 0;
+    for (auto it = first; it != last; ++it)
         m_draining -= it->drainEnd ? 1 : 0;
-    }
     m_entries.erase(first, last);
 }
 
@@ -339,6 +336,8 @@ std::optional<std::chrono::steady_clock::time_point> OwedWords::NextDeadline() c
 
 std::deque<OwedWords::Entry>::iterator OwedWords::Find(std::uint64_t number)
 {
+    if (!m_entries.empty() && m_entries.back().number == number)
+        return std::prev(m_entries.end());
     // Numbers rise from the oldest to the newest, and the word looked for is nearly always the
     // newest (its write just ended): a burst with many replies owed pays nothing for them.
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), number,
@@ -382,7 +381,6 @@ std::uint64_t OwedWords::Settle(std::chrono::steady_clock::time_point now)
     for (const Entry& o : m_entries) {
         if (drained(o)) {
             dropped = std::max(dropped, o.number);
-            m_writing -= o.writing ? 1 : 0;
             --m_draining;
         }
     }
@@ -581,7 +579,6 @@ void OwedWords::Clear()
 {
     std::unique_lock lock(m_lock);
     m_entries.clear();
-    m_writing = 0;
     m_draining = 0;
     m_room.Clear();
     m_lateFlow = false;
@@ -639,7 +636,7 @@ bool OwedWords::ProbeDue(std::chrono::steady_clock::time_point now)
     if (!m_probe || m_probing || (m_probeAgain && now < *m_probeAgain) || PlacesLocked() < kMaxOwed ||
         m_room.VersionTaken())
         return false;
-    if (m_room.Words() > m_writing)
+    if (m_room.Words() > m_entries.size())
         return true;
     const auto other = m_room.OldestOtherWritten();
     return other && Judged(now) >= *other + kAnswerBound;

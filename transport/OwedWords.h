@@ -229,16 +229,20 @@ public:
     };
     // The reader's whole part in one step: what the buffer is, is told by `kindOf` from the
     // length of the word owed next (none: nothing is owed); `code` is a status packet's command.
-    // For a word's reply the tag of its answer (see Take and Hand), for the probe's answer
-    // AnswerTag::Probe(), else 0.
+    // For a word's reply the tag of its answer (see Take and Hand; `number`, if given, gets the
+    // number of the word it answers), for the probe's answer AnswerTag::Probe(), else 0.
     template <class KindOf>
-    std::uint32_t Route(KindOf kindOf, std::uint32_t echoedLength, std::uint64_t mark, std::uint8_t code = 0)
+    std::uint32_t Route(KindOf kindOf, std::uint32_t echoedLength, std::uint64_t mark, std::uint8_t code = 0,
+                        std::uint64_t* number = nullptr)
     {
         std::unique_lock lock(m_lock);
         const Reply kind = kindOf(NextLocked());
         std::uint32_t tag = 0;
         if (kind == Reply::Word) {
-            tag = HandLocked(TakeLocked(echoedLength, mark));
+            const Answer answer = TakeLocked(echoedLength, mark);
+            if (number)
+                *number = answer.number;
+            tag = HandLocked(answer);
         } else {
             bool probe = false;
             if (!AnswerLocked(kind, code, &probe))
@@ -283,8 +287,8 @@ public:
     // waiting go on at once.
     void Clear();
     std::size_t Size() const;
-    // The places counted against kMaxOwed now (rule 5): those taken in the dongle and those of
-    // the turns granted and not yet writing.
+    // The places counted against kMaxOwed now (rule 5): of every packet whose reply may still be
+    // in the dongle, a word's from the grant of its turn.
     std::size_t InTheDongle();
     // Senders waiting in the turnstile, a reserved place included (tests).
     std::size_t Waiting() const;
@@ -298,7 +302,6 @@ private:
         Word word;
         std::optional<std::chrono::steady_clock::time_point> written;
         std::optional<std::chrono::steady_clock::time_point> drainEnd; // set once given up
-        bool writing = false; // has its place in the dongle (rule 5)
         bool afterLate = false; // granted while late replies came (rule 5)
     };
     // The place being served, held for `owner`'s fetch until `until` (rule 3).
@@ -349,7 +352,7 @@ private:
     // place only if it were served at once).
     bool MayGo(const Owner& owner, std::optional<Ticket> ticket, std::chrono::steady_clock::time_point now);
     // Numbers the word of a granted turn.
-    std::uint64_t Grant(const Word& word);
+    std::uint64_t Grant(const Word& word, std::chrono::steady_clock::time_point now);
     // The line moves on to the next place not given back, and waiting senders look again.
     void Serve();
     void AbandonLocked(Ticket ticket);
@@ -369,8 +372,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Entry> m_entries;
-    // Entries whose write has started (they hold places in the room), and entries given up.
-    std::size_t m_writing = 0;
+    // Entries given up.
     std::size_t m_draining = 0;
     std::uint64_t m_lastNumber = 0;
     std::atomic<std::uint64_t> m_lastWritten{0}; // read by the reader as each reply arrives

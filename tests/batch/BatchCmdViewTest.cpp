@@ -93,8 +93,9 @@ protected:
     // to the log as the frame's writer and the frame do.
     void wordOnWire(std::uint64_t number, const BitVector& word)
     {
-        view->LogQueue()->WordSent(number, word.data(), int(word.size()));
-        view->LogQueue()->Replied(number, word.data(), int(word.size()));
+        view->LogQueue()->WordSent(number, word.data(), word.size());
+        view->LogQueue()->WordWritten(number, true);
+        view->LogQueue()->Replied(number, number, word.data(), int(word.size()));
     }
 
     void typeBatchName(const QString& name)
@@ -481,12 +482,13 @@ TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
     ASSERT_TRUE(list->RefreshPending());
     const BitVector late = bitsOf(0xBEEF, 16);
     view->LogQueue()->Line(QStringLiteral("Reset"));
-    view->LogQueue()->WordSent(++number, late.data(), int(late.size()));
+    view->LogQueue()->WordSent(++number, late.data(), late.size());
+    view->LogQueue()->WordWritten(number, true);
     const std::uint64_t lateNumber = number;
     click("clearLog");
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->currentRow(), -1);
-    view->LogQueue()->Replied(lateNumber, late.data(), int(late.size()));
+    view->LogQueue()->Replied(lateNumber, lateNumber, late.data(), int(late.size()));
     QTest::qWait(3 * CoalescedRefresh::kIntervalMs);
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_EQ(scroll->maximum(), 0);
@@ -511,7 +513,8 @@ TEST_F(BatchViewFixture, DisableLoggingStopsLineEntriesOnly)
     int sends = 0;
     host.setAfterSend([&] {
         if (++sends == 2) {
-            view->LogQueue()->WordSent(1, word.data(), int(word.size()));
+            view->LogQueue()->WordSent(1, word.data(), word.size());
+            view->LogQueue()->WordWritten(1, true);
             QMetaObject::invokeMethod(view.get(), [&] { view->OnSendContinuously(); }); // Stop
         }
     });

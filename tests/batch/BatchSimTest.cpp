@@ -330,6 +330,35 @@ int countEnding(const QStringList& lines, QLatin1String end)
 }
 } // namespace
 
+// A word whose write fails (the dongle stalls it) is not logged Sent and no reply is awaited
+// for it: the run ends, its last line is the command whose word did not go out, and every
+// word the dongle took has its Sent and its Received line.
+TEST_F(BatchOnDongle, AWordWhoseWriteFailsIsNotLoggedSent)
+{
+    addCommand(QStringLiteral("Reset"));
+    addCommand(QStringLiteral("Status"));
+    QTest::mouseClick(child<QCheckBox>("logWords"), Qt::LeftButton);
+    const std::size_t before = dongle->OutCount();
+    QSignalSpy ended(view, &CBatchCmdView::runFinished);
+    click("sendContinuously");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 20; }, 10000));
+    dongle->StallNextWrite();
+    ASSERT_TRUE(ended.wait(10000)) << "the failed send ends the run";
+    const int words = int(dongle->OutCount() - before); // the stalled packet is not taken
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countEnding(logLines(), QLatin1String(" Received")) >= words; }, 10000));
+    const QStringList lines = logLines();
+    EXPECT_EQ(countEnding(lines, QLatin1String(" Sent")), words);
+    EXPECT_EQ(countEnding(lines, QLatin1String(" Received")), words);
+    // Replies may come after it, but no Sent line does.
+    QString last;
+    for (const QString& line : lines) {
+        if (!line.endsWith(QLatin1String(" Received")))
+            last = line;
+    }
+    EXPECT_TRUE(last == QLatin1String("Reset") || last == QLatin1String("Status")) << last.toStdString();
+    EXPECT_GE(notes.count(), 1) << "the user hears of the failed send";
+}
+
 // Words of 8 and 40 bits among pin and wait lines, every word logged, the window busy (a slow
 // paint) while the run goes on, and Stop given while the window is still far behind: every
 // word's Sent line sits under its own batch line, every word written is logged, and every reply
