@@ -654,7 +654,8 @@ void SimDongle::Process16(const std::vector<std::uint8_t>& p, SimOutRecord& r)
                 break; // PWM, lines, pulses: state only
             }
         }
-        if (answer)
+        // drop-status:N: every Nth answer is lost on the way.
+        if (answer && !(m_faults.dropStatusEvery > 0 && ++m_statusPackets % m_faults.dropStatusEvery == 0))
             QueueReply(std::move(*answer));
         return;
     }

@@ -241,6 +241,7 @@ private:
     std::function<void()> m_unplug;
     bool m_unplugDue = false;
     int m_words = 0; // SPI words clocked, each answered through QueueWordReply
+    int m_statusPackets = 0; // answers to commands, counted for drop-status:N
     bool m_versionTold = false;
 
     std::deque<SimOutRecord> m_outLog;

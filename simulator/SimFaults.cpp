@@ -4,7 +4,7 @@ QStringList SimFaults::Forms()
 {
     return {QStringLiteral("drop:N"),          QStringLiteral("short:N"),         QStringLiteral("stall-write"),
             QStringLiteral("unplug-after:N"),  QStringLiteral("reader-errors:N"), QStringLiteral("late:N:MS"),
-            QStringLiteral("latency:MS")};
+            QStringLiteral("latency:MS"),      QStringLiteral("drop-status:N")};
 }
 
 namespace {
@@ -67,6 +67,8 @@ bool SimFaults::Parse(const QString& text, SimFaults* faults, QString* problem)
             target = &parsed.unplugAfter;
         else if (name == QLatin1String("reader-errors"))
             target = &parsed.readerErrors;
+        else if (name == QLatin1String("drop-status"))
+            target = &parsed.dropStatusEvery;
         if (!target)
             return fail(QStringLiteral("unknown fault \"%1\"").arg(entry));
         int count = 0;

@@ -181,8 +181,9 @@ TEST(SimFaultsParse, TakesEveryFormAndRefusesTheRest)
     ::SimFaults f;
     QString problem;
     ASSERT_TRUE(::SimFaults::Parse(
-        QStringLiteral(" drop:3, short:5 ,stall-write,unplug-after:20,reader-errors:4, late:7:250,latency: 60000"), &f,
-        &problem));
+        QStringLiteral(" drop:3, short:5 ,stall-write,unplug-after:20,reader-errors:4, late:7:250,latency: 60000,"
+                       "drop-status:4"),
+        &f, &problem));
     EXPECT_EQ(f.dropEvery, 3);
     EXPECT_EQ(f.shortEvery, 5);
     EXPECT_TRUE(f.stallWrites);
@@ -191,6 +192,7 @@ TEST(SimFaultsParse, TakesEveryFormAndRefusesTheRest)
     EXPECT_EQ(f.lateEvery, 7);
     EXPECT_EQ(f.lateMs, 250);
     EXPECT_EQ(f.latencyMs, 60000);
+    EXPECT_EQ(f.dropStatusEvery, 4);
     ASSERT_TRUE(::SimFaults::Parse(QString(), &f, &problem));
     EXPECT_FALSE(f.any());
     // Each form the messages list is taken as written there, and alone is a fault.
@@ -203,7 +205,7 @@ TEST(SimFaultsParse, TakesEveryFormAndRefusesTheRest)
     for (const char* bad : {"drop", "drop:0", "drop:x", "stall-write:1", "melt", "short:-2", "late", "late:3",
                             "late:0:100", "late:3:0", "late:3:60001", "late:x:100", "late:3:1.5", "late:3:100:2",
                             "late::100", "latency", "latency:0", "latency:60001", "latency:2.5", "latency:5:5",
-                            "latency:-5"}) {
+                            "latency:-5", "drop-status", "drop-status:0", "drop-status:x"}) {
         ::SimFaults kept;
         kept.dropEvery = 7;
         EXPECT_FALSE(::SimFaults::Parse(QString::fromLatin1(bad), &kept, &problem)) << bad;

@@ -1,4 +1,5 @@
 #include "CDongleReader.h"
+#include "AnswerTag.h"
 #include "CDongleWriter.h"
 #include "SimFixture.h"
 #include "TestHelpers.h"
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -101,6 +105,8 @@ protected:
     {
         auto dongle = backend->Attach(SimProfile::Larkspur547());
         RouteReplies();
+        // Bounds are judged by what the reader has taken in, as in the application.
+        writer.Owed().SetCaughtUp([this] { return reader.CaughtUp(); });
         if (!Connect())
             return nullptr;
         writer.SetFirmwareMajor(5);
@@ -994,4 +1000,101 @@ TEST_F(DongleTest, PollsAndOutputsOnlyFramesGoOnlyWhenTheDongleHasRoomForTheirRe
         Disconnect();
         backend->Detach(dongle);
     }
+}
+
+// Every second status packet lost, polls of two commands taking turns: a status packet answers
+// the oldest poll of its own command and frees the places of the lost ones before it, so the
+// room comes free; none is taken for the answer of the probe, which no poll's can be.
+TEST_F(DongleTest, AStatusPacketAnswersOnlyAPollOfItsCommand)
+{
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
+    SimFaults faults;
+    faults.dropStatusEvery = 2;
+    dongle->SetFaults(faults);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(writer.SendCommand(i % 2 ? 5 : 1, 0));
+    ASSERT_TRUE(WaitUntil([&] { return Replies().size() == 5; })) << "the answers to command 1";
+    EXPECT_EQ(writer.Owed().InTheDongle(), 0u) << "the lost answers hold no place";
+    for (const auto& m : frame.Messages(WM_SPI_DATA)) {
+        EXPECT_EQ(std::uint8_t(m.data.at(1)), 1);
+        EXPECT_NE(AnswerTag::OfWParam(m.wParam), AnswerTag::Probe());
+    }
+    Disconnect();
+}
+
+// The program stood still with a frame's reply in the reader, not yet taken in (the reader held
+// back): another sender's word waits, however long past the frame's bound, until the reader has
+// taken the reply in and handed it to its own word; only then does the other word go.
+TEST_F(DongleTest, ARepliesHeldInTheReaderGoesToItsOwnWordBeforeAnyLaterWordGoes)
+{
+    const auto dongle = ConnectForQueuing();
+    ASSERT_TRUE(dongle);
+    // The reader's router waits at the gate; it outlives the case, as the reader may route
+    // another reply while the fixture stops it.
+    struct Gate
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool held = true, reached = false;
+        std::uint64_t answered = 0;
+        void Release()
+        {
+            std::lock_guard guard(lock);
+            held = false;
+            changed.notify_all();
+        }
+    };
+    const auto gate = std::make_shared<Gate>();
+    reader.SetReplyRouter([this, gate](const std::uint8_t* bytes, int count, std::uint64_t mark) {
+        {
+            std::unique_lock lock(gate->lock);
+            gate->reached = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return !gate->held; });
+        }
+        std::uint64_t number = 0;
+        const std::uint32_t tag = writer.Owed().Route(
+            [](std::optional<std::uint32_t>) { return OwedWords::Reply::Word; }, 0, mark, count > 1 ? bytes[1] : 0, &number);
+        std::lock_guard lock(gate->lock);
+        if (gate->answered == 0)
+            gate->answered = number;
+        return tag;
+    });
+    // However the case ends, the reader is let go before it is stopped.
+    struct Releases
+    {
+        std::shared_ptr<Gate> gate;
+        ~Releases() { gate->Release(); }
+    } releases{gate};
+    FrameSender view, sequence;
+    SendOptions read = Claimed(view, 1);
+    read.claim.bound = std::chrono::milliseconds(100);
+    const std::size_t before = dongle->OutCount();
+    ASSERT_TRUE(writer.SendWord(bitsOf(0x1111, 16), read));
+    const std::uint64_t readWord = writer.Owed().LastWritten();
+    {
+        std::unique_lock lock(gate->lock);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->reached; }));
+    }
+    std::atomic<bool> stop{false}, sent{false};
+    std::thread worker([&] {
+        WireWait::Worker scope([&stop] { return stop.load(); });
+        sent = writer.SendWord(bitsOf(0x2222, 16), Claimed(sequence, 2));
+    });
+    // Three times the read's bound and drain on the wall's clock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(dongle->OutCount(), before + 1) << "nothing went out while the reply was held";
+    gate->Release();
+    const bool written = WaitUntil([&] { return sent.load(); });
+    stop = true;
+    worker.join();
+    EXPECT_TRUE(written);
+    // Noted by the router just after the turnstile let the worker go.
+    const auto answered = [&] {
+        std::lock_guard lock(gate->lock);
+        return gate->answered;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return answered() != 0; }));
+    EXPECT_EQ(answered(), readWord) << "the reply went to its own word";
 }
