@@ -82,6 +82,7 @@ struct Stretch
     qint64 lengthNs = 0;
     int clicks = 0;
     int readsShown = 0; // clicks whose value the row showed by the next click
+    int wrongValues = 0; // values the row showed that no Read of it asked for (another's reply)
     std::vector<qint64> readNs; // from each click to its value shown, for the reads shown
 
     void Add(const Stretch& other)
@@ -93,14 +94,21 @@ struct Stretch
         lengthNs += other.lengthNs;
         clicks += other.clicks;
         readsShown += other.readsShown;
+        wrongValues += other.wrongValues;
         readNs.insert(readNs.end(), other.readNs.begin(), other.readNs.end());
     }
+};
+
+// The value the last click of a stretch asked for: it may show after its stretch ended.
+struct Asked
+{
+    std::uint32_t last = 0;
 };
 
 // The user clicks Read in `view` for kClickingMs, each time with a fresh value in RAM A, 100 to
 // 300 ms after the last read's value showed (or after kGiveUpMs without it), all of it from the
 // window's own event loop.
-Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std::mt19937& random)
+Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std::mt19937& random, Asked& asks)
 {
     Stretch seen;
     QEventLoop loop;
@@ -115,7 +123,7 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     });
 
     // The value the last click asked for; bit 23 set, so no sequence step's reply carries it.
-    std::uint32_t asked = 0;
+    std::uint32_t asked = 0, askedBefore = asks.last, lastSeen = readValueShown(view);
     qint64 clickedAt = 0;
     bool shown = false;
     const auto tallyLastRead = [&] {
@@ -126,7 +134,13 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!shown && asked && readValueShown(view) == asked) {
+        // The row shows the value of this click or of the one before; anything else was painted
+        // from another sender's reply.
+        const std::uint32_t now = readValueShown(view);
+        if (now != lastSeen && now != asked && now != askedBefore)
+            ++seen.wrongValues;
+        lastSeen = now;
+        if (!shown && asked && now == asked) {
             shown = true;
             seen.readNs.push_back(clock.nsecsElapsed() - clickedAt);
         }
@@ -140,6 +154,8 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
             return;
         }
         tallyLastRead();
+        if (asked)
+            askedBefore = asked;
         asked = 0x800000u | (random() & 0x7FFFFFu);
         chip.SetRegister(kRamA, asked);
         shown = false;
@@ -161,6 +177,8 @@ Stretch clickRead(CFormView* view, QAbstractButton* read, DorrinChip& chip, std:
     watch.stop();
     pace.stop();
     tallyLastRead();
+    if (asked)
+        asks.last = asked;
     seen.lengthNs = clock.nsecsElapsed();
     return seen;
 }
@@ -207,7 +225,9 @@ struct DorrinProgram
 // state.range(1): every how manyth reply the dongle loses, 0 = none.
 // state.range(2): 1 = the main window on the screen, 0 = hidden.
 // state.range(3): 1 = a continuous send of the generic view runs as well.
-// state.range(4): 1 = every 15th reply is cut short as well, 2 = every 7th comes 300 ms late.
+// state.range(4): 1 = every 15th reply is cut short as well, 2 = every 7th comes 300 ms late,
+// 3 = every 31st comes 700 ms late (with the program paused from outside now and then, the replies
+// that came meanwhile must still go to their own senders: wrong_values counts the others).
 void WindowStall(benchmark::State& state)
 {
     SimFaults faults;
@@ -217,6 +237,10 @@ void WindowStall(benchmark::State& state)
     if (state.range(4) == 2) {
         faults.lateEvery = 7;
         faults.lateMs = 300;
+    }
+    if (state.range(4) == 3) {
+        faults.lateEvery = 31;
+        faults.lateMs = 700;
     }
     DorrinProgram program(faults, state);
     if (!program.started)
@@ -233,14 +257,16 @@ void WindowStall(benchmark::State& state)
     QTest::qWait(300);
     std::mt19937 random(0x5EED);
     Stretch all;
+    Asked asks;
     for (auto _ : state)
-        all.Add(clickRead(ramA, read, *program.chip, random));
+        all.Add(clickRead(ramA, read, *program.chip, random, asks));
     state.counters["worst_stall_ms"] = double(all.worstStallNs) / 1e6;
     state.counters["worst_click_ms"] = double(all.worstClickNs) / 1e6;
     state.counters["stalls_over_100ms"] = all.stallsOver100Ms;
     state.counters["stalled_pct"] = all.lengthNs ? 100.0 * double(all.stalledNs) / double(all.lengthNs) : 0.0;
     state.counters["clicks"] = all.clicks;
     state.counters["reads_shown"] = all.readsShown;
+    state.counters["wrong_values"] = all.wrongValues;
     // What a Read costs the user beside the sequences: from the click to its value shown.
     std::sort(all.readNs.begin(), all.readNs.end());
     if (!all.readNs.empty()) {
@@ -254,6 +280,8 @@ BENCHMARK(WindowStall)
     ->Args({2, 29, 1, 1, 0})
     ->Args({2, 0, 1, 1, 1})
     ->Args({2, 0, 1, 1, 2})
+    ->Args({1, 0, 1, 1, 3})
+    ->Args({2, 0, 1, 1, 3})
     ->ArgNames({"sequences", "drop", "window", "send", "more"})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
