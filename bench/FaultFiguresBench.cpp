@@ -6,6 +6,7 @@
 // beside the same case of another build to compare the two.
 //
 //   words       packets written during the send (polls and the probe included)
+//   spi_words   of them, SPI words (the send's and the view's)
 //   commands    of them, command packets (polls)
 //   download_ms from the click on "Download All" until it returned
 //   stall_ms    the longest the window's event loop stood still meanwhile
@@ -84,6 +85,7 @@ void sendFor(benchmark::State& state, const char* module, const char* chip, cons
         LoopStallMeter stalls;
         stalls.Start();
         const std::size_t before = program.sim.dongle->OutCount();
+        const std::size_t wordsBefore = program.sim.dongle->WordsClocked();
         if (!StartContinuousSend(frame, QStringLiteral("46000000")) ||
             (shown && !frame->ShowDeviceView(QLatin1String(shown), QLatin1String(group)))) {
             state.SkipWithError("a view is missing");
@@ -92,6 +94,7 @@ void sendFor(benchmark::State& state, const char* module, const char* chip, cons
         runFor(int(state.range(0)) * 1000);
         stalls.Stop();
         state.counters["words"] = double(program.sim.dongle->OutCount() - before);
+        state.counters["spi_words"] = double(program.sim.dongle->WordsClocked() - wordsBefore);
         state.counters["stall_ms"] = double(stalls.WorstNs()) / 1e6;
         const std::vector<SimOutRecord> out = program.sim.dongle->OutLog();
         state.counters["commands"] = double(std::count_if(out.begin(), out.end(), [](const SimOutRecord& r) {
@@ -107,13 +110,30 @@ void ContinuousSend(benchmark::State& state)
 }
 BENCHMARK(ContinuousSend)->Arg(20)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Beside it the Rendle "Registers" view, which reads its registers and polls the fault input
-// every 500 ms while it is shown.
+// Beside it a view that polls the dongle while it is shown (range(1)): 0 the Rendle "Registers"
+// view, which reads its registers and polls the fault input every 500 ms; 1 the Jorvane
+// "Status" view, which polls the digital inputs; 2 the Orrick "PWM Test" view, which polls its
+// status flags and motor current.
 void ContinuousSendBesidePolls(benchmark::State& state)
 {
-    sendFor(state, "Rendle", "rendle", "Sollan/Rendle", "Registers");
+    switch (state.range(1)) {
+    case 0:
+        sendFor(state, "Rendle", "rendle", "Sollan/Rendle", "Registers");
+        break;
+    case 1:
+        sendFor(state, "Jorvane", "jorvane", "Jorvane", "Status");
+        break;
+    default:
+        sendFor(state, "Orrick", "orrick", "Orrick", "PWM Test");
+        break;
+    }
 }
-BENCHMARK(ContinuousSendBesidePolls)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ContinuousSendBesidePolls)
+    ->ArgsProduct({{8}, {0, 1, 2}})
+    ->ArgNames({"", "view"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // "Download All" of the Pallix view, one image kind (range(0), see useImages), the window shown.
 void Download(benchmark::State& state)

@@ -17,7 +17,8 @@
 #include <memory>
 
 // For the benchmarks that run the whole program: notices recorded, not shown, and one
-// simulated dongle on the bus for the life of the object.
+// simulated dongle on the bus for the life of the object, of the profile TAMBOR_USB_BACKEND names
+// (sim:gen1, ...; the default dongle when it names none).
 struct SimulatedDongle
 {
     RecordingNotifier notes;
@@ -28,7 +29,7 @@ struct SimulatedDongle
     SimulatedDongle()
     {
         UsbBackend::Install(backend);
-        dongle = backend->Attach(SimProfile::Larkspur547());
+        dongle = backend->Attach(SimProfile::FromEnvironment());
     }
     ~SimulatedDongle() { UsbBackend::Install(nullptr); }
 

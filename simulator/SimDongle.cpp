@@ -169,6 +169,12 @@ std::size_t SimDongle::OutCount() const
     return m_outCount;
 }
 
+std::size_t SimDongle::WordsClocked() const
+{
+    std::lock_guard lock(m_lock);
+    return std::size_t(m_words);
+}
+
 std::vector<SimControlRecord> SimDongle::ControlLog() const
 {
     std::lock_guard lock(m_lock);

@@ -103,6 +103,8 @@ public:
     static constexpr std::size_t kRecordLimit = 4096;
     std::vector<SimOutRecord> OutLog() const;
     std::size_t OutCount() const;
+    // SPI words clocked through the chip since attached.
+    std::size_t WordsClocked() const;
     std::vector<SimControlRecord> ControlLog() const;
     std::vector<std::string> Violations() const;
     std::uint8_t Outputs() const;
