@@ -39,6 +39,7 @@ GenericLogView::GenericLogView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    learnFont();
 }
 
 GenericLogView::~GenericLogView() = default;
@@ -207,18 +208,21 @@ const GenericLogLineLayout& GenericLogView::layoutOf(int row, const char* text, 
     return *m_layouts.back().second;
 }
 
+void GenericLogView::learnFont()
+{
+    const QFontMetricsF metrics(font());
+    for (int c = 0; c < 128; ++c)
+        m_advances[std::size_t(c)] = metrics.horizontalAdvance(QChar(c));
+    // No byte of a character beyond ASCII draws wider than the font's widest character (one of
+    // two, three or four bytes has that much room two, three or four times); a tab goes at most
+    // to the next tab stop; kerning only narrows a line.
+    m_otherByte = std::max<qreal>(1, metrics.maxWidth());
+    m_controlByte = std::max<qreal>(m_otherByte, 8 * metrics.horizontalAdvance(QLatin1Char(' ')));
+}
+
 void GenericLogView::measureInSight()
 {
     const QFontMetricsF metrics(font());
-    if (m_otherByte == 0) {
-        for (int c = 0; c < 128; ++c)
-            m_advances[std::size_t(c)] = metrics.horizontalAdvance(QChar(c));
-        // No byte of a character beyond ASCII draws wider than the font's widest character (one
-        // of two, three or four bytes has that much room two, three or four times); kerning
-        // only narrows a line.
-        m_otherByte = std::max<qreal>(1, metrics.maxWidth());
-        m_controlByte = std::max<qreal>(m_otherByte, 8 * metrics.horizontalAdvance(QLatin1Char(' ')));
-    }
     // The lines in sight, the one partly in sight at the bottom too.
     const int first = topRow();
     const int last = std::min(count() - 1, first + rowsInSight());
@@ -292,7 +296,7 @@ void GenericLogView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         // Every line is measured again in the new font.
-        m_otherByte = 0;
+        learnFont();
         forgetWidths();
         refresh(false);
     }

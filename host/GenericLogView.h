@@ -96,6 +96,7 @@ private:
     void widen(double width);
     // The advances of the ASCII characters and the most a byte of another may take, whose sum
     // bounds a line's width without laying it out.
+    void learnFont();
     double widthBound(const char* text, int length) const;
     void forgetWidths();
     // The layout of a long line in sight, made once while it stays in sight.
