@@ -38,6 +38,17 @@ char32_t folded(char32_t code)
     return QChar::toCaseFolded(code);
 }
 
+// The next letter at `at` (moved past it), folded; plain ASCII, the usual case, without decoding.
+inline char32_t nextFolded(const char*& at, const char* end)
+{
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte < 0x80) {
+        ++at;
+        return byte >= 'A' && byte <= 'Z' ? byte + 32u : byte;
+    }
+    return folded(nextCodePoint(at, end));
+}
+
 // The hash of the first `count` folded letters, after `hash` of those before; its top bits
 // choose the bit of a block's set.
 std::uint64_t nextStartHash(std::uint64_t hash, char32_t letter)
@@ -62,15 +73,9 @@ bool startsWith(const char* text, int length, const std::vector<char32_t>& wante
 {
     const char* at = text;
     const char* end = text + length;
-    for (char32_t letter : wanted) {
-        if (at == end)
+    for (char32_t letter : wanted)
+        if (at == end || nextFolded(at, end) != letter)
             return false;
-        const auto byte = static_cast<unsigned char>(*at);
-        // Plain ASCII, the usual case, without decoding.
-        const char32_t found = byte < 0x80 ? (++at, folded(byte)) : folded(nextCodePoint(at, end));
-        if (found != letter)
-            return false;
-    }
     return true;
 }
 } // namespace
@@ -101,13 +106,13 @@ void GenericLogLines::append(const char* text, int length)
     if (own)
         m_ownLines.emplace_back(text, length);
     else
-        std::memcpy(at + header, text, std::size_t(length));
+        std::memmove(at + header, text, std::size_t(length));
     m_used += header + packed;
     // Its first letters, in the block where its place is.
     std::uint64_t hash = kStartHashSeed;
     const char* letter = text;
     for (int i = 0; i < kNotedLetters && letter < text + length; ++i) {
-        hash = nextStartHash(hash, folded(nextCodePoint(letter, text + length)));
+        hash = nextStartHash(hash, nextFolded(letter, text + length));
         setBit(m_starts.back().starts, hash);
     }
     if (length >= m_longest) {
