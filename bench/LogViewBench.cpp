@@ -84,14 +84,21 @@ void WordLines(benchmark::State& state)
 }
 BENCHMARK(WordLines)->Arg(10000000)->ArgName("lines")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A list of `count` word lines, caught up, with the keyboard focus.
+std::unique_ptr<GenericLogView> FocusedLogOfWords(long count)
+{
+    auto log = ShownLog();
+    AppendWords(*log, count);
+    CatchUp(*log);
+    log->setFocus();
+    return log;
+}
+
 // A letter typed that no line starts with, in a log of state.range(0) word lines: every line is
 // looked at.
 void LetterNoLineStartsWith(benchmark::State& state)
 {
-    const auto log = ShownLog();
-    AppendWords(*log, state.range(0));
-    CatchUp(*log);
-    log->setFocus();
+    const auto log = FocusedLogOfWords(state.range(0));
     QTest::keyClick(log.get(), Qt::Key_Home);
     // Every key a search of its own.
     const int interval = QGuiApplication::styleHints()->keyboardInputInterval();
@@ -105,10 +112,7 @@ BENCHMARK(LetterNoLineStartsWith)->Arg(10000000)->ArgName("lines")->Unit(benchma
 // Ctrl+C of state.range(0) lines picked with Ctrl+A: the time until the text is on the clipboard.
 void CopyPickedLines(benchmark::State& state)
 {
-    const auto log = ShownLog();
-    AppendWords(*log, state.range(0));
-    CatchUp(*log);
-    log->setFocus();
+    const auto log = FocusedLogOfWords(state.range(0));
     QTest::keySequence(log.get(), QKeySequence::SelectAll);
     for (auto _ : state) {
         QTest::keySequence(log.get(), QKeySequence::Copy);

@@ -49,23 +49,28 @@ inline char32_t nextFolded(const char*& at, const char* end)
     return folded(nextCodePoint(at, end));
 }
 
-// The hash of the first `count` folded letters, after `hash` of those before; its top bits
-// choose the bit of a block's set.
+// The hash of a line's first letters, one more letter than `hash` had; kStartHashSeed for none.
 std::uint64_t nextStartHash(std::uint64_t hash, char32_t letter)
 {
     return (hash ^ letter) * 0x100000001B3ull;
 }
 constexpr std::uint64_t kStartHashSeed = 0xCBF29CE484222325ull;
 
+// The bit of a block's set (512 bits) that stands for a hash.
+std::uint64_t bitOf(std::uint64_t hash)
+{
+    return (hash * 0x9E3779B97F4A7C15ull) >> 55;
+}
+
 bool hasBit(const std::array<std::uint64_t, 8>& set, std::uint64_t hash)
 {
-    const std::uint64_t bit = (hash * 0x9E3779B97F4A7C15ull) >> 55; // 0 .. 511
+    const std::uint64_t bit = bitOf(hash);
     return (set[bit >> 6] >> (bit & 63)) & 1u;
 }
 
 void setBit(std::array<std::uint64_t, 8>& set, std::uint64_t hash)
 {
-    const std::uint64_t bit = (hash * 0x9E3779B97F4A7C15ull) >> 55;
+    const std::uint64_t bit = bitOf(hash);
     set[bit >> 6] |= std::uint64_t(1) << (bit & 63);
 }
 
@@ -105,7 +110,7 @@ void GenericLogLines::append(const char* text, int length)
     }
     if (own)
         m_ownLines.emplace_back(text, length);
-    else
+    else // memcpy of a length the compiler knows is bounded becomes an inline copy, slow for short lines
         std::memmove(at + header, text, std::size_t(length));
     m_used += header + packed;
     // Its first letters, in the block where its place is.
@@ -234,13 +239,10 @@ std::size_t GenericLogLines::findIn(std::size_t first, std::size_t end, const st
     std::uint64_t hash = kStartHashSeed;
     for (std::size_t i = 0; i < wanted.size() && i < std::size_t(kNotedLetters); ++i)
         hash = nextStartHash(hash, wanted[i]);
-    // The block of `first`: the last one starting at or before it.
-    std::size_t block = std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), first,
-                                                     [](std::size_t row, const BlockStarts& starts) {
-                                                         return row < starts.firstRow;
-                                                     }) -
-                                    m_starts.begin()) -
-                        1;
+    // The block of `first`: the last one whose first line is at or before it.
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), first,
+                                        [](std::size_t row, const BlockStarts& starts) { return row < starts.firstRow; });
+    std::size_t block = std::size_t(after - m_starts.begin()) - 1;
     for (std::size_t row = first; row < end; ++block) {
         const std::size_t blockEnd = std::min(end, block + 1 < m_starts.size() ? m_starts[block + 1].firstRow : m_count);
         if (!hasBit(m_starts[block].starts, hash)) {

@@ -233,7 +233,7 @@ void GenericLogView::measureInSight()
                 return false;
             if (length > kShortLine) {
                 widen(layoutOf(row, text, length).width());
-            } else if (widthBound(text, length) > m_widestExact) {
+            } else if (widthBound(text, length) > m_widest) { // the range already covers the rest
                 ++m_linesMeasured;
                 widen(metrics.horizontalAdvance(QString::fromUtf8(text, length)));
             }

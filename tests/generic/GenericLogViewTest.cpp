@@ -260,32 +260,29 @@ TEST(GenericLogViewTest, PickedLinesAreCopiedAndFoundByTheirFirstLetters)
     QTest::mouseRelease(log->viewport(), Qt::LeftButton, {}, rowPoint(*log, 5));
     EXPECT_EQ(log->pickedText(), linesOf(lines, {3, 4, 5}));
 
-    // Each letter a search of its own: keys a moment apart do not make a word.
+    // Keys a moment apart are each a search of their own; typed quickly, they make a word, and
+    // the same letter again goes on to the next line that starts with it.
     const int interval = QGuiApplication::styleHints()->keyboardInputInterval();
-    QGuiApplication::styleHints()->setKeyboardInputInterval(0);
     QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, rowPoint(*log, 0));
-    const std::pair<QString, int> typed[] = {{"s", 3}, {"r", 5}, {"r", 0}, {"*", 1}, {"0", 2},
-                                             {"0", 4}, {"x", 4}, {"\u00E9", 6}, {"r", 0}};
-    for (const auto& [key, row] : typed) {
-        QTest::qWait(2);
-        type(log.get(), key);
-        EXPECT_EQ(log->currentRow(), row) << key.toStdString();
-        EXPECT_EQ(log->pickedText(), lines[row]);
+    struct Typed
+    {
+        QString keys;
+        bool quickly;
+        int row;
+    };
+    const Typed typed[] = {
+        {"s", false, 3}, {"r", false, 5}, {"r", false, 0}, {"*", false, 1},  {"0", false, 2},  {"0", false, 4},
+        {"x", false, 4}, {"\u00E9", false, 6}, {"r", false, 0}, {"0", false, 2}, {"x3", true, 4}, {"r", false, 5},
+        {"r", true, 0},
+    };
+    for (const Typed& t : typed) {
+        QGuiApplication::styleHints()->setKeyboardInputInterval(t.quickly ? 60000 : 0);
+        if (!t.quickly)
+            QTest::qWait(2);
+        type(log.get(), t.keys);
+        EXPECT_EQ(log->currentRow(), t.row) << t.keys.toStdString();
+        EXPECT_EQ(log->pickedText(), lines[t.row]);
     }
-    // Typed quickly, the letters make a word; the same letter again goes on to the next line.
-    QTest::qWait(2);
-    type(log.get(), QStringLiteral("0"));
-    EXPECT_EQ(log->currentRow(), 2);
-    QGuiApplication::styleHints()->setKeyboardInputInterval(60000);
-    type(log.get(), QStringLiteral("x3"));
-    EXPECT_EQ(log->currentRow(), 4);
-    QGuiApplication::styleHints()->setKeyboardInputInterval(0);
-    QTest::qWait(2);
-    type(log.get(), QStringLiteral("r"));
-    EXPECT_EQ(log->currentRow(), 5);
-    QGuiApplication::styleHints()->setKeyboardInputInterval(60000);
-    type(log.get(), QStringLiteral("r"));
-    EXPECT_EQ(log->currentRow(), 0);
     QGuiApplication::styleHints()->setKeyboardInputInterval(interval);
 }
 
