@@ -25,7 +25,8 @@ std::unique_ptr<GenericLogView> ShownLog()
     auto log = std::make_unique<GenericLogView>();
     log->resize(600, 400);
     log->show();
-    QTest::qWaitForWindowExposed(log.get());
+    if (!QTest::qWaitForWindowExposed(log.get()))
+        std::fputs("the list did not come on the screen\n", stderr);
     return log;
 }
 
