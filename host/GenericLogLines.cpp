@@ -6,8 +6,6 @@
 #include <cstring>
 
 namespace {
-// The first letters of a line that its block notes.
-constexpr int kNotedLetters = 3;
 
 // The code point at `at` (moved past it); a byte that starts no valid character stands for
 // itself as U+FFFD, as QString::fromUtf8 reads it.
@@ -96,6 +94,7 @@ void GenericLogLines::append(const char* text, int length)
             m_blocks.back()[m_used] = char(kNextBlock);
         m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
         m_starts.push_back({m_count, {}});
+        m_notedHeads.fill(kNoHead);
         m_used = 0;
     }
     char* at = m_blocks.back().get() + m_used;
@@ -113,18 +112,36 @@ void GenericLogLines::append(const char* text, int length)
     else // memcpy of a length the compiler knows is bounded becomes an inline copy, slow for short lines
         std::memmove(at + header, text, std::size_t(length));
     m_used += header + packed;
-    // Its first letters, in the block where its place is.
-    std::uint64_t hash = kStartHashSeed;
-    const char* letter = text;
-    for (int i = 0; i < kNotedLetters && letter < text + length; ++i) {
-        hash = nextStartHash(hash, nextFolded(letter, text + length));
-        setBit(m_starts.back().starts, hash);
+    // Its first letters, in the block where its place is, unless a line of the block that began
+    // with the same ASCII letters noted them lately: a run repeats the starts of its lines.
+    static_assert(kNotedLetters == 3, "a head holds three bytes and their count");
+    const auto byte = [text](int i) { return std::uint32_t(static_cast<unsigned char>(text[i])); };
+    std::uint32_t head = std::uint32_t(std::min(length, kNotedLetters)) << 24;
+    if (length >= kNotedLetters)
+        head |= byte(0) | byte(1) << 8 | byte(2) << 16;
+    else
+        for (int i = 0; i < length; ++i)
+            head |= byte(i) << (8 * i);
+    std::uint32_t& noted = m_notedHeads[(head * 0x9E3779B1u) >> 29];
+    if (noted != head || (head & 0x808080u) != 0) {
+        noteStarts(text, length);
+        noted = head;
     }
     if (length >= m_longest) {
         m_longest = length;
         m_longestRow = m_count;
     }
     ++m_count;
+}
+
+void GenericLogLines::noteStarts(const char* text, int length)
+{
+    std::uint64_t hash = kStartHashSeed;
+    const char* letter = text;
+    for (int i = 0; i < kNotedLetters && letter < text + length; ++i) {
+        hash = nextStartHash(hash, nextFolded(letter, text + length));
+        setBit(m_starts.back().starts, hash);
+    }
 }
 
 void GenericLogLines::append(const QString& line)

@@ -71,6 +71,10 @@ private:
         std::size_t firstRow = 0;
         std::array<std::uint64_t, 8> starts{};
     };
+    static constexpr int kNotedLetters = 3;
+    static constexpr std::uint32_t kNoHead = 0xFFFFFFFF;
+    // Notes the line's first letters in the last block.
+    void noteStarts(const char* text, int length);
     // The place of `row` and the length of its text, which follows at `*text`.
     int find(std::size_t row, const char** text) const;
     Place placeOf(std::size_t row) const;
@@ -81,6 +85,9 @@ private:
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<BlockStarts> m_starts; // one for each block
+    // The first bytes (and how many, in the top byte) of lines whose letters the last block
+    // noted lately, by a hash of them.
+    std::array<std::uint32_t, 8> m_notedHeads{};
     int m_used = kBlockSize; // bytes used in the last block; a full "block" forces the first one
     std::deque<Place> m_strides; // the place of lines 0, kStride, 2 * kStride, ...
     std::vector<QByteArray> m_ownLines;
