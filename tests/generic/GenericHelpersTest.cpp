@@ -143,6 +143,7 @@ TEST(GenericLogTest, LinesAreFoundByTheirFirstLetters)
     EXPECT_EQ(lines.findStartingWith(0, QStringLiteral("0")), 0u) << "none in an empty log";
     constexpr std::size_t kLines = 40000; // several blocks
     const std::pair<std::size_t, QString> special[] = {
+        {2, QStringLiteral("Status at the start")}, // the same first letters in another block
         {5, QStringLiteral("reset")},
         {20000, QStringLiteral("Zulu") + QString(10000, QLatin1Char('x'))},
         {25000, QStringLiteral("Status word")},
@@ -166,7 +167,8 @@ TEST(GenericLogTest, LinesAreFoundByTheirFirstLetters)
         std::size_t found;
     };
     const Case cases[] = {
-        {0, u"s", 25000},           {0, u"STATUS W", 25000},  {25000, u"st", 25000},  {25001, u"s", 25000},
+        {3, u"s", 25000},           {0, u"STATUS W", 25000},  {25000, u"st", 25000},  {25001, u"s", 2},
+        {3, u"status", 25000},      {0, u"status", 2},
         {0, u"\u03C9", 39990},      {0, u"\u03C9MEG", 39990}, {0, u"\u00E9tat", 33333}, {0, u"zulux", 20000},
         {6, u"R", 5},               {0, u"q", kLines},        {0, u"zulu y", kLines}, {0, u"0x7A 1", 0x7A10},
         {0x7A20, u"0x7A 1", 0x7A10}, {7, u"", 7},
