@@ -9,6 +9,7 @@
 #include "GenericLogView.h"
 #include "GenericWord.h"
 #include "LoopStallMeter.h"
+#include "ResidentMemory.h"
 #include "SimulatedDongle.h"
 #include "SyncEvent.h"
 
@@ -20,9 +21,6 @@
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -296,19 +294,6 @@ void ReadBesideASequence(benchmark::State& state)
 }
 BENCHMARK(ReadBesideASequence)->Arg(1)->Arg(0)->ArgNames({"window"})->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The memory the process holds (resident set), after handing freed memory back.
-double residentBytes()
-{
-    malloc_trim(0);
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
-
 // What a user meets during a continuous run: the run is started with its button, the window's
 // event loop runs for kRunMs while a 1 ms timer notes the longest gap between its ticks (however
 // long anything held the loop), then Stop is clicked and the time until "Send Once" is enabled
@@ -325,6 +310,66 @@ double residentBytes()
 constexpr int kRunMs = 3000;
 constexpr qint64 kStopGiveUpMs = 30000;
 
+// Batch Commands shown with a list of three quick commands (8, 1 and 16 bits) in it, "Log SPI
+// Words Sent and Received" ticked when `logWords`. Null (the benchmark skipped) when the view or
+// its controls are missing.
+CFormView* OpenBatchList(GenericHost& host, bool logWords, benchmark::State& state)
+{
+    CTamborDoc* doc = host.app.GetDocument();
+    doc->SetQuickCommand(QStringLiteral("Reset"), GenericWord::composeVector(false, {}, 0xA5, 8));
+    doc->SetQuickCommand(QStringLiteral("One bit"), GenericWord::composeVector(false, {}, 1, 1));
+    doc->SetQuickCommand(QStringLiteral("Alpha"), GenericWord::composeVector(false, {}, 0x1234, 16));
+    CFormView* view = host.frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+    auto* available = view ? view->findChild<QListWidget*>(QStringLiteral("commandsAvailable")) : nullptr;
+    auto* add = view ? view->findChild<QAbstractButton*>(QStringLiteral("addCommand")) : nullptr;
+    auto* logWordsBox = view ? view->findChild<QAbstractButton*>(QStringLiteral("logWords")) : nullptr;
+    if (!available || !add || !logWordsBox || !view->findChild<GenericLogView*>(QStringLiteral("sessionLog"))) {
+        state.SkipWithError("no batch view");
+        return nullptr;
+    }
+    for (const char* name : {"Reset", "One bit", "Alpha"}) {
+        available->setCurrentItem(available->findItems(QLatin1String(name), Qt::MatchExactly).value(0));
+        add->click();
+    }
+    if (logWords)
+        logWordsBox->click();
+    return view;
+}
+
+// Clicks Stop and lets the event loop run until Send Once is enabled again; the time that took,
+// or -1 when it never came back.
+qint64 StopRun(QAbstractButton* sendContinuously, QAbstractButton* sendOnce)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sendContinuously->click();
+    while (!sendOnce->isEnabled() && clock.elapsed() < kStopGiveUpMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return sendOnce->isEnabled() ? clock.nsecsElapsed() : -1;
+}
+
+// Lets the window's event loop run for `ms` milliseconds.
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// What a user meets during a continuous run: the run is started with its button, the window's
+// event loop runs for kRunMs while a 1 ms timer notes the longest gap between its ticks (however
+// long anything held the loop), then Stop is clicked and the time until "Send Once" is enabled
+// again is taken, the loop running meanwhile. The resident memory grown during the run is set
+// against the words the dongle took, and the lines the view's log took against the time. The
+// program is driven through its widgets only, so the figures compare any two builds; run one
+// case per process for the memory figure.
+// state.range(0): 0 = "Single Command" sends one 32-bit word over and over, 1 = "Batch
+// Commands" runs a list of three quick commands (8, 1 and 16 bits) over and over.
+// state.range(1): 1 = every word logged (the Single Command log as it starts; "Log SPI Words Sent
+// and Received" ticked in the batch view), 0 = not (the Single Command log disabled; the batch
+// view then logs only its own lines). In a batch run the Single Command log, which hears every
+// word too, is disabled, so that the memory per word is the batch log's own.
+// state.range(2): 1 = the main window on the screen, 0 = hidden.
 void ContinuousRun(benchmark::State& state)
 {
     SimulatedDongle dongle;
@@ -337,45 +382,27 @@ void ContinuousRun(benchmark::State& state)
         CMainFrame* frame = host.frame;
         if (state.range(2) == 0)
             frame->hide();
-        CFormView* view = nullptr;
-        if (batch) {
-            CTamborDoc* doc = host.app.GetDocument();
-            doc->SetQuickCommand(QStringLiteral("Reset"), GenericWord::composeVector(false, {}, 0xA5, 8));
-            doc->SetQuickCommand(QStringLiteral("One bit"), GenericWord::composeVector(false, {}, 1, 1));
-            doc->SetQuickCommand(QStringLiteral("Alpha"), GenericWord::composeVector(false, {}, 0x1234, 16));
-            view = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
-            auto* available = view ? view->findChild<QListWidget*>(QStringLiteral("commandsAvailable")) : nullptr;
-            auto* add = view ? view->findChild<QAbstractButton*>(QStringLiteral("addCommand")) : nullptr;
-            auto* logWords = view ? view->findChild<QAbstractButton*>(QStringLiteral("logWords")) : nullptr;
-            if (!available || !add || !logWords) {
-                state.SkipWithError("no batch view");
-                return;
-            }
-            for (const char* name : {"Reset", "One bit", "Alpha"}) {
-                available->setCurrentItem(available->findItems(QLatin1String(name), Qt::MatchExactly).value(0));
-                add->click();
-            }
-            if (logging)
-                logWords->click();
-        } else {
-            view = frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
-        }
-        auto* sendOnce = view ? view->findChild<QAbstractButton*>(QStringLiteral("sendOnce")) : nullptr;
-        auto* sendContinuously = view ? view->findChild<QAbstractButton*>(QStringLiteral("sendContinuously")) : nullptr;
+        CFormView* view = batch ? OpenBatchList(host, logging, state)
+                                : frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+        if (!view)
+            return;
+        auto* sendOnce = view->findChild<QAbstractButton*>(QStringLiteral("sendOnce"));
+        auto* sendContinuously = view->findChild<QAbstractButton*>(QStringLiteral("sendContinuously"));
         if (!sendOnce || !sendContinuously) {
             state.SkipWithError("no send buttons");
             return;
         }
+        GenericLogView* log = batch ? view->findChild<GenericLogView*>(QStringLiteral("sessionLog")) : host.log;
         QTest::qWait(300); // the window's first drawing is not what is measured
 
         qint64 worstStopNs = 0;
-        double grownBytes = 0, words = 0, runSeconds = 0;
+        double grownBytes = 0, words = 0, lines = 0, runSeconds = 0;
         QElapsedTimer clock;
         LoopStallMeter stalls;
         for (auto _ : state) {
-            const double residentBefore = residentBytes();
+            const double residentBefore = ResidentBytes();
             const std::size_t wordsBefore = dongle.dongle->OutCount();
-            QEventLoop loop;
+            const int linesBefore = log->count();
             clock.start();
             stalls.Start();
             if (batch)
@@ -384,28 +411,26 @@ void ContinuousRun(benchmark::State& state)
                 state.SkipWithError("no word entry");
                 break;
             }
-            QTimer::singleShot(kRunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-            loop.exec();
+            RunLoopFor(kRunMs);
             runSeconds += double(clock.nsecsElapsed()) / 1e9; // longer than kRunMs when the loop stalled
             const std::size_t wordsRun = dongle.dongle->OutCount() - wordsBefore;
-            grownBytes += residentBytes() - residentBefore;
+            grownBytes += ResidentBytes() - residentBefore;
             words += double(wordsRun);
-            const qint64 stopAt = clock.nsecsElapsed();
-            sendContinuously->click(); // Stop
-            while (!sendOnce->isEnabled() && clock.nsecsElapsed() - stopAt < kStopGiveUpMs * 1000000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            worstStopNs = std::max(worstStopNs, clock.nsecsElapsed() - stopAt);
+            lines += double(log->count() - linesBefore);
+            const qint64 stopNs = StopRun(sendContinuously, sendOnce);
             stalls.Stop();
-            if (!sendOnce->isEnabled()) {
+            if (stopNs < 0) {
                 state.SkipWithError("Stop did not give Send Once back");
                 break;
             }
+            worstStopNs = std::max(worstStopNs, stopNs);
             // The words still on their way are not the next run's.
             QTest::qWait(500);
         }
         state.counters["worst_stall_ms"] = double(stalls.WorstNs()) / 1e6;
         state.counters["stop_ms"] = double(worstStopNs) / 1e6;
         state.counters["words_per_s"] = runSeconds > 0 ? words / runSeconds : 0.0;
+        state.counters["log_lines_per_s"] = runSeconds > 0 ? lines / runSeconds : 0.0;
         state.counters["bytes_per_word"] = words > 0 ? grownBytes / words : 0.0;
         host.app.ExitInstance();
     }
@@ -414,6 +439,65 @@ BENCHMARK(ContinuousRun)
     ->ArgsProduct({{0, 1}, {1, 0}, {1}})
     ->Args({1, 1, 0})
     ->ArgNames({"batch", "log", "window"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Batch Commands shown again after a continuous run with every word logged went on for
+// state.range(0) seconds while Single Command was shown, the run still going: the longest the
+// window stands still in the second after the switch (`show_stall_ms`), the gap that holds the
+// switch itself, until the event loop runs again (`switch_ms`), and for comparison the longest
+// in the second before the switch (`before_stall_ms`: what the run costs anyway, which a busy
+// machine makes longer); `log_lines` the lines the batch log holds by then.
+void BatchShownAgain(benchmark::State& state)
+{
+    SimulatedDongle dongle;
+    {
+        GenericHost host;
+        if (!host.Start(false, false, state))
+            return;
+        CFormView* batch = OpenBatchList(host, true, state);
+        if (!batch)
+            return;
+        auto* sendOnce = batch->findChild<QAbstractButton*>(QStringLiteral("sendOnce"));
+        auto* sendContinuously = batch->findChild<QAbstractButton*>(QStringLiteral("sendContinuously"));
+        auto* log = batch->findChild<GenericLogView*>(QStringLiteral("sessionLog"));
+        QTest::qWait(300);
+        for (auto _ : state) {
+            sendContinuously->click();
+            host.frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
+            RunLoopFor(int(std::max<std::int64_t>(0, state.range(0) - 1)) * 1000);
+            LoopStallMeter before;
+            before.Start();
+            RunLoopFor(1000);
+            before.Stop();
+            qint64 switchNs = -1;
+            LoopStallMeter after([&](qint64 gap) {
+                if (switchNs < 0)
+                    switchNs = gap;
+            });
+            after.Start();
+            host.frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Batch Commands"));
+            RunLoopFor(1000);
+            after.Stop();
+            state.counters["show_stall_ms"] = double(after.WorstNs()) / 1e6;
+            state.counters["switch_ms"] = double(switchNs) / 1e6;
+            state.counters["before_stall_ms"] = double(before.WorstNs()) / 1e6;
+            state.counters["log_lines"] = double(log->count());
+            if (StopRun(sendContinuously, sendOnce) < 0) {
+                state.SkipWithError("Stop did not give Send Once back");
+                break;
+            }
+        }
+        host.app.ExitInstance();
+    }
+}
+// A short run to try it; 60 and 180 s as a user leaves a run going.
+BENCHMARK(BatchShownAgain)
+    ->Arg(5)
+    ->Arg(60)
+    ->Arg(180)
+    ->ArgName("hidden_s")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -108,6 +108,7 @@ void CBatchCmdView::buildForm()
     auto* logLayout = new QVBoxLayout(logBox);
     m_log = new GenericLogView(logBox);
     m_log->setObjectName(QStringLiteral("sessionLog"));
+    m_log->setAccessibleName(logBox->title());
     m_log->setLeastLines(kLeastLogLines);
     logLayout->addWidget(m_log);
     auto* logButtons = new QHBoxLayout;

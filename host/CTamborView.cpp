@@ -152,6 +152,7 @@ void CTamborView::BuildControls()
     auto* logLayout = new QVBoxLayout(logBox);
     m_log = new GenericLogView(logBox);
     m_log->setObjectName(QStringLiteral("log"));
+    m_log->setAccessibleName(logBox->title());
     logLayout->addWidget(m_log);
     auto* logRow = new QHBoxLayout;
     auto* saveLog = new QPushButton(QStringLiteral("Save"), logBox);

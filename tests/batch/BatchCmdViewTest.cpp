@@ -6,6 +6,7 @@
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -430,6 +431,11 @@ TEST_F(BatchViewFixture, LogKeepsEveryLineAcrossRefreshesSavesAndClearsThemAll)
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 10000)); // in the wait
 
     GenericLogView* list = log();
+    // A screen reader finds a list of lines named as the log's group.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::List);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Batch Command Session Log"));
     QScrollBar* scroll = list->verticalScrollBar();
     QStringList expected = logLines();
     ASSERT_EQ(expected, QStringList({"Reset", "* Wait 2 hrs"}));

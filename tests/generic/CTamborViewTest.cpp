@@ -8,6 +8,7 @@
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -387,6 +388,11 @@ TEST_F(TamborViewTest, LogLinesArePickedWithTheMouseAndTheKeys)
     for (int i = 0; i < 100; ++i)
         deliverReply(std::uint64_t(i), 8);
     GenericLogView* list = log();
+    // A screen reader finds a list of lines named as the log's group.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::List);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("SPI Word Session Log"));
     QTRY_VERIFY(!list->RefreshPending()); // the list has caught up
     QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     const int rowHeight = list->fontMetrics().height() + 2;

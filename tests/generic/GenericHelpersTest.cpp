@@ -134,6 +134,51 @@ TEST(GenericLogTest, LinesKeepEverythingAndSaveWithCrLf)
     EXPECT_EQ(GenericLog::withDefaultExtension(QStringLiteral("/tmp/log.csv")), QStringLiteral("/tmp/log.csv"));
 }
 
+// Typing the first letters of a line finds it wherever it is among many blocks of lines, letters
+// of either case alike, beyond ASCII too, after the line it starts from and then from the first;
+// the longest line is known as lines come.
+TEST(GenericLogTest, LinesAreFoundByTheirFirstLetters)
+{
+    GenericLogLines lines;
+    EXPECT_EQ(lines.findStartingWith(0, QStringLiteral("0")), 0u) << "none in an empty log";
+    constexpr std::size_t kLines = 40000; // several blocks
+    const std::pair<std::size_t, QString> special[] = {
+        {2, QStringLiteral("Status at the start")}, // the same first letters in another block
+        {5, QStringLiteral("reset")},
+        {20000, QStringLiteral("Zulu") + QString(10000, QLatin1Char('x'))},
+        {25000, QStringLiteral("Status word")},
+        {33333, QStringLiteral("\u00C9TAT")},
+        {39990, QStringLiteral("\u03A9mega")},
+    };
+    for (std::size_t row = 0, next = 0; row < kLines; ++row) {
+        if (next < std::size(special) && special[next].first == row)
+            lines.append(special[next++].second);
+        else
+            lines.append(QString::asprintf("0x%02X %02X Sent", unsigned(row >> 8) & 0xFF, unsigned(row) & 0xFF));
+    }
+    ASSERT_EQ(lines.count(), kLines);
+    EXPECT_EQ(lines.longestRow(), 20000u);
+    EXPECT_EQ(lines.longestLine(), 10004);
+
+    struct Case
+    {
+        std::size_t from;
+        const char16_t* prefix;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {3, u"s", 25000},           {0, u"STATUS W", 25000},  {25000, u"st", 25000},  {25001, u"s", 2},
+        {3, u"status", 25000},      {0, u"status", 2},
+        {0, u"\u03C9", 39990},      {0, u"\u03C9MEG", 39990}, {0, u"\u00E9tat", 33333}, {0, u"zulux", 20000},
+        {6, u"R", 5},               {0, u"q", kLines},        {0, u"zulu y", kLines}, {0, u"0x7A 1", 0x7A10},
+        {0x7A20, u"0x7A 1", 0x7A10}, {7, u"", 7},
+    };
+    for (const Case& c : cases) {
+        const QString prefix = QString::fromUtf16(c.prefix);
+        EXPECT_EQ(lines.findStartingWith(c.from, prefix), c.found) << prefix.toStdString() << " from " << c.from;
+    }
+}
+
 // A worker's lines reach the taker whole and in order while it goes on adding; the taker is
 // asked to come only when the hand-off was empty; a cleared hand-off gives nothing.
 TEST(GenericLogTest, HandOffKeepsAWorkersLinesInOrder)
