@@ -382,6 +382,10 @@ void ContinuousRun(benchmark::State& state)
         CMainFrame* frame = host.frame;
         if (state.range(2) == 0)
             frame->hide();
+        // batch:2, Batch Commands opened once (its word log ticked, no run of its own) before the
+        // send of Single Command: its log must cost that send nothing.
+        if (state.range(0) == 2 && !OpenBatchList(host, true, state))
+            return;
         CFormView* view = batch ? OpenBatchList(host, logging, state)
                                 : frame->ShowDeviceView(QStringLiteral("Generic"), QStringLiteral("Single Command"));
         if (!view)
@@ -438,6 +442,7 @@ void ContinuousRun(benchmark::State& state)
 BENCHMARK(ContinuousRun)
     ->ArgsProduct({{0, 1}, {1, 0}, {1}})
     ->Args({1, 1, 0})
+    ->Args({2, 1, 1})
     ->ArgNames({"batch", "log", "window"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
