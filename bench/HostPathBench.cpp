@@ -364,7 +364,8 @@ void RunLoopFor(int ms)
 // program is driven through its widgets only, so the figures compare any two builds; run one
 // case per process for the memory figure.
 // state.range(0): 0 = "Single Command" sends one 32-bit word over and over, 1 = "Batch
-// Commands" runs a list of three quick commands (8, 1 and 16 bits) over and over.
+// Commands" runs a list of three quick commands (8, 1 and 16 bits) over and over, 2 = as 0 with
+// Batch Commands opened before (see below).
 // state.range(1): 1 = every word logged (the Single Command log as it starts; "Log SPI Words Sent
 // and Received" ticked in the batch view), 0 = not (the Single Command log disabled; the batch
 // view then logs only its own lines). In a batch run the Single Command log, which hears every
