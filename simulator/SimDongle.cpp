@@ -299,6 +299,15 @@ bool SimDongle::Attached() const
     return m_attached;
 }
 
+void SimDongle::Unfired(ReplyClock::time_point ready)
+{
+    // With m_lock held. A completion counted down meanwhile leaves the oldest as it was: older
+    // than needed, never newer.
+    if (m_unfired.load() == 0)
+        m_oldestUnfired = ready;
+    ++m_unfired;
+}
+
 void SimDongle::Fire(std::vector<Completion>& done)
 {
     for (const Completion& c : done) {
@@ -307,13 +316,8 @@ void SimDongle::Fire(std::vector<Completion>& done)
             c.transfer->arrived = c.arrived;
         if (c.transfer->done)
             c.transfer->done(c.status, c.length);
-        if (counted) {
-            std::lock_guard lock(m_lock);
-            const auto it = std::find_if(m_unfired.begin(), m_unfired.end(),
-                                         [&c](const auto& u) { return u.first == c.transfer; });
-            if (it != m_unfired.end())
-                m_unfired.erase(it);
-        }
+        if (counted)
+            --m_unfired;
     }
     done.clear();
 }
@@ -322,10 +326,10 @@ std::chrono::steady_clock::time_point SimDongle::CompletedUpTo() const
 {
     std::lock_guard lock(m_lock);
     auto upTo = ReplyClock::now();
-    for (const auto& u : m_unfired)
-        upTo = std::min(upTo, u.second);
+    if (m_unfired.load() != 0)
+        upTo = std::min(upTo, m_oldestUnfired);
     if (!m_packets.empty())
-        upTo = std::min(upTo, m_packets.front().Ready());
+        upTo = std::min(upTo, m_packets.front().ready);
     return upTo;
 }
 
@@ -764,14 +768,15 @@ void SimDongle::QueueReply(std::vector<std::uint8_t> reply, bool wordReply)
     // Split into USB packets; a reply that fills its last packet has no end marker, so the
     // read goes on with the next reply (as on the bus).
     const std::size_t maxPacket = std::size_t(std::max(1, m_profile.maxPacketSize));
-    const ReplyClock::time_point queued = ReplyClock::now();
+    // It goes after the replies ahead of it, however soon it is due itself.
+    m_lastReady = std::max({m_lastReady, ReplyClock::now(), due});
     if (reply.empty()) {
-        m_packets.push_back({{}, due, queued});
+        m_packets.push_back({{}, due, m_lastReady});
     } else {
         for (std::size_t at = 0; at < reply.size(); at += maxPacket)
             m_packets.push_back({std::vector<std::uint8_t>(reply.begin() + std::ptrdiff_t(at),
                                                            reply.begin() + std::ptrdiff_t(std::min(reply.size(), at + maxPacket))),
-                                 due, queued});
+                                 due, m_lastReady});
     }
     while (m_packets.size() > 64) {
         m_packets.pop_front();
@@ -794,7 +799,7 @@ void SimDongle::Deliver(std::vector<Completion>& done)
             break;
         PendingRead& read = m_reads.front();
         if (read.offset == 0)
-            read.arrived = m_packets.front().Ready();
+            read.arrived = m_packets.front().ready;
         std::vector<std::uint8_t> packet = std::move(m_packets.front().bytes);
         m_packets.pop_front();
         const std::uint32_t room = read.transfer->length - read.offset;
@@ -810,7 +815,7 @@ void SimDongle::Deliver(std::vector<Completion>& done)
         if (packet.size() < maxPacket || read.offset == read.transfer->length) {
             Trace("IN", read.transfer->data, read.offset);
             done.push_back({read.transfer, UsbStatus::Success, read.offset, read.arrived});
-            m_unfired.emplace_back(read.transfer, read.arrived);
+            Unfired(read.arrived);
             m_reads.pop_front();
         }
     }

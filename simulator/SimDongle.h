@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -158,13 +159,13 @@ private:
         std::uint32_t offset;
         ReplyClock::time_point arrived{}; // of its first packet
     };
-    // One USB packet of a reply, when it was queued and when it may go out (the epoch: at once).
+    // One USB packet of a reply, when it may go out (the epoch: at once), and when it is ready to
+    // go: queued and due, and not before the packets ahead of it.
     struct QueuedPacket
     {
         std::vector<std::uint8_t> bytes;
         ReplyClock::time_point due;
-        ReplyClock::time_point queued;
-        ReplyClock::time_point Ready() const { return due == ReplyClock::time_point{} ? queued : due; }
+        ReplyClock::time_point ready;
     };
 
     void ProcessOut(const std::vector<std::uint8_t>& packet);
@@ -203,6 +204,8 @@ private:
     static std::string Hex(const std::uint8_t* data, std::size_t count);
     // Runs the completions, outside the lock; a read's is counted in m_unfired until it ran.
     void Fire(std::vector<Completion>& done);
+    // A read completes with data that was ready at `ready`: counted until its completion ran.
+    void Unfired(ReplyClock::time_point ready);
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
@@ -218,8 +221,11 @@ private:
 
     std::deque<QueuedPacket> m_packets; // USB packets waiting for a read
     std::deque<PendingRead> m_reads;
-    // Reads completed with data whose completion has not run yet, by when their data was ready.
-    std::deque<std::pair<const UsbBulkTransfer*, ReplyClock::time_point>> m_unfired;
+    // Reads completed with data whose completion has not run yet (counted down without the
+    // lock), and when the data of the oldest of them was ready: no later than any of theirs.
+    std::atomic<int> m_unfired{0};
+    ReplyClock::time_point m_oldestUnfired{};
+    ReplyClock::time_point m_lastReady{}; // of the newest packet queued
     std::vector<UsbBulkTransfer*> m_heldWrites;
     // OUT packets the firmware does not take yet because its reply queue is full (the bus
     // keeps retrying them, as a dongle's NAK would).

@@ -23,7 +23,7 @@ void CSpiReader::ProcessData(CUsbIoBuffer* buffer)
         std::fprintf(stderr, "ProcessData: %s\n", text);
         return;
     }
-    m_owner.PostData(buffer->Buffer(), int(buffer->BytesTransferred), buffer->Stamp);
+    m_owner.PostData(buffer->Buffer(), int(buffer->BytesTransferred), buffer->Stamp, buffer->Transfer().arrived);
 }
 
 void CSpiReader::OnThreadExit()
@@ -97,10 +97,7 @@ bool CDongleReader::StartReader()
         return false;
     }
     m_stopping = false;
-    {
-        std::lock_guard lock(m_unroutedLock);
-        m_unrouted.clear();
-    }
+    m_routed = m_arrived.load();
     // Numbers travel in 24 bits of a reply's wParam; 0 means none.
     std::uint32_t connection = ++g_lastConnection & 0xFFFFFF;
     if (connection == 0)
@@ -122,11 +119,8 @@ void CDongleReader::StopReader()
     // Replies of this connection still queued for the frame are now stale.
     m_connection = 0;
     m_reader.ShutdownThread();
-    {
-        // Replies completed and not routed are never routed now.
-        std::lock_guard lock(m_unroutedLock);
-        m_unrouted.clear();
-    }
+    // Replies completed and not routed are never routed now.
+    m_routed = m_arrived.load();
     NoticeHandOff::instance().ReaderStopped();
     m_reader.FreeBuffers();
     m_reader.Close();
@@ -170,8 +164,9 @@ void CSpiReader::TransferEnded(CUsbIoBuffer* buffer, USBIO_STATUS status)
         // Noted as the data arrives, not when the reader thread gets round to it: a reply
         // cannot answer a word written after this.
         buffer->Stamp = m_owner.WrittenMark();
-        const auto arrived = buffer->Transfer().arrived;
-        m_owner.Arrived(arrived == std::chrono::steady_clock::time_point{} ? std::chrono::steady_clock::now() : arrived);
+        if (buffer->Transfer().arrived == std::chrono::steady_clock::time_point{})
+            buffer->Transfer().arrived = std::chrono::steady_clock::now();
+        m_owner.Arrived();
         NoticeHandOff::instance().ReplyComing();
     }
 }
@@ -187,29 +182,31 @@ std::uint64_t CDongleReader::WrittenMark() const
     return words ? words->LastWritten() : 0;
 }
 
-void CDongleReader::Arrived(std::chrono::steady_clock::time_point at)
+void CDongleReader::Arrived()
 {
-    std::lock_guard lock(m_unroutedLock);
-    m_unrouted.push_back(at);
+    m_arrived.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void CDongleReader::Routed()
+void CDongleReader::Routed(std::chrono::steady_clock::time_point at)
 {
-    std::lock_guard lock(m_unroutedLock);
-    if (!m_unrouted.empty())
-        m_unrouted.pop_front();
+    m_lastRouted.store(at.time_since_epoch().count(), std::memory_order_release);
+    m_routed.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::chrono::steady_clock::time_point CDongleReader::CaughtUp() const
 {
     if (!IsRunning())
         return std::chrono::steady_clock::now();
-    // The backend first: a reply it hands over meanwhile is among the unrouted by the time they
-    // are looked at.
+    // The backend first: a reply it hands over meanwhile is counted as arrived by the time the
+    // counts are looked at. While replies wait to be routed, the oldest of them arrived no
+    // earlier than the last one routed.
     auto upTo = m_reader.CompletedUpTo();
-    std::lock_guard lock(m_unroutedLock);
-    if (!m_unrouted.empty())
-        upTo = std::min(upTo, m_unrouted.front());
+    const std::uint64_t arrived = m_arrived.load(std::memory_order_acquire);
+    if (m_routed.load(std::memory_order_acquire) != arrived) {
+        const std::chrono::steady_clock::time_point lastRouted{
+            std::chrono::steady_clock::duration(m_lastRouted.load(std::memory_order_acquire))};
+        upTo = std::min(upTo, lastRouted);
+    }
     return upTo;
 }
 
@@ -223,13 +220,14 @@ std::uint32_t CDongleReader::Route(const std::uint8_t* bytes, int count, std::ui
     return m_router && bytes && count > 0 ? m_router(bytes, count, mark) : 0;
 }
 
-void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t mark)
+void CDongleReader::PostData(const std::uint8_t* data, int count, std::uint64_t mark,
+                             std::chrono::steady_clock::time_point arrived)
 {
     QObject* target = MainWindow();
     // Whose reply it is, decided here rather than by the frame: a sender waiting for the wire
     // (the interface thread among them) goes on as soon as the reply is in.
     const std::uint32_t tag = Route(data, count, mark);
-    Routed();
+    Routed(arrived);
     // Copied and posted: the reader never waits for the interface thread, and the buffer is
     // read into again at once.
     // A word-sent notice still waiting goes first (see NoticeHandOff).

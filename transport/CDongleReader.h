@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -112,11 +111,13 @@ Q_SIGNALS:
 
 private:
     friend class CSpiReader;
-    void PostData(const std::uint8_t* data, int count, std::uint64_t mark);
+    void PostData(const std::uint8_t* data, int count, std::uint64_t mark, std::chrono::steady_clock::time_point arrived);
     std::uint64_t WrittenMark() const;
-    // A reply arrived at `at` (completion side) / was routed (reader thread), in order.
-    void Arrived(std::chrono::steady_clock::time_point at);
-    void Routed();
+    // A reply arrived (completion side) / the reply that arrived at `at` was routed (reader
+    // thread); replies are routed in the order they arrive, and arrive in the order of their
+    // times.
+    void Arrived();
+    void Routed(std::chrono::steady_clock::time_point at);
     bool ShutdownRequested() const { return m_stopping.load(); }
 
     DongleDevice m_device;
@@ -132,7 +133,9 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<const OwedWords*> m_writtenWords{nullptr};
     ReplyRouter m_router;
-    // When each reply completed and not yet routed arrived, oldest first.
-    mutable std::mutex m_unroutedLock;
-    std::deque<std::chrono::steady_clock::time_point> m_unrouted;
+    // Replies arrived and routed, and when the last one routed had arrived: any reply arrived
+    // and not yet routed came no earlier.
+    std::atomic<std::uint64_t> m_arrived{0};
+    std::atomic<std::uint64_t> m_routed{0};
+    std::atomic<std::chrono::steady_clock::rep> m_lastRouted{0};
 };

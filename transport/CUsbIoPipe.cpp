@@ -98,6 +98,7 @@ bool CUsbIoPipe::Submit(CUsbIoBuffer* buffer, bool in)
     transfer.endpoint = endpoint;
     transfer.data = buffer->Buffer();
     transfer.length = std::min(buffer->NumberOfBytesToTransfer, buffer->Size());
+    transfer.arrived = {};
     buffer->BytesTransferred = 0;
     buffer->Event().Reset();
     buffer->Status = UsbStatus::Pending;
