@@ -16,6 +16,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 bool waitUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer timer;
@@ -25,6 +27,18 @@ bool waitUntil(const std::function<bool()>& done, int ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
+    }
+    return true;
+}
+
+bool spinUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        std::this_thread::yield();
     }
     return true;
 }
