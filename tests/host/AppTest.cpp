@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTreeWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1801,8 +1802,11 @@ TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
     // A user who presses Ctrl+C again and again while the program closes: every signal, also
     // those that come while the program tears itself down, must find it ending cleanly.
     const qint64 pid = program.processId();
-    while (!program.waitForFinished(1))
+    QDeadlineTimer deadline(60000);
+    bool finished = false;
+    while (!(finished = program.waitForFinished(1)) && !deadline.hasExpired())
         ::kill(pid, SIGTERM);
+    ASSERT_TRUE(finished) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
