@@ -1782,7 +1782,8 @@ TEST(Program, SigtermEndsItLikeFileExit)
     SimProgram sim;
     ASSERT_TRUE(sim.Start());
     ChildProgram& program = sim.program;
-    QThread::msleep(200);
+    // Running, waiting for its user, as when a user's Ctrl+C comes.
+    EXPECT_TRUE(program.waitForIdle(20000));
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -1859,8 +1860,9 @@ TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Whether the signal comes before or while the box is up, the program must end by itself.
-    QThread::msleep(1500);
+    // Once the box waits for the user (whether the signal comes before or while the box is up,
+    // the program must end by itself).
+    EXPECT_TRUE(program.waitForIdle(20000));
     ::kill(program.processId(), SIGTERM);
     const bool finished = program.waitForFinished(20000);
     if (!finished)

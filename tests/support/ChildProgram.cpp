@@ -1,6 +1,7 @@
 #include "ChildProgram.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -118,6 +119,41 @@ bool ChildProgram::waitForFinished(int ms)
         if (m_pid <= 0 || deadline.hasExpired())
             return false;
         QThread::msleep(1);
+    }
+}
+
+long long ChildProgram::cpuTicks() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+    if (m_pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which is in brackets and may hold blanks: utime and
+    // stime are the 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+bool ChildProgram::waitForIdle(int ms)
+{
+    constexpr qint64 kIdleMs = 100;
+    QDeadlineTimer deadline(ms);
+    long long ticks = -1;
+    QElapsedTimer unchanged;
+    for (;;) {
+        drain();
+        if (reap(false))
+            return false;
+        const long long now = cpuTicks();
+        if (now != ticks) {
+            ticks = now;
+            unchanged.start();
+        } else if (now >= 0 && unchanged.elapsed() >= kIdleMs) {
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     bool waitForStarted(int) const { return m_pid > 0; }
     // Polls for the end (collecting what it writes meanwhile); true when it has ended.
     bool waitForFinished(int ms);
+    // Polls until the program waits for its user: it has used no processor time for a tenth of
+    // a second. False when it ended or `ms` passed first.
+    bool waitForIdle(int ms);
     qint64 processId() const { return m_pid; }
     QByteArray readAllStandardError();
     int exitCode() const { return m_exitCode; }
@@ -37,6 +40,8 @@ public:
 private:
     void drain();
     bool reap(bool wait);
+    // Processor time used so far, in clock ticks; -1 when it cannot be read.
+    long long cpuTicks() const;
 
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     bool m_merged = false;
