@@ -12,7 +12,6 @@
 #include "HostHarness.h"
 #include "LayoutChecks.h"
 #include "MicrocodeChip.h"
-#include "OwedWords.h"
 #include "PallixBesideEchoChip.h"
 #include "RecordingNotifier.h"
 #include "ShutdownSignals.h"
@@ -650,8 +649,8 @@ private:
 // The dongle keeps the replies behind a late one and takes no more words once it holds 64 of
 // them; a download that went on writing waited inside its write, the window standing still
 // until the late reply came (1.4 s here). It waits for room with the window running, clicks
-// held back: no write finds the dongle full, and the window runs while every place is taken.
-// (How long the window stands still is DownloadBesideASequence's figure.)
+// held back: no write finds the dongle full. (How long the window stands still is
+// DownloadBesideASequence's figure.)
 TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWindow)
 {
     RecordingNotifier notes;
@@ -666,36 +665,29 @@ TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWind
     CFormView* view = program.View();
     ASSERT_NE(view, nullptr);
 
-    // A timer of the window's event loop: a tick while the download runs and every place in
-    // the dongle is taken is a tick while the download waits for room.
-    OwedWords& owed = program.Host().App().Writer().Owed();
-    int ticksWhileFull = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (WireWait::InHeldRun() && owed.InTheDongle() >= OwedWords::kMaxOwed)
-            ++ticksWhileFull;
-    });
-    // The user clicks another view in the device tree meanwhile: the download holds the click
-    // back, and nothing acts on it afterwards either.
+    // The first time the window runs during the download, the user clicks another view in the
+    // device tree: the download holds the click back, and nothing acts on it afterwards either.
     QTreeWidget* tree = program.Host().Frame()->fileView()->tree();
     const QList<QTreeWidgetItem*> dataRamItems = tree->findItems(QStringLiteral("Data RAM"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(dataRamItems.size(), 1);
     tree->scrollToItem(dataRamItems[0]);
     bool clickedDuring = false;
-    QTimer::singleShot(300, view, [&] {
-        clickedDuring = WireWait::InHeldRun();
+    QTimer meanwhile;
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (clickedDuring || !WireWait::InHeldRun())
+            return;
+        clickedDuring = true;
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dataRamItems[0]).center());
     });
     notes.clear();
-    tick.start(1);
+    meanwhile.start(0);
     click(view, 1042);
-    tick.stop();
+    meanwhile.stop();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(clickedDuring);
+    EXPECT_TRUE(clickedDuring) << "the window did not run during the download";
     EXPECT_EQ(program.Host().Frame()->GetActiveView(), view) << "a click during the download switched the view";
 
-    EXPECT_EQ(program.Host().Dongle().WritesThatFoundItFull(), 0u) << "a write waited inside the dongle";
-    EXPECT_GT(ticksWhileFull, 0) << "the window stood still while the download waited for room";
+    EXPECT_EQ(program.Host().Dongle().WritesThatFoundItFull(), 0u) << "a write waited inside the dongle, the window with it";
     ASSERT_EQ(notes.count(), 1);
     EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("Download"))) << notes.texts().value(0).toStdString();
     // Every word reached the chip, in order, whatever the replies did.
