@@ -1,6 +1,7 @@
 #include "ChildProgram.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -122,16 +123,28 @@ bool ChildProgram::waitForFinished(int ms)
     }
 }
 
-long long ChildProgram::cpuTicks() const
+long long ChildProgram::sleepingTicks() const
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
-    if (m_pid <= 0 || !stat.open(QIODevice::ReadOnly))
+    if (m_pid <= 0)
         return -1;
-    // The fields after the command name, which is in brackets and may hold blanks: utime and
-    // stime are the 12th and 13th of them.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(m_pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return -1;
+    long long ticks = 0;
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The fields after the command name, which is in brackets and may hold blanks: the
+        // state first, utime and stime the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() <= 12 || fields[0] != "S")
+            return -1;
+        ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
 }
 
 bool ChildProgram::waitForIdle(int ms)
@@ -144,11 +157,11 @@ bool ChildProgram::waitForIdle(int ms)
         drain();
         if (reap(false))
             return false;
-        const long long now = cpuTicks();
-        if (now != ticks) {
+        const long long now = sleepingTicks();
+        if (now < 0 || now != ticks) {
             ticks = now;
             unchanged.start();
-        } else if (now >= 0 && unchanged.elapsed() >= kIdleMs) {
+        } else if (unchanged.elapsed() >= kIdleMs) {
             return true;
         }
         if (deadline.hasExpired())
