@@ -182,6 +182,18 @@ std::size_t WireLedger::Size()
     return m_bound.size();
 }
 
+WireLedger::Key WireLedger::LastKey()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastKey;
+}
+
+bool WireLedger::OverUpTo(Key key)
+{
+    std::lock_guard lock(m_mutex);
+    return m_live.empty() || m_live.begin()->first > key;
+}
+
 // ---- Dispatch ---------------------------------------------------------------------------------
 
 WireLedger::Dispatch::Dispatch(Number number, bool intact, Number settled)

@@ -174,6 +174,10 @@ public:
 
     // Entries waiting for a reply (tests).
     std::size_t Size();
+    // The newest key handed out, and whether every entry up to it is over: answered, lost or
+    // given up (tests, which wait for what was awaited at one moment to be settled).
+    Key LastKey();
+    bool OverUpTo(Key key);
 
 private:
     // Whose a word on the wire is.

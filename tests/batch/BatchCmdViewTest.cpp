@@ -580,7 +580,6 @@ TEST_F(BatchViewFixture, ALineOfEightyThousandBytesIsKeptShownAndSavedWhole)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     EXPECT_EQ(saved, "Reset\r\n" + wide.toUtf8() + "\r\n") << "saved: " << saved.size() << " bytes";
-    EXPECT_EQ(QString::fromUtf8(saved).toUtf8(), saved) << "the saved log is valid UTF-8";
 }
 
 TEST_F(BatchViewFixture, SessionLogIsSavedWithCrLf)

@@ -149,18 +149,23 @@ TEST_F(QueueFixture, AWordWhoseWriteFailedIsNotLogged)
 TEST_F(QueueFixture, LinesOfSeveralThreadsKeepEachThreadsOrder)
 {
     constexpr int kLines = 5000;
+    std::atomic<bool> added{false};
     std::thread runner([&] {
         for (int i = 0; i < kLines; ++i) {
             queue.Line(QStringLiteral("line %1").arg(i));
             sent(std::uint64_t(i + 1), std::uint64_t(i & 0xFF));
         }
+        added = true;
     });
+    // Taken while the runner adds, then what is left: a lost line shows as a short list.
     QStringList taken;
-    while (taken.size() < 2 * kLines) {
+    while (!added) {
         taken += take();
         std::this_thread::yield();
     }
     runner.join();
+    taken += take();
+    ASSERT_EQ(taken.size(), 2 * kLines);
     for (int i = 0; i < kLines; ++i) {
         ASSERT_EQ(taken[2 * i], QStringLiteral("line %1").arg(i));
         ASSERT_EQ(taken[2 * i + 1], QString::asprintf("0x%02X Sent", i & 0xFF));

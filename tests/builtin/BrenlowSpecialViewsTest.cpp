@@ -33,9 +33,10 @@ protected:
 void chooseFrequency(QComboBox& list, int index)
 {
     list.setFocus();
-    while (list.currentIndex() < index)
+    // At most one key a step: a list that does not move fails its test instead of hanging it.
+    for (int steps = list.count(); steps > 0 && list.currentIndex() < index; --steps)
         QTest::keyClick(&list, Qt::Key_Down);
-    while (list.currentIndex() > index)
+    for (int steps = list.count(); steps > 0 && list.currentIndex() > index; --steps)
         QTest::keyClick(&list, Qt::Key_Up);
 }
 

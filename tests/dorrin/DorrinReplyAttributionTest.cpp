@@ -14,6 +14,7 @@
 #include "SimFaults.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
+#include "WireLedger.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -50,8 +51,17 @@ struct Pace
 
 // What the program waits for a reply before it gives its frame up, and then for the wire to
 // drain, for the frames of both sequences ahead of a read and for its own: a read is settled by
-// then.
+// then. Only the bound of the wait: it ends as soon as the read is settled.
 constexpr int kSettledMs = 3 * (1000 + 500) + 500;
+
+// Until `shown` holds, or until every frame awaited when the read was clicked (its own among
+// them) has been answered, found lost or given up: nothing can be painted as the read's answer
+// after that.
+void waitUntilSettled(const std::function<bool()>& shown)
+{
+    const WireLedger::Key awaited = WireLedger::Instance().LastKey();
+    waitUntil([&] { return shown() || WireLedger::Instance().OverUpTo(awaited); }, kSettledMs);
+}
 
 // A sequence running in the background, and what each of its rows may show.
 struct Background
@@ -145,8 +155,7 @@ public:
             if (pace.human)
                 QTest::qWait(50 + int(random() % 150));
             clickChild(view, QStringLiteral("RAM.Read"));
-            // Until the read's own value shows, or the program has given its frame up.
-            waitUntil([&] { return rowCells(view, QStringLiteral("READ"), 24) == value; }, kSettledMs);
+            waitUntilSettled([&] { return rowCells(view, QStringLiteral("READ"), 24) == value; });
             const std::uint32_t shown = rowCells(view, QStringLiteral("READ"), 24);
             if (shown == value) {
                 ++tally.right;
@@ -184,9 +193,9 @@ public:
             clickChild(view, QStringLiteral("REG.Read"));
             QTest::qWait(apartMs);
             clickChild(view, QStringLiteral("FLAGS.Read"));
-            waitUntil([&] { return rowCells(view, QStringLiteral("REG"), 8) == reg &&
-                                   rowCells(view, QStringLiteral("FLAGS"), 24) == flags; },
-                      kSettledMs);
+            waitUntilSettled([&] {
+                return rowCells(view, QStringLiteral("REG"), 8) == reg && rowCells(view, QStringLiteral("FLAGS"), 24) == flags;
+            });
             const auto tallyRow = [&](const char* row, std::uint32_t shown, std::uint32_t value, std::uint32_t& before) {
                 if (shown == value)
                     ++tally.right;

@@ -156,9 +156,10 @@ TEST_F(GenericViewOnDongle, ContinuousSendKeepsTheDongleBusyUntilStopped)
     const std::size_t stopped = dongle->OutCount();
     // The pipe is free again: the word goes out (once the loop's last replies are in, it may
     // wait for them in the transport), and the loop sends nothing more.
+    // The loop's thread was joined: nothing of it can follow.
     EXPECT_TRUE(app->SendSpiWord(BitVector(8, 0), 8));
     EXPECT_TRUE(dongle->WaitForOutCount(stopped + 1, 5000));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(dongle->OutCount(), stopped + 1);
 }
 

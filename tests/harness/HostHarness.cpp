@@ -43,6 +43,9 @@ QStringList outPackets(const SimDongle& dongle)
 HostHarness::HostHarness(const QStringList& plugins, std::shared_ptr<SimChipModel> chip, const SimProfile& profile)
     : m_backend(std::make_shared<SimBackend>())
 {
+    // The program's own trace, so a failing run can be read against a passing one.
+    if (const QString trace = qEnvironmentVariable("TAMBOR_SIM_TRACE"); !trace.isEmpty())
+        m_backend->SetTracePath(trace);
     const QString folder = PluginFolder();
     QDir().mkpath(folder);
     for (const QString& name : plugins) {
@@ -135,8 +138,14 @@ CFormView* HostHarness::Open(const QString& device, const QString& group)
     if (!item)
         return nullptr;
     item->parent()->setExpanded(true);
+    const bool versionKnown = m_app->FirmwareMajor() != 0;
     clickTreeItem(Frame()->fileView()->tree(), item);
     QCoreApplication::processEvents();
+    // A view that reconnects the dongle (the daisy chains, wide) asks its version again, and
+    // until the answer is in the program sends nothing. A user's next click comes long after
+    // it; a test's comes at once, so it waits for it as the user does.
+    if (versionKnown)
+        waitUntil([&] { return m_app->FirmwareMajor() != 0; });
     return Frame()->GetActiveView();
 }
 

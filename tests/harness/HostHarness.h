@@ -57,7 +57,8 @@ public:
     // The groups the device tree lists under `device`, in order (empty: no such device).
     QStringList Groups(const QString& device) const;
     // Clicks the group in the device tree; the view then active, or null when the click
-    // opened nothing.
+    // opened nothing. Returns once the program knows the dongle's version again after a
+    // view that reconnects it (as a user's next click finds it).
     CFormView* Open(const QString& device, const QString& group);
     // The user sends `hexWord` of `bits` bits continuously from the generic Single Command view,
     // and waits until the first replies have come; false when it did not start.

@@ -1,6 +1,7 @@
 #include "ChildProgram.h"
 #include "AppPaths.h"
 #include "AppSupport.h"
+#include "FrameSender.h"
 #include "CColorStatic.h"
 #include "CFileView.h"
 #include "CMainFrame.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTreeWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -173,7 +175,9 @@ TEST_F(App, StartsWithTheDongleAsksItsVersionAndEndsWithTheExitFrame)
 }
 
 // Whatever is owed or queued when the program ends, and however slow the dongle, the exit frame
-// is the last word on the wire and the program ends at once.
+// is the last word on the wire and the program ends without waiting for the replies: with a
+// reply a minute away that its sender waits an hour for, it ends long before either. (How soon
+// it ends is CloseWhileEverythingRuns's figure.)
 TEST_F(App, TheExitFrameIsTheLastWordWhateverIsOwed)
 {
     struct Case
@@ -183,8 +187,8 @@ TEST_F(App, TheExitFrameIsTheLastWordWhateverIsOwed)
     };
     const std::vector<Case> cases = {
         {"a reply lost", [](SimDongle& d) { d.DropNextReplies(1); }},
-        {"a slow dongle", [](SimDongle& d) { d.SetReplyLatency(std::chrono::milliseconds(700)); }},
-        {"a reply 1.4 s late", [](SimDongle& d) { d.DelayNextReply(std::chrono::milliseconds(1400)); }},
+        {"a slow dongle", [](SimDongle& d) { d.SetReplyLatency(std::chrono::minutes(1)); }},
+        {"a reply a minute late", [](SimDongle& d) { d.DelayNextReply(std::chrono::minutes(1)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,14 +199,19 @@ TEST_F(App, TheExitFrameIsTheLastWordWhateverIsOwed)
         ASSERT_TRUE(waitForVersion());
         const int before = int(dongle->OutCount());
         c.fault(*dongle);
-        // A word of the host whose reply is owed, and one of another sender queued behind it.
-        EXPECT_TRUE(app->SendHostWord(BitVector(16, 1), 16));
+        // A frame's word whose reply is owed, and one of another sender queued behind it.
+        FrameSender frame;
+        SendOptions owed;
+        owed.claim.sender = &frame;
+        owed.claim.key = 1;
+        owed.claim.bound = std::chrono::hours(1);
+        EXPECT_TRUE(app->SendSpiWord(BitVector(16, 1), 16, owed));
         EXPECT_TRUE(app->SendSpiWord(BitVector(16, 0), 16));
         EXPECT_EQ(app->Writer().QueuedWords(), 1u);
         QElapsedTimer took;
         took.start();
         app->ExitInstance();
-        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_LT(took.elapsed(), 30000) << "the program waited for the replies owed";
         const QStringList out = outPackets(*dongle);
         ASSERT_GE(out.size(), before + 1);
         EXPECT_LE(out.size(), before + 2) << "the queued word was dropped";
@@ -1781,7 +1790,8 @@ TEST(Program, SigtermEndsItLikeFileExit)
     SimProgram sim;
     ASSERT_TRUE(sim.Start());
     ChildProgram& program = sim.program;
-    QThread::msleep(200);
+    // Running, waiting for its user, as when a user's Ctrl+C comes.
+    EXPECT_TRUE(program.waitForIdle(20000));
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -1801,8 +1811,11 @@ TEST(Program, SigtermDuringTheTearDownStillEndsItCleanly)
     // A user who presses Ctrl+C again and again while the program closes: every signal, also
     // those that come while the program tears itself down, must find it ending cleanly.
     const qint64 pid = program.processId();
-    while (!program.waitForFinished(1))
+    QDeadlineTimer deadline(60000);
+    bool finished = false;
+    while (!(finished = program.waitForFinished(1)) && !deadline.hasExpired())
         ::kill(pid, SIGTERM);
+    ASSERT_TRUE(finished) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
@@ -1855,8 +1868,9 @@ TEST(Program, SigtermWhileAModalBoxIsOpenStillEndsIt)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TEST_BIN_DIR "/Tambor"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Whether the signal comes before or while the box is up, the program must end by itself.
-    QThread::msleep(1500);
+    // Once the box waits for the user (whether the signal comes before or while the box is up,
+    // the program must end by itself).
+    EXPECT_TRUE(program.waitForIdle(20000));
     ::kill(program.processId(), SIGTERM);
     const bool finished = program.waitForFinished(20000);
     if (!finished)

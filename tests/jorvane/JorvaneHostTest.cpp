@@ -326,10 +326,12 @@ TEST_F(JorvaneHostTest, TheStatusViewPollsWhileItIsShownAndItsLampsFollowTheFaul
     ASSERT_TRUE(waitUntil([&] { return cells(status, QStringLiteral("ADCRSP")) == 0x1F4; }));
     EXPECT_EQ(status->findChild<QLineEdit*>(QStringLiteral("ADCRSP.decimal"))->text(), QStringLiteral("500"));
 
-    // Another view: polling stops.
+    // Another view: the status view is hidden, which stops its polling (StatusViewTest), and no
+    // poll already on its way goes out after it.
     host->Open(QStringLiteral("Jorvane"), QStringLiteral("Mode"));
+    EXPECT_TRUE(status->isHidden());
     const int polled = count(commands(host->Dongle()), 5);
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
     EXPECT_EQ(count(commands(host->Dongle()), 5), polled);
     chip->SetFaultLines(false, false);
     host->Open(QStringLiteral("Jorvane"), QStringLiteral("Status"));

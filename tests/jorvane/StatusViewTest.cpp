@@ -77,18 +77,24 @@ TEST_F(StatusViewTest, PollingRunsWhileTheViewIsShownAndStopsWhenItIsHidden)
 
 TEST_F(StatusViewTest, OnTheInterfaceThreadsOwnTimerTheViewPollsEveryHalfSecondUntilItGoes)
 {
+    // The kind of timer a view polls on by itself, kept in sight.
+    auto owned = std::make_unique<PollTimer>();
+    const PollTimer* timer = owned.get();
+    view->StatusPoller().SetTimer(std::move(owned));
     view->show();
     ASSERT_TRUE(waitUntil([] { return GateHost::Commands().size() >= 3; }));
     view->hide();
     const std::size_t stopped = GateHost::Commands().size();
-    QTest::qWait(700);
+    // Nothing is due on the timer any more, and a poll already posted does nothing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(timer->Active());
     EXPECT_EQ(GateHost::Commands().size(), stopped);
 
     view->show();
     ASSERT_TRUE(waitUntil([&] { return GateHost::Commands().size() >= stopped + 2; }));
-    view.reset();
+    view.reset(); // its timer goes with it
     const std::size_t gone = GateHost::Commands().size();
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
     EXPECT_EQ(GateHost::Commands().size(), gone);
     EXPECT_EQ(GateHost::Commands(), polls(int(gone)));
 }

@@ -176,7 +176,7 @@ TEST_F(MicrocodeDataRam, TheListingFollowsTheFramesNotTheArrivals)
     });
     notes.clear();
     read(v, 1070);
-    QTest::qWait(80);
+    QCoreApplication::processEvents(); // the read is over: nothing of it is left to run
     EXPECT_EQ(ChipHost::Attempts(), 14);
     EXPECT_EQ(items(v, 1072), listed(data, 0, 10));
     EXPECT_TRUE(notes.texts().isEmpty()) << notes.texts().join(QLatin1Char('\n')).toStdString();

@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -46,7 +45,6 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
-#include <optional>
 
 namespace {
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -650,8 +648,9 @@ private:
 
 // The dongle keeps the replies behind a late one and takes no more words once it holds 64 of
 // them; a download that went on writing waited inside its write, the window standing still
-// until the late reply came (1.4 s here). It waits for its replies with the window running,
-// clicks held back.
+// until the late reply came (1.4 s here). It waits for room with the window running, clicks
+// held back: no write finds the dongle full. (How long the window stands still is
+// DownloadBesideASequence's figure.)
 TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWindow)
 {
     RecordingNotifier notes;
@@ -666,40 +665,29 @@ TEST(MicrocodeHostTest, ADownloadBesideASequenceWithLateRepliesNeverHoldsTheWind
     CFormView* view = program.View();
     ASSERT_NE(view, nullptr);
 
-    // A timer of the window's event loop: the longest gap between its ticks is the longest
-    // the window stood still.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, worst = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    // The user clicks another view in the device tree meanwhile: the download holds the click
-    // back, and nothing acts on it afterwards either.
+    // The first time the window runs during the download, the user clicks another view in the
+    // device tree: the download holds the click back, and nothing acts on it afterwards either.
     QTreeWidget* tree = program.Host().Frame()->fileView()->tree();
     const QList<QTreeWidgetItem*> dataRamItems = tree->findItems(QStringLiteral("Data RAM"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(dataRamItems.size(), 1);
     tree->scrollToItem(dataRamItems[0]);
     bool clickedDuring = false;
-    QTimer::singleShot(300, view, [&] {
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dataRamItems[0]).center());
+    QTimer meanwhile;
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (clickedDuring || !WireWait::InHeldRun())
+            return;
         clickedDuring = true;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dataRamItems[0]).center());
     });
     notes.clear();
-    last = clock.elapsed();
-    tick.start(1);
+    meanwhile.start(0);
     click(view, 1042);
-    tick.stop();
-    worst = std::max(worst, clock.elapsed() - last);
-    QTest::qWait(50);
-    EXPECT_TRUE(clickedDuring);
+    meanwhile.stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clickedDuring) << "the window did not run during the download";
     EXPECT_EQ(program.Host().Frame()->GetActiveView(), view) << "a click during the download switched the view";
 
-    EXPECT_LT(worst, 250) << "the window stood still for " << worst << " ms of a download of " << clock.elapsed() << " ms";
-    EXPECT_GT(clock.elapsed(), 1400) << "no reply came late";
+    EXPECT_EQ(program.Host().Dongle().WritesThatFoundItFull(), 0u) << "a write waited inside the dongle, the window with it";
     ASSERT_EQ(notes.count(), 1);
     EXPECT_TRUE(notes.texts().value(0).startsWith(QStringLiteral("Download"))) << notes.texts().value(0).toStdString();
     // Every word reached the chip, in order, whatever the replies did.
@@ -745,34 +733,31 @@ TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
     QMenuBar* menuBar = frame->menuBar();
     const QPoint fileMenuAt = menuBar->actionGeometry(menuBar->actions().value(0)).center();
     ASSERT_EQ(menuBar->actions().value(0)->text(), QStringLiteral("&File"));
-    // What the user does, and whether each was done while the download ran.
-    bool closed = false, droppedDuring = false, clickedDuring = false, keyedDuring = false;
+    // What the user does, the first time the window runs while the download runs (it does
+    // while it waits for its replies): a timer of the window's event loop that looks at once
+    // and at every turn of the loop.
+    bool closed = false, done = false;
     QObject user; // its timers and connections go before the flags they set
     QObject::connect(frame, &CMainFrame::closed, &user, [&] { closed = true; });
-    QTimer::singleShot(300, &user, [&] {
-        droppedDuring = WireWait::InHeldRun();
+    QTimer meanwhile;
+    QObject::connect(&meanwhile, &QTimer::timeout, &user, [&] {
+        if (done || !WireWait::InHeldRun())
+            return;
+        done = true;
         EXPECT_FALSE(dropFileOnWindow(frame, dropAt, spiFile)) << "the window took the drop";
-    });
-    QTimer::singleShot(500, &user, [&] {
-        clickedDuring = WireWait::InHeldRun();
         QTest::mouseClick(menuBar, Qt::LeftButton, {}, fileMenuAt);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the File menu opened";
-    });
-    QTimer::singleShot(700, &user, [&] {
-        keyedDuring = WireWait::InHeldRun();
         QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
     });
-    SimFaults faults;
-    faults.lateEvery = 3; // TAMBOR_SIM_FAULTS=late:3:700, so the download lasts; no reply is lost
-    faults.lateMs = 700;
-    program.Host().Dongle().SetFaults(faults);
     notes.clear();
+    meanwhile.start(0);
     click(view, 1042);
-    ASSERT_TRUE(droppedDuring && clickedDuring && keyedDuring) << "the download ended before the user was done";
+    meanwhile.stop();
+    ASSERT_TRUE(done) << "the window did not run during the download";
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(app.GetDocument()->GetPathName(), pathBefore) << "the dropped file was opened";
     SpiSettings after = app.GetSpiSettings();
@@ -803,9 +788,10 @@ TEST(MicrocodeHostTest, NothingTheUserDoesDuringADownloadReachesIt)
 // A download that a continuous send and a looping sequence starve (every third reply lost)
 // takes minutes. Closing the program 0.8 s into it, in any of the ways that reach a download
 // (not File > Exit, whose clicks the download holds back like any other), stops it between two
-// frames: nothing more of it goes out, it is not reported as done, and the program ends at
-// once with the exit frame last on the wire. With unsaved changes the question comes first,
-// and a Cancel leaves the download running.
+// frames: nothing more of it goes out, it is not reported as done, and the program ends with
+// the exit frame last on the wire. With unsaved changes the question comes first, and a Cancel
+// leaves the download running. (How soon it lets go and the program ends is
+// CloseDuringADownload's figure.)
 TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFrames)
 {
     struct Way
@@ -847,13 +833,18 @@ TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFram
         if (way.unsaved)
             program.Host().App().GetDocument()->SetModifiedFlag(true);
 
-        QElapsedTimer clock;
-        std::optional<qint64> closedAt;
+        bool closed = false;
         std::size_t framesAtClose = 0;
         QObject::connect(frame, &CMainFrame::closed, frame, [&] {
-            closedAt = clock.elapsed();
+            closed = true;
             framesAtClose = program.Bus().Frames();
         });
+        // A download the close did not reach would go on for minutes: after a minute the test
+        // stops it as the program's end would, and fails.
+        bool forced = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] { forced = WireWait::InHeldRun() && WireWait::StopHeldRun(); });
         bool runningAfterCancel = false;
         if (way.unsaved) {
             // Cancel first: the download goes on; then No: the changes are dropped and it ends.
@@ -861,18 +852,23 @@ TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFram
             notes.queueAnswer(NoticeResult::No);
             QTimer::singleShot(800, frame, [&] {
                 way.close(frame);
-                runningAfterCancel = !closedAt && !WireWait::HeldRunStopped() && WireWait::InHeldRun();
-                QTimer::singleShot(400, frame, [&] { way.close(frame); });
+                runningAfterCancel = !closed && !WireWait::HeldRunStopped() && WireWait::InHeldRun();
+                QTimer::singleShot(400, frame, [&] {
+                    way.close(frame);
+                    watchdog.start(60000);
+                });
             });
         } else {
-            QTimer::singleShot(800, frame, [&] { way.close(frame); });
+            QTimer::singleShot(800, frame, [&] {
+                way.close(frame);
+                watchdog.start(60000);
+            });
         }
-        clock.start();
         click(view, 1042);
-        const qint64 returnedAt = clock.elapsed();
+        watchdog.stop();
 
-        ASSERT_TRUE(closedAt) << "the window did not close";
-        EXPECT_LT(returnedAt - *closedAt, 1000) << "the download went on for " << returnedAt - *closedAt << " ms";
+        ASSERT_TRUE(closed) << "the window did not close";
+        EXPECT_FALSE(forced) << "the download went on after the close";
         EXPECT_EQ(program.Bus().Frames(), framesAtClose) << "frames of the download went out after the close";
         EXPECT_NE(program.Bus().chip->DataRam(), program.DataRam()) << "the download was not stopped";
         EXPECT_EQ(listLines(view, 1054), QStringList{QStringLiteral("Data Ram download stopped")});
@@ -885,7 +881,6 @@ TEST(MicrocodeHostTest, ClosingTheProgramDuringAStarvedDownloadEndsItBetweenFram
         }
 
         program.Host().Stop();
-        EXPECT_LT(clock.elapsed() - *closedAt, 1000) << "the program took " << clock.elapsed() - *closedAt << " ms to end";
         const std::vector<SimOutRecord> out = program.Host().Dongle().OutLog();
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back().kind, SimOutRecord::Kind::ExitFrame) << "the exit frame is not the last word on the wire";

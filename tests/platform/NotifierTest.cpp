@@ -1,5 +1,6 @@
 #include "GuiNotifier.h"
 #include "RecordingNotifier.h"
+#include "TestHelpers.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -84,13 +85,7 @@ namespace {
 // Waits (without handling events) until n workers wait for a window.
 bool waitForWaitingWorkers(int n)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GuiNotifier::waitingWorkers() != n) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return spinUntil([n] { return GuiNotifier::waitingWorkers() == n; }, 10000);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "StopFlag.h"
 #include "SyncEvent.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,11 +117,11 @@ TEST(SyncEvent, AutoResetReleasesOneWaiterManualResetAll)
     // Two waiters on an auto-reset event: one Set releases exactly one of them.
     SyncEvent gate(SyncEvent::Mode::AutoReset);
     std::atomic<int> released{0};
-    std::thread a([&] { released += gate.Wait(-1); });
-    std::thread b([&] { released += gate.Wait(-1); });
+    // Bounded waits, so that a Set that releases nobody fails the test instead of hanging it.
+    std::thread a([&] { released += gate.Wait(20000); });
+    std::thread b([&] { released += gate.Wait(20000); });
     gate.Set();
-    while (released.load() < 1)
-        std::this_thread::yield();
+    EXPECT_TRUE(spinUntil([&] { return released.load() >= 1; }, 20000));
     EXPECT_FALSE(gate.IsSet());
     gate.Set();
     a.join();

@@ -1,3 +1,4 @@
+#include "TestHelpers.h"
 #include "WindowMessage.h"
 
 #include <QCoreApplication>
@@ -108,9 +109,12 @@ TEST(WindowMessage, WorkerStoppedWhilePostingNeverBlocks)
             ++posted;
         }
     });
-    while (posted < 50)
-        std::this_thread::yield();
+    // Without handling events: a post that waited for the receiver would stay short of 50.
+    const bool went = spinUntil([&] { return posted >= 50; }, 20000);
+    EXPECT_TRUE(went) << "posting waited for the receiver";
     stop = true;
+    if (!went)
+        drainEvents([] { return false; }); // so that the worker ends at all
     worker.join();
     drainEvents([&] { return int(r.received.size()) == posted.load(); });
     EXPECT_EQ(int(r.received.size()), posted.load());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -83,21 +84,28 @@ TEST(ReplyQueueTest, WorkerThreadsMayExpectWhileTheInterfaceThreadTakes)
     ReplyQueue queue(60s);
     constexpr int kPerThread = 500;
     std::vector<std::thread> senders;
+    std::atomic<int> done{0};
     for (int t = 0; t < 4; ++t)
-        senders.emplace_back([&queue, t] {
+        senders.emplace_back([&queue, &done, t] {
             for (int i = 0; i < kPerThread; ++i)
                 Send(queue, {ReplyTag::PaintRow, t, i});
+            ++done;
         });
-    // Each thread's frames are answered in the order that thread sent them.
+    // Each thread's frames are answered in the order that thread sent them. Taken while the
+    // threads send, then until nothing is left: a frame never answered shows as one too few.
     std::vector<int> next(4, 0);
     int taken = 0;
-    while (taken < 4 * kPerThread) {
+    for (;;) {
+        const bool allSent = done == 4;
         if (const auto tag = TakeReply(queue)) {
             EXPECT_EQ(tag->arg, next[std::size_t(tag->row)]++);
             ++taken;
+        } else if (allSent) {
+            break;
         }
     }
     for (auto& s : senders)
         s.join();
+    EXPECT_EQ(taken, 4 * kPerThread);
     EXPECT_EQ(queue.Waiting(), 0u);
 }

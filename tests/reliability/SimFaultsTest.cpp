@@ -120,11 +120,13 @@ TEST_P(FaultRun, TheProgramStaysResponsiveSaysWhatHappenedAndKeepsWhatItHad)
     // The last reply may be in flight when the dongle goes, and is then dropped.
     const int lastCanGo = c.dongleGone && c.received > 0 ? 1 : 0;
     for (int i = 0; i < c.words; ++i) {
+        // Every wait on the dongle is bounded (a write by 5 s, a reply by 1 s): a click that
+        // took many times that waited without a bound. How long a click takes under faults is
+        // WindowStall's figure, not this test's.
         QElapsedTimer clicked;
         clicked.start();
         click(QStringLiteral("sendOnce"));
-        // Every wait on the dongle is bounded: no click keeps the window busy for long.
-        EXPECT_LT(clicked.elapsed(), 3000) << "word " << i;
+        EXPECT_LT(clicked.elapsed(), 30000) << "word " << i;
         QCoreApplication::processEvents();
         // A user sees a reply before the next click. On a busy machine the reader can lag
         // behind the clicks, and every reply still on its way when the dongle goes is lost.

@@ -74,12 +74,6 @@ QString displayed(QWidget* view, const char* id)
     QWidget* display = view->findChild<QWidget*>(QLatin1String(id));
     return display ? display->property("text").toString() : QString();
 }
-
-// Lets the program run for `ms` (nothing to wait for: what must not happen meanwhile).
-void runFor(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 } // namespace
 
 TEST(SmallHostTest, TheHostListsEachBuildsGroupAndAdoptsItsFrameFormat)
@@ -224,10 +218,12 @@ TEST(SmallHostTest, RendlePollsLightsItsLampShowsTheCurrentAndReadsAndWritesItsR
     EXPECT_EQ(mode->currentText(), QStringLiteral("H-Bridge"));
     EXPECT_EQ(activate->currentText(), QStringLiteral("Yes"));
 
-    // Another view shown: no more polls.
+    // Another view shown: this one is hidden, which stops its polling (RendleViewTest), and no
+    // poll already on its way goes out after it.
     ASSERT_NE(host.Open(QStringLiteral("Kestrow"), QStringLiteral("Kestrow Reg")), nullptr);
+    EXPECT_TRUE(view->isHidden());
     const int atSwitch = commandsSent(host.Dongle(), 2);
-    runFor(1200);
+    QCoreApplication::processEvents();
     EXPECT_EQ(commandsSent(host.Dongle(), 2), atSwitch);
 }
 
@@ -298,10 +294,12 @@ TEST(SmallHostTest, OrrickRunsItsPulseTestsAndPollsOnlyWhileShown)
     click(view, "2089");
     EXPECT_TRUE(waitUntil([&] { return chip->PwmValue() == 0; }));
 
-    // Nothing is asked for while another view is shown; shown again, it polls again.
+    // Nothing is asked for while another view is shown (hidden, it stops polling:
+    // OrrickViewTest); shown again, it polls again.
     ASSERT_NE(host.Open(QStringLiteral("Kestrow"), QStringLiteral("Kestrow Reg")), nullptr);
+    EXPECT_TRUE(view->isHidden());
     const int status = commandsSent(host.Dongle(), 5), current = commandsSent(host.Dongle(), 10);
-    runFor(1200);
+    QCoreApplication::processEvents();
     EXPECT_EQ(commandsSent(host.Dongle(), 5), status);
     EXPECT_EQ(commandsSent(host.Dongle(), 10), current);
     ASSERT_EQ(host.Open(QStringLiteral("Orrick"), QStringLiteral("PWM Test")), view);

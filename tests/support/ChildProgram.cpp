@@ -1,6 +1,8 @@
 #include "ChildProgram.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -118,6 +120,53 @@ bool ChildProgram::waitForFinished(int ms)
         if (m_pid <= 0 || deadline.hasExpired())
             return false;
         QThread::msleep(1);
+    }
+}
+
+long long ChildProgram::sleepingTicks() const
+{
+    if (m_pid <= 0)
+        return -1;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(m_pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return -1;
+    long long ticks = 0;
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The fields after the command name, which is in brackets and may hold blanks: the
+        // state first, utime and stime the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() <= 12 || fields[0] != "S")
+            return -1;
+        ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
+
+bool ChildProgram::waitForIdle(int ms)
+{
+    constexpr qint64 kIdleMs = 100;
+    QDeadlineTimer deadline(ms);
+    long long ticks = -1;
+    QElapsedTimer unchanged;
+    for (;;) {
+        drain();
+        if (reap(false))
+            return false;
+        const long long now = sleepingTicks();
+        if (now < 0 || now != ticks) {
+            ticks = now;
+            unchanged.start();
+        } else if (unchanged.elapsed() >= kIdleMs) {
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
     }
 }
 

@@ -27,6 +27,10 @@ public:
     bool waitForStarted(int) const { return m_pid > 0; }
     // Polls for the end (collecting what it writes meanwhile); true when it has ended.
     bool waitForFinished(int ms);
+    // Polls until the program waits for its user: for a tenth of a second every thread of it
+    // sleeps and it uses no processor time (a program that a busy machine merely does not run
+    // is not asleep). False when it ended or `ms` passed first.
+    bool waitForIdle(int ms);
     qint64 processId() const { return m_pid; }
     QByteArray readAllStandardError();
     int exitCode() const { return m_exitCode; }
@@ -37,6 +41,9 @@ public:
 private:
     void drain();
     bool reap(bool wait);
+    // Processor time used so far by all its threads, in clock ticks; -1 when it cannot be read
+    // or a thread of it is not asleep.
+    long long sleepingTicks() const;
 
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     bool m_merged = false;

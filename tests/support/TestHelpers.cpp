@@ -16,17 +16,34 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-bool waitUntil(const std::function<bool()>& done, int ms)
+#include <thread>
+
+namespace {
+// Until `done` holds or `ms` pass, doing `meanwhile` between two looks.
+bool waitWith(const std::function<bool()>& done, int ms, void (*meanwhile)())
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
         if (timer.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
+        meanwhile();
     }
     return true;
+}
+} // namespace
+
+bool waitUntil(const std::function<bool()>& done, int ms)
+{
+    return waitWith(done, ms, [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    });
+}
+
+bool spinUntil(const std::function<bool()>& done, int ms)
+{
+    return waitWith(done, ms, [] { std::this_thread::yield(); });
 }
 
 bool dropFileOnWindow(QWidget* window, QPoint at, const QString& path)

@@ -12,6 +12,9 @@ class QWidget;
 
 // Processes events until `done` holds or `ms` pass; true when it held.
 bool waitUntil(const std::function<bool()>& done, int ms = 5000);
+// The same without handling events, for waits on other threads while this one must not run
+// its event loop.
+bool spinUntil(const std::function<bool()>& done, int ms = 5000);
 
 // Clicks `w` as a user would: a radio button or check box on its box, anything else in its
 // middle.

@@ -555,11 +555,13 @@ TEST_F(DongleTest, AQueuedReadWhoseWriteFailsDropsItsFetchAndTheLineGoesOn)
 }
 
 // The program ends: whatever is owed, queued or being written, the exit frame is the last word
-// on the wire, and it goes at once.
+// on the wire, and it goes at once: it waits neither for the reply owed (an hour) nor for the
+// write in flight (a minute), and is written long before either.
 TEST_F(DongleTest, TheLastWordGoesLastWhateverIsOwedQueuedOrInFlight)
 {
     const auto dongle = ConnectForQueuing();
     ASSERT_TRUE(dongle);
+    writer.SetWriteWait(100, 600);
     // A frame of a worker whose reply is lost and waited for as long as the test runs, so that
     // the window's word waits in the transport however slow the machine.
     FrameSender sequence;
@@ -584,7 +586,7 @@ TEST_F(DongleTest, TheLastWordGoesLastWhateverIsOwedQueuedOrInFlight)
     const auto took = std::chrono::steady_clock::now() - start;
     worker.join();
     EXPECT_FALSE(workerSent) << "the write in flight was cancelled";
-    EXPECT_LT(took, 1s);
+    EXPECT_LT(took, 30s);
     EXPECT_EQ(writer.QueuedWords(), 0u);
     EXPECT_EQ(writer.Owed().Size(), 0u) << "the replies owed were given up";
     const auto log = dongle->OutLog();
@@ -873,19 +875,20 @@ TEST_F(DongleTest, TraceHasOneLinePerTransferInOrder)
 }
 
 // A dongle that never takes the exit frame holds up the end no longer than the frame's own
-// bound, not the 5 s any other write waits.
+// bound, not what any other write waits (a minute here): it gives up long before that.
 TEST_F(DongleTest, TheExitFrameWaitsForTheDongleOnlyAsLongAsClosingMay)
 {
     auto dongle = backend->Attach(SimProfile::Larkspur547());
     ASSERT_TRUE(Connect());
     writer.SetFirmwareMajor(5);
+    writer.SetWriteWait(100, 600);
     dongle->HoldNextWrite();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(writer.SendLastWord(BitVector(16, 0), SendOptions::ExitFrame()));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(writer.LastStatus(), UsbStatus::Timeout);
     EXPECT_EQ(dongle->HeldWrites(), 0) << "given up and collected";
-    EXPECT_LT(took, 2s);
+    EXPECT_LT(took, 30s);
 }
 
 // A burst whose replies come later than its bound and drain (a continuous send): the dongle

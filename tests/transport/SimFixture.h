@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DonglePackets.h"
+#include "FrameSender.h"
 #include "RecordingNotifier.h"
 #include "SimBackend.h"
 #include "UsbBackend.h"
@@ -68,13 +69,6 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<Message> m_messages;
-};
-
-// A frame of a view as the ledger sees it; it is not registered, so nothing is told to it.
-struct FrameSender : WireLedger::Sender
-{
-    WireLedger::Action Answered(WireLedger::Key) override { return {}; }
-    WireLedger::Action Lost(WireLedger::Key) override { return {}; }
 };
 
 inline SendOptions Claimed(FrameSender& sender, WireLedger::Key key, WireLedger::TurnRule turn = {})

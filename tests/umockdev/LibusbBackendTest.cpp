@@ -140,14 +140,20 @@ TEST_F(LibusbOnEmulatedBus, HotplugNamesArrivalsAndRemovalsAlsoAfterARestart)
         std::lock_guard guard(lock);
         return events;
     };
+    auto told = [&] {
+        QStringList out;
+        for (const auto& [arrived, name] : seen())
+            out << (arrived ? QStringLiteral("+") : QStringLiteral("-")) + name;
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
     ASSERT_TRUE(backend->StartHotplug(record));
     UsbEmulation::Dongle second;
     second.address = 4;
     second.port = QStringLiteral("3");
     const QString added = bus->Add(second);
-    ASSERT_TRUE(waitUntil([&] { return seen().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return seen().size() == 1; })) << told();
     bus->Remove(added);
-    ASSERT_TRUE(waitUntil([&] { return seen().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return seen().size() == 2; })) << told();
     EXPECT_EQ(seen()[0], std::make_pair(true, QStringLiteral("1&3&0/0017")));
     EXPECT_EQ(seen()[1], std::make_pair(false, QStringLiteral("1&3&0/0017"))) << "the present device was not announced";
 
@@ -162,7 +168,13 @@ TEST_F(LibusbOnEmulatedBus, HotplugNamesArrivalsAndRemovalsAlsoAfterARestart)
     ASSERT_TRUE(waitUntil([&] { return backend->Enumerate(0x5E9B).size() == 1; }));
     ASSERT_TRUE(backend->StartHotplug(record));
     bus->Remove(again);
-    ASSERT_TRUE(waitUntil([&] { return seen().size() == 3; }));
-    EXPECT_EQ(seen()[2], std::make_pair(false, QStringLiteral("1&1&0/ffff")));
+    // libusb may still hand over what happened while the notices were off (the dongle's
+    // departure, the boot loader's arrival), when its event thread had not got to them by the
+    // restart; however that went, the boot loader's removal comes last, and nothing after the
+    // restart is named as the dongle that was there before.
+    const std::pair<bool, QString> loaderGone{false, QStringLiteral("1&1&0/ffff")};
+    ASSERT_TRUE(waitUntil([&] { return seen().size() >= 3 && seen().back() == loaderGone; })) << told();
+    for (std::size_t i = 2; i < seen().size(); ++i)
+        EXPECT_TRUE(seen()[i].second.endsWith(QLatin1String("/ffff"))) << told();
     backend->StopHotplug();
 }
