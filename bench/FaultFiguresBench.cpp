@@ -45,14 +45,6 @@ bool faultsAskedFor(SimFaults* faults, benchmark::State& state)
     return true;
 }
 
-void runFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Ends the program as File > Exit does, and tells how the end went.
 void endAndCount(benchmark::State& state, CTamborApp& app, const SimDongle& dongle)
 {
@@ -91,7 +83,7 @@ void sendFor(benchmark::State& state, const char* module, const char* chip, cons
             state.SkipWithError("a view is missing");
             return;
         }
-        runFor(int(state.range(0)) * 1000);
+        RunLoopFor(int(state.range(0)) * 1000);
         stalls.Stop();
         state.counters["words"] = double(program.sim.dongle->OutCount() - before);
         state.counters["spi_words"] = double(program.sim.dongle->WordsClocked() - wordsBefore);

@@ -348,14 +348,6 @@ qint64 StopRun(QAbstractButton* sendContinuously, QAbstractButton* sendOnce)
     return sendOnce->isEnabled() ? clock.nsecsElapsed() : -1;
 }
 
-// Lets the window's event loop run for `ms` milliseconds.
-void RunLoopFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // What a user meets during a continuous run: the run is started with its button, the window's
 // event loop runs for kRunMs while a 1 ms timer notes the longest gap between its ticks (however
 // long anything held the loop), then Stop is clicked and the time until "Send Once" is enabled

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -52,3 +53,11 @@ private:
     qint64 m_last = 0;
     qint64 m_worstNs = 0;
 };
+
+// Lets the interface thread's event loop run for `ms` milliseconds.
+inline void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}

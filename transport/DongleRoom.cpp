@@ -82,7 +82,7 @@ void DongleRoom::WordAnswered(std::uint64_t number)
 {
     // The newest word's place up to `number`: the other packets after it are answered later. A
     // word whose place lapsed already has none; the places before it are freed all the same.
-    // Only places that are freed are looked at, and the first beyond them.
+    // The look ends at the first word's place beyond it.
     std::size_t end = 0;
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         if (m_places[i].kind != Kind::Word)

@@ -71,11 +71,11 @@
 //    hold and the exit frame use the margin below 64.
 //    A reply lost among late ones cannot be told from a late one by any word's reply, nor can a
 //    lost status packet or echo: a sender that waits for room while places of words no longer
-//    owed are taken, or of other packets unanswered for kAnswerBound, writes a probe (a version request, SetProbe), whose answer no other packet's
-//    can be taken for and comes after all of theirs, and frees the places of those that were
-//    lost. Every firmware answers it, the oldest included. A probe that could not be written is
-//    tried again kProbeRetry later. A dongle that answers nothing at all holds every place up to
-//    kSlowestReply.
+//    owed are taken, or of other packets unanswered for kAnswerBound, writes a probe (a version
+//    request, SetProbe), whose answer no other packet's can be taken for and comes after all of
+//    theirs, and frees the places of those that were lost. Every firmware answers it, the oldest
+//    included. A probe that could not be written is tried again kProbeRetry later. A dongle that
+//    answers nothing at all holds every place up to kSlowestReply.
 // Who waits where: a worker waits in the turnstile on its own thread (Turn), and its wait ends
 // when its stop says so. The interface thread never waits: it takes the turn only when it is
 // free at once (Turn with Now), and otherwise takes a place in the line (Reserve) for the

@@ -1082,8 +1082,9 @@ TEST(OwedWords, ATimeCountsAsPassedOnlyOnceTheReaderHasTakenInWhatCameBeforeIt)
         EXPECT_FALSE(GoesNow(q, Owner{&kView, 3})) << "the read's word is still owed or draining";
         EXPECT_EQ(q.Size(), 1u);
         EXPECT_FALSE(waiter.Number()) << "the sequence waits";
-        if (!lost)
+        if (!lost) {
             EXPECT_EQ(Answered(q, 16, word), c.senderGaveUp.count() == 0 ? word : 0u) << "the reply the reader took in";
+        }
         readerTo(wire->clock.now);
         ASSERT_TRUE(waiter.Ends()) << "the reader caught up";
         EXPECT_EQ(waiter.Number(), word + 1);
