@@ -10,26 +10,30 @@ NoticeHandOff& NoticeHandOff::instance()
 
 void NoticeHandOff::Hold(QObject* target, WPARAM wParam, const std::uint8_t* bits, std::size_t count)
 {
-    std::lock_guard lock(m_lock);
-    PostHeldLocked();
-    if (!bits || count > m_bits.size()) {
-        // Nothing to copy, or more than is held here: it goes at once.
-        PostMessageData(target, WM_SPI_WORD_SENT, wParam, bits, count);
+    std::unique_lock lock(m_lock);
+    // Nothing to copy, or more than is held here: it goes at once, after those held.
+    if (!bits || count > WindowMessage::kInlineBytes) {
+        PostInTurn(lock, [&] { PostMessageData(target, WM_SPI_WORD_SENT, wParam, bits, count); });
         return;
     }
-    m_target = target;
-    m_wParam = wParam;
-    m_count = count;
+    Notice& notice = m_held.emplace_back();
+    notice.target = target;
+    notice.wParam = wParam;
+    notice.count = count;
     if (count)
-        std::memcpy(m_bits.data(), bits, count);
-    m_held = true;
+        std::memcpy(notice.bits.data(), bits, count);
 }
 
 void NoticeHandOff::WriteEnded()
 {
-    std::lock_guard lock(m_lock);
-    if (m_repliesComing == 0)
-        PostHeldLocked();
+    std::unique_lock lock(m_lock);
+    if (m_repliesComing != 0 || m_held.empty())
+        return;
+    if (m_posters > 0) {
+        m_heldForPosters = true;
+        return;
+    }
+    PostInTurn(lock, [] {});
 }
 
 void NoticeHandOff::ReplyComing()
@@ -37,27 +41,55 @@ void NoticeHandOff::ReplyComing()
     ++m_repliesComing;
 }
 
-void NoticeHandOff::ReplyTakenLocked()
+void NoticeHandOff::ReplyTaken()
 {
     int coming = m_repliesComing.load();
     while (coming > 0 && !m_repliesComing.compare_exchange_weak(coming, coming - 1)) {
     }
-    PostHeldLocked();
 }
 
 void NoticeHandOff::ReaderStopped()
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     m_repliesComing = 0;
-    PostHeldLocked();
+    PostInTurn(lock, [] {});
 }
 
-void NoticeHandOff::PostHeldLocked()
+void NoticeHandOff::PostingEnded(std::unique_lock<std::mutex>& lock)
 {
-    if (!m_held)
-        return;
-    m_held = false;
-    if (QObject* target = m_target.data())
-        PostMessageData(target, WM_SPI_WORD_SENT, m_wParam, m_bits.data(), m_count);
-    m_target = nullptr;
+    --m_posters;
+    while (m_heldForPosters && m_posters == 0 && !m_held.empty()) {
+        Notices& held = Taken();
+        TakeHeldLocked(held);
+        ++m_posters;
+        {
+            const std::lock_guard posting(m_postLock);
+            lock.unlock();
+            PostNotices(held);
+        }
+        lock.lock();
+        --m_posters;
+    }
+    lock.unlock();
+}
+
+void NoticeHandOff::TakeHeldLocked(Notices& into)
+{
+    into.clear();
+    into.swap(m_held);
+    m_heldForPosters = false;
+}
+
+NoticeHandOff::Notices& NoticeHandOff::Taken()
+{
+    thread_local Notices taken;
+    return taken;
+}
+
+void NoticeHandOff::PostNotices(Notices& notices)
+{
+    for (const Notice& notice : notices)
+        if (QObject* target = notice.target.data())
+            PostMessageData(target, WM_SPI_WORD_SENT, notice.wParam, notice.bits.data(), notice.count);
+    notices.clear();
 }

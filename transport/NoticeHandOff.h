@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class QObject;
 
@@ -21,35 +22,71 @@ class NoticeHandOff
 public:
     static NoticeHandOff& instance();
 
-    // Holds the notice (WM_SPI_WORD_SENT, wParam, a copy of the bits) for `target`; a notice
-    // still held from another thread is posted first.
+    // Holds the notice (WM_SPI_WORD_SENT, wParam, a copy of the bits) for `target`, behind any
+    // still held.
     void Hold(QObject* target, WPARAM wParam, const std::uint8_t* bits, std::size_t count);
-    // The writer, once the word's write has ended: the notice goes now unless a reply is on
-    // its way, which then takes it along.
+    // The writer, once the word's write has ended: the notices held go now unless a reply is
+    // on its way, which then takes them along.
     void WriteEnded();
     // The reader: a read has completed and will be handed over (called on the completing
-    // thread), then, on the reader thread, its hand-over: the held notice, if any, is posted
-    // first and `post` (the reply) right after it under the same lock.
+    // thread), then, on the reader thread, its hand-over: the notices held, if any, are posted
+    // first and `post` (the reply) right after them.
     void ReplyComing();
     template <typename Post>
     void PostReply(Post&& post)
     {
-        std::lock_guard lock(m_lock);
-        ReplyTakenLocked();
-        post();
+        std::unique_lock lock(m_lock);
+        ReplyTaken();
+        PostInTurn(lock, post);
     }
     // The reader stopped: completed reads it did not hand over never come.
     void ReaderStopped();
 
 private:
-    void PostHeldLocked();
-    void ReplyTakenLocked();
+    struct Notice
+    {
+        QPointer<QObject> target;
+        WPARAM wParam = 0;
+        std::size_t count = 0;
+        std::array<std::uint8_t, WindowMessage::kInlineBytes> bits{};
+    };
+    using Notices = std::vector<Notice>;
+    // Whatever is posted is decided under m_lock and posted under m_postLock, which is taken
+    // before m_lock is let go: the posts keep the order of the decisions. A post may have to
+    // wake the interface thread, which is slow where idle processors sleep, so no writer waits
+    // for one: a notice is only held, and one whose write ended while another thread posts is
+    // left to that thread, which posts it once it is done.
+    void ReplyTaken();
+    // The notices held, taken into `into` (emptied first) to be posted.
+    void TakeHeldLocked(Notices& into);
+    // Notices on their way out, one list for each thread, kept to reuse its room.
+    static Notices& Taken();
+    static void PostNotices(Notices& notices);
+    // With m_lock held in `lock`: posts the notices held, and then what `more` posts, after
+    // everything decided before; lets m_lock go.
+    template <typename More>
+    void PostInTurn(std::unique_lock<std::mutex>& lock, More&& more)
+    {
+        Notices& held = Taken();
+        TakeHeldLocked(held);
+        ++m_posters;
+        {
+            const std::lock_guard posting(m_postLock);
+            lock.unlock();
+            PostNotices(held);
+            more();
+        }
+        lock.lock();
+        PostingEnded(lock);
+    }
+    // A thread is done posting: notices left to the posting threads go once the last of them
+    // is; lets m_lock go.
+    void PostingEnded(std::unique_lock<std::mutex>& lock);
 
     std::mutex m_lock;
-    bool m_held = false;
+    std::mutex m_postLock; // taken under m_lock
+    int m_posters = 0;     // threads posting or about to, under m_lock
+    bool m_heldForPosters = false; // the notices held go once they are done
     std::atomic<int> m_repliesComing{0}; // counted without the lock, on the completing thread
-    QPointer<QObject> m_target;
-    WPARAM m_wParam = 0;
-    std::size_t m_count = 0;
-    std::array<std::uint8_t, WindowMessage::kInlineBytes> m_bits{};
+    Notices m_held;
 };
