@@ -722,7 +722,8 @@ TEST_F(DongleTest, ReaderStopsAfterFourErrorsAndSaysSo)
     dongle->FailNextReads(4);
     ASSERT_TRUE(WaitUntil([&] { return stopped.connections.size() == 1; }));
     EXPECT_EQ(stopped.connections[0], reader.Connection());
-    EXPECT_FALSE(reader.IsRunning());
+    // The thread tells of its end as it ends: it may still be on its way out.
+    EXPECT_TRUE(WaitUntil([&] { return !reader.IsRunning(); }));
     Disconnect();
     QCoreApplication::processEvents();
     EXPECT_EQ(stopped.connections.size(), 1u);
