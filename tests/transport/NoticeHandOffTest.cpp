@@ -60,9 +60,12 @@ TEST(NoticeHandOff, ANoticeGoesRightBeforeTheReplyThatTakesItAlong)
     int held = -1, replied = -1;
     std::thread reader([&] {
         for (int n = 0; n < kWords; ++n) {
-            std::unique_lock wait(lock);
-            changed.wait(wait, [&] { return held == n; });
+            {
+                std::unique_lock wait(lock);
+                changed.wait(wait, [&] { return held == n; });
+            }
             postReply(frame, n);
+            std::lock_guard wait(lock);
             replied = n;
             changed.notify_all();
         }
