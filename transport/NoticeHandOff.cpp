@@ -55,20 +55,25 @@ void NoticeHandOff::ReaderStopped()
     PostInTurn(lock, [] {});
 }
 
-void NoticeHandOff::PostingEnded(std::unique_lock<std::mutex>& lock)
+void NoticeHandOff::StartPosting(std::unique_lock<std::mutex>& lock)
 {
-    --m_posters;
-    while (m_heldForPosters && m_posters == 0 && !m_held.empty()) {
-        Notices& held = Taken();
-        TakeHeldLocked(held);
-        ++m_posters;
-        {
-            const std::lock_guard posting(m_postLock);
-            lock.unlock();
-            PostNotices(held);
-        }
+    Notices& held = Taken();
+    TakeHeldLocked(held);
+    ++m_posters;
+    m_postLock.lock();
+    lock.unlock();
+    PostNotices(held);
+}
+
+void NoticeHandOff::EndPosting(std::unique_lock<std::mutex>& lock)
+{
+    for (;;) {
+        m_postLock.unlock();
         lock.lock();
         --m_posters;
+        if (!m_heldForPosters || m_posters != 0 || m_held.empty())
+            break;
+        StartPosting(lock);
     }
     lock.unlock();
 }

@@ -62,26 +62,20 @@ private:
     // Notices on their way out, one list for each thread, kept to reuse its room.
     static Notices& Taken();
     static void PostNotices(Notices& notices);
+    // With m_lock held in `lock`: takes the turn to post, after every thread that took it
+    // before, posts the notices held and lets m_lock go.
+    void StartPosting(std::unique_lock<std::mutex>& lock);
+    // Gives the turn back; notices left to the posting threads go once the last of them is done.
+    void EndPosting(std::unique_lock<std::mutex>& lock);
     // With m_lock held in `lock`: posts the notices held, and then what `more` posts, after
     // everything decided before; lets m_lock go.
     template <typename More>
     void PostInTurn(std::unique_lock<std::mutex>& lock, More&& more)
     {
-        Notices& held = Taken();
-        TakeHeldLocked(held);
-        ++m_posters;
-        {
-            const std::lock_guard posting(m_postLock);
-            lock.unlock();
-            PostNotices(held);
-            more();
-        }
-        lock.lock();
-        PostingEnded(lock);
+        StartPosting(lock);
+        more();
+        EndPosting(lock);
     }
-    // A thread is done posting: notices left to the posting threads go once the last of them
-    // is; lets m_lock go.
-    void PostingEnded(std::unique_lock<std::mutex>& lock);
 
     std::mutex m_lock;
     std::mutex m_postLock; // taken under m_lock
